@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/interface/View.h"
+
+#include <memory>
+
+namespace platform {
+class GLContext;
+}
+
+// GL options of BGLView.
+enum {
+  BGL_RGB = 0,
+  BGL_INDEX = 1,
+  BGL_SINGLE = 0,
+  BGL_DOUBLE = 2,
+  BGL_ACCUM = 4,
+  BGL_ALPHA = 8,
+  BGL_DEPTH = 16,
+  BGL_STENCIL = 32,
+};
+
+// A view drawn with OpenGL (compatibility profile, so the fixed-function
+// calls work). It renders offscreen through EGL; SwapBuffers copies the frame
+// into the window. The context exists from construction on, so GL may be
+// queried before the view is attached, under LockGL.
+class BGLView : public BView {
+public:
+  BGLView(BRect frame, const char* name, uint32 resizingMode, uint32 mode, uint32 options);
+  virtual ~BGLView();
+
+  // Makes the context current on the calling thread; nests. Each view has
+  // its own lock, so several views may render at once.
+  void LockGL();
+  void UnlockGL();
+  // Call with the GL locked and the window locked (or from its thread).
+  void SwapBuffers();
+  void SwapBuffers(bool vSync);
+
+  void AttachedToWindow() override;
+  void DetachedFromWindow() override;
+  void FrameResized(float newWidth, float newHeight) override;
+  void Draw(BRect updateRect) override;
+  void MessageReceived(BMessage* message) override;
+
+  // The context's status: B_OK, or why it could not be made.
+  status_t InitCheck() const;
+
+private:
+  std::unique_ptr<platform::GLContext> fContext;
+  uint32 fOptions;
+};
