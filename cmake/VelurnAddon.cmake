@@ -1,0 +1,38 @@
+# Reader add-ons are MODULE libraries loaded with dlopen. Only the four
+# contract symbols are exported (hidden visibility plus a version script).
+
+set(VELURN_ADDON_EXPORTS ${CMAKE_CURRENT_LIST_DIR}/addon-exports.map)
+
+# velurn_add_addon_module(<target> OUTPUT_DIRECTORY <dir> SOURCES ...
+#                         [DEFINITIONS ...] [LIBRARIES ...])
+function(velurn_add_addon_module target)
+  cmake_parse_arguments(ARG "" "OUTPUT_DIRECTORY" "SOURCES;DEFINITIONS;LIBRARIES" ${ARGN})
+  add_library(${target} MODULE ${ARG_SOURCES})
+  set_target_properties(${target} PROPERTIES
+    PREFIX "" SUFFIX ""
+    LIBRARY_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIRECTORY}
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    INSTALL_RPATH "$ORIGIN/../../lib"
+    LINK_DEPENDS ${VELURN_ADDON_EXPORTS})
+  target_link_options(${target} PRIVATE
+    "LINKER:--version-script=${VELURN_ADDON_EXPORTS}" "LINKER:--no-undefined")
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+  if(ARG_DEFINITIONS)
+    target_compile_definitions(${target} PRIVATE ${ARG_DEFINITIONS})
+  endif()
+  target_link_libraries(${target} PRIVATE addon-contract ${ARG_LIBRARIES})
+  if(TARGET Sorvane)
+    target_link_libraries(${target} PRIVATE Sorvane)
+  endif()
+  target_link_libraries(${target} PRIVATE qev platform)
+endfunction()
+
+# velurn_add_reader(<fmt> SOURCES ...): the reader add-on <fmt>-reader in
+# build/bin/add-ons/.
+function(velurn_add_reader fmt)
+  cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
+  velurn_add_addon_module(${fmt}-reader
+    OUTPUT_DIRECTORY ${VELURN_ADDON_DIR}
+    SOURCES ${ARG_SOURCES})
+endfunction()

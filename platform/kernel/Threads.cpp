@@ -1,0 +1,212 @@
+#include "platform/kernel/OS.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <pthread.h>
+#include <string>
+
+namespace {
+
+struct ThreadRecord {
+  thread_id id = 0;
+  std::string name;
+  int32 priority = B_NORMAL_PRIORITY;
+  thread_func func = nullptr;
+  void* data = nullptr;
+
+  std::mutex lock;
+  std::condition_variable changed;
+  bool started = false;
+  bool exited = false;
+  status_t exitValue = B_OK;
+  std::atomic<bool> suspendAsked{false};
+};
+
+typedef std::shared_ptr<ThreadRecord> RecordPtr;
+
+std::mutex gRegistryLock;
+std::map<thread_id, RecordPtr> gThreads;
+thread_id gNextThread = 1;
+
+// Threads not spawned here (the main thread...) get a record when they ask
+// for their id; it leaves the registry with the thread.
+struct CurrentThread {
+  RecordPtr record;
+  bool adopted = false;
+  ~CurrentThread()
+  {
+    if (adopted) {
+      std::lock_guard<std::mutex> guard(gRegistryLock);
+      gThreads.erase(record->id);
+    }
+  }
+};
+
+thread_local CurrentThread tCurrent;
+
+RecordPtr find_record(thread_id id)
+{
+  std::lock_guard<std::mutex> guard(gRegistryLock);
+  auto found = gThreads.find(id);
+  return found == gThreads.end() ? nullptr : found->second;
+}
+
+RecordPtr register_record(RecordPtr record)
+{
+  std::lock_guard<std::mutex> guard(gRegistryLock);
+  record->id = gNextThread++;
+  gThreads[record->id] = record;
+  return record;
+}
+
+void* thread_main(void* argument)
+{
+  std::unique_ptr<RecordPtr> holder(static_cast<RecordPtr*>(argument));
+  RecordPtr record = *holder;
+  tCurrent.record = record;
+  {
+    std::unique_lock<std::mutex> guard(record->lock);
+    record->changed.wait(guard, [&] { return record->started; });
+  }
+  thread_safe_point();
+  status_t result = record->func(record->data);
+  {
+    std::lock_guard<std::mutex> guard(gRegistryLock);
+    gThreads.erase(record->id);
+  }
+  std::lock_guard<std::mutex> guard(record->lock);
+  record->exitValue = result;
+  record->exited = true;
+  record->changed.notify_all();
+  return nullptr;
+}
+
+void release(ThreadRecord& record)
+{
+  record.started = true;
+  record.suspendAsked.store(false);
+  record.changed.notify_all();
+}
+
+}  // namespace
+
+thread_id spawn_thread(thread_func func, const char* name, int32 priority, void* data)
+{
+  if (func == nullptr)
+    return B_BAD_VALUE;
+  RecordPtr record = std::make_shared<ThreadRecord>();
+  record->name = name ? std::string(name).substr(0, B_OS_NAME_LENGTH - 1) : "unnamed thread";
+  record->priority = priority;
+  record->func = func;
+  record->data = data;
+  register_record(record);
+
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+  pthread_t handle;
+  auto* argument = new RecordPtr(record);
+  int error = pthread_create(&handle, &attributes, thread_main, argument);
+  pthread_attr_destroy(&attributes);
+  if (error != 0) {
+    delete argument;
+    std::lock_guard<std::mutex> guard(gRegistryLock);
+    gThreads.erase(record->id);
+    return B_NO_MORE_THREADS;
+  }
+  return record->id;
+}
+
+status_t resume_thread(thread_id thread)
+{
+  RecordPtr record = find_record(thread);
+  if (!record)
+    return B_BAD_THREAD_ID;
+  std::lock_guard<std::mutex> guard(record->lock);
+  if (record->exited)
+    return B_BAD_THREAD_ID;
+  release(*record);
+  return B_OK;
+}
+
+status_t suspend_thread(thread_id thread)
+{
+  RecordPtr record = find_record(thread);
+  if (!record)
+    return B_BAD_THREAD_ID;
+  {
+    std::lock_guard<std::mutex> guard(record->lock);
+    if (record->exited)
+      return B_BAD_THREAD_ID;
+    record->suspendAsked.store(true);
+  }
+  if (tCurrent.record == record)
+    thread_safe_point();
+  return B_OK;
+}
+
+void thread_safe_point()
+{
+  ThreadRecord* record = tCurrent.record.get();
+  if (record == nullptr || !record->suspendAsked.load(std::memory_order_relaxed))
+    return;
+  std::unique_lock<std::mutex> guard(record->lock);
+  record->changed.wait(guard, [&] { return !record->suspendAsked.load(); });
+}
+
+status_t wait_for_thread(thread_id thread, status_t* exitValue)
+{
+  RecordPtr record = find_record(thread);
+  if (!record || record == tCurrent.record)
+    return B_BAD_THREAD_ID;
+  std::unique_lock<std::mutex> guard(record->lock);
+  if (!record->exited)
+    release(*record);
+  record->changed.wait(guard, [&] { return record->exited; });
+  if (exitValue)
+    *exitValue = record->exitValue;
+  return B_OK;
+}
+
+status_t get_thread_info(thread_id thread, thread_info* info)
+{
+  if (info == nullptr)
+    return B_BAD_VALUE;
+  RecordPtr record = find_record(thread);
+  if (!record)
+    return B_BAD_THREAD_ID;
+  std::lock_guard<std::mutex> guard(record->lock);
+  if (record->exited)
+    return B_BAD_THREAD_ID;
+  info->thread = record->id;
+  std::strncpy(info->name, record->name.c_str(), B_OS_NAME_LENGTH - 1);
+  info->name[B_OS_NAME_LENGTH - 1] = '\0';
+  info->priority = record->priority;
+  bool suspended = !record->started || record->suspendAsked.load();
+  info->state = suspended ? B_THREAD_SUSPENDED : B_THREAD_RUNNING;
+  return B_OK;
+}
+
+thread_id find_thread(const char* name)
+{
+  if (name == nullptr) {
+    if (!tCurrent.record) {
+      RecordPtr record = std::make_shared<ThreadRecord>();
+      record->name = "adopted thread";
+      record->started = true;
+      tCurrent.record = register_record(record);
+      tCurrent.adopted = true;
+    }
+    return tCurrent.record->id;
+  }
+  std::lock_guard<std::mutex> guard(gRegistryLock);
+  for (const auto& [id, record] : gThreads) {
+    if (record->name == name)
+      return id;
+  }
+  return B_NAME_NOT_FOUND;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "qev/QEVappliInterface.h"
+#include "qev/QEVbinLexer.h"
+#include "qev/QEVbinParser.h"
+#include "qev/QEVerrors.h"
+#include "qev/QEVexception.h"
+#include "qev/QEVlexeme.h"
+#include "qev/QEVlexemeBuffer.h"
+#include "qev/QEVlexemeTable.h"
+#include "qev/QEVnumber.h"
+#include "qev/QEVparser.h"
+#include "qev/QEVtextBufferedOutput.h"
+#include "qev/QEVtextLexer.h"
+#include "qev/QEVtextParser.h"
+#include "qev/QEVtracer.h"

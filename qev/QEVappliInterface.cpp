@@ -1,0 +1,3 @@
+#include "qev/QEVappliInterface.h"
+
+QEVappliInterface::~QEVappliInterface() = default;

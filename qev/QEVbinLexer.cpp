@@ -1,0 +1,3 @@
+#include "qev/QEVbinLexer.h"
+
+QEVbinLexer::QEVbinLexer(int32 bufferSize) : QEVlexer(new QEVbinBufferedInput(bufferSize)) {}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/support/SupportDefs.h"
+
+#include <cstddef>
+
+// The text of the token being read. An extensible buffer grows as needed; a
+// fixed one raises QEVmismatchLength when a lexeme does not fit.
+class QEVlexemeBuffer {
+public:
+  explicit QEVlexemeBuffer(int32 size = 128, bool extensible = true);
+  ~QEVlexemeBuffer();
+
+  void Reset() { fLength = 0; }
+  void Append(char c)
+  {
+    if (fLength + 1 >= fCapacity)
+      Grow(1);
+    fBuffer[fLength++] = c;
+  }
+  void Append(const char* text, size_t length);
+  void Truncate(size_t length);
+
+  size_t Length() const { return fLength; }
+  const char* Data() const { return fBuffer; }
+  // NUL-terminated text.
+  const char* String()
+  {
+    fBuffer[fLength] = '\0';
+    return fBuffer;
+  }
+  // A new[]'d copy; the buffer is emptied.
+  char* Detach();
+  bool IsExtensible() const { return fExtensible; }
+
+  QEVlexemeBuffer(const QEVlexemeBuffer&) = delete;
+  QEVlexemeBuffer& operator=(const QEVlexemeBuffer&) = delete;
+
+private:
+  void Grow(size_t extra);
+
+  char* fBuffer;
+  size_t fLength;
+  size_t fCapacity;
+  bool fExtensible;
+};

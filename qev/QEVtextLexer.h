@@ -1,0 +1,127 @@
+#pragma once
+
+#include "qev/QEVerrors.h"
+#include "qev/QEVlexemeBuffer.h"
+#include "qev/QEVlexemeTable.h"
+#include "qev/QEVlexer.h"
+#include "qev/QEVreadMonitor.h"
+
+// A place in a text input, to go back to.
+struct QEVtextMark {
+  uint64 position;
+  int32 line;
+};
+
+// Text lexer over a mapped input. Readers derive from it and override
+// _NextToken (and SetLexemes, SetCharCodes) built from the character
+// operations below. Default classes: blanks are space, tab, line feed,
+// carriage return, vertical tab and form feed; letters are a-z, A-Z, "_" and
+// every byte from 128 on; digits are 0-9; the rest is "other".
+class QEVtextLexer : public QEVlexer {
+public:
+  // Takes ownership of lexemes (NULL: an extensible buffer of 128).
+  QEVtextLexer(int32 bufferSize = 1024, QEVlexemeBuffer* lexemes = nullptr);
+  ~QEVtextLexer() override;
+
+  status_t _SetInput(const entry_ref& ref) override;
+  // Scans one token and returns it; the default reads numbers, identifiers
+  // and keywords, skips blanks, and hands anything else to ProcessIllegal.
+  virtual int32 _NextToken();
+  // Takes the character and raises QEVillegalCharacter. An override must
+  // take the character too, or the scan would not advance.
+  virtual void ProcessIllegal(int c);
+  // Fill the keyword table (GetLexemeTable) and the character classes; both
+  // run once, before the first input.
+  virtual void SetLexemes();
+  virtual void SetCharCodes();
+
+  void Initialize();
+  void Rewind() override;
+  int64 GetPosition() const override { return int64(fPos); }
+
+  // The next token: runs the read checks, empties the lexeme, _NextToken.
+  int32 NextToken();
+  int32 GetToken() const { return fToken; }
+
+  // Character operations. -1 stands for the end of the input.
+  bool AtEnd() const { return fPos >= fSize; }
+  int CurrentChar() const { return fPos < fSize ? fData[fPos] : -1; }
+  int CharAt(uint64 ahead) const { return fPos + ahead < fSize ? fData[fPos + ahead] : -1; }
+  // Takes the current character into the lexeme; returns it.
+  int Fwd()
+  {
+    if (fPos >= fSize)
+      return -1;
+    int c = fData[fPos++];
+    if (c == '\n')
+      fLine++;
+    fLexemes->Append(char(c));
+    return c;
+  }
+  // Takes the current character without keeping it; returns it.
+  int Skip()
+  {
+    if (fPos >= fSize)
+      return -1;
+    int c = fData[fPos++];
+    if (c == '\n')
+      fLine++;
+    return c;
+  }
+  void SkipSpaces();
+  // Drops the rest of the line and its line feed.
+  void SkipLine();
+  // Appends the rest of the line (line feed excluded) to the lexeme and takes
+  // the line feed; returns the number of characters appended.
+  int32 ReadLine();
+  // A number: digits, an optional fraction, an optional exponent; also from
+  // "." and after a sign already in the lexeme. Returns 257, literal type
+  // 4098 (integer) or 4099 (floating).
+  int32 LexNumber();
+  // Letters and digits from a letter: the keyword's token or 258 (type 4100).
+  int32 LexIdentifier();
+  // Every non-blank character from here: 258 (type 4100).
+  int32 LexWord();
+
+  uint8 GetCharCode(int c) const { return c < 0 ? uint8(QEV_CLASS_OTHER) : fCodes[c & 255]; }
+  void SetCharCode(int c, uint8 code) { fCodes[c & 255] = code; }
+  void SetDefaultCharCodes();
+
+  int32 GetLineNumber() const { return fLine; }
+  const int32* GetLineNumberPointer() const { return &fLine; }
+  QEVtextMark GetMark() const { return {fPos, fLine}; }
+  void SetMark(const QEVtextMark& mark);
+
+  QEVlexemeTable& GetLexemeTable() { return fTable; }
+  QEVlexemeBuffer* GetLexemeBuffer() { return fLexemes; }
+  // A name for a token: the keyword, or "<number>", "<word>", "<end of input>".
+  const char* GetLexeme(int32 token) const;
+
+  // The current literal.
+  int32 GetLiteralType() const { return fLiteralType; }
+  int64 GetIntegerLiteral() const { return fInteger; }
+  double GetFloatLiteral() const { return fFloat; }
+  const char* GetStringLiteral() { return fLexemes->String(); }
+  // The text, new[]'d for the caller; the lexeme is emptied.
+  char* DetachStringLiteral() { return fLexemes->Detach(); }
+  void SetIntegerLiteral(int64 value);
+  void SetFloatLiteral(double value);
+  void SetWordLiteral() { fLiteralType = QEV_LITERAL_WORD; }
+
+private:
+  void CheckRead();
+
+  const unsigned char* fData = nullptr;
+  uint64 fSize = 0;
+  uint64 fPos = 0;
+  uint64 fNextCheck = 0;
+  int32 fLine = 1;
+  int32 fToken = 0;
+  int32 fLiteralType = QEV_LITERAL_NONE;
+  int64 fInteger = 0;
+  double fFloat = 0.0;
+  bool fInitialized = false;
+  QEVlexemeBuffer* fLexemes;
+  QEVlexemeTable fTable;
+  uint8 fCodes[256];
+};

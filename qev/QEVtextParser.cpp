@@ -1,0 +1,167 @@
+#include "qev/QEVtextParser.h"
+
+#include "qev/QEVexception.h"
+
+QEVtextParser::QEVtextParser() = default;
+
+QEVtextParser::~QEVtextParser() = default;
+
+void QEVtextParser::SetLexer(QEVtextLexer* lexer)
+{
+  if (lexer)
+    lexer->Initialize();
+  fTextLexer = lexer;
+  fHasToken = false;
+  SetLexerBase(lexer);
+}
+
+int32 QEVtextParser::Current()
+{
+  if (fTextLexer == nullptr)
+    throw QEVparserException(QEV_ERR_NO_INPUT, "QEVtextParser: no lexer");
+  if (fHasToken) {
+    GetMonitor().ThrowIfAborted();
+    return fToken;
+  }
+  fTokenStart = fTextLexer->GetMark();
+  fToken = fTextLexer->NextToken();
+  fHasToken = true;
+  return fToken;
+}
+
+void QEVtextParser::GiveBack()
+{
+  if (fHasToken) {
+    fTextLexer->SetMark(fTokenStart);
+    fHasToken = false;
+  }
+}
+
+bool QEVtextParser::HasLiteral(int32 type) const
+{
+  int32 literal = fTextLexer->GetLiteralType();
+  switch (type) {
+    case QEV_LITERAL_INTEGER: return fToken == QEV_TOKEN_NUMBER && literal == QEV_LITERAL_INTEGER;
+    case QEV_LITERAL_FLOAT:
+      return fToken == QEV_TOKEN_NUMBER
+             && (literal == QEV_LITERAL_INTEGER || literal == QEV_LITERAL_FLOAT);
+    case QEV_LITERAL_WORD: return literal == QEV_LITERAL_WORD;
+    default: return false;
+  }
+}
+
+int32 QEVtextParser::GetToken()
+{
+  return Current();
+}
+
+bool QEVtextParser::Peek(int32 token)
+{
+  int32 current = Current();
+  if (token >= QEV_LITERAL_INTEGER && token <= QEV_LITERAL_WORD)
+    return HasLiteral(token);
+  return current == token;
+}
+
+void QEVtextParser::Match(int32 token)
+{
+  if (!Peek(token)) {
+    if (token >= QEV_LITERAL_INTEGER && token <= QEV_LITERAL_WORD)
+      GenerateMismatchLiteral("QEVtextParser::Match", token, fToken);
+    GenerateMismatchToken("QEVtextParser::Match", token, fToken);
+  }
+  Consume();
+}
+
+int32 QEVtextParser::NextToken()
+{
+  Current();
+  Consume();
+  return Current();
+}
+
+void QEVtextParser::LexInt(long& value)
+{
+  Current();
+  if (!HasLiteral(QEV_LITERAL_INTEGER))
+    GenerateMismatchLiteral("QEVtextParser::LexInt", QEV_LITERAL_INTEGER, fToken);
+  value = long(fTextLexer->GetIntegerLiteral());
+  Consume();
+}
+
+void QEVtextParser::LexFloat(float& value)
+{
+  Current();
+  if (!HasLiteral(QEV_LITERAL_FLOAT))
+    GenerateMismatchLiteral("QEVtextParser::LexFloat", QEV_LITERAL_FLOAT, fToken);
+  value = float(fTextLexer->GetFloatLiteral());
+  Consume();
+}
+
+char* QEVtextParser::LexIdentifier()
+{
+  Current();
+  if (!HasLiteral(QEV_LITERAL_WORD))
+    GenerateMismatchToken("QEVtextParser::LexIdentifier", QEV_TOKEN_WORD, fToken);
+  char* text = fTextLexer->DetachStringLiteral();
+  Consume();
+  return text;
+}
+
+char* QEVtextParser::LexWord()
+{
+  if (fTextLexer == nullptr)
+    throw QEVparserException(QEV_ERR_NO_INPUT, "QEVtextParser: no lexer");
+  GetMonitor().ThrowIfAborted();
+  GiveBack();
+  fTextLexer->SkipSpaces();
+  fTextLexer->GetLexemeBuffer()->Reset();
+  fTextLexer->LexWord();
+  if (fTextLexer->GetLexemeBuffer()->Length() == 0)
+    throw QEVmismatchToken("QEVtextParser::LexWord", QEV_TOKEN_WORD, "<word>", QEV_TOKEN_END,
+                           "<end of input>");
+  return fTextLexer->DetachStringLiteral();
+}
+
+void QEVtextParser::SkipLine()
+{
+  if (fTextLexer == nullptr)
+    return;
+  // The current token, if read, goes with the rest of its line.
+  fHasToken = false;
+  fTextLexer->SkipLine();
+}
+
+void QEVtextParser::SkipSpaces()
+{
+  if (fTextLexer == nullptr)
+    return;
+  GiveBack();
+  fTextLexer->SkipSpaces();
+}
+
+void QEVtextParser::GenerateMismatchToken(const char* where, int32 expected, int32 found)
+{
+  const char* text = found == fToken ? fTextLexer->GetStringLiteral() : nullptr;
+  throw QEVmismatchToken(where, expected, fTextLexer->GetLexeme(expected), found,
+                         fTextLexer->GetLexeme(found), text);
+}
+
+void QEVtextParser::GenerateMismatchLiteral(const char* where, int32 expectedType,
+                                            int32 foundToken)
+{
+  throw QEVmismatchLiteral(where, expectedType, foundToken, fTextLexer->GetLexeme(foundToken),
+                           fTextLexer->GetLiteralType(), fTextLexer->GetStringLiteral());
+}
+
+int32 QEVtextParser::_Terminate()
+{
+  fHasToken = false;
+  return QEV_OK;
+}
+
+void QEVtextParser::_Rewind()
+{
+  QEVparser::_Rewind();
+  fHasToken = false;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "qev/QEVparser.h"
+#include "qev/QEVtextLexer.h"
+
+// A parser over tokens with one token of look-ahead, read when first needed.
+// Token operations (Peek, Match, Lex*, ParseFloat) use the current token;
+// character operations (LexWord, SkipLine, SkipSpaces) first give back a
+// token read ahead and then work on the text.
+class QEVtextParser : public QEVparser {
+public:
+  QEVtextParser();
+  ~QEVtextParser() override;
+
+  // Takes ownership; sets up its keyword table and character classes.
+  void SetLexer(QEVtextLexer* lexer);
+  QEVtextLexer* GetLexer() const { return fTextLexer; }
+
+  // The current token.
+  int32 GetToken();
+  // Whether the current token is token; a literal type (4098 integer, 4099
+  // number of either kind, 4100 word) asks for a literal of that type.
+  bool Peek(int32 token);
+  // The current token must be token (or of that literal type); then moves on.
+  void Match(int32 token);
+  // Moves on and returns the new current token.
+  int32 NextToken();
+
+  // The current token must be a number (LexInt: an integer); moves on.
+  void LexInt(long& value);
+  void LexFloat(float& value);
+  void ParseFloat(float& value) { LexFloat(value); }
+  // The current token must be an identifier or keyword: its text, new[]'d.
+  char* LexIdentifier();
+  // The next blank-delimited word, new[]'d.
+  char* LexWord();
+  void SkipLine();
+  void SkipSpaces();
+
+  [[noreturn]] void GenerateMismatchToken(const char* where, int32 expected, int32 found);
+  [[noreturn]] void GenerateMismatchLiteral(const char* where, int32 expectedType,
+                                            int32 foundToken);
+
+protected:
+  int32 _Terminate() override;
+  void _Rewind() override;
+
+private:
+  int32 Current();
+  void Consume() { fHasToken = false; }
+  void GiveBack();
+  bool HasLiteral(int32 type) const;
+
+  QEVtextLexer* fTextLexer = nullptr;
+  bool fHasToken = false;
+  int32 fToken = 0;
+  QEVtextMark fTokenStart{0, 1};
+};
