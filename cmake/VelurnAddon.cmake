@@ -21,18 +21,19 @@ function(velurn_add_addon_module target)
   if(ARG_DEFINITIONS)
     target_compile_definitions(${target} PRIVATE ${ARG_DEFINITIONS})
   endif()
-  target_link_libraries(${target} PRIVATE addon-contract ${ARG_LIBRARIES})
-  if(TARGET Sorvane)
-    target_link_libraries(${target} PRIVATE Sorvane)
-  endif()
-  target_link_libraries(${target} PRIVATE qev platform)
+  target_link_libraries(${target} PRIVATE addon-contract ${ARG_LIBRARIES} qev platform)
 endfunction()
 
 # velurn_add_reader(<fmt> SOURCES ...): the reader add-on <fmt>-reader in
 # build/bin/add-ons/.
 function(velurn_add_reader fmt)
   cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
+  set(_libraries "")
+  if(TARGET Sorvane)
+    set(_libraries Sorvane)
+  endif()
   velurn_add_addon_module(${fmt}-reader
     OUTPUT_DIRECTORY ${VELURN_ADDON_DIR}
-    SOURCES ${ARG_SOURCES})
+    SOURCES ${ARG_SOURCES}
+    LIBRARIES ${_libraries})
 endfunction()

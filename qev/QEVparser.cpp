@@ -170,6 +170,7 @@ int32 QEVparser::SetInput(entry_ref ref, unsigned char option)
     fLexer->Close();
     return Fail(QEV_ERR_FILE, QEVfileException(QEV_ERR_FILE, "SetInput", path.c_str(), reason));
   }
+  _Rewind();
   PointHeaderAtInput();
   fMonitor.Start();
   int32 result = RunHook(&QEVparser::_Reset);

@@ -1,0 +1,45 @@
+# Wraps CMake. `make run` and `make test` work on a fresh machine.
+BUILD_DIR ?= build
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+CTEST_TIMEOUT ?= 300
+CTEST_FLAGS ?= --output-on-failure -j2 --timeout $(CTEST_TIMEOUT)
+
+.PHONY: all deps configure build test asan tsan bench run golden clean
+
+all: build
+
+deps:
+	scripts/install-deps
+
+configure: deps
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: configure
+	cmake --build $(BUILD_DIR) -j$(JOBS)
+
+test: build
+	ctest --test-dir $(BUILD_DIR) $(CTEST_FLAGS)
+
+asan: deps
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVELURN_SANITIZE=address,undefined
+	cmake --build build-asan -j$(JOBS)
+	ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+		ctest --test-dir build-asan $(CTEST_FLAGS)
+
+tsan: deps
+	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DVELURN_SANITIZE=thread
+	cmake --build build-tsan -j$(JOBS)
+	TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan $(CTEST_FLAGS) -L 'app|platform'
+
+bench: build
+	scripts/run-benchmarks $(BUILD_DIR)
+
+run: build
+	scripts/run-samples $(BUILD_DIR)
+
+# Developer use: rewrites the expected traces of the golden tests.
+golden: build
+	VELURN_GOLDEN_UPDATE=1 ctest --test-dir $(BUILD_DIR) -L golden --output-on-failure
+
+clean:
+	rm -rf $(BUILD_DIR) build-asan build-tsan
