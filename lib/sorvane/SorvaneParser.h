@@ -1,0 +1,120 @@
+#pragma once
+
+#include "lib/sorvane/pScene.h"
+#include "platform/support/SupportDefs.h"
+
+#include <memory>
+
+class QEVtextBufferedOutput;
+class pBox;
+class pColor;
+class pColor4;
+class pCone;
+class pDirectionalLight;
+class pFace;
+class pLight;
+class pMaterial;
+class pMatrix4;
+class pObject;
+class pPoint3;
+class pPointsArray;
+class pPositionalLight;
+class pSpectra;
+class pSpectra4;
+class pSphere;
+class pSpotlight;
+class pTexPoint;
+class pTorus;
+class pVector3;
+class pVectorsArray;
+class SorvaneVertexIndexes;
+
+// Bits of the flags word of the scene and object trace writers.
+enum : uint32 {
+  SORVANE_TRACE_VIEW = 1,
+  SORVANE_TRACE_SCENE_BOUNDS = 2,
+  SORVANE_TRACE_LIGHTS = 4,
+  SORVANE_TRACE_MATERIALS = 8,
+  SORVANE_TRACE_OBJECT_BOUNDS = 32,
+  SORVANE_TRACE_OBJECT_MATRIX = 64,
+  SORVANE_TRACE_DOTS = 128,
+  SORVANE_TRACE_LINES = 256,
+  SORVANE_TRACE_VERTICES = 512,
+  SORVANE_TRACE_FACES = 1024,
+  // Any of these gives every object a block of its own.
+  SORVANE_TRACE_OBJECTS = 8160,
+};
+
+// The second base of every reader's parser: it holds the scene under
+// construction and builds objects, vertices, materials and lights into it.
+// The reader creates the scene (new pScene) and stores it in `scene` before
+// calling any builder, and sets the field to null when it hands it over.
+class SorvaneParser {
+public:
+  SorvaneParser();
+  virtual ~SorvaneParser();
+
+  SorvaneParser(const SorvaneParser&) = delete;
+  SorvaneParser& operator=(const SorvaneParser&) = delete;
+
+  // The scene trace. The scene, object, light and material writers write
+  // nothing to a silent or discarding stream; the others always write.
+  static void Output(QEVtextBufferedOutput& out, const pScene* scene, uint32 flags);
+  static void Output(QEVtextBufferedOutput& out, const pObject* object, uint32 flags);
+  static void Output(QEVtextBufferedOutput& out, const pLight* light);
+  static void Output(QEVtextBufferedOutput& out, const pMaterial* material);
+  static void Output(QEVtextBufferedOutput& out, const pFace* face);
+  static void Output(QEVtextBufferedOutput& out, const pMatrix4& m);
+  static void Output(QEVtextBufferedOutput& out, const pBox& b);
+  static void Output(QEVtextBufferedOutput& out, const pSphere& s);
+  static void Output(QEVtextBufferedOutput& out, const pPoint3& p);
+  static void Output(QEVtextBufferedOutput& out, const pVector3& v);
+  static void Output(QEVtextBufferedOutput& out, const pTexPoint& t);
+  static void Output(QEVtextBufferedOutput& out, const pSpectra& c);
+  static void Output(QEVtextBufferedOutput& out, const pSpectra4& c);
+  static void Output(QEVtextBufferedOutput& out, const pColor& c);
+  static void Output(QEVtextBufferedOutput& out, const pColor4& c);
+
+protected:
+  // Deletes the scene under construction, if any.
+  void Reset();
+
+  // Each creates the item, appends it to the scene, which owns it, and
+  // returns it; names are copied.
+  pObject* NewObject(const char* name);
+  pObject* NewObject(const char* name, long vertexInitial, long vertexStep, long faceInitial,
+                     long faceStep);
+  pObject* NewObject(const char* name, pPointsArray* vertices, pVectorsArray* normals);
+  // The lowest index of a vertex of obj exactly equal to p, appending p when
+  // there is none. The vertex list may also be filled or replaced directly;
+  // code that edits vertices in place calls its Touch().
+  long NewVertex(pObject* obj, const pPoint3& p);
+  pMaterial* NewMaterial(const char* name);
+  // Defaults, with diffuse colour c.
+  pMaterial* NewMaterial(const char* name, const pSpectra& c);
+  pMaterial* NewMaterial(const char* name, float opacity, const pSpectra& emission,
+                         float shininess);
+  pDirectionalLight* NewDirectionalLight(const char* name, const pVector3& direction);
+  pPositionalLight* NewPositionalLight(const char* name, const pPoint3& position);
+  pSpotlight* NewSpotlight(const char* name, const pPoint3& position, const pVector3& direction,
+                           float exponent, float cutoff);
+
+  // Lathe builders: one new object "spin <n>" (n the scene's object count
+  // before the call) owning its vertices, every face with material m.
+  // An open profile whose first and last points lie on the axis.
+  pObject* BuildSpinObject(const pPointsArray* profile, pMaterial* m, const pPoint3& origin,
+                           const pVector3& axis, long steps);
+  // A closed profile; the seam is not welded.
+  pObject* BuildSpinObject2(const pPointsArray* profile, pMaterial* m, const pPoint3& origin,
+                            const pVector3& axis, long steps);
+  pObject* BuildSphere(const pSphere& sphere, pMaterial* m, long segments, long steps);
+  pObject* BuildCone(const pCone& cone, pMaterial* m, long steps);
+  pObject* BuildTorus(const pTorus& torus, pMaterial* m, long segments, long steps);
+
+  pScene* scene;
+
+private:
+  pObject* NewSpinObject();
+
+  std::unique_ptr<SorvaneVertexIndexes> fVertexIndexes;
+};

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "lib/sorvane/SorvaneArray.h"
+#include "lib/sorvane/SorvanePtrArray.h"
+#include "lib/sorvane/pBox.h"
+#include "lib/sorvane/pFace.h"
+#include "lib/sorvane/pMatrix4.h"
+#include "lib/sorvane/pPointsArray.h"
+#include "lib/sorvane/pSegment.h"
+#include "lib/sorvane/pSphere.h"
+#include "lib/sorvane/pTexPointsArray.h"
+#include "lib/sorvane/pVectorsArray.h"
+
+// One mesh of a scene: vertices with one normal each, faces indexing them,
+// and for line drawings a separate point list indexed by dots and segments.
+// Several objects may share one vertex and normal list; at most one of them
+// owns it.
+class pObject {
+public:
+  char* name;
+  pBox box;
+  pSphere sphere;
+  // Identity at construction; ScaleBy scales its translation column.
+  pMatrix4 transform;
+  // The points dots and lines index; without storage at construction.
+  pPointsArray linePoints;
+  SorvaneArray<int32> dots;
+  SorvaneArray<pSegment> lines;
+  pPointsArray* vertices;
+  pVectorsArray* normals;
+  pTexPointsArray texPoints;
+  SorvanePtrArray<pFace*> faces;
+
+  // Owns an empty vertex list without storage: give it storage with
+  // SetAlloc before adding vertices.
+  explicit pObject(const char* name);
+  pObject(const char* name, long vertexInitial, long vertexStep, long faceInitial, long faceStep);
+  // Uses the given lists without owning them.
+  pObject(const char* name, pPointsArray* vertices, pVectorsArray* normals);
+  ~pObject();
+
+  pObject(const pObject&) = delete;
+  pObject& operator=(const pObject&) = delete;
+
+  bool HasVertices() const;
+  bool OwnVertices() const { return fOwnVertices; }
+  int32 CountVertices() const;
+  int32 CountFaces() const { return faces.CountItems(); }
+
+  // Vertex normals, in three passes over all objects of a scene so that
+  // objects sharing a vertex list are smoothed across each other: the owner
+  // clears, every user accumulates its face normals, the owner normalises.
+  void ClearNormals();
+  void SetNormals();
+  void NormNormals();
+
+  void SetBounds();
+  void MoveBy(const pVector3& v);
+  // About the origin.
+  void ScaleBy(float f);
+  void Transform(const pMatrix4& m);
+
+private:
+  void AddFaceNormal(const pFace& face);
+
+  bool fOwnVertices;
+};

@@ -1,0 +1,220 @@
+#include "lib/sorvane/pScene.h"
+
+#include "lib/sorvane/SorvaneString.h"
+#include "qev/QEVappliInterface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+static void Report(QEVappliInterface* app, float value)
+{
+  if (app != nullptr)
+    app->Progress(value, 1.0f, 1.0f);
+}
+
+pScene::pScene(const char* n, long lightInitial, long lightStep, long materialInitial,
+               long materialStep, long objectInitial, long objectStep)
+    : name(SorvaneString::Copy(n)),
+      background(0, 0, 0),
+      ambientLight(0.2f, 0.2f, 0.2f),
+      lights(lightInitial, lightStep),
+      materials(materialInitial, materialStep),
+      objects(objectInitial, objectStep)
+{
+}
+
+pScene::~pScene() { std::free(name); }
+
+void pScene::SetMaterialCounts()
+{
+  for (int32 i = 0; i < materials.CountItems(); i++)
+    if (materials[i] != nullptr)
+      materials[i]->faceCount = 0;
+  for (int32 i = 0; i < objects.CountItems(); i++) {
+    pObject* o = objects[i];
+    for (int32 f = 0; o != nullptr && f < o->faces.CountItems(); f++)
+      if (o->faces[f] != nullptr && o->faces[f]->material != nullptr)
+        o->faces[f]->material->faceCount++;
+  }
+}
+
+void pScene::SetNormals(QEVappliInterface* app, float from, float to)
+{
+  int32 n = objects.CountItems();
+  float d = n > 0 ? (to - from) * 0.5f / n : 0;
+  Report(app, from);
+  // All clear before any accumulates, all accumulate before any normalises,
+  // so objects sharing a vertex list are smoothed across each other.
+  for (int32 i = 0; i < n; i++)
+    if (objects[i] != nullptr)
+      objects[i]->ClearNormals();
+  float v = from;
+  for (int32 i = 0; i < n; i++) {
+    if (objects[i] != nullptr)
+      objects[i]->SetNormals();
+    Report(app, v += d);
+  }
+  v = from + (to - from) * 0.5f;
+  for (int32 i = 0; i < n; i++) {
+    if (objects[i] != nullptr)
+      objects[i]->NormNormals();
+    Report(app, v += d);
+  }
+}
+
+void pScene::SetBounds(QEVappliInterface* app, float from, float to)
+{
+  int32 n = objects.CountItems();
+  float d = n > 0 ? (to - from) * 0.5f / n : 0;
+  Report(app, from);
+  float v = from;
+  for (int32 i = 0; i < n; i++) {
+    if (objects[i] != nullptr)
+      objects[i]->SetBounds();
+    Report(app, v += d);
+  }
+  v = from + (to - from) * 0.5f;
+  bool first = true;
+  for (int32 i = 0; i < n; i++) {
+    if (objects[i] != nullptr) {
+      box = first ? objects[i]->box : box | objects[i]->box;
+      first = false;
+    }
+    Report(app, v += d);
+  }
+  pPoint3 c = box.Center();
+  float r = 0;
+  for (int32 i = 0; i < n; i++) {
+    pObject* o = objects[i];
+    if (o != nullptr && o->HasVertices())
+      r = std::max(r, pVector3(c, o->sphere.center).Length() + o->sphere.radius);
+  }
+  sphere.Set(c, r);
+}
+
+void pScene::MoveBy(const pVector3& t, QEVappliInterface* app, float from, float to)
+{
+  int32 n = objects.CountItems();
+  Report(app, from);
+  for (int32 i = 0; i < lights.CountItems(); i++)
+    if (lights[i] != nullptr)
+      lights[i]->MoveBy(t);
+  view.to += t;
+  view.from += t;
+  for (int32 k = 1; k <= n; k++) {
+    if (objects[k - 1] != nullptr)
+      objects[k - 1]->MoveBy(t);
+    Report(app, from + k * (to - from) / n);
+  }
+}
+
+void pScene::ScaleBy(float f, QEVappliInterface* app, float from, float to)
+{
+  int32 n = objects.CountItems();
+  Report(app, from);
+  for (int32 i = 0; i < lights.CountItems(); i++)
+    if (lights[i] != nullptr)
+      lights[i]->ScaleBy(f);
+  view.distance *= f;
+  for (int32 k = 1; k <= n; k++) {
+    if (objects[k - 1] != nullptr)
+      objects[k - 1]->ScaleBy(f);
+    Report(app, from + k * (to - from) / n);
+  }
+}
+
+float pScene::ScaleFactor(float radius) const
+{
+  // A scene without extent (no vertex, or a single distinct one) has no
+  // finite factor: it is moved but not scaled.
+  float f = radius / sphere.radius;
+  return std::isfinite(f) ? f : 1.0f;
+}
+
+void pScene::MoveTo(const pPoint3& center, QEVappliInterface* app, float from, float to)
+{
+  MoveBy(pVector3(sphere.center, center), app, from, to);
+}
+
+void pScene::ScaleTo(float radius, QEVappliInterface* app, float from, float to)
+{
+  ScaleBy(ScaleFactor(radius), app, from, to);
+}
+
+void pScene::NormalizeTo(const pSphere& target, QEVappliInterface* app, float from, float to)
+{
+  float middle = from + (to - from) * 0.5f;
+  MoveTo(target.center, app, from, middle);
+  ScaleTo(target.radius, app, middle, to);
+}
+
+void pScene::Preprocess(const pSphere* target, QEVappliInterface* app, float from, float to)
+{
+  float s = (to - from) * 0.2f;
+  SetMaterialCounts();
+  SetNormals(app, from, from + s);
+  SetBounds(app, from + s, from + 2 * s);
+  unnormalizedSphere = sphere;
+  if (target == nullptr)
+    return;
+  NormalizeTo(*target, app, from + 2 * s, from + 4 * s);
+  SetBounds(app, from + 4 * s, from + 5 * s);
+}
+
+bool pScene::IsNormalized() const { return sphere != unnormalizedSphere; }
+
+void pScene::Unnormalize()
+{
+  // Scaling is about the origin, so the centre goes there first.
+  pSphere original = unnormalizedSphere;
+  float f = ScaleFactor(original.radius);
+  pVector3 toOrigin(sphere.center, pPoint3(0, 0, 0));
+  MoveBy(toOrigin, nullptr, 0, 1);
+  ScaleBy(f, nullptr, 0, 1);
+  pVector3 back(pPoint3(0, 0, 0), original.center);
+  MoveBy(back, nullptr, 0, 1);
+  box.Set((box.min + toOrigin) * f + back, (box.max + toOrigin) * f + back);
+  sphere = original;
+}
+
+void pScene::ReverseFaces()
+{
+  for (int32 i = 0; i < objects.CountItems(); i++) {
+    pObject* o = objects[i];
+    for (int32 f = 0; o != nullptr && f < o->faces.CountItems(); f++)
+      if (o->faces[f] != nullptr)
+        o->faces[f]->Reverse();
+  }
+}
+
+bool pScene::HasTransparentFaces() const
+{
+  for (int32 i = 0; i < objects.CountItems(); i++) {
+    const pObject* o = objects[i];
+    for (int32 f = 0; o != nullptr && f < o->faces.CountItems(); f++) {
+      const pFace* face = o->faces[f];
+      if (face != nullptr && face->material != nullptr && face->material->opacity < 1)
+        return true;
+    }
+  }
+  return false;
+}
+
+void pScene::SetDefaultView() { view.SetTo(sphere.radius * 1.5f, sphere.center); }
+
+void pScene::Merge(pScene* other)
+{
+  if (other == nullptr || other == this)
+    return;
+  materials.GrowForItems(other->materials.CountItems());
+  for (int32 i = 0; i < other->materials.CountItems(); i++)
+    if (other->materials[i] != nullptr)
+      materials.AddItem(other->materials[i]);
+  other->materials.ClearItems();
+  objects.GrowForItems(other->objects.CountItems());
+  for (int32 i = 0; i < other->objects.CountItems(); i++)
+    if (other->objects[i] != nullptr)
+      objects.AddItem(other->objects[i]);
+  other->objects.ClearItems();
+}
