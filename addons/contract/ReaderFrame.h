@@ -1,0 +1,94 @@
+#pragma once
+
+#include "lib/sorvane/Sorvane.h"
+#include "qev/QEV.h"
+
+// What differs between readers in the common parse: the scene's list sizes,
+// the ambient grey, the direction of the light added to scenes without one,
+// and the detail of the scene trace.
+struct ReaderFrameValues {
+  long lightsInitial = 2, lightsStep = 2;
+  long materialsInitial = 16, materialsStep = 16;
+  long objectsInitial = 16, objectsStep = 16;
+  bool setsAmbient = true;  // false: the reader keeps the scene's ambient light
+  float ambientGrey = 0.6f;
+  pVector3 lightDirection{-0.5f, 0.5f, 0.8f};
+  uint32 traceFlags = 620;
+};
+
+// The base of every reader's parser: the framework parser first, the scene
+// builder second. A reader's _Parse is BeginScene, its own reading, then
+// FinishScene; an exception in between leaves the scene with the builder,
+// which deletes it at the next reset or with the parser.
+template <class Framework>
+class ReaderParser : public Framework, public SorvaneParser {
+public:
+  using Framework::Framework;
+
+  // A scene the host never detached dies with the parser.
+  ~ReaderParser() override { delete static_cast<pScene*>(this->DetachData()); }
+
+protected:
+  int32 _Reset() override
+  {
+    SorvaneParser::Reset();
+    return 0;
+  }
+
+  const char* InputName() const { return this->QEVparser::GetLexer()->GetInputName(); }
+
+  // Drops what a previous parse left and starts a scene named after the input.
+  void BeginScene(const ReaderFrameValues& values)
+  {
+    SorvaneParser::Reset();
+    delete static_cast<pScene*>(this->DetachData());
+    scene = new pScene(InputName(), values.lightsInitial, values.lightsStep,
+                       values.materialsInitial, values.materialsStep, values.objectsInitial,
+                       values.objectsStep);
+  }
+
+  // Normals, bounds and the fit into the unit sphere, the ambient grey, a
+  // light for scenes without one, the trace, and the hand-over.
+  int32 FinishScene(const ReaderFrameValues& values)
+  {
+    pSphere unit(pPoint3(0.0f, 0.0f, 0.0f), 1.0f);
+    scene->Preprocess(&unit, this->GetAppliInterface(), 0.0f, 1.0f);
+    if (values.setsAmbient) {
+      float g = values.ambientGrey;
+      scene->ambientLight.Set(g, g, g);
+    }
+    if (scene->lights.CountItems() == 0)
+      AddDefaultLight(values.lightDirection);
+    SorvaneParser::Output(*this->GetTraceOutput(), scene, values.traceFlags);
+    this->SetData(scene);
+    scene = nullptr;
+    return 0;
+  }
+
+  // Runs a format probe with the trace silenced, restoring its state on every
+  // way out, so probing a file of another format leaves no trace behind.
+  template <class Check>
+  int32 Silently(Check&& check)
+  {
+    QEVtextBufferedOutput* trace = this->GetTraceOutput();
+    bool wasSilent = trace->IsSilent();
+    trace->SetSilent(true);
+    try {
+      int32 result = check();
+      trace->SetSilent(wasSilent);
+      return result;
+    } catch (...) {
+      trace->SetSilent(wasSilent);
+      throw;
+    }
+  }
+
+private:
+  void AddDefaultLight(pVector3 direction)
+  {
+    pLight* light = NewDirectionalLight("directional light 1", direction);
+    light->ambient.Set(0.2f, 0.2f, 0.2f);
+    light->diffuse.Set(1.0f, 1.0f, 1.0f);
+    light->specular.Set(1.0f, 1.0f, 1.0f);
+  }
+};
