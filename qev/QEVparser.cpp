@@ -162,13 +162,13 @@ int32 QEVparser::SetInput(entry_ref ref, unsigned char option)
   fAccepted = false;
   fMonitor.ClearAbort();
   if (fLexer == nullptr)
-    return Fail(QEV_ERR_NO_INPUT, QEVparserException(QEV_ERR_NO_INPUT, "SetInput: no lexer"));
+    return Fail(QEV_ERR_NO_INPUT, QEVparserException(QEV_ERR_NO_INPUT, "QEVparser::SetInput: no lexer"));
   fLexer->Close();
   if (fLexer->_SetInput(ref) != B_OK) {
     std::string path = path_of(ref);
     const char* reason = fLexer->GetBufferedInput()->GetOpenError();
     fLexer->Close();
-    return Fail(QEV_ERR_FILE, QEVfileException(QEV_ERR_FILE, "SetInput", path.c_str(), reason));
+    return Fail(QEV_ERR_FILE, QEVfileException(QEV_ERR_FILE, "QEVparser::SetInput", path.c_str(), reason));
   }
   _Rewind();
   PointHeaderAtInput();
@@ -187,7 +187,7 @@ int32 QEVparser::SetInput(entry_ref ref, unsigned char option)
 int32 QEVparser::Parse()
 {
   if (!fAccepted || fLexer == nullptr || !fLexer->HasInput())
-    return Fail(QEV_ERR_NO_INPUT, QEVparserException(QEV_ERR_NO_INPUT, "Parse: no input accepted"));
+    return Fail(QEV_ERR_NO_INPUT, QEVparserException(QEV_ERR_NO_INPUT, "QEVparser::Parse: no input accepted"));
   _Rewind();
   PointHeaderAtInput();
   fMonitor.Start();

@@ -60,10 +60,8 @@ void QEVtextLexer::Rewind()
 
 void QEVtextLexer::SetLexemes() {}
 
-void QEVtextLexer::SetCharCodes()
-{
-  SetDefaultCharCodes();
-}
+// The defaults are in place from construction; classes changed since stay.
+void QEVtextLexer::SetCharCodes() {}
 
 void QEVtextLexer::SetDefaultCharCodes()
 {

@@ -30,8 +30,9 @@ public:
   // Takes the character and raises QEVillegalCharacter. An override must
   // take the character too, or the scan would not advance.
   virtual void ProcessIllegal(int c);
-  // Fill the keyword table (GetLexemeTable) and the character classes; both
-  // run once, before the first input.
+  // Fill the keyword table (GetLexemeTable) and adjust the character classes
+  // (the defaults are set at construction); both run once, before the first
+  // input.
   virtual void SetLexemes();
   virtual void SetCharCodes();
 

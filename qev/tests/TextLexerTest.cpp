@@ -1,0 +1,183 @@
+#include "TempInput.h"
+
+#include "qev/QEVexception.h"
+#include "qev/QEVtextBufferedOutput.h"
+#include "qev/QEVtextLexer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class KeywordLexer : public QEVtextLexer {
+public:
+  void SetLexemes() override
+  {
+    GetLexemeTable().AddItem(QEVlexeme("from", 260));
+    GetLexemeTable().AddItem(QEVlexeme("at", 261));
+  }
+};
+
+struct Token {
+  int32 token;
+  int32 literal;
+  std::string text;
+};
+
+std::vector<Token> Tokens(const std::string& input)
+{
+  TempInput file(input);
+  KeywordLexer lexer;
+  EXPECT_EQ(lexer._SetInput(file.Ref()), B_OK);
+  std::vector<Token> tokens;
+  for (;;) {
+    int32 token = lexer.NextToken();
+    if (token == QEV_TOKEN_END)
+      return tokens;
+    tokens.push_back({token, lexer.GetLiteralType(), lexer.GetStringLiteral()});
+  }
+}
+
+TEST(TextLexer, ScansNumbersWordsAndKeywords)
+{
+  std::vector<Token> tokens = Tokens("from 12 -3.5 .5 1e3 2E-2 7. at\r\nname_2 x1e5 1e 8");
+  std::vector<Token> expected = {
+    {260, QEV_LITERAL_WORD, "from"},      {257, QEV_LITERAL_INTEGER, "12"},
+    {257, QEV_LITERAL_FLOAT, "-3.5"},     {257, QEV_LITERAL_FLOAT, ".5"},
+    {257, QEV_LITERAL_FLOAT, "1e3"},      {257, QEV_LITERAL_FLOAT, "2E-2"},
+    {257, QEV_LITERAL_FLOAT, "7."},       {261, QEV_LITERAL_WORD, "at"},
+    {258, QEV_LITERAL_WORD, "name_2"},    {258, QEV_LITERAL_WORD, "x1e5"},
+    {257, QEV_LITERAL_INTEGER, "1"},      {258, QEV_LITERAL_WORD, "e"},
+    {257, QEV_LITERAL_INTEGER, "8"},
+  };
+  ASSERT_EQ(tokens.size(), expected.size());
+  for (size_t i = 0; i < tokens.size(); i++) {
+    EXPECT_EQ(tokens[i].token, expected[i].token) << i;
+    EXPECT_EQ(tokens[i].literal, expected[i].literal) << i;
+    EXPECT_EQ(tokens[i].text, expected[i].text) << i;
+  }
+}
+
+TEST(TextLexer, ConvertsNumberValues)
+{
+  TempInput file("-42 6.25e2 9223372036854775807 99999999999999999999 -0.125");
+  QEVtextLexer lexer;
+  ASSERT_EQ(lexer._SetInput(file.Ref()), B_OK);
+  lexer.NextToken();
+  EXPECT_EQ(lexer.GetIntegerLiteral(), -42);
+  lexer.NextToken();
+  EXPECT_DOUBLE_EQ(lexer.GetFloatLiteral(), 625.0);
+  lexer.NextToken();
+  EXPECT_EQ(lexer.GetIntegerLiteral(), 9223372036854775807LL);
+  lexer.NextToken();
+  EXPECT_EQ(lexer.GetLiteralType(), QEV_LITERAL_FLOAT);
+  EXPECT_DOUBLE_EQ(lexer.GetFloatLiteral(), 1e20);
+  lexer.NextToken();
+  EXPECT_DOUBLE_EQ(lexer.GetFloatLiteral(), -0.125);
+}
+
+TEST(TextLexer, LineOperationsCountLines)
+{
+  TempInput file("# comment\nvalue line\r\n  after\nlast");
+  QEVtextLexer lexer;
+  ASSERT_EQ(lexer._SetInput(file.Ref()), B_OK);
+  lexer.SkipLine();
+  EXPECT_EQ(lexer.GetLineNumber(), 2);
+  EXPECT_EQ(lexer.ReadLine(), 11);
+  EXPECT_STREQ(lexer.GetStringLiteral(), "value line\r");
+  EXPECT_EQ(lexer.GetLineNumber(), 3);
+  lexer.NextToken();
+  EXPECT_STREQ(lexer.GetStringLiteral(), "after");
+  lexer.SkipSpaces();
+  EXPECT_EQ(lexer.GetLineNumber(), 4);
+  lexer.GetLexemeBuffer()->Reset();
+  EXPECT_EQ(lexer.ReadLine(), 4);
+  EXPECT_TRUE(lexer.AtEnd());
+  EXPECT_EQ(lexer.NextToken(), QEV_TOKEN_END);
+}
+
+TEST(TextLexer, CharacterOperations)
+{
+  TempInput file("-x y.z/w");
+  QEVtextLexer lexer;
+  lexer.SetCharCode('.', QEV_CLASS_LETTER);
+  ASSERT_EQ(lexer._SetInput(file.Ref()), B_OK);
+  EXPECT_EQ(lexer.CurrentChar(), '-');
+  EXPECT_EQ(lexer.Fwd(), '-');
+  EXPECT_EQ(lexer.Skip(), 'x');
+  EXPECT_STREQ(lexer.GetStringLiteral(), "-");
+  std::unique_ptr<char[]> detached(lexer.DetachStringLiteral());
+  EXPECT_STREQ(detached.get(), "-");
+  EXPECT_EQ(lexer.GetLexemeBuffer()->Length(), 0u);
+  lexer.SkipSpaces();
+  EXPECT_EQ(lexer.LexIdentifier(), QEV_TOKEN_WORD);
+  EXPECT_STREQ(lexer.GetStringLiteral(), "y.z");
+  EXPECT_EQ(lexer.GetCharCode('/'), QEV_CLASS_OTHER);
+  EXPECT_EQ(lexer.GetCharCode(-1), QEV_CLASS_OTHER);
+}
+
+TEST(TextLexer, IllegalCharactersRaise)
+{
+  struct Case {
+    const char* input;
+    const char* message;
+  };
+  const Case cases[] = {
+    {"12 @", "QEVtextLexer::ProcessIllegal: illegal character '@' (0x40)"},
+    {"- 3", "QEVtextLexer::LexNumber: illegal character 0x20"},
+    {"-", "QEVtextLexer::LexNumber: unexpected end of input"},
+  };
+  for (const Case& c : cases) {
+    TempInput file(c.input);
+    QEVtextLexer lexer;
+    ASSERT_EQ(lexer._SetInput(file.Ref()), B_OK);
+    try {
+      while (lexer.NextToken() != QEV_TOKEN_END) {
+      }
+      ADD_FAILURE() << c.input;
+    } catch (const QEVexception& error) {
+      QEVtextBufferedOutput out(64, 0, 0);
+      error._Output(out);
+      EXPECT_STREQ(out.String(), c.message);
+    }
+  }
+}
+
+TEST(TextLexer, NamesTokens)
+{
+  KeywordLexer lexer;
+  lexer.Initialize();
+  EXPECT_STREQ(lexer.GetLexeme(261), "at");
+  EXPECT_STREQ(lexer.GetLexeme(QEV_TOKEN_NUMBER), "<number>");
+  EXPECT_STREQ(lexer.GetLexeme(QEV_TOKEN_END), "<end of input>");
+  EXPECT_STREQ(lexer.GetLexeme(999), "<unknown>");
+}
+
+TEST(TextLexer, FixedLexemeBufferRefusesLongLexemes)
+{
+  TempInput file("short averyveryverylongidentifier");
+  QEVtextLexer lexer(1024, new QEVlexemeBuffer(8, false));
+  ASSERT_EQ(lexer._SetInput(file.Ref()), B_OK);
+  EXPECT_EQ(lexer.NextToken(), QEV_TOKEN_WORD);
+  EXPECT_THROW(lexer.NextToken(), QEVmismatchLength);
+}
+
+TEST(LexemeTable, KeepsOrderAndFindsFirst)
+{
+  QEVlexemeTable table;
+  table.AddItem(QEVlexeme("MAIN", 0x4D4D));
+  table.AddItem(QEVlexeme("EDIT", 0x3D3D));
+  table.AddItem(QEVlexeme("ALIAS", 0x4D4D));
+  table.AddItem(QEVlexeme("EDIT", 7));
+  ASSERT_EQ(table.CountItems(), 4);
+  EXPECT_STREQ(table.ItemAt(2)->GetName(), "ALIAS");
+  EXPECT_EQ(table.ItemAt(3)->GetToken(), 7);
+  EXPECT_EQ(table.ItemAt(4), nullptr);
+  EXPECT_STREQ(table.GetName(0x4D4D), "MAIN");
+  EXPECT_EQ(table.GetToken("EDIT"), 0x3D3D);
+  EXPECT_EQ(table.GetToken("NONE"), -1);
+  EXPECT_EQ(table.GetName(1), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,334 @@
+#include "TempInput.h"
+
+#include "platform/kernel/OS.h"
+#include "qev/QEV.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+enum { kV = 260, kFrom = 261 };
+
+class TestLexer : public QEVtextLexer {
+public:
+  void SetLexemes() override
+  {
+    GetLexemeTable().AddItem(QEVlexeme("v", kV));
+    GetLexemeTable().AddItem(QEVlexeme("from", kFrom));
+  }
+};
+
+// A parser whose hooks are set by each test.
+class TestParser : public QEVtextParser {
+public:
+  TestParser()
+  {
+    SetLexer(new TestLexer);
+    SetTo(&errors, nullptr, nullptr, 0);
+  }
+  ~TestParser() override { delete static_cast<std::string*>(DetachData()); }
+
+  std::string Errors()
+  {
+    std::unique_ptr<char[]> text(errors.Detach());
+    return text.get();
+  }
+  void Give(const std::string& text) { SetData(new std::string(text)); }
+
+  std::function<int32(TestParser&)> check = [](TestParser&) { return 0; };
+  std::function<int32(TestParser&)> parse = [](TestParser&) { return 0; };
+  QEVtracer errors{64, QEV_OUTPUT_KEEP};
+
+protected:
+  int32 _CheckInput() override { return check(*this); }
+  int32 _Parse() override { return parse(*this); }
+};
+
+// Records what the framework reports.
+class Recorder : public QEVappliInterface {
+public:
+  int32 Progress(float done, float total, float seconds) override
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    reports.push_back({done, total, seconds});
+    count++;
+    return 0;
+  }
+  int32 ReportMessage(int32 code, const char* text) override
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    messages.push_back(std::to_string(code) + " " + text);
+    return 0;
+  }
+
+  struct Report {
+    float done, total, seconds;
+  };
+  std::mutex lock;
+  std::vector<Report> reports;
+  std::vector<std::string> messages;
+  std::atomic<int> count{0};
+};
+
+std::string Numbers(size_t bytes)
+{
+  std::string text;
+  text.reserve(bytes + 16);
+  while (text.size() < bytes)
+    text += "12.5 word 7\n";
+  return text;
+}
+
+TEST(ParserLifecycle, FileThatCannotBeOpenedIsAnErrorWithMessage)
+{
+  TempInput dir("");
+  TestParser parser;
+  entry_ref missing;
+  get_ref_for_path((dir.Dir() / "missing.nff").c_str(), &missing);
+  EXPECT_EQ(parser.SetInput(missing, 0), QEV_ERR_FILE);
+  EXPECT_EQ(parser.Errors(), "QEVparser::SetInput: cannot open \"" + (dir.Dir() / "missing.nff").string()
+                                 + "\": No such file or directory\n");
+  EXPECT_EQ(parser.SetInput(entry_ref(), 0), QEV_ERR_FILE);
+  EXPECT_EQ(parser.SetInput(dir.Ref(), 0), QEV_OK) << "an empty file opens";
+  entry_ref folder;
+  get_ref_for_path(dir.Dir().c_str(), &folder);
+  EXPECT_EQ(parser.SetInput(folder, 0), QEV_ERR_FILE);
+  parser.Errors();
+  EXPECT_EQ(parser.Parse(), QEV_ERR_NO_INPUT);
+  EXPECT_EQ(parser.Errors(), "QEVparser::Parse: no input accepted\n");
+}
+
+TEST(ParserLifecycle, CheckInputDecidesAndParseStartsAtTheBeginning)
+{
+  TempInput file("v from 1 2\n");
+  TestParser parser;
+  parser.check = [](TestParser& p) {
+    p.Match(kV);
+    p.Match(kFrom);
+    return 0;
+  };
+  long seen = 0;
+  parser.parse = [&](TestParser& p) {
+    p.Match(kV);
+    p.Match(kFrom);
+    p.LexInt(seen);
+    return 0;
+  };
+  ASSERT_EQ(parser.SetInput(file.Ref(), 1), QEV_OK);
+  EXPECT_EQ(parser.GetInputOption(), 1);
+  EXPECT_EQ(parser.Parse(), QEV_OK);
+  EXPECT_EQ(seen, 1);
+  EXPECT_EQ(parser.Parse(), QEV_OK) << "a second parse starts over";
+
+  parser.check = [](TestParser&) { return int32(QEV_ERR_WRONG_FORMAT); };
+  EXPECT_EQ(parser.SetInput(file.Ref(), 0), QEV_ERR_WRONG_FORMAT);
+  EXPECT_EQ(parser.Errors(), "") << "a refusal is not an error";
+  EXPECT_EQ(parser.Parse(), QEV_ERR_NO_INPUT);
+}
+
+TEST(ParserLifecycle, ExceptionsBecomeCodesAndOneLine)
+{
+  struct MultiLine : QEVparserException {
+    MultiLine() : QEVparserException(25, "Reader::Match") {}
+    void _Output(QEVtextBufferedOutput& out) const override
+    {
+      QEVexception::_Output(out);
+      out << ": mismatch chunk" << QEVbufferEol << QEVbufferFlush;
+    }
+  };
+  struct Case {
+    std::function<int32(TestParser&)> parse;
+    int32 code;
+    const char* message;
+  };
+  const Case cases[] = {
+    {[](TestParser& p) { p.Match(kFrom); return 0; }, QEV_ERR_MISMATCH_TOKEN,
+     "input.txt:1: QEVtextParser::Match: expected 'from' (token 261), found 'v' (token 260)"},
+    {[](TestParser& p) { p.Match(kV); long i; p.LexInt(i); return 0; }, QEV_ERR_MISMATCH_LITERAL,
+     "input.txt:1: QEVtextParser::LexInt: expected an integer (4098), found a number (4099) "
+     "<number> (token 257) \"1.5\""},
+    {[](TestParser& p) { p.SkipLine(); p.Match(kV); return 0; }, QEV_ERR_MISMATCH_TOKEN,
+     "input.txt:2: QEVtextParser::Match: expected 'v' (token 260), found <word> (token 258) "
+     "\"second\""},
+    {[](TestParser&) -> int32 { throw MultiLine(); }, 25,
+     "input.txt:1: Reader::Match: mismatch chunk"},
+    {[](TestParser&) -> int32 { throw std::runtime_error("boom"); }, QEV_ERR_INTERNAL,
+     "input.txt:1: boom"},
+    {[](TestParser&) -> int32 { throw QEVparserException(0, "Zero"); }, QEV_ERR_INTERNAL,
+     "input.txt:1: Zero"},
+  };
+  TempInput file("v 1.5\nsecond line\n");
+  for (const Case& c : cases) {
+    TestParser parser;
+    Recorder recorder;
+    parser.SetAppliInterface(&recorder);
+    parser.parse = c.parse;
+    ASSERT_EQ(parser.SetInput(file.Ref(), 0), QEV_OK);
+    EXPECT_EQ(parser.Parse(), c.code) << c.message;
+    EXPECT_EQ(parser.Errors(), std::string(c.message) + "\n");
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0], std::to_string(c.code) + " " + c.message);
+  }
+}
+
+TEST(ParserTokens, LiteralPeeksAndCharacterOperations)
+{
+  TempInput file("v 3 2.5 from\nname.ext rest of line\nnext 4\n");
+  TestParser parser;
+  parser.parse = [](TestParser& p) {
+    p.Match(kV);
+    EXPECT_TRUE(p.Peek(QEV_LITERAL_FLOAT)) << "an integer is a number too";
+    EXPECT_TRUE(p.Peek(QEV_LITERAL_INTEGER));
+    float f;
+    p.LexFloat(f);
+    EXPECT_EQ(f, 3.0f);
+    EXPECT_FALSE(p.Peek(QEV_LITERAL_INTEGER));
+    p.ParseFloat(f);
+    EXPECT_EQ(f, 2.5f);
+    EXPECT_EQ(p.GetToken(), kFrom);
+    EXPECT_EQ(p.NextToken(), QEV_TOKEN_WORD) << "moves past 'from' to 'name'";
+    std::unique_ptr<char[]> word(p.LexWord());
+    EXPECT_STREQ(word.get(), "name.ext") << "the token read ahead is given back";
+    EXPECT_TRUE(p.Peek(QEV_LITERAL_WORD));
+    p.SkipLine();
+    std::unique_ptr<char[]> next(p.LexIdentifier());
+    EXPECT_STREQ(next.get(), "next");
+    long i;
+    p.LexInt(i);
+    EXPECT_EQ(i, 4);
+    p.Match(QEV_TOKEN_END);
+    EXPECT_THROW(p.LexWord(), QEVmismatchToken);
+    p.Give("parsed");
+    return 0;
+  };
+  ASSERT_EQ(parser.SetInput(file.Ref(), 0), QEV_OK);
+  ASSERT_EQ(parser.Parse(), QEV_OK) << parser.Errors();
+  std::unique_ptr<std::string> data(static_cast<std::string*>(parser.DetachData()));
+  ASSERT_TRUE(data);
+  EXPECT_EQ(*data, "parsed");
+  EXPECT_EQ(parser.DetachData(), nullptr);
+}
+
+TEST(ParserProgress, EndsAtDoneEqualsTotalAtABoundedRate)
+{
+  TempInput file(Numbers(4 << 20));
+  TestParser parser;
+  Recorder recorder;
+  parser.SetAppliInterface(&recorder);
+  parser.parse = [](TestParser& p) {
+    while (p.NextToken() != QEV_TOKEN_END)
+      snooze(0);
+    return 0;
+  };
+  ASSERT_EQ(parser.SetInput(file.Ref(), 0), QEV_OK);
+  recorder.reports.clear();
+  bigtime_t start = system_time();
+  ASSERT_EQ(parser.Parse(), QEV_OK);
+  double seconds = double(system_time() - start) / 1e6;
+
+  ASSERT_FALSE(recorder.reports.empty());
+  const Recorder::Report& last = recorder.reports.back();
+  float size = float(std::filesystem::file_size(file.Path()));
+  EXPECT_EQ(last.done, size);
+  EXPECT_EQ(last.total, size);
+  EXPECT_GT(last.seconds, 0.0f);
+  EXPECT_LE(recorder.reports.size(), size_t(seconds * 10) + 2);
+  for (size_t i = 1; i < recorder.reports.size(); i++)
+    EXPECT_LE(recorder.reports[i - 1].done, recorder.reports[i].done);
+}
+
+TEST(ParserProgress, ParseThatStopsEarlyStillEndsAtTotal)
+{
+  TempInput file("v 1 2 3\n");
+  TestParser parser;
+  Recorder recorder;
+  parser.SetAppliInterface(&recorder);
+  parser.parse = [](TestParser& p) {
+    p.Match(kV);
+    return 0;
+  };
+  ASSERT_EQ(parser.SetInput(file.Ref(), 0), QEV_OK);
+  recorder.reports.clear();
+  ASSERT_EQ(parser.Parse(), QEV_OK);
+  ASSERT_EQ(recorder.reports.size(), 1u);
+  EXPECT_EQ(recorder.reports[0].done, 8.0f);
+  EXPECT_EQ(recorder.reports[0].total, 8.0f);
+}
+
+// Reads the input over and over: only Abort ends it.
+int32 ReadForever(TestParser& p)
+{
+  for (;;) {
+    if (p.NextToken() == QEV_TOKEN_END)
+      p.GetLexer()->Rewind();
+  }
+}
+
+TEST(ParserAbort, AnotherThreadStopsARunningParse)
+{
+  TempInput file(Numbers(1 << 16));
+  TestParser parser;
+  parser.parse = ReadForever;
+  ASSERT_EQ(parser.SetInput(file.Ref(), 0), QEV_OK);
+  EXPECT_TRUE(parser.Lock());
+  parser.Unlock();
+
+  std::thread stopper([&] {
+    snooze(30000);
+    parser.Abort();
+  });
+  EXPECT_EQ(parser.Parse(), QEV_ERR_ABORTED);
+  stopper.join();
+  std::string message = parser.Errors();
+  EXPECT_EQ(message.rfind("input.txt:", 0), 0u) << message;
+  EXPECT_NE(message.find(": parse aborted\n"), std::string::npos) << message;
+  EXPECT_FALSE(parser.Lock());
+  EXPECT_EQ(parser.Parse(), QEV_ERR_ABORTED) << "the abort holds for this input";
+  ASSERT_EQ(parser.SetInput(file.Ref(), 0), QEV_OK);
+  EXPECT_TRUE(parser.Lock()) << "a new input clears it";
+  parser.Unlock();
+}
+
+TEST(ParserAbort, PausedParseStopsAtItsSafePoint)
+{
+  TempInput file(Numbers(1 << 16));
+  TestParser parser;
+  Recorder recorder;
+  parser.SetAppliInterface(&recorder);
+  parser.parse = ReadForever;
+  ASSERT_EQ(parser.SetInput(file.Ref(), 0), QEV_OK);
+
+  thread_id thread = spawn_thread(
+      [](void* data) -> int32 { return static_cast<TestParser*>(data)->Parse(); }, "parse",
+      B_NORMAL_PRIORITY, &parser);
+  ASSERT_GT(thread, 0);
+  resume_thread(thread);
+  while (recorder.count.load() < 2)
+    snooze(5000);
+
+  ASSERT_EQ(suspend_thread(thread), B_OK);
+  thread_info info;
+  ASSERT_EQ(get_thread_info(thread, &info), B_OK);
+  EXPECT_EQ(info.state, B_THREAD_SUSPENDED);
+  snooze(150000);
+  int paused = recorder.count.load();
+  snooze(300000);
+  EXPECT_EQ(recorder.count.load(), paused) << "no progress while paused";
+
+  resume_thread(thread);
+  while (recorder.count.load() < paused + 2)
+    snooze(5000);
+  parser.Abort();
+  status_t result = 0;
+  ASSERT_EQ(wait_for_thread(thread, &result), B_OK);
+  EXPECT_EQ(result, QEV_ERR_ABORTED);
+}
+
+}  // namespace
