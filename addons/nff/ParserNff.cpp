@@ -1,0 +1,225 @@
+#include "addons/nff/ParserNff.h"
+
+#include "addons/nff/LexerNff.h"
+#include "addons/nff/NffFormat.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+const ReaderFrameValues kFrame{.ambientGrey = 0.6f, .traceFlags = 620};
+
+}  // namespace
+
+const ParserNff::CommandEntry ParserNff::kCommands[] = {
+    {NFF_BACKGROUND, &ParserNff::ReadBackground}, {NFF_LIGHT, &ParserNff::ReadLight},
+    {NFF_FILL, &ParserNff::ReadFill},             {NFF_CONE, &ParserNff::ReadCone},
+    {NFF_SPHERE, &ParserNff::ReadSphere},         {NFF_POLYGON, &ParserNff::ReadPolygon},
+    {NFF_PATCH, &ParserNff::ReadPatch},           {NFF_TORUS, &ParserNff::ReadTorus},
+};
+
+ParserNff::ParserNff(int32 bufferSize)
+{
+  SetLexer(new LexerNff(std::max<int32>(bufferSize, 1024)));
+}
+
+int32 ParserNff::_CheckInput()
+{
+  return Silently([this] {
+    ReadViewpoint();
+    return 0;
+  });
+}
+
+int32 ParserNff::_Parse()
+{
+  BeginScene(kFrame);
+  fMesh = NewObject(scene->name, 256, 256, 256, 256);
+  fMaterial = NewMaterial("default material");
+  fMaterial->ambient.Set(0.1f, 0.1f, 0.1f);
+  fMaterial->diffuse.Set(0.4f, 0.5f, 0.6f);
+  fMaterial->specular.Set(0.4f, 0.4f, 0.4f);
+  fMaterial->shininess = 40.0f;
+  ReadViewpoint();
+  while (GetToken() != QEV_TOKEN_END)
+    ReadCommand();
+  return FinishScene(kFrame);
+}
+
+void ParserNff::ReadCommand()
+{
+  int32 token = GetToken();
+  for (const CommandEntry& command : kCommands) {
+    if (command.token == token) {
+      Match(token);
+      (this->*command.read)();
+      return;
+    }
+  }
+  ReportUnknown();
+}
+
+// The camera the file describes is read for its syntax only: the scene keeps
+// its own default view.
+void ParserNff::ReadViewpoint()
+{
+  Match(NFF_VIEWPOINT);
+  Match(NFF_FROM);
+  ReadPoint();
+  Match(NFF_AT);
+  ReadPoint();
+  Match(NFF_UP);
+  ReadPoint();
+  Match(NFF_ANGLE);
+  ReadFloat();
+  Match(NFF_HITHER);
+  ReadFloat();
+  Match(NFF_RESOLUTION);
+  long width, height;
+  LexInt(width);
+  LexInt(height);
+}
+
+void ParserNff::ReadBackground() { scene->background = ReadColor(); }
+
+void ParserNff::ReadLight()
+{
+  pPoint3 position = ReadPoint();
+  pSpectra color(0.25f, 0.3f, 0.3f);
+  if (Peek(QEV_LITERAL_FLOAT))
+    color = ReadColor();
+  char name[32];
+  std::snprintf(name, sizeof name, "light %d", int(scene->lights.CountItems() + 1));
+  pLight* light = NewPositionalLight(name, position);
+  light->ambient.Set(0.2f, 0.2f, 0.2f);
+  light->diffuse = color;
+  light->specular.Set(0.7f, 0.7f, 0.7f);
+}
+
+void ParserNff::ReadFill()
+{
+  pSpectra color = ReadColor();
+  ReadFloat();  // kd: the diffuse colour already carries it
+  float ks = pSpectra::ComponentClamp(ReadFloat(), 0.0f, 1.0f);
+  float shininess = pSpectra::ComponentClamp(5.0f * ReadFloat(), 0.0f, 128.0f);
+  ReadFloat();  // transmittance and index of refraction: no use in the viewer
+  ReadFloat();
+  char name[32];
+  std::snprintf(name, sizeof name, "material %d", int(scene->materials.CountItems()));
+  fMaterial = NewMaterial(name);
+  fMaterial->ambient.Set(0.2f, 0.2f, 0.2f);
+  fMaterial->diffuse = color;
+  fMaterial->specular.Set(ks, ks, ks);
+  fMaterial->shininess = shininess;
+}
+
+void ParserNff::ReadCone()
+{
+  pPoint3 base = ReadPoint();
+  float baseRadius = std::fabs(ReadFloat());
+  pPoint3 apex = ReadPoint();
+  float apexRadius = std::fabs(ReadFloat());
+  BuildCone(pCone(base, baseRadius, apex, apexRadius), fMaterial, fConeSides);
+}
+
+void ParserNff::ReadSphere()
+{
+  pPoint3 center = ReadPoint();
+  float radius = std::fabs(ReadFloat());
+  BuildSphere(pSphere(center, radius), fMaterial, fSphereSubdivisions, fSphereSubdivisions);
+}
+
+void ParserNff::ReadTorus()
+{
+  pPoint3 center = ReadPoint();
+  pPoint3 axis = ReadPoint();
+  float major = ReadFloat();
+  float radial = ReadFloat();
+  float axial = ReadFloat();
+  pTorus torus(center, pVector3(axis.x, axis.y, axis.z), major, radial, axial);
+  BuildTorus(torus, fMaterial, fTorusSubdivisions, fTorusSubdivisions);
+}
+
+void ParserNff::ReadPolygon() { ReadFace(false); }
+
+void ParserNff::ReadPatch() { ReadFace(true); }
+
+// A face needs three corners: the normals of the scene are computed from
+// them, so a shorter polygon is read and dropped.
+void ParserNff::ReadFace(bool skipNormals)
+{
+  int32 line = Line();
+  long count = ReadVertexCount();
+  QEVtextBufferedOutput& trace = *GetTraceOutput();
+  fCorners.clear();
+  for (long i = 0; i < count; i++) {
+    fCorners.push_back(ReadPoint());
+    if (skipNormals)
+      SkipLine();
+    Output(trace, fCorners.back());
+  }
+  if (count < 3) {
+    TraceLine(line) << "polygon of " << count << " vertices dropped, 3 needed" << QEVbufferEol;
+    return;
+  }
+  fIndices.clear();
+  for (const pPoint3& corner : fCorners)
+    fIndices.push_back(NewVertex(fMesh, corner));
+  fMesh->faces.AddItem(new pFace(fMaterial, count, fIndices.data()));
+}
+
+void ParserNff::ReportUnknown()
+{
+  int32 token = GetToken();
+  QEVtextLexer* lexer = GetLexer();
+  TraceLine(Line()) << "unknown token (" << long(token) << ' ' << lexer->GetLexeme(token) << ' '
+                    << lexer->GetStringLiteral() << ')' << QEVbufferEol;
+  SkipLine();
+}
+
+QEVtextBufferedOutput& ParserNff::TraceLine(int32 line)
+{
+  return *GetTraceOutput() << "line " << long(line) << ": ";
+}
+
+pPoint3 ParserNff::ReadPoint()
+{
+  float x = ReadFloat();
+  float y = ReadFloat();
+  float z = ReadFloat();
+  return pPoint3(x, y, z);
+}
+
+pSpectra ParserNff::ReadColor()
+{
+  pPoint3 c = ReadPoint();
+  return pSpectra(c.x, c.y, c.z);
+}
+
+float ParserNff::ReadFloat()
+{
+  float value;
+  ParseFloat(value);
+  return value;
+}
+
+// The count sizes what is read next: it may not promise more vertices than
+// the rest of the input can hold.
+long ParserNff::ReadVertexCount()
+{
+  long count;
+  LexInt(count);
+  uint64 left = GetLexer()->GetInputSize() - uint64(GetLexer()->GetPosition());
+  uint64 most = left / kNffVertexBytes;
+  if (count < 0 || uint64(count) > most) {
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "polygon vertex count: expected 0 to %llu (what the %llu bytes left can hold), "
+                  "found %ld",
+                  (unsigned long long)most, (unsigned long long)left, count);
+    throw QEVparserException(QEV_ERR_BAD_VALUE, text);
+  }
+  return count;
+}
