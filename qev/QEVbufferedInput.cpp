@@ -57,7 +57,7 @@ status_t QEVbufferedInput::Open(const entry_ref& ref)
     return Fail(S_ISDIR(st.st_mode) ? B_IS_A_DIRECTORY : B_BAD_TYPE, "not a regular file");
   }
   if (st.st_size > 0) {
-    void* map = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    void* map = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
     if (map == MAP_FAILED) {
       int error = errno;
       close(fd);

@@ -17,14 +17,6 @@ QEVlexemeBuffer::~QEVlexemeBuffer()
   delete[] fBuffer;
 }
 
-void QEVlexemeBuffer::Append(const char* text, size_t length)
-{
-  if (fLength + length >= fCapacity)
-    Grow(length);
-  std::memcpy(fBuffer + fLength, text, length);
-  fLength += length;
-}
-
 void QEVlexemeBuffer::Truncate(size_t length)
 {
   fLength = std::min(fLength, length);

@@ -18,7 +18,16 @@ public:
       Grow(1);
     fBuffer[fLength++] = c;
   }
-  void Append(const char* text, size_t length);
+  void Append(const char* text, size_t length)
+  {
+    if (fLength + length >= fCapacity)
+      Grow(length);
+    // Lexemes are short: a plain loop beats a call to memcpy.
+    char* to = fBuffer + fLength;
+    for (size_t i = 0; i < length; i++)
+      to[i] = text[i];
+    fLength += length;
+  }
   void Truncate(size_t length);
 
   size_t Length() const { return fLength; }

@@ -1,11 +1,21 @@
 #include "qev/QEVlexemeTable.h"
 
+namespace {
+
+uint64 LengthBit(size_t length)
+{
+  return uint64(1) << (length < 63 ? length : 63);
+}
+
+}  // namespace
+
 void QEVlexemeTable::AddItem(const QEVlexeme& lexeme)
 {
   fItems.push_back(lexeme);
   const QEVlexeme& stored = fItems.back();
   fByName.emplace(std::string_view(stored.GetName()), stored.GetToken());
   fByToken.emplace(stored.GetToken(), int32(fItems.size() - 1));
+  fLengths |= LengthBit(std::string_view(stored.GetName()).size());
 }
 
 const QEVlexeme* QEVlexemeTable::ItemAt(int32 index) const
@@ -17,6 +27,9 @@ const QEVlexeme* QEVlexemeTable::ItemAt(int32 index) const
 
 int32 QEVlexemeTable::GetToken(std::string_view name) const
 {
+  // Most words of a file are no keyword: skip the hash for impossible lengths.
+  if ((fLengths & LengthBit(name.size())) == 0)
+    return -1;
   auto found = fByName.find(name);
   return found == fByName.end() ? -1 : found->second;
 }
@@ -32,4 +45,5 @@ void QEVlexemeTable::MakeEmpty()
   fByName.clear();
   fByToken.clear();
   fItems.clear();
+  fLengths = 0;
 }

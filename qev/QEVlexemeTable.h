@@ -25,4 +25,5 @@ private:
   std::deque<QEVlexeme> fItems;  // stable addresses: the map views their names
   std::unordered_map<std::string_view, int32> fByName;
   std::unordered_map<int32, int32> fByToken;
+  uint64 fLengths = 0;  // bit n: some name has length n (63: 63 or more)
 };

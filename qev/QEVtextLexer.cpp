@@ -77,22 +77,10 @@ void QEVtextLexer::SetDefaultCharCodes()
   }
 }
 
-void QEVtextLexer::CheckRead()
+void QEVtextLexer::NextCheck()
 {
-  if (fPos >= fNextCheck)
-    fNextCheck = fMonitor ? fMonitor->Check(fPos, fSize, fInput->Stride())
-                          : std::numeric_limits<uint64>::max();
-  else if (fMonitor)
-    fMonitor->ThrowIfAborted();
-}
-
-int32 QEVtextLexer::NextToken()
-{
-  CheckRead();
-  fLexemes->Reset();
-  fLiteralType = QEV_LITERAL_NONE;
-  fToken = _NextToken();
-  return fToken;
+  fNextCheck = fMonitor ? fMonitor->Check(fPos, fSize, fInput->Stride())
+                        : std::numeric_limits<uint64>::max();
 }
 
 int32 QEVtextLexer::_NextToken()
@@ -170,29 +158,47 @@ int32 QEVtextLexer::LexNumber()
   const unsigned char* d = fData;
   uint64 start = fPos;
   uint64 p = start;
+  // Digits are gathered while scanning for the exact fast conversion.
+  uint64 mantissa = 0;
+  int32 significant = 0;
+  int32 fraction = 0;
   bool floating = false;
-  while (is_decimal(d, fSize, p))
-    p++;
+  while (is_decimal(d, fSize, p)) {
+    mantissa = mantissa * 10 + (d[p++] - '0');
+    significant += mantissa != 0;
+  }
   uint64 digits = p - start;
   if (p < fSize && d[p] == '.') {
     floating = true;
     p++;
-    while (is_decimal(d, fSize, p))
-      p++;
-    digits = p - start - 1;
+    uint64 fractionStart = p;
+    while (is_decimal(d, fSize, p)) {
+      mantissa = mantissa * 10 + (d[p++] - '0');
+      significant += mantissa != 0;
+    }
+    fraction = int32(std::min<uint64>(p - fractionStart, 1000));
+    digits += p - fractionStart;
   }
   if (digits == 0) {
     fPos = p;
     throw QEVillegalCharacter("QEVtextLexer::LexNumber", CurrentChar());
   }
+  int32 exponent = 0;
+  bool exact = significant <= 19;
   if (p < fSize && (d[p] == 'e' || d[p] == 'E')) {
     uint64 q = p + 1;
+    bool negativeExponent = q < fSize && d[q] == '-';
     if (q < fSize && (d[q] == '+' || d[q] == '-'))
       q++;
     if (is_decimal(d, fSize, q)) {
       floating = true;
-      while (is_decimal(d, fSize, q))
+      while (is_decimal(d, fSize, q)) {
+        if (exponent < 100000)
+          exponent = exponent * 10 + (d[q] - '0');
         q++;
+      }
+      if (negativeExponent)
+        exponent = -exponent;
       p = q;
     }
   }
@@ -202,18 +208,20 @@ int32 QEVtextLexer::LexNumber()
   bool negative = before > 0 && fLexemes->Data()[before - 1] == '-';
   fLexemes->Append(reinterpret_cast<const char*>(d + start), size_t(p - start));
   fPos = p;
-  const char* begin = reinterpret_cast<const char*>(d + start);
-  const char* end = reinterpret_cast<const char*>(d + p);
 
-  int64 integer;
-  if (!floating && QEVparseInteger(begin, end, integer)) {
-    SetIntegerLiteral(negative ? -integer : integer);
-  } else {
-    double value;
-    if (!QEVparseDouble(begin, end, value))
-      value = std::numeric_limits<double>::infinity();
-    SetFloatLiteral(negative ? -value : value);
+  if (!floating && exact && mantissa <= uint64(std::numeric_limits<int64>::max())) {
+    SetIntegerLiteral(negative ? -int64(mantissa) : int64(mantissa));
+    return QEV_TOKEN_NUMBER;
   }
+  double value;
+  if (!(exact && QEVexactDouble(mantissa, exponent - fraction, value))) {
+    const char* begin = reinterpret_cast<const char*>(d + start);
+    // Out of range: overflow when the decimal order is positive, else underflow.
+    if (!QEVparseDouble(begin, begin + (p - start), value))
+      value = int64(exponent) - fraction + significant > 0 ? std::numeric_limits<double>::infinity()
+                                                           : 0.0;
+  }
+  SetFloatLiteral(negative ? -value : value);
   return QEV_TOKEN_NUMBER;
 }
 

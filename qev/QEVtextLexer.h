@@ -41,7 +41,14 @@ public:
   int64 GetPosition() const override { return int64(fPos); }
 
   // The next token: runs the read checks, empties the lexeme, _NextToken.
-  int32 NextToken();
+  int32 NextToken()
+  {
+    CheckRead();
+    fLexemes->Reset();
+    fLiteralType = QEV_LITERAL_NONE;
+    fToken = _NextToken();
+    return fToken;
+  }
   int32 GetToken() const { return fToken; }
 
   // Character operations. -1 stands for the end of the input.
@@ -110,7 +117,14 @@ public:
   void SetWordLiteral() { fLiteralType = QEV_LITERAL_WORD; }
 
 private:
-  void CheckRead();
+  void CheckRead()
+  {
+    if (fPos >= fNextCheck)
+      NextCheck();
+    else if (fMonitor)
+      fMonitor->ThrowIfAborted();
+  }
+  void NextCheck();
 
   const unsigned char* fData = nullptr;
   uint64 fSize = 0;

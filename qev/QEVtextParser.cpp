@@ -15,14 +15,10 @@ void QEVtextParser::SetLexer(QEVtextLexer* lexer)
   SetLexerBase(lexer);
 }
 
-int32 QEVtextParser::Current()
+int32 QEVtextParser::Fetch()
 {
   if (fTextLexer == nullptr)
     throw QEVparserException(QEV_ERR_NO_INPUT, "QEVtextParser: no lexer");
-  if (fHasToken) {
-    GetMonitor().ThrowIfAborted();
-    return fToken;
-  }
   fTokenStart = fTextLexer->GetMark();
   fToken = fTextLexer->NextToken();
   fHasToken = true;

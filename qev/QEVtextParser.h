@@ -46,7 +46,14 @@ protected:
   void _Rewind() override;
 
 private:
-  int32 Current();
+  int32 Current()
+  {
+    if (!fHasToken || fTextLexer == nullptr)
+      return Fetch();
+    GetMonitor().ThrowIfAborted();
+    return fToken;
+  }
+  int32 Fetch();
   void Consume() { fHasToken = false; }
   void GiveBack();
   bool HasLiteral(int32 type) const;

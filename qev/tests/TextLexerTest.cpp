@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -75,6 +76,21 @@ TEST(TextLexer, ConvertsNumberValues)
   EXPECT_DOUBLE_EQ(lexer.GetFloatLiteral(), 1e20);
   lexer.NextToken();
   EXPECT_DOUBLE_EQ(lexer.GetFloatLiteral(), -0.125);
+}
+
+TEST(TextLexer, FloatsAreCorrectlyRounded)
+{
+  const char* texts[] = {"0.1", "123.456", "1e22", "1e23", "9007199254740993.0",
+                         "3.14159265358979323846", "2.5e-3", "0.000001", "1e-400", "1e400",
+                         "00000000000000000000000.5", "4.35"};
+  for (const char* text : texts) {
+    TempInput file(text);
+    QEVtextLexer lexer;
+    ASSERT_EQ(lexer._SetInput(file.Ref()), B_OK);
+    ASSERT_EQ(lexer.NextToken(), QEV_TOKEN_NUMBER) << text;
+    EXPECT_EQ(lexer.GetFloatLiteral(), std::strtod(text, nullptr)) << text;
+    EXPECT_EQ(lexer.NextToken(), QEV_TOKEN_END);
+  }
 }
 
 TEST(TextLexer, LineOperationsCountLines)
