@@ -1,0 +1,270 @@
+#include "SorvaneTestSupport.h"
+
+#include <cmath>
+
+namespace {
+
+pScene* NewScene() { return new pScene("scene", 2, 2, 4, 4, 4, 4); }
+
+// An owned triangle object with its corners offset by `at`, appended to s.
+pObject* AddTriangle(pScene* s, pMaterial* m, const pPoint3& at, float size = 1)
+{
+  pObject* o = new pObject("tri", 3, 0, 1, 1);
+  o->vertices->AddItem(at);
+  o->vertices->AddItem(at + pVector3(size, 0, 0));
+  o->vertices->AddItem(at + pVector3(0, size, 0));
+  o->faces.AddItem(new pFace(m, 0, 1, 2));
+  s->objects.AddItem(o);
+  return o;
+}
+
+pMaterial* AddMaterial(pScene* s, const char* name, float opacity = 1)
+{
+  pMaterial* m = new pMaterial(name);
+  m->opacity = opacity;
+  s->materials.AddItem(m);
+  return m;
+}
+
+bool AllFinite(const pScene& s)
+{
+  for (int32 i = 0; i < s.objects.CountItems(); i++) {
+    const pObject* o = s.objects[i];
+    for (int32 v = 0; v < o->CountVertices(); v++) {
+      const pPoint3& p = (*o->vertices)[v];
+      const pVector3& n = (*o->normals)[v];
+      if (!std::isfinite(p.x + p.y + p.z + n.x + n.y + n.z))
+        return false;
+    }
+  }
+  return std::isfinite(s.sphere.radius + s.sphere.center.x + s.view.distance);
+}
+
+}  // namespace
+
+TEST(Scene, ConstructionDefaults)
+{
+  std::unique_ptr<pScene> s(new pScene("name", 1, 2, 3, 4, 5, 6));
+  EXPECT_STREQ(s->name, "name");
+  EXPECT_EQ(s->ambientLight, pSpectra(0.2f, 0.2f, 0.2f));
+  EXPECT_EQ(s->background, pSpectra(0, 0, 0));
+  EXPECT_EQ(s->sphere, pSphere(pPoint3(0, 0, 0), 0));
+  EXPECT_EQ(s->lights.Capacity(), 1);
+  EXPECT_EQ(s->lights.GrowStep(), 2);
+  EXPECT_EQ(s->materials.Capacity(), 3);
+  EXPECT_EQ(s->objects.GrowStep(), 6);
+  EXPECT_FLOAT_EQ(s->view.distance, 1.5f);
+  EXPECT_TRUE(s->Lock());
+  EXPECT_TRUE(s->Lock());
+  s->Unlock();
+  s->Unlock();
+}
+
+TEST(Scene, SharedVertexListIsSmoothedAcrossObjects)
+{
+  // A folded strip: two triangles in two objects sharing the edge 1-2.
+  std::unique_ptr<pScene> s(NewScene());
+  pMaterial* m = AddMaterial(s.get(), "m");
+  pObject* owner = new pObject("owner", 4, 0, 1, 0);
+  owner->vertices->AddItem(pPoint3(0, 0, 0));
+  owner->vertices->AddItem(pPoint3(1, 0, 0));
+  owner->vertices->AddItem(pPoint3(0, 1, 0));
+  owner->vertices->AddItem(pPoint3(0, 0, 1));
+  owner->faces.AddItem(new pFace(m, 0, 1, 2));
+  pObject* user = new pObject("user", owner->vertices, owner->normals);
+  user->faces.SetAlloc(1, 0);
+  user->faces.AddItem(new pFace(m, 0, 3, 1));
+  s->objects.AddItem(owner);
+  s->objects.AddItem(user);
+  s->SetNormals(nullptr, 0, 1);
+  const pVectorsArray& n = *owner->normals;
+  ExpectNear(n[0], 0, std::sqrt(0.5f), std::sqrt(0.5f));
+  ExpectNear(n[1], 0, std::sqrt(0.5f), std::sqrt(0.5f));
+  ExpectNear(n[2], 0, 0, 1);
+  ExpectNear(n[3], 0, 1, 0);
+}
+
+TEST(Scene, PreprocessReportsFiveSlices)
+{
+  std::unique_ptr<pScene> s(NewScene());
+  pMaterial* m = AddMaterial(s.get(), "m");
+  AddTriangle(s.get(), m, pPoint3(0, 0, 0));
+  AddTriangle(s.get(), m, pPoint3(5, 0, 0));
+  ProgressRecorder app;
+  pSphere unit(pPoint3(0, 0, 0), 1);
+  s->Preprocess(&unit, &app, 0, 1);
+  float expected[] = {0,   0.05f, 0.1f, 0.15f, 0.2f,          // normals
+                      0.2f, 0.25f, 0.3f, 0.35f, 0.4f,         // bounds
+                      0.4f, 0.5f,  0.6f,                      // move
+                      0.6f, 0.7f,  0.8f,                      // scale
+                      0.8f, 0.85f, 0.9f, 0.95f, 1.0f};        // bounds again
+  ASSERT_EQ(app.reports.size(), std::size(expected));
+  for (size_t i = 0; i < app.reports.size(); i++) {
+    EXPECT_NEAR(app.reports[i].done, expected[i], 1e-6f) << i;
+    EXPECT_EQ(app.reports[i].total, 1.0f);
+    EXPECT_EQ(app.reports[i].seconds, 1.0f);
+  }
+}
+
+TEST(Scene, PreprocessWithoutTargetStopsAtTwoFifths)
+{
+  std::unique_ptr<pScene> s(NewScene());
+  pMaterial* m = AddMaterial(s.get(), "m");
+  pObject* o = AddTriangle(s.get(), m, pPoint3(3, 4, 5));
+  ProgressRecorder app;
+  s->Preprocess(nullptr, &app, 0.5f, 1.0f);
+  EXPECT_EQ((*o->vertices)[0], pPoint3(3, 4, 5));
+  ASSERT_FALSE(app.reports.empty());
+  EXPECT_FLOAT_EQ(app.reports.front().done, 0.5f);
+  EXPECT_NEAR(app.reports.back().done, 0.7f, 1e-6f);
+  EXPECT_EQ(m->faceCount, 1);
+  EXPECT_EQ(s->unnormalizedSphere, s->sphere);
+  EXPECT_FALSE(s->IsNormalized());
+}
+
+TEST(Scene, PreprocessFitsTheUnitSphere)
+{
+  std::unique_ptr<pScene> s(NewScene());
+  pMaterial* m = AddMaterial(s.get(), "m");
+  AddTriangle(s.get(), m, pPoint3(100, 200, 300), 50);
+  AddTriangle(s.get(), m, pPoint3(-40, 10, 0), 20);
+  pPositionalLight* bulb = new pPositionalLight("bulb", pPoint3(100, 200, 300));
+  s->lights.AddItem(bulb);
+  pSphere unit(pPoint3(0, 0, 0), 1);
+  s->Preprocess(&unit, nullptr, 0, 1);
+  ExpectNear(s->sphere.center, 0, 0, 0, 1e-4f);
+  EXPECT_NEAR(s->sphere.radius, 1, 1e-4f);
+  EXPECT_TRUE(s->IsNormalized());
+  const pPoint3& corner = (*s->objects[0]->vertices)[0];
+  ExpectNear(bulb->position, corner.x, corner.y, corner.z);
+  s->SetDefaultView();
+  EXPECT_NEAR(pVector3(s->view.from, s->view.to).Length(), 1.5f, 1e-4f);
+
+  s->Unnormalize();
+  const pObject* first = s->objects[0];
+  ExpectNear((*first->vertices)[0], 100, 200, 300, 1e-2f);
+  ExpectNear(bulb->position, 100, 200, 300, 1e-2f);
+  EXPECT_FALSE(s->IsNormalized());
+}
+
+TEST(Scene, ResultsDoNotDependOnProgressReporting)
+{
+  std::unique_ptr<pScene> a(NewScene()), b(NewScene());
+  for (pScene* s : {a.get(), b.get()}) {
+    pMaterial* m = AddMaterial(s, "m");
+    AddTriangle(s, m, pPoint3(1, 2, 3), 4);
+    AddTriangle(s, m, pPoint3(-1, 0, 2), 1);
+  }
+  ProgressRecorder app;
+  pSphere target(pPoint3(0, 0, 0), 2);
+  a->Preprocess(&target, &app, 0, 1);
+  b->Preprocess(&target, nullptr, 0, 1);
+  EXPECT_EQ(a->sphere, b->sphere);
+  for (int32 i = 0; i < 2; i++)
+    for (int32 v = 0; v < 3; v++)
+      EXPECT_EQ((*a->objects[i]->vertices)[v], (*b->objects[i]->vertices)[v]);
+}
+
+TEST(Scene, ScenesWithoutExtentAreMovedNotScaled)
+{
+  std::unique_ptr<pScene> empty(NewScene());
+  std::unique_ptr<pScene> dot(NewScene());
+  pObject* o = new pObject("dot", 1, 0, 0, 0);
+  o->vertices->AddItem(pPoint3(4, 5, 6));
+  dot->objects.AddItem(o);
+  pSphere unit(pPoint3(0, 0, 0), 1);
+  empty->Preprocess(&unit, nullptr, 0, 1);
+  dot->Preprocess(&unit, nullptr, 0, 1);
+  EXPECT_TRUE(AllFinite(*empty));
+  EXPECT_TRUE(AllFinite(*dot));
+  EXPECT_EQ((*o->vertices)[0], pPoint3(0, 0, 0));
+  EXPECT_EQ(dot->sphere.radius, 0);
+  dot->SetDefaultView();
+  EXPECT_TRUE(std::isfinite(dot->view.n.x + dot->view.n.y + dot->view.n.z));
+}
+
+TEST(Scene, BoundsOfObjectsWithoutVerticesTakePart)
+{
+  std::unique_ptr<pScene> s(NewScene());
+  pMaterial* m = AddMaterial(s.get(), "m");
+  AddTriangle(s.get(), m, pPoint3(10, 10, 10), 2);
+  s->objects.AddItem(new pObject("empty"));
+  s->SetBounds(nullptr, 0, 1);
+  EXPECT_EQ(s->box, pBox(pPoint3(0, 0, 0), pPoint3(12, 12, 10)));
+  pPoint3 c(6, 6, 5);
+  EXPECT_EQ(s->sphere.center, c);
+  const pSphere& tri = s->objects[0]->sphere;
+  EXPECT_FLOAT_EQ(s->sphere.radius, pVector3(c, tri.center).Length() + tri.radius);
+}
+
+TEST(Scene, MergeHandsOverMaterialsAndObjects)
+{
+  std::unique_ptr<pScene> target(NewScene());
+  pMaterial* mine = AddMaterial(target.get(), "mine");
+  AddTriangle(target.get(), mine, pPoint3(0, 0, 0));
+  target->lights.AddItem(new pLight("keep"));
+
+  pScene* other = NewScene();
+  pMaterial* a = AddMaterial(other, "a");
+  pMaterial* b = AddMaterial(other, "b");
+  pObject* o1 = AddTriangle(other, a, pPoint3(1, 0, 0));
+  pObject* o2 = AddTriangle(other, b, pPoint3(2, 0, 0));
+  pObject* o3 = AddTriangle(other, a, pPoint3(3, 0, 0));
+  other->lights.AddItem(new pLight("theirs"));
+  target->Merge(other);
+  delete other;
+
+  ASSERT_EQ(target->materials.CountItems(), 3);
+  EXPECT_EQ(target->materials[0], mine);
+  EXPECT_EQ(target->materials[1], a);
+  EXPECT_EQ(target->materials[2], b);
+  ASSERT_EQ(target->objects.CountItems(), 4);
+  EXPECT_EQ(target->objects[1], o1);
+  EXPECT_EQ(target->objects[2], o2);
+  EXPECT_EQ(target->objects[3], o3);
+  EXPECT_EQ(target->lights.CountItems(), 1);
+  target->Merge(target.get());
+  EXPECT_EQ(target->objects.CountItems(), 4);
+}
+
+TEST(Scene, FaceQueries)
+{
+  std::unique_ptr<pScene> s(NewScene());
+  pMaterial* solid = AddMaterial(s.get(), "solid");
+  pMaterial* glass = AddMaterial(s.get(), "glass", 0.5f);
+  EXPECT_FALSE(s->HasTransparentFaces());
+  pObject* o = AddTriangle(s.get(), solid, pPoint3(0, 0, 0));
+  EXPECT_FALSE(s->HasTransparentFaces());
+  o->faces.AddItem(new pFace(glass, 2, 1, 0));
+  o->faces.AddItem(new pFace(glass, 0, 2, 1));
+  EXPECT_TRUE(s->HasTransparentFaces());
+  s->SetMaterialCounts();
+  EXPECT_EQ(solid->faceCount, 1);
+  EXPECT_EQ(glass->faceCount, 2);
+  s->ReverseFaces();
+  EXPECT_EQ((*o->faces[0])[0], 2);
+  EXPECT_EQ((*o->faces[1])[0], 0);
+}
+
+TEST(Scene, MoveAndScaleCarryLightsAndView)
+{
+  std::unique_ptr<pScene> s(NewScene());
+  pMaterial* m = AddMaterial(s.get(), "m");
+  AddTriangle(s.get(), m, pPoint3(2, 0, 0), 2);
+  pSpotlight* spot = new pSpotlight("s", pPoint3(1, 1, 1), pVector3(0, 0, 1), 0, 10);
+  pDirectionalLight* sun = new pDirectionalLight("d", pVector3(0, 1, 0));
+  s->lights.AddItem(spot);
+  s->lights.AddItem(sun);
+  s->SetBounds(nullptr, 0, 1);
+  pVector3 shift(s->sphere.center, pPoint3(0, 0, 0));
+  s->MoveTo(pPoint3(0, 0, 0), nullptr, 0, 1);
+  EXPECT_EQ(spot->position, pPoint3(1, 1, 1) + shift);
+  EXPECT_EQ(s->view.to, pPoint3(0, 0, 0) + shift);
+  EXPECT_EQ(s->view.from, pPoint3(0, 0, -1.5f) + shift);
+  EXPECT_EQ(sun->direction, pVector3(0, 1, 0));
+  float f = 3 / s->sphere.radius;
+  s->ScaleTo(3, nullptr, 0, 1);
+  EXPECT_FLOAT_EQ(s->view.distance, 1.5f * f);
+  EXPECT_EQ(spot->direction, pVector3(0, 0, 1));
+  EXPECT_FLOAT_EQ(spot->position.x, (1 + shift.x) * f);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "lib/sorvane/Sorvane.h"
+#include "qev/QEVappliInterface.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+// Opens the parser base's protected builders to the tests.
+class TestParser : public SorvaneParser {
+public:
+  using SorvaneParser::BuildCone;
+  using SorvaneParser::BuildSphere;
+  using SorvaneParser::BuildSpinObject;
+  using SorvaneParser::BuildSpinObject2;
+  using SorvaneParser::BuildTorus;
+  using SorvaneParser::NewDirectionalLight;
+  using SorvaneParser::NewMaterial;
+  using SorvaneParser::NewObject;
+  using SorvaneParser::NewPositionalLight;
+  using SorvaneParser::NewSpotlight;
+  using SorvaneParser::NewVertex;
+  using SorvaneParser::Reset;
+  using SorvaneParser::scene;
+};
+
+// Records every progress report.
+class ProgressRecorder : public QEVappliInterface {
+public:
+  struct Report {
+    float done, total, seconds;
+  };
+  std::vector<Report> reports;
+
+  int32 Progress(float done, float total, float seconds) override
+  {
+    reports.push_back({done, total, seconds});
+    return 0;
+  }
+  int32 ReportMessage(int32, const char*) override { return 0; }
+};
+
+inline void ExpectNear(const pPoint3& p, float x, float y, float z, float tol = 1e-5f)
+{
+  EXPECT_NEAR(p.x, x, tol);
+  EXPECT_NEAR(p.y, y, tol);
+  EXPECT_NEAR(p.z, z, tol);
+}
+
+inline void ExpectNear(const pVector3& v, float x, float y, float z, float tol = 1e-5f)
+{
+  EXPECT_NEAR(v.x, x, tol);
+  EXPECT_NEAR(v.y, y, tol);
+  EXPECT_NEAR(v.z, z, tol);
+}
