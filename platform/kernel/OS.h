@@ -55,7 +55,8 @@ status_t resume_thread(thread_id thread);
 // Cooperative: the thread stops at its next thread_safe_point(); a thread
 // suspending itself stops at once.
 status_t suspend_thread(thread_id thread);
-// Resumes the thread if it is suspended, then waits for it to end.
+// Resumes the thread if it is suspended, then waits for it to end. A thread
+// that already ended gives its exit value to the first wait.
 status_t wait_for_thread(thread_id thread, status_t* exitValue);
 status_t get_thread_info(thread_id thread, thread_info* info);
 // NULL names the calling thread.

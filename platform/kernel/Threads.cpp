@@ -30,6 +30,9 @@ typedef std::shared_ptr<ThreadRecord> RecordPtr;
 
 std::mutex gRegistryLock;
 std::map<thread_id, RecordPtr> gThreads;
+// Exit values of ended threads nobody waited for yet; the oldest go first.
+std::map<thread_id, status_t> gEnded;
+const size_t kMaxEnded = 1024;
 thread_id gNextThread = 1;
 
 // Threads not spawned here (the main thread...) get a record when they ask
@@ -77,6 +80,9 @@ void* thread_main(void* argument)
   {
     std::lock_guard<std::mutex> guard(gRegistryLock);
     gThreads.erase(record->id);
+    gEnded[record->id] = result;
+    if (gEnded.size() > kMaxEnded)
+      gEnded.erase(gEnded.begin());
   }
   std::lock_guard<std::mutex> guard(record->lock);
   record->exitValue = result;
@@ -158,17 +164,35 @@ void thread_safe_point()
   record->changed.wait(guard, [&] { return !record->suspendAsked.load(); });
 }
 
+// The exit value of a thread that ended before anyone waited for it.
+static bool take_ended(thread_id thread, status_t* exitValue)
+{
+  std::lock_guard<std::mutex> guard(gRegistryLock);
+  auto found = gEnded.find(thread);
+  if (found == gEnded.end())
+    return false;
+  if (exitValue)
+    *exitValue = found->second;
+  gEnded.erase(found);
+  return true;
+}
+
 status_t wait_for_thread(thread_id thread, status_t* exitValue)
 {
   RecordPtr record = find_record(thread);
-  if (!record || record == tCurrent.record)
+  if (!record)
+    return take_ended(thread, exitValue) ? B_OK : B_BAD_THREAD_ID;
+  if (record == tCurrent.record)
     return B_BAD_THREAD_ID;
-  std::unique_lock<std::mutex> guard(record->lock);
-  if (!record->exited)
-    release(*record);
-  record->changed.wait(guard, [&] { return record->exited; });
-  if (exitValue)
-    *exitValue = record->exitValue;
+  {
+    std::unique_lock<std::mutex> guard(record->lock);
+    if (!record->exited)
+      release(*record);
+    record->changed.wait(guard, [&] { return record->exited; });
+    if (exitValue)
+      *exitValue = record->exitValue;
+  }
+  take_ended(thread, nullptr);
   return B_OK;
 }
 

@@ -24,14 +24,13 @@ private:
 
 class TestBinParser : public QEVbinParser {
 public:
-  TestBinParser() { SetTo(&errors, nullptr, nullptr, 0); }
+  TestBinParser() { SetTo(new QEVtracer(64, QEV_OUTPUT_KEEP), nullptr, nullptr, QEV_OWN_ERRORS); }
   std::string Errors()
   {
-    std::unique_ptr<char[]> text(errors.Detach());
+    std::unique_ptr<char[]> text(GetErrorOutput()->Detach());
     return text.get();
   }
   std::function<int32(TestBinParser&)> parse;
-  QEVtracer errors{64, QEV_OUTPUT_KEEP};
 
 protected:
   int32 _CheckInput() override { return 0; }

@@ -31,20 +31,19 @@ public:
   TestParser()
   {
     SetLexer(new TestLexer);
-    SetTo(&errors, nullptr, nullptr, 0);
+    SetTo(new QEVtracer(64, QEV_OUTPUT_KEEP), nullptr, nullptr, QEV_OWN_ERRORS);
   }
   ~TestParser() override { delete static_cast<std::string*>(DetachData()); }
 
   std::string Errors()
   {
-    std::unique_ptr<char[]> text(errors.Detach());
+    std::unique_ptr<char[]> text(GetErrorOutput()->Detach());
     return text.get();
   }
   void Give(const std::string& text) { SetData(new std::string(text)); }
 
   std::function<int32(TestParser&)> check = [](TestParser&) { return 0; };
   std::function<int32(TestParser&)> parse = [](TestParser&) { return 0; };
-  QEVtracer errors{64, QEV_OUTPUT_KEEP};
 
 protected:
   int32 _CheckInput() override { return check(*this); }
