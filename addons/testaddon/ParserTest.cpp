@@ -6,7 +6,19 @@
 
 namespace {
 
-enum { kTokenMagic = 260, kTokenFail = 261, kTokenOk = 262 };
+enum { kTokenMagic = 260, kTokenFail = 261, kTokenOk = 262, kTokenChunk = 263 };
+
+// A reader's own exception, as readers define them: it must cross from the
+// add-on into the framework's handler.
+class TestMismatchChunk : public QEVparserException {
+public:
+  TestMismatchChunk() : QEVparserException(25, "ParserTest::Match") {}
+  void _Output(QEVtextBufferedOutput& out) const override
+  {
+    QEVexception::_Output(out);
+    out << ": mismatch chunk" << QEVbufferEol << QEVbufferFlush;
+  }
+};
 
 class LexerTest : public QEVtextLexer {
 public:
@@ -17,6 +29,7 @@ public:
     GetLexemeTable().AddItem(QEVlexeme("velurn_test", kTokenMagic));
     GetLexemeTable().AddItem(QEVlexeme("fail", kTokenFail));
     GetLexemeTable().AddItem(QEVlexeme("ok", kTokenOk));
+    GetLexemeTable().AddItem(QEVlexeme("chunk", kTokenChunk));
   }
 };
 
@@ -52,6 +65,8 @@ int32 ParserTest::_Parse()
   while (!Peek(QEV_TOKEN_END)) {
     if (Peek(kTokenFail))
       GenerateMismatchToken("ParserTest::_Parse", kTokenOk, kTokenFail);
+    if (Peek(kTokenChunk))
+      throw TestMismatchChunk();
     if (Peek(QEV_LITERAL_FLOAT)) {
       float value;
       LexFloat(value);

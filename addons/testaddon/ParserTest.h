@@ -3,7 +3,8 @@
 #include "qev/QEVtextParser.h"
 
 // The format of the test add-on: the keyword "velurn_test", then numbers
-// and words; "fail" raises a framework mismatch. Its data is the sum of the
+// and words; "fail" raises a framework mismatch, "chunk" an exception of
+// the add-on's own. Its data is the sum of the
 // numbers (a double).
 class ParserTest : public QEVtextParser {
 public:

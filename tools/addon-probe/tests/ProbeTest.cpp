@@ -69,6 +69,7 @@ protected:
     Write("good.vt", "velurn_test 1 2 3 hello\n");
     Write("other.vt", "something else\n");
     Write("broken.vt", "velurn_test 1 fail\n");
+    Write("chunk.vt", "velurn_test chunk\n");
   }
   void TearDown() override { fs::remove_all(dir); }
   void Write(const std::string& name, const std::string& text)
@@ -151,6 +152,16 @@ TEST_F(ProbeTest, CountsRefusedAndFailedFiles)
                            "__ processing broken.vt\n"
                            "  ***__ parse error: 10\n"
                            "__ 3 entries parsed, 2 errors\n");
+}
+
+TEST_F(ProbeTest, ReaderExceptionsCrossIntoTheFramework)
+{
+  ProbeRun run = RunProbe({Addon("test-reader"), "chunk.vt"}, dir);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, std::string(kIdentity)
+                         + "__ processing chunk.vt\n"
+                           "  ***__ parse error: 25\n"
+                           "__ 1 entries parsed, 1 errors\n");
 }
 
 TEST_F(ProbeTest, ScreenModeInterleavesTheTrace)
