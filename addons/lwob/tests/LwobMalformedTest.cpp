@@ -1,0 +1,136 @@
+#include "addons/lwob/tests/LwobFixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace lwobtest;
+
+namespace {
+
+struct Malformed {
+  const char* name;
+  std::string bytes;
+  int32 setInput;   // expected SetInput result
+  const char* message;  // part of the one-line error, for a failed parse
+};
+
+// A polygon whose detail polygons each have details, n levels deep.
+std::string NestedDetails(int levels)
+{
+  Bytes b;
+  for (int i = 0; i < levels; i++) {
+    Polygon(b, {0, 1, 2}, -1);
+    b.U16(1);
+  }
+  Polygon(b, {0, 1, 2}, 1);
+  return b;
+}
+
+std::string Raw(const std::string& id, uint32_t length, const std::string& body)
+{
+  return Bytes().Text(id).U32(length).Text(body);
+}
+
+class LwobMalformed : public ::testing::TestWithParam<Malformed> {};
+
+TEST_P(LwobMalformed, FailsWithOneLineAndNoScene)
+{
+  const Malformed& c = GetParam();
+  auto r = LwobReader().RunBytes(c.bytes, "bad.lwo");
+  EXPECT_EQ(r.setInput, c.setInput) << r.errors;
+  EXPECT_EQ(r.scene, nullptr);
+  if (c.setInput != 0) {
+    EXPECT_EQ(r.errors, "");
+    return;
+  }
+  EXPECT_NE(r.parse, 0);
+  ASSERT_FALSE(r.errors.empty());
+  EXPECT_EQ(r.errors.find('\n'), r.errors.size() - 1) << r.errors;
+  EXPECT_EQ(r.errors.rfind("bad.lwo: offset ", 0), 0u) << r.errors;
+  EXPECT_NE(r.errors.find(c.message), std::string::npos) << r.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, LwobMalformed,
+    ::testing::Values(
+        Malformed{"OtherForm", ifftest::Form("ILBM", Chunk("BMHD", "12")), 5, ""},
+        Malformed{"ShorterThanTheHeader", "FORM\0\0", 5, ""},
+        Malformed{"Empty", "", 5, ""},
+        Malformed{"FormPastTheFile", Bytes().Text("FORM").U32(1000).Text("LWOB"), 0,
+                  "chunk FORM at offset 0: length 1000 runs past the end of the file (12 bytes)"},
+        Malformed{"FormWithoutRoomForItsType", Bytes().Text("FORM").U32(2).Text("LWOB"), 0,
+                  "length 2 cannot hold the form type"},
+        Malformed{"ChunkPastTheForm", Lwob(Raw("PNTS", 100, std::string(12, '\0'))), 0,
+                  "chunk PNTS at offset 12: length 100 runs past the end of chunk FORM"},
+        Malformed{"HugeChunkLength", Lwob(Raw("POLS", 0xFFFFFFF0u, "")), 0,
+                  "length 4294967280 runs past the end"},
+        Malformed{"CutChunkHeader", Lwob(SquarePoints() + "PNT"), 0,
+                  "chunk header at offset 80: needs 8 bytes, 3 left in chunk FORM"},
+        Malformed{"PointsNotWhole", Lwob(Chunk("PNTS", std::string(40, '\0'))), 0,
+                  "ReadPointsChunk: expected length 36, found 40"},
+        Malformed{"PolygonCountBeyondChunk",
+                  Lwob(SquarePoints() + Surfaces({"S"}) + Chunk("POLS", Bytes().U16(100).U16(0))),
+                  0, "bad.lwo: offset 100: polygon vertices and surface: needs 202 bytes, 2 left in chunk POLS at offset 90"},
+        Malformed{"PolygonCutInItsCount",
+                  Lwob(SquarePoints() + Surfaces({"S"}) + Chunk("POLS", "\x01")), 0,
+                  "bad.lwo: offset 98: polygon: needs 2 bytes, 1 left"},
+        Malformed{"DetailCountMissing",
+                  Lwob(SquarePoints() + Surfaces({"S"})
+                       + Chunk("POLS", Bytes().U16(3).U16(0).U16(1).U16(2).S16(-1))),
+                  0, "offset 108: detail polygon count: needs 2 bytes, 0 left"},
+        Malformed{"DetailsNestedTooDeep",
+                  Lwob(SquarePoints() + Surfaces({"S"}) + Chunk("POLS", NestedDetails(12))), 0,
+                  "nested deeper than 8 levels"},
+        Malformed{"SurfaceNameWithoutNul", Lwob(Chunk("SRFS", "Skin")), 0,
+                  "name at offset 20: no terminating NUL before the end of chunk SRFS at offset 12"},
+        Malformed{"SurfChunkNameWithoutNul", Lwob(Surfaces({"S"}) + Chunk("SURF", "Skin")), 0,
+                  "no terminating NUL before the end of chunk SURF"},
+        Malformed{"SubChunkPastItsSurface",
+                  Lwob(Surfaces({"S"}) + Chunk("SURF", Bytes().Name("S").Text("COLR").U16(200))),
+                  0, "chunk COLR at offset 32: length 200 runs past the end of chunk SURF at offset 22, which ends at offset 38"},
+        Malformed{"SubChunkShorterThanItsValue",
+                  Lwob(Surfaces({"S"}) + Surface("S", SubChunk("COLR", "\xff\xff") + SubChunk("SPEC", "\x01\x00"))),
+                  0, "chunk COLR at offset 32: its reader needed 4 bytes, the chunk holds 2"},
+        Malformed{"GarbageAfterTheHeader", Lwob(std::string(64, '\xff')), 0,
+                  "chunk ???? at offset 12: length 4294967295 runs past the end"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+std::string GoodFile()
+{
+  Bytes polygons;
+  Polygon(polygons, {0, 1, 2, 3}, -1);
+  polygons.U16(1);
+  Polygon(polygons, {0, 1, 4}, 2);
+  Polygon(polygons, {2, 3, 4}, 1);
+  return Lwob(SquarePoints() + Surfaces({"A", "B"}) + Chunk("POLS", polygons)
+              + Surface("A", SubChunk("COLR", Bytes().U32(0x10203000)) + SubChunk("CTEX", Bytes().Name("Planar")))
+              + Surface("B", SubChunk("TRAN", Bytes().S16(64))));
+}
+
+// Every cut and every overwritten byte of a good file either parses or
+// fails with one line, never with a crash or a scene left half-built.
+TEST(LwobMalformed, EveryTruncationAndCorruptedByteEndsCleanly)
+{
+  std::string good = GoodFile();
+  ASSERT_TRUE(LwobReader().RunBytes(good).Ok());
+  std::vector<std::string> inputs;
+  for (size_t cut = 0; cut < good.size(); cut++)
+    inputs.push_back(good.substr(0, cut));
+  for (size_t at = 4; at < good.size(); at++) {
+    for (char value : {'\xff', '\x00', '\x81'}) {
+      std::string corrupt = good;
+      corrupt[at] = value;
+      inputs.push_back(corrupt);
+    }
+  }
+  for (const std::string& input : inputs) {
+    auto r = LwobReader().RunBytes(input, "cut.lwo");
+    if (r.Ok())
+      continue;
+    EXPECT_EQ(r.scene, nullptr);
+    if (r.setInput == 5 || r.parse == 5)
+      continue;
+    EXPECT_EQ(r.errors.find('\n'), r.errors.size() - 1) << r.errors;
+  }
+}
+
+}  // namespace
