@@ -3,6 +3,8 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CTEST_TIMEOUT ?= 300
 CTEST_FLAGS ?= --output-on-failure -j2 --timeout $(CTEST_TIMEOUT)
+# Extra configure options, e.g. CMAKE_ARGS="-DVELURN_FOLDERS=platform;qev".
+CMAKE_ARGS ?=
 
 .PHONY: all deps configure build test asan tsan bench run golden clean
 
@@ -12,7 +14,7 @@ deps:
 	scripts/install-deps
 
 configure: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
 
 build: configure
 	cmake --build $(BUILD_DIR) -j$(JOBS)
@@ -21,13 +23,13 @@ test: build
 	ctest --test-dir $(BUILD_DIR) $(CTEST_FLAGS)
 
 asan: deps
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVELURN_SANITIZE=address,undefined
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVELURN_SANITIZE=address,undefined $(CMAKE_ARGS)
 	cmake --build build-asan -j$(JOBS)
 	ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 		ctest --test-dir build-asan $(CTEST_FLAGS)
 
 tsan: deps
-	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DVELURN_SANITIZE=thread
+	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DVELURN_SANITIZE=thread $(CMAKE_ARGS)
 	cmake --build build-tsan -j$(JOBS)
 	TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan $(CTEST_FLAGS) -L 'app|platform'
 

@@ -1,5 +1,6 @@
 #include "ParserTest.h"
 
+#include "qev/QEVexception.h"
 #include "qev/QEVtextBufferedOutput.h"
 
 #include <algorithm>
