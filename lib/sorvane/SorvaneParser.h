@@ -6,27 +6,13 @@
 #include <memory>
 
 class QEVtextBufferedOutput;
-class pBox;
-class pColor;
 class pColor4;
 class pCone;
 class pDirectionalLight;
-class pFace;
-class pLight;
-class pMaterial;
-class pMatrix4;
-class pObject;
-class pPoint3;
-class pPointsArray;
 class pPositionalLight;
-class pSpectra;
 class pSpectra4;
-class pSphere;
 class pSpotlight;
-class pTexPoint;
 class pTorus;
-class pVector3;
-class pVectorsArray;
 class SorvaneVertexIndexes;
 
 // Bits of the flags word of the scene and object trace writers.

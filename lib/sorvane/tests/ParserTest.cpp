@@ -72,6 +72,30 @@ TEST_F(ParserTest, NewVertexFollowsTheListBehindItsBack)
   EXPECT_EQ(parser.NewVertex(o, pPoint3(9, 9, 9)), 0);
 }
 
+TEST_F(ParserTest, NewVertexAgreesWithLinearSearch)
+{
+  // Few distinct coordinates, so most lookups hit; direct appends and
+  // replacements are mixed in.
+  pObject* o = NewMesh();
+  unsigned seed = 12345;
+  auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  for (int i = 0; i < 20000; i++) {
+    pPoint3 p(float(next() % 17) - 8, float(next() % 13) * 0.5f, (next() % 2) ? 0.0f : -0.0f);
+    unsigned action = next() % 100;
+    if (action < 5) {
+      o->vertices->AddItem(p);
+      continue;
+    }
+    if (action == 5 && o->CountVertices() > 100) {
+      o->vertices->SetAlloc(8, 8);
+      continue;
+    }
+    int32 expected = o->vertices->Search(p);
+    int32 count = o->CountVertices();
+    ASSERT_EQ(parser.NewVertex(o, p), expected >= 0 ? expected : count) << i;
+  }
+}
+
 TEST_F(ParserTest, NewVertexKeepsObjectsApart)
 {
   pObject* a = NewMesh();
