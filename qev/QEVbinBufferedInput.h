@@ -10,7 +10,7 @@ enum {
   QEV_BIG_ENDIAN = 1,
 };
 
-// Binary reads over a mapped input, in the input's byte order. Every read is
+// Binary reads over an input in memory, in the input's byte order. Every read is
 // bounds-checked: one past the end raises QEVendOfInput and moves nothing.
 class QEVbinBufferedInput : public QEVbufferedInput {
 public:

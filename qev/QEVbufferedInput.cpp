@@ -2,10 +2,11 @@
 
 #include "platform/storage/Path.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/mman.h>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,18 +57,35 @@ status_t QEVbufferedInput::Open(const entry_ref& ref)
     close(fd);
     return Fail(S_ISDIR(st.st_mode) ? B_IS_A_DIRECTORY : B_BAD_TYPE, "not a regular file");
   }
-  if (st.st_size > 0) {
-    void* map = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-    if (map == MAP_FAILED) {
-      int error = errno;
+  // Read into memory rather than map: a mapped file that shrinks while it is
+  // parsed would kill the process with SIGBUS.
+  uint64 size = uint64(st.st_size);
+  if (size > 0) {
+    unsigned char* data = new (std::nothrow) unsigned char[size];
+    if (data == nullptr) {
       close(fd);
-      return Fail(status_from_errno(error), std::strerror(error));
+      return Fail(B_NO_MEMORY, "not enough memory for the whole file");
     }
-    fData = static_cast<const unsigned char*>(map);
-    fMapped = true;
+    uint64 done = 0;
+    while (done < size) {
+      ssize_t n = read(fd, data + done, size_t(std::min<uint64>(size - done, 1 << 24)));
+      if (n < 0 && errno == EINTR)
+        continue;
+      if (n < 0) {
+        int error = errno;
+        delete[] data;
+        close(fd);
+        return Fail(status_from_errno(error), std::strerror(error));
+      }
+      if (n == 0)
+        break;
+      done += uint64(n);
+    }
+    fData = data;
+    size = done;
   }
   close(fd);
-  fSize = uint64(st.st_size);
+  fSize = size;
   fRef = ref;
   fName = ref.name ? ref.name : "";
   fOpen = true;
@@ -77,11 +95,9 @@ status_t QEVbufferedInput::Open(const entry_ref& ref)
 
 void QEVbufferedInput::Close()
 {
-  if (fMapped)
-    munmap(const_cast<unsigned char*>(fData), size_t(fSize));
+  delete[] fData;
   fData = nullptr;
   fSize = 0;
-  fMapped = false;
   fOpen = false;
   fRef = entry_ref();
   fName.clear();

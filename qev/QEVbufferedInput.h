@@ -5,7 +5,7 @@
 
 #include <string>
 
-// A whole input file, mapped into memory read-only. bufferSize (rounded up to
+// A whole input file, read into memory. bufferSize (rounded up to
 // a power of two of at least 4096) is the stride of the read checks.
 class QEVbufferedInput {
 public:
@@ -41,7 +41,6 @@ private:
   uint64 fSize = 0;
   uint64 fStride;
   bool fOpen = false;
-  bool fMapped = false;
   entry_ref fRef;
   std::string fName;
   std::string fPath;

@@ -4,7 +4,7 @@
 
 class QEVreadMonitor;
 
-// Base of the text and binary lexers: owns the mapped input.
+// Base of the text and binary lexers: owns the input.
 class QEVlexer {
 public:
   virtual ~QEVlexer();

@@ -12,7 +12,7 @@ struct QEVtextMark {
   int32 line;
 };
 
-// Text lexer over a mapped input. Readers derive from it and override
+// Text lexer over an input in memory. Readers derive from it and override
 // _NextToken (and SetLexemes, SetCharCodes) built from the character
 // operations below. Default classes: blanks are space, tab, line feed,
 // carriage return, vertical tab and form feed; letters are a-z, A-Z, "_" and

@@ -1,5 +1,8 @@
 #include "qev/QEVtextParser.h"
 
+#include <cmath>
+#include <string>
+
 #include "qev/QEVexception.h"
 
 QEVtextParser::QEVtextParser() = default;
@@ -91,6 +94,12 @@ void QEVtextParser::LexFloat(float& value)
   if (!HasLiteral(QEV_LITERAL_FLOAT))
     GenerateMismatchLiteral("QEVtextParser::LexFloat", QEV_LITERAL_FLOAT, fToken);
   value = float(fTextLexer->GetFloatLiteral());
+  // An infinite coordinate or colour would poison every bound computed later.
+  if (!std::isfinite(value)) {
+    std::string where = "QEVtextParser::LexFloat: number outside the float range: ";
+    where += fTextLexer->GetStringLiteral();
+    throw QEVparserException(QEV_ERR_BAD_VALUE, where.c_str());
+  }
   Consume();
 }
 

@@ -331,3 +331,19 @@ TEST(ParserAbort, PausedParseStopsAtItsSafePoint)
 }
 
 }  // namespace
+
+TEST(ParserTokens, NumbersBeyondTheFloatRangeAreErrors)
+{
+  TempInput file("v 1e999\n");
+  TestParser parser;
+  parser.parse = [](TestParser& p) {
+    p.Match(kV);
+    float f;
+    p.LexFloat(f);
+    return 0;
+  };
+  ASSERT_EQ(parser.SetInput(file.Ref(), 0), QEV_OK);
+  EXPECT_EQ(parser.Parse(), QEV_ERR_BAD_VALUE);
+  EXPECT_EQ(parser.Errors(),
+            "input.txt:1: QEVtextParser::LexFloat: number outside the float range: 1e999\n");
+}
