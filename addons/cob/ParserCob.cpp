@@ -1,0 +1,535 @@
+#include "addons/cob/ParserCob.h"
+
+#include "addons/cob/CobMismatchChunk.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+ReaderFrameValues FrameValues()
+{
+  ReaderFrameValues values;
+  values.lightsInitial = 8;
+  values.lightsStep = 4;
+  values.materialsInitial = 16;
+  values.materialsStep = 8;
+  values.objectsInitial = 16;
+  values.objectsStep = 16;
+  values.ambientGrey = 0.4f;
+  values.traceFlags = 44;
+  return values;
+}
+
+}  // namespace
+
+const ParserCob::ChunkKind ParserCob::kChunkKinds[] = {
+  {COB_GROUP, 1, &ParserCob::ReadGroupChunk},
+  {COB_UNIT, 256, &ParserCob::ReadUnitChunk},
+  {COB_POLYGONS, 2, &ParserCob::ReadPolyDataChunk},
+  {COB_MATERIAL, 5, &ParserCob::ReadMaterialChunk},
+  {COB_CAMERA, 2, &ParserCob::ReadCameraChunk},
+  {COB_IMAGE, 2, &ParserCob::ReadCalImageChunk},
+  {COB_LIGHT, 5, &ParserCob::ReadLightChunk},
+};
+
+ParserCob::ParserCob(int32 bufferSize) : ReaderParser<QEVbinParser>(bufferSize) {}
+
+int32 ParserCob::_CheckInput()
+{
+  return CheckHeader();
+}
+
+int32 ParserCob::_Parse()
+{
+  ReaderFrameValues values = FrameValues();
+  BeginScene(values);
+  fPolygons.clear();
+  fMaterials.clear();
+  fDefaultMaterial = NewMaterial("default material");
+  fDefaultMaterial->ambient.Set(0.1f, 0.1f, 0.1f);
+  fDefaultMaterial->diffuse.Set(0.4f, 0.4f, 0.4f);
+  fDefaultMaterial->specular.Set(0.5f, 0.5f, 0.5f);
+  fDefaultMaterial->shininess = 40.0f;
+  if (int32 result = CheckHeader())
+    return result;
+  ReadMainChunk();
+  return FinishScene(values);
+}
+
+// The header line names the storage kind and the byte order of the chunks.
+int32 ParserCob::CheckHeader()
+{
+  if (GetInputSize() < COB_HEADER_SIZE)
+    return QEV_ERR_WRONG_FORMAT;
+  char signature[COB_SIGNATURE_SIZE], version[COB_VERSION_SIZE], kind, order[COB_ORDER_SIZE];
+  ReadBytes(signature, sizeof(signature));
+  ReadBytes(version, sizeof(version));
+  ReadBytes(&kind, 1);
+  ReadBytes(order, sizeof(order));
+  SkipBytes(COB_HEADER_REST);
+  if (std::memcmp(signature, "Caligari ", COB_SIGNATURE_SIZE) != 0 || kind != 'B')
+    return QEV_ERR_WRONG_FORMAT;
+  GetInput()->SetInputEndianness(order[0] == 'L' ? QEV_LITTLE_ENDIAN : QEV_BIG_ENDIAN);
+  return 0;
+}
+
+void ParserCob::ReadMainChunk()
+{
+  Trace() << "ReadMainChunk" << QEVbufferEol << QEVbufferAdvance;
+  for (;;) {
+    CobChunkHeader header = ReadChunkHeader();
+    if (header.type == COB_END) {
+      Match(header, COB_END, 0, 1);
+      break;
+    }
+    const ChunkKind* kind = nullptr;
+    for (const ChunkKind& k : kChunkKinds)
+      if (k.type == header.type)
+        kind = &k;
+    if (kind == nullptr) {
+      SkipChunk(header);
+      continue;
+    }
+    fChunk = header;
+    (this->*kind->read)(header);
+    FinishChunk(header);
+  }
+  ResolveFaceMaterials();
+  Trace() << QEVbufferRetreat;
+}
+
+CobChunkHeader ParserCob::ReadChunkHeader()
+{
+  CobChunkHeader header;
+  header.offset = GetPosition();
+  int64 left = int64(GetInputSize()) - header.offset;
+  if (left < COB_CHUNK_HEADER_SIZE) {
+    std::string where = "ReadMainChunk: expected a 20-byte chunk header up to the END chunk, found " +
+                        std::to_string(left) + " bytes left in the file";
+    throw QEVparserException(QEV_ERR_END_OF_INPUT, where.c_str());
+  }
+  ReadBytes(&header.type, 4);
+  // The bytes were read in file order; make the first one least significant.
+  const uint8* b = reinterpret_cast<const uint8*>(&header.type);
+  header.type = uint32(b[0]) | uint32(b[1]) << 8 | uint32(b[2]) << 16 | uint32(b[3]) << 24;
+  ReadInt16(header.major);
+  ReadInt16(header.minor);
+  ReadInt32(header.chunkId);
+  ReadInt32(header.parentId);
+  ReadInt32(header.length);
+  if (header.length < 0 || header.length > int64(GetInputSize()) - GetPosition())
+    Fail(header, "expected a length within the " +
+                     std::to_string(int64(GetInputSize()) - GetPosition()) +
+                     " bytes left in the file, found " + std::to_string(header.length));
+  return header;
+}
+
+void ParserCob::TraceChunkHeader(const CobChunkHeader& header)
+{
+  Trace() << "('";
+  WriteCobType(Trace(), header.type);
+  Trace() << "', " << header.major << ", " << header.minor << ", chunkId=" << uint32(header.chunkId)
+          << ", parentId=" << uint32(header.parentId) << ", length=" << header.length << ")"
+          << QEVbufferEol << QEVbufferFlush;
+}
+
+void ParserCob::Match(const CobChunkHeader& header, uint32 type, int32 majorLimit,
+                      int32 minorLimit)
+{
+  if (header.type != type || header.major < majorLimit || header.minor > minorLimit)
+    throw CobMismatchChunk(type, majorLimit, minorLimit, header.type, header.major, header.minor);
+  Trace() << "match ";
+  TraceChunkHeader(header);
+}
+
+void ParserCob::SkipChunk(const CobChunkHeader& header)
+{
+  Trace() << "skip ";
+  TraceChunkHeader(header);
+  SkipBytes(header.length);
+}
+
+// Newer chunk versions carry more than the readers know: the rest is
+// skipped. A reader that went past the end misread the chunk.
+void ParserCob::FinishChunk(const CobChunkHeader& header)
+{
+  int64 left = header.DataEnd() - GetPosition();
+  if (left < 0)
+    Fail(header, "expected its data within its length of " + std::to_string(header.length) +
+                     " bytes, found " + std::to_string(header.length - left) + " bytes read");
+  if (left == 0)
+    return;
+  Trace() << "skip " << left << " bytes left unread" << QEVbufferEol;
+  SkipBytes(left);
+}
+
+void ParserCob::CheckRecords(int64 count, int64 size, const char* what)
+{
+  int64 left = BytesLeft();
+  if (count < 0 || count * size > left)
+    Fail(fChunk, "expected at most " + std::to_string(left / size) + " " + what + " in its last " +
+                     std::to_string(left) + " bytes, found a count of " + std::to_string(count));
+}
+
+std::string ParserCob::Describe(const CobChunkHeader& header) const
+{
+  char type[5];
+  for (int i = 0; i < 4; i++) {
+    char c = char((header.type >> (8 * i)) & 0xFF);
+    type[i] = c >= 32 && c < 127 ? c : '?';
+  }
+  type[4] = '\0';
+  return std::string("chunk '") + type + "' (id " + std::to_string(header.chunkId) +
+         ") at offset " + std::to_string(header.offset);
+}
+
+void ParserCob::Fail(const CobChunkHeader& header, const std::string& what) const
+{
+  std::string where = Describe(header) + ": " + what;
+  throw QEVparserException(QEV_ERR_MISMATCH_LENGTH, where.c_str());
+}
+
+// A name: duplicate count, length, characters; read as "characters,count".
+std::string ParserCob::ReadCobName()
+{
+  int16 duplicate;
+  ReadInt16(duplicate);
+  std::string name = ReadShortString();
+  char count[16];
+  std::snprintf(count, sizeof(count), "%d", int(duplicate));
+  return name + "," + count;
+}
+
+std::string ParserCob::ReadShortString()
+{
+  int16 length;
+  ReadInt16(length);
+  CheckRecords(length, 1, "characters");
+  std::string text(size_t(length), '\0');
+  if (length > 0)
+    ReadBytes(text.data(), size_t(length));
+  return text;
+}
+
+pPoint3 ParserCob::ReadPoint()
+{
+  pPoint3 p;
+  ReadFloat(p.x);
+  ReadFloat(p.y);
+  ReadFloat(p.z);
+  return p;
+}
+
+bool ParserCob::ReadTag(char tag[2])
+{
+  if (BytesLeft() < 2)
+    return false;
+  ReadBytes(tag, 2);
+  return true;
+}
+
+void ParserCob::ParseLocalAxis(pMatrix4& m)
+{
+  Trace() << "ParseLocalAxis" << QEVbufferEol << QEVbufferAdvance;
+  pPoint3 c = ReadPoint(), x = ReadPoint(), y = ReadPoint(), z = ReadPoint();
+  m.SetX(pVector4(x.x, y.x, z.x, c.x));
+  m.SetY(pVector4(x.y, y.y, z.y, c.y));
+  m.SetZ(pVector4(x.z, y.z, z.z, c.z));
+  m.SetW(pVector4(0.0f, 0.0f, 0.0f, 1.0f));
+  Trace() << QEVbufferRetreat;
+}
+
+void ParserCob::ParsePosition(pMatrix4& m)
+{
+  Trace() << "ParsePosition" << QEVbufferEol << QEVbufferAdvance;
+  pVector4 rows[3];
+  for (pVector4& row : rows) {
+    ReadFloat(row.x);
+    ReadFloat(row.y);
+    ReadFloat(row.z);
+    ReadFloat(row.w);
+  }
+  m.SetX(rows[0]);
+  m.SetY(rows[1]);
+  m.SetZ(rows[2]);
+  m.SetW(pVector4(0.0f, 0.0f, 0.0f, 1.0f));
+  SorvaneParser::Output(Trace(), m);
+  Trace() << QEVbufferRetreat;
+}
+
+void ParserCob::ReadGroupChunk(const CobChunkHeader& header)
+{
+  Trace() << "ReadGroupChunk" << QEVbufferEol << QEVbufferAdvance;
+  Match(header, COB_GROUP, 0, 1);
+  std::string name = ReadCobName();
+  pMatrix4 axes, position;
+  ParseLocalAxis(axes);
+  ParsePosition(position);
+  Trace() << "'" << name.c_str() << "'" << QEVbufferEol << QEVbufferRetreat;
+}
+
+void ParserCob::ReadUnitChunk(const CobChunkHeader& header)
+{
+  Trace() << "ReadUnitChunk" << QEVbufferEol << QEVbufferAdvance;
+  Match(header, COB_UNIT, 0, 256);
+  if (header.length != 2)
+    throw QEVmismatchLength("ParserCob::ReadUnitChunk", 2, header.length);
+  int16 unit;
+  ReadInt16(unit);
+  Trace() << unit << QEVbufferEol << QEVbufferRetreat;
+}
+
+void ParserCob::ReadPolyDataChunk(const CobChunkHeader& header)
+{
+  Trace() << "ReadPolyDataChunk" << QEVbufferEol << QEVbufferAdvance;
+  Match(header, COB_POLYGONS, 0, 2);
+  std::string name = ReadCobName();
+  Trace() << "'" << name.c_str() << "'" << QEVbufferEol;
+  pObject* object = NewObject(name.c_str());
+  fPolygons.push_back(PolygonsRecord{header.chunkId, object, {}});
+  pMatrix4 axes, position;
+  ParseLocalAxis(axes);
+  ParsePosition(position);
+  ReadVerticesChunk(object);
+  ReadMapVerticesChunk(object);
+  ReadFacesChunk(object, fPolygons.back());
+  object->Transform(position);
+  Trace() << QEVbufferRetreat;
+}
+
+void ParserCob::ReadVerticesChunk(pObject* object)
+{
+  int32 count;
+  ReadInt32(count);
+  Trace() << count << " vertices" << QEVbufferEol << QEVbufferAdvance;
+  CheckRecords(count, COB_VERTEX_SIZE, "vertices");
+  pPointsArray& vertices = *object->vertices;
+  vertices.SetAlloc(count, 0);
+  for (int32 i = 0; i < count; i++)
+    vertices.AddItem(ReadPoint());
+  Trace() << QEVbufferRetreat;
+}
+
+void ParserCob::ReadMapVerticesChunk(pObject*)
+{
+  int32 count;
+  ReadInt32(count);
+  Trace() << count << " map vertices" << QEVbufferEol << QEVbufferAdvance;
+  CheckRecords(count, COB_MAP_VERTEX_SIZE, "map vertices");
+  SkipBytes(int64(count) * COB_MAP_VERTEX_SIZE);
+  Trace() << QEVbufferRetreat;
+}
+
+// Holes are read and dropped; so are faces that cannot be drawn: fewer than
+// three corners, or a corner the object does not have.
+void ParserCob::ReadFacesChunk(pObject* object, PolygonsRecord& record)
+{
+  int32 count;
+  ReadInt32(count);
+  Trace() << count << " faces" << QEVbufferEol << QEVbufferAdvance;
+  CheckRecords(count, COB_FACE_MIN_SIZE, "faces");
+  object->faces.SetAlloc(count, 0);
+  record.faceMaterials.reserve(size_t(count));
+  int32 vertexCount = object->CountVertices();
+  for (int32 f = 0; f < count; f++) {
+    uint8 flags;
+    int16 corners, material = -1;
+    ReadInt8(flags);
+    ReadInt16(corners);
+    if (!(flags & COB_FACE_HOLE))
+      ReadInt16(material);
+    CheckRecords(corners, COB_CORNER_SIZE, "face corners");
+    fCorners.clear();
+    int32 bad = -1;
+    for (int16 k = 0; k < corners; k++) {
+      int32 vertex, texture;
+      ReadInt32(vertex);
+      ReadInt32(texture);
+      if ((vertex < 0 || vertex >= vertexCount) && bad < 0)
+        bad = k;
+      fCorners.push_back(vertex);
+    }
+    if (flags & COB_FACE_HOLE)
+      continue;
+    if (corners < 3)
+      Trace() << "*** face " << f << " dropped: " << corners << " vertices" << QEVbufferEol;
+    else if (bad >= 0)
+      Trace() << "*** face " << f << " dropped: vertex index " << fCorners[bad] << " not below "
+              << vertexCount << " vertices" << QEVbufferEol;
+    else {
+      object->faces.AddItem(new pFace(fDefaultMaterial, corners, fCorners.data()));
+      record.faceMaterials.push_back(material);
+    }
+  }
+  Trace() << QEVbufferRetreat;
+}
+
+void ParserCob::ReadMaterialChunk(const CobChunkHeader& header)
+{
+  Trace() << "ReadMaterialChunk" << QEVbufferEol << QEVbufferAdvance;
+  Match(header, COB_MATERIAL, 0, 5);
+  ReadMaterial(header);
+  // Up to three extensions in this order; another tag ends the chunk.
+  char tag[2];
+  bool more = ReadTag(tag);
+  if (more && std::memcmp(tag, "e:", 2) == 0) {
+    ReadEnvMapData();
+    more = ReadTag(tag);
+  }
+  if (more && std::memcmp(tag, "t:", 2) == 0) {
+    ReadTextureData();
+    more = ReadTag(tag);
+  }
+  if (more && std::memcmp(tag, "b:", 2) == 0)
+    ReadBumpData();
+  Trace() << QEVbufferRetreat;
+}
+
+int32 ParserCob::ReadMaterial(const CobChunkHeader& header)
+{
+  Trace() << "ReadMaterial" << QEVbufferEol << QEVbufferAdvance;
+  int16 index;
+  char shader, facet;
+  uint8 angle;
+  ReadInt16(index);
+  ReadBytes(&shader, 1);
+  ReadBytes(&facet, 1);
+  ReadInt8(angle);
+  char name[32];
+  std::snprintf(name, sizeof(name), "material %d", int(scene->materials.CountItems()));
+  pMaterial* material = NewMaterial(name);
+  fMaterials.push_back(MaterialRecord{header.parentId, index, material});
+  pSpectra& color = material->diffuse;
+  ReadFloat(color.r);
+  ReadFloat(color.g);
+  ReadFloat(color.b);
+  float ambient, specular, highlight, refraction;
+  ReadFloat(material->opacity);
+  ReadFloat(ambient);
+  ReadFloat(specular);
+  ReadFloat(highlight);
+  ReadFloat(refraction);
+  material->ambient.Set(ambient, ambient, ambient);
+  Trace() << "matIndex=" << index << ", '" << shader << "', '" << facet
+          << "', angle=" << int(angle) << QEVbufferEol << "color ";
+  SorvaneParser::Output(Trace(), color);
+  Trace() << QEVbufferEol << "opacity=" << material->opacity << ", ambient=" << ambient
+          << ", specular=" << specular << QEVbufferEol << "highlight=" << highlight
+          << ", refractionIndex=" << refraction << QEVbufferEol << QEVbufferRetreat;
+  return COB_MATERIAL_SIZE;
+}
+
+int32 ParserCob::ReadEnvMapData()
+{
+  Trace() << "ReadEnvMapData" << QEVbufferEol;
+  int8 flags;
+  ReadInt8(flags);
+  std::string file = ReadShortString();
+  return int32(1 + 2 + file.size());
+}
+
+int32 ParserCob::ReadTextureData()
+{
+  Trace() << "ReadTextureData" << QEVbufferEol;
+  int8 flags;
+  ReadInt8(flags);
+  std::string file = ReadShortString();
+  SkipBytes(4 * 4);
+  return int32(1 + 2 + file.size() + 4 * 4);
+}
+
+int32 ParserCob::ReadBumpData()
+{
+  Trace() << "ReadBumpData" << QEVbufferEol;
+  int8 flags;
+  ReadInt8(flags);
+  std::string file = ReadShortString();
+  SkipBytes(5 * 4);
+  return int32(1 + 2 + file.size() + 5 * 4);
+}
+
+void ParserCob::ReadCameraChunk(const CobChunkHeader& header)
+{
+  Trace() << "ReadCameraChunk" << QEVbufferEol << QEVbufferAdvance;
+  Match(header, COB_CAMERA, 0, 2);
+  std::string name = ReadCobName();
+  pMatrix4 axes, position;
+  ParseLocalAxis(axes);
+  ParsePosition(position);
+  Trace() << "camera '" << name.c_str() << "'" << QEVbufferEol << QEVbufferRetreat;
+}
+
+void ParserCob::ReadCalImageChunk(const CobChunkHeader& header)
+{
+  Trace() << "ReadCalImageChunk" << QEVbufferEol << QEVbufferAdvance;
+  Match(header, COB_IMAGE, 0, 2);
+  int32 width, height;
+  ReadInt32(width);
+  ReadInt32(height);
+  if (width < 0)
+    Fail(header, "expected a picture width of 0 or more, found " + std::to_string(width));
+  CheckRecords(height, int64(width) * COB_PIXEL_SIZE, "rows");
+  SkipBytes(int64(width) * height * COB_PIXEL_SIZE);
+  Trace() << "calimage " << width << "x" << height << QEVbufferEol << QEVbufferRetreat;
+}
+
+// Only read to pass over it: no light of the file reaches the scene.
+void ParserCob::ReadLightChunk(const CobChunkHeader& header)
+{
+  Trace() << "ReadLightChunk" << QEVbufferEol << QEVbufferAdvance;
+  Match(header, COB_LIGHT, 0, 5);
+  std::string name = ReadCobName();
+  pMatrix4 axes, position;
+  ParseLocalAxis(axes);
+  ParsePosition(position);
+  int16 first, second, third = 0, fourth, fifth;
+  ReadInt16(first);
+  ReadInt16(second);
+  if (second != 0)
+    ReadInt16(third);
+  if (second != 0 && (third == 2 || third == 4))
+    ReadInt16(fourth);
+  if (header.minor > 3)
+    ReadInt16(fifth);
+  ReadPoint();  // the colour
+  ReadPoint();  // three more floats
+  Trace() << QEVbufferRetreat;
+}
+
+// After END every face gets its material. A polygon object with material
+// chunks of its own (parent id) takes the one of the face's index; one
+// without takes the index-th material chunk of the file.
+void ParserCob::ResolveFaceMaterials()
+{
+  for (const PolygonsRecord& record : fPolygons) {
+    SorvanePtrArray<pFace*>& faces = record.object->faces;
+    int32 unresolved = 0;
+    for (int32 f = 0; f < faces.CountItems(); f++) {
+      bool resolved = true;
+      faces[f]->material = MaterialOf(record, record.faceMaterials[size_t(f)], resolved);
+      unresolved += resolved ? 0 : 1;
+    }
+    if (unresolved > 0)
+      Trace() << "*** '" << record.object->name << "': " << unresolved
+              << " faces name no material, given 'default material'" << QEVbufferEol;
+  }
+}
+
+pMaterial* ParserCob::MaterialOf(const PolygonsRecord& record, int16 index, bool& resolved) const
+{
+  if (index == -1)
+    return fDefaultMaterial;
+  bool hasChildren = false;
+  for (const MaterialRecord& m : fMaterials) {
+    if (m.parentId != record.chunkId)
+      continue;
+    hasChildren = true;
+    if (m.index == index)
+      return m.material;
+  }
+  if (!hasChildren && index >= 0 && index + 1 < scene->materials.CountItems())
+    return scene->materials[index + 1];
+  resolved = false;
+  return fDefaultMaterial;
+}

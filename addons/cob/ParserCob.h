@@ -1,0 +1,85 @@
+#pragma once
+
+#include "addons/cob/CobFormat.h"
+#include "addons/contract/ReaderFrame.h"
+
+#include <string>
+#include <vector>
+
+// Reads a trueSpace 2.0 binary file: every polygon object becomes an object
+// placed by its position matrix, every material chunk a material. Groups,
+// cameras, units, lights and pictures are read for the trace only.
+class ParserCob : public ReaderParser<QEVbinParser> {
+public:
+  explicit ParserCob(int32 bufferSize);
+
+protected:
+  int32 _CheckInput() override;
+  int32 _Parse() override;
+  int32 _Terminate() override { return 0; }
+
+private:
+  typedef void (ParserCob::*ChunkReader)(const CobChunkHeader& header);
+  struct ChunkKind {
+    uint32 type;
+    int32 minorLimit;
+    ChunkReader read;
+  };
+  static const ChunkKind kChunkKinds[];
+
+  // Faces hold material indices until END; the indices wait here.
+  struct PolygonsRecord {
+    int32 chunkId;
+    pObject* object;
+    std::vector<int16> faceMaterials;
+  };
+  struct MaterialRecord {
+    int32 parentId;
+    int16 index;
+    pMaterial* material;
+  };
+
+  int32 CheckHeader();
+  void ReadMainChunk();
+  void ReadGroupChunk(const CobChunkHeader& header);
+  void ReadUnitChunk(const CobChunkHeader& header);
+  void ReadPolyDataChunk(const CobChunkHeader& header);
+  void ReadVerticesChunk(pObject* object);
+  void ReadMapVerticesChunk(pObject* object);
+  void ReadFacesChunk(pObject* object, PolygonsRecord& record);
+  void ReadMaterialChunk(const CobChunkHeader& header);
+  int32 ReadMaterial(const CobChunkHeader& header);
+  int32 ReadEnvMapData();
+  int32 ReadTextureData();
+  int32 ReadBumpData();
+  void ReadCameraChunk(const CobChunkHeader& header);
+  void ReadCalImageChunk(const CobChunkHeader& header);
+  void ReadLightChunk(const CobChunkHeader& header);
+  void ParseLocalAxis(pMatrix4& m);
+  void ParsePosition(pMatrix4& m);
+  void ResolveFaceMaterials();
+  pMaterial* MaterialOf(const PolygonsRecord& record, int16 index, bool& resolved) const;
+
+  // The walking rules.
+  CobChunkHeader ReadChunkHeader();
+  void TraceChunkHeader(const CobChunkHeader& header);
+  void Match(const CobChunkHeader& header, uint32 type, int32 majorLimit, int32 minorLimit);
+  void SkipChunk(const CobChunkHeader& header);
+  void FinishChunk(const CobChunkHeader& header);
+  int64 BytesLeft() const { return fChunk.DataEnd() - GetPosition(); }
+  void CheckRecords(int64 count, int64 size, const char* what);
+  bool ReadTag(char tag[2]);
+  std::string ReadCobName();
+  std::string ReadShortString();
+  pPoint3 ReadPoint();
+  std::string Describe(const CobChunkHeader& header) const;
+  [[noreturn]] void Fail(const CobChunkHeader& header, const std::string& what) const;
+
+  QEVtextBufferedOutput& Trace() { return *GetTraceOutput(); }
+
+  CobChunkHeader fChunk{};  // the chunk being read
+  pMaterial* fDefaultMaterial = nullptr;
+  std::vector<PolygonsRecord> fPolygons;
+  std::vector<MaterialRecord> fMaterials;
+  std::vector<int32> fCorners;
+};
