@@ -52,6 +52,13 @@ bool IffWalker::ReadForm(uint32 type, IffChunk& form)
   return true;
 }
 
+void IffWalker::Skip(const IffChunk& chunk, QEVtextBufferedOutput& trace)
+{
+  fParser.SkipBytes(chunk.length);
+  trace << "skip chunk " << IffIdText(chunk.id).c_str() << ' ' << chunk.length << " bytes"
+        << QEVbufferEol;
+}
+
 void IffWalker::Require(const IffChunk& chunk, int64 bytes, const char* what) const
 {
   int64 left = Left(chunk);

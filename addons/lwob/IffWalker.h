@@ -2,6 +2,7 @@
 
 #include "addons/lwob/IffChunk.h"
 #include "qev/QEVbinParser.h"
+#include "qev/QEVtextBufferedOutput.h"
 
 #include <string>
 
@@ -37,6 +38,10 @@ public:
       Close(chunk, parent);
     }
   }
+
+  // Skips the body of a chunk no reader handles, with the trace line
+  // "skip chunk <id> <length> bytes".
+  void Skip(const IffChunk& chunk, QEVtextBufferedOutput& trace);
 
   // Body bytes of chunk after the current position.
   int64 Left(const IffChunk& chunk) const { return chunk.End() - fParser.GetPosition(); }

@@ -79,9 +79,7 @@ void ParserLwob::ReadMainChunk(const IffChunk& form)
 
 void ParserLwob::SkipChunk(const IffChunk& chunk)
 {
-  SkipBytes(chunk.length);
-  Trace() << "skip chunk " << IffIdText(chunk.id).c_str() << ' ' << chunk.length << " bytes"
-          << QEVbufferEol;
+  fWalker.Skip(chunk, Trace());
 }
 
 void ParserLwob::ReadPointsChunk(const IffChunk& chunk)

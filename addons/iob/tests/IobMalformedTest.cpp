@@ -1,0 +1,117 @@
+#include "addons/iob/tests/IobFixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace iobtest;
+
+namespace {
+
+struct Malformed {
+  const char* name;
+  std::string bytes;
+  int32 setInput;
+  const char* message;
+};
+
+std::string InDesc(const std::string& chunks)
+{
+  return Iob(Obj(Desc(Name("o") + chunks) + Tobj()));
+}
+
+class IobMalformed : public ::testing::TestWithParam<Malformed> {};
+
+TEST_P(IobMalformed, FailsWithOneLineAndNoScene)
+{
+  const Malformed& c = GetParam();
+  auto r = IobReader().RunBytes(c.bytes, "bad.iob");
+  EXPECT_EQ(r.setInput, c.setInput) << r.errors;
+  EXPECT_EQ(r.scene, nullptr);
+  if (c.setInput != 0) {
+    EXPECT_EQ(r.errors, "");
+    return;
+  }
+  EXPECT_NE(r.parse, 0);
+  ASSERT_FALSE(r.errors.empty());
+  EXPECT_EQ(r.errors.find('\n'), r.errors.size() - 1) << r.errors;
+  EXPECT_EQ(r.errors.rfind("bad.iob: offset ", 0), 0u) << r.errors;
+  EXPECT_NE(r.errors.find(c.message), std::string::npos) << r.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, IobMalformed,
+    ::testing::Values(
+        Malformed{"OtherForm", ifftest::Form("LWOB", ""), 5, ""},
+        Malformed{"ShorterThanTheHeader", "FORM", 5, ""},
+        Malformed{"FormPastTheFile", Bytes().Text("FORM").U32(64).Text("TDDD"), 0,
+                  "chunk FORM at offset 0: length 64 runs past the end of the file"},
+        Malformed{"NameNot18Bytes", Iob(Obj(Desc(Chunk("NAME", "short")))), 0,
+                  "ReadNameChunk: expected length 18, found 5"},
+        Malformed{"ShapeNot4Bytes", InDesc(Chunk("SHP2", "123")), 0,
+                  "ReadShapeChunk: expected length 4, found 3"},
+        Malformed{"PositionNot12Bytes", InDesc(Chunk("POSI", std::string(8, 'x'))), 0,
+                  "ReadPositionChunk: expected length 12, found 8"},
+        Malformed{"AxisNot36Bytes", InDesc(Chunk("AXIS", std::string(24, 'x'))), 0,
+                  "ReadAxisChunk: expected length 36, found 24"},
+        Malformed{"PropertiesNot8Bytes", InDesc(Chunk("PRP1", std::string(6, 'x'))), 0,
+                  "ReadObjectPropertiesChunk: expected length 8, found 6"},
+        Malformed{"IntensityNot12Bytes", InDesc(Chunk("INT1", std::string(14, 'x'))), 0,
+                  "ReadIntensityChunk: expected length 12, found 14"},
+        Malformed{"PointCountBeyondTheChunk", InDesc(Chunk("PNTS", Bytes().S16(10).S32(0).S32(0).S32(0))), 0,
+                  "ReadPointsChunk: expected length 122, found 14"},
+        Malformed{"NegativeEdgeCount", InDesc(Chunk("EDGE", Bytes().S16(-3))), 0,
+                  "ReadEdgesChunk: count -3 is negative"},
+        Malformed{"FaceCountBeyondTheChunk",
+                  InDesc(Points({{0, 0, 0}}) + Chunk("FACE", Bytes().S16(32767))), 0,
+                  "ReadFacesChunk: expected length 196604, found 2"},
+        Malformed{"ColorListOfTheWrongLength",
+                  InDesc(Square() + Chunk("CLST", Bytes().S16(2).U8(1).U8(2).U8(3))), 0,
+                  "ReadFacesColorChunk: expected length 8, found 5"},
+        Malformed{"TransparencyListOfTheWrongLength",
+                  InDesc(Square() + Chunk("TLST", Bytes().S16(1).U8(1).U8(2).U8(3).U8(4))), 0,
+                  "ReadFacesTransparencyChunk: expected length 5, found 6"},
+        Malformed{"ColourShorterThanItsValue", InDesc(Chunk("REFL", "ab")), 0,
+                  "its reader needed 4 bytes, the chunk holds 2"},
+        Malformed{"DescriptionPastItsObject",
+                  Iob(Obj(Bytes().Text("DESC").U32(100).Text(Name("o")))), 0,
+                  "length 100 runs past the end of chunk OBJ  at offset 12"},
+        Malformed{"CutChunkHeader", Iob(Obj(Desc(Name("o")) + "TOB")), 0,
+                  "needs 8 bytes, 3 left in chunk OBJ "},
+        Malformed{"Garbage", Iob(std::string(40, '\x7f')), 0, "runs past the end"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+std::string GoodFile()
+{
+  std::string parent = Name("lamp") + Square() + Color("COLR", 200, 100, 0)
+                       + List("CLST", {{0, 0, 0}, {9, 9, 9}}) + List("RLST", {{0, 0, 0}, {1, 1, 1}})
+                       + List("TLST", {{0, 0, 0}, {2, 2, 2}});
+  std::string child = Name("") + Chunk("POSI", Bytes().S32(1).S32(2).S32(3))
+                      + Points({{0, 0, 1}, {1, 0, 1}, {0, 1, 1}}) + Edges({{0, 1}, {1, 2}});
+  return Iob(Obj(Desc(parent) + Desc(child) + Tobj() + Tobj()));
+}
+
+TEST(IobMalformed, EveryTruncationAndCorruptedByteEndsCleanly)
+{
+  std::string good = GoodFile();
+  ASSERT_TRUE(IobReader().RunBytes(good).Ok());
+  std::vector<std::string> inputs;
+  for (size_t cut = 0; cut < good.size(); cut++)
+    inputs.push_back(good.substr(0, cut));
+  for (size_t at = 4; at < good.size(); at++) {
+    for (char value : {'\xff', '\x00', '\x81'}) {
+      std::string corrupt = good;
+      corrupt[at] = value;
+      inputs.push_back(corrupt);
+    }
+  }
+  for (const std::string& input : inputs) {
+    auto r = IobReader().RunBytes(input, "cut.iob");
+    if (r.Ok())
+      continue;
+    EXPECT_EQ(r.scene, nullptr);
+    if (r.setInput == 5 || r.parse == 5)
+      continue;
+    EXPECT_EQ(r.errors.find('\n'), r.errors.size() - 1) << r.errors;
+  }
+}
+
+}  // namespace
