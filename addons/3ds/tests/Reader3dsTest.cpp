@@ -99,6 +99,21 @@ TEST(Reader3dsFormat, RefusesOtherFirstChunks)
   }
 }
 
+// The probe gives every file to one parser: nothing may carry over.
+TEST(Reader3dsFormat, OneParserForManyFiles)
+{
+  readertest::Reader reader("3ds");
+  std::unique_ptr<QEVparser> parser(reader.NewParser());
+  readertest::TempDir dir;
+  std::string good = Edit({Material("M"), Triangle("T")});
+  EXPECT_NE(reader.Run(*parser, dir.Write("bad.3ds", good.substr(0, 30))).parse, 0);
+  ASSERT_TRUE(reader.Run(*parser, dir.Write("good.3ds", good)).Ok());
+  readertest::Result again = reader.Run(*parser, dir.Write("good.3ds", good));
+  ASSERT_TRUE(again.Ok()) << again.errors;
+  EXPECT_EQ(again.scene->materials.CountItems(), 2);
+  EXPECT_STREQ(again.scene->objects[0]->faces[0]->material->name, "default material");
+}
+
 TEST(Reader3dsScene, FramesTheScene)
 {
   readertest::Result r = Parse3ds(Edit({Triangle("Tri")}));

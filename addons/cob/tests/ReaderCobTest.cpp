@@ -81,6 +81,27 @@ TEST(ReaderCobFormat, BothByteOrders)
   }
 }
 
+// The probe gives every file to one parser: nothing may carry over.
+TEST(ReaderCobFormat, OneParserForManyFiles)
+{
+  readertest::Reader reader("cob");
+  std::unique_ptr<QEVparser> parser(reader.NewParser());
+  readertest::TempDir dir;
+  std::string good = le.Header() + Triangle(le, 1, "T") +
+                     le.Chunk("Mat1", 5, 2, 1, le.MaterialData(0, 1, 0, 0)) + le.End();
+  std::string bad = le.Header() + Triangle(le, 1, "T") + le.End().substr(0, 8);
+  Writer be(true);
+  std::string big = be.Header() + Triangle(be, 1, "B") + be.End();
+  EXPECT_NE(reader.Run(*parser, dir.Write("bad.cob", bad)).parse, 0);
+  readertest::Result first = reader.Run(*parser, dir.Write("good.cob", good));
+  ASSERT_TRUE(first.Ok()) << first.errors;
+  ASSERT_TRUE(reader.Run(*parser, dir.Write("big.cob", big)).Ok());
+  readertest::Result again = reader.Run(*parser, dir.Write("good.cob", good));
+  ASSERT_TRUE(again.Ok()) << again.errors;
+  EXPECT_EQ(again.scene->materials.CountItems(), 2);
+  EXPECT_STREQ(again.scene->objects[0]->faces[0]->material->name, "material 1");
+}
+
 TEST(ReaderCobScene, PositionPlacesTheVerticesAndAxesDoNot)
 {
   Writer w;
