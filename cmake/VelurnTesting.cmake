@@ -12,7 +12,7 @@ set(VELURN_GOLDEN_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/RunGoldenTrace.cmake)
 function(velurn_golden_trace)
   cmake_parse_arguments(ARG "" "NAME;READER;INPUT;EXPECTED;LABEL" "" ${ARGN})
   foreach(_req NAME READER INPUT EXPECTED)
-    if(NOT ARG_${_req})
+    if("${ARG_${_req}}" STREQUAL "")  # "off" is a reader name, not false
       message(FATAL_ERROR "velurn_golden_trace: ${_req} is required")
     endif()
   endforeach()
