@@ -1,0 +1,145 @@
+#include "addons/dxf/LexerDxf.h"
+
+#include "addons/dxf/DxfFormat.h"
+#include "qev/QEVexception.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+
+namespace {
+
+// atol and atof of the value, without their undefined overflow or the
+// locale's decimal point: the longest leading number, 0 when there is none.
+int64 IntegerValue(const char* text, size_t length)
+{
+  int64 value = 0;
+  auto [end, error] = std::from_chars(text, text + length, value);
+  if (error == std::errc::result_out_of_range)
+    return text[0] == '-' ? std::numeric_limits<int64>::min() : std::numeric_limits<int64>::max();
+  return end == text ? 0 : value;
+}
+
+double FloatValue(const char* text, size_t length)
+{
+  double value = 0.0;
+  auto [end, error] = std::from_chars(text, text + length, value);
+  if (error == std::errc::result_out_of_range) {
+    std::string digits(text, length);
+    bool tiny = digits.find("e-") != std::string::npos || digits.find("E-") != std::string::npos;
+    double huge = text[0] == '-' ? -HUGE_VAL : HUGE_VAL;
+    return tiny ? 0.0 : huge;
+  }
+  return end == text ? 0.0 : value;
+}
+
+bool IsDigit(char c)
+{
+  return c >= '0' && c <= '9';
+}
+
+}  // namespace
+
+LexerDxf::LexerDxf(int32 bufferSize, QEVlexemeBuffer* lexemes) : QEVtextLexer(bufferSize, lexemes)
+{
+}
+
+void LexerDxf::SetLexemes()
+{
+  for (const DxfKeyword& keyword : kDxfKeywords)
+    GetLexemeTable().AddItem(QEVlexeme(keyword.text, keyword.token));
+}
+
+int32 LexerDxf::_NextToken()
+{
+  SkipSpaces();
+  if (AtEnd()) {
+    fGroupCode = DXF_CODE_ENTITY;
+    GetLexemeBuffer()->Append("EOF", 3);
+    SetWordLiteral();
+    return DXF_EOF;
+  }
+  ReadGroupCode();
+  SkipLine();
+  ReadValueLine();
+  return ClassifyValue();
+}
+
+void LexerDxf::ReadGroupCode()
+{
+  int c = CurrentChar();
+  int32 token;
+  if (IsDigit(char(c)) || c == '.') {
+    token = LexNumber();
+  } else if (c == '-' && IsDigit(char(CharAt(1)))) {
+    Fwd();
+    token = LexNumber();
+  } else {
+    token = LexWord();
+  }
+  if (token != DXF_NUMBER || GetLiteralType() != QEV_LITERAL_INTEGER) {
+    std::string found = GetStringLiteral();
+    throw QEVmismatchToken("LexerDxf::_NextToken", DXF_NUMBER, "<int>", token, GetLexeme(token),
+                           found.c_str());
+  }
+  fGroupCode = long(GetIntegerLiteral());
+  GetLexemeBuffer()->Reset();
+}
+
+// The value line without its line end, which the next group's blank skip
+// takes: errors about this group then name the line of its value.
+void LexerDxf::ReadValueLine()
+{
+  for (int c = CurrentChar(); c >= 0 && c != '\n' && GetCharCode(c) == QEV_CLASS_BLANK;
+       c = CurrentChar())
+    Skip();
+  for (int c = CurrentChar(); c >= 0 && c != '\n'; c = CurrentChar())
+    Fwd();
+  QEVlexemeBuffer* value = GetLexemeBuffer();
+  if (value->Length() > 0 && value->Data()[value->Length() - 1] == '\r')
+    value->Truncate(value->Length() - 1);
+}
+
+LexerDxf::ValueKind LexerDxf::KindOf(const char* text, size_t length)
+{
+  if (length == 0)
+    return kWord;
+  ValueKind kind = IsDigit(text[0]) || text[0] == '-' ? kInteger
+                   : text[0] == '.'                   ? kFloating
+                                                      : kWord;
+  for (size_t i = 0; i < length && kind != kWord; i++) {
+    char c = text[i];
+    bool digit = IsDigit(c);
+    if (kind == kInteger) {
+      if (c == '.' || c == 'e' || c == 'E')
+        kind = kFloating;
+      else if (!digit && c != '-')
+        kind = kWord;
+    } else if (!digit && c != '.' && c != '-' && c != '+' && c != 'e' && c != 'E') {
+      kind = kWord;
+    }
+  }
+  return kind;
+}
+
+int32 LexerDxf::ClassifyValue()
+{
+  QEVlexemeBuffer* value = GetLexemeBuffer();
+  const char* text = value->String();
+  size_t length = value->Length();
+  switch (KindOf(text, length)) {
+    case kInteger:
+      SetIntegerLiteral(IntegerValue(text, length));
+      return DXF_NUMBER;
+    case kFloating:
+      SetFloatLiteral(FloatValue(text, length));
+      return DXF_NUMBER;
+    case kWord:
+      break;
+  }
+  SetWordLiteral();
+  int32 keyword = GetLexemeTable().GetToken(std::string_view(text, length));
+  return keyword >= 0 ? keyword : DXF_WORD;
+}

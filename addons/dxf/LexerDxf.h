@@ -1,0 +1,27 @@
+#pragma once
+
+#include "qev/QEVtextLexer.h"
+
+// Reads a DXF file group by group: a group code line and a value line make
+// one token, the value's (a number, a keyword or another word), and the code
+// is kept beside it. The end of the input reads as the group (0, EOF).
+class LexerDxf : public QEVtextLexer {
+public:
+  LexerDxf(int32 bufferSize, QEVlexemeBuffer* lexemes);
+
+  int32 _NextToken() override;
+  void SetLexemes() override;
+
+  // The code of the group last read.
+  long GetGroupCode() const { return fGroupCode; }
+
+private:
+  enum ValueKind { kInteger, kFloating, kWord };
+
+  void ReadGroupCode();
+  void ReadValueLine();
+  int32 ClassifyValue();
+  static ValueKind KindOf(const char* text, size_t length);
+
+  long fGroupCode = 0;
+};

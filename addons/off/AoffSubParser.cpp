@@ -1,0 +1,26 @@
+#include "addons/off/AoffSubParser.h"
+
+#include "addons/off/LexerGeom.h"
+
+#include <algorithm>
+
+AoffSubParser::AoffSubParser(int32 bufferSize, QEVparser* parent, pScene* shared)
+{
+  SetLexer(new LexerGeom(std::max<int32>(bufferSize, 1024), new QEVlexemeBuffer(128, true)));
+  SetTo(parent->GetErrorOutput(), parent->GetTraceOutput(), parent->GetDisplay(), 0);
+  scene = shared;
+}
+
+AoffSubParser::~AoffSubParser()
+{
+  scene = nullptr;
+}
+
+void AoffSubParser::CheckCount(const char* where, long count, long recordBytes)
+{
+  QEVtextLexer* lexer = GetLexer();
+  long left = long(lexer->GetInputSize() - uint64(lexer->GetPosition()));
+  long room = left / recordBytes;
+  if (count < 0 || count > room)
+    throw QEVmismatchLength(where, room, count);
+}

@@ -1,0 +1,100 @@
+#include "addons/contract/testing/ReaderHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using readertest::Reader;
+using readertest::Result;
+using readertest::TempDir;
+
+struct Case {
+  const char* what;
+  std::string header;
+  std::string geometry;  // written as "g.geom" beside the header
+  const char* message;   // a part of the one-line error
+};
+
+const char* kGeometry = "g.geom";
+const std::string kGood = "3 1 3\n0 0 0\n1 0 0\n0 1 0\n3 1 2 3\n";
+const std::string kUseGeometry = "name t\ngeometry indexed_poly fff g.geom\n";
+
+TEST(OffMalformed, FailsWithOneLineAndNoScene)
+{
+  const Case cases[] = {
+      {"header keywords out of order", "name t\ngeometry fff indexed_poly g.geom\n", kGood,
+       "object.off:2: QEVtextParser::Match: expected 'indexed_poly' (token 271), found 'fff'"},
+      {"unknown colours form", "name t\npolygon_colors pretty fff g.geom\n", kGood,
+       "object.off:2: ParserAoff::ParseColors: expected 'indexed' (token 268), found <word>"},
+      {"unknown vertex order", "name t\nvertex_order default s sideways\n", kGood,
+       "object.off:2: QEVtextParser::Match: expected 'counter-clockwise' (token 276)"},
+      {"colour without blue", "name t\npolygon_colors default fff 1 0\n", kGood,
+       "object.off:3: QEVtextParser::LexFloat: expected a number (4099), found <end of input>"},
+      {"geometry file missing", "name t\ngeometry indexed_poly fff none.geom\n", kGood,
+       "object.off:2: ParserAoff::ParseGeometry: cannot open \"none.geom\""},
+      {"geometry name leaves the directory", "name t\ngeometry indexed_poly fff ../g.geom\n", kGood,
+       "ParserAoff::ParseGeometry: cannot open \"../g.geom\": not a file name in"},
+      {"geometry name with a path", "name t\ngeometry indexed_poly fff /etc/passwd\n", kGood,
+       "ParserAoff::ParseGeometry: cannot open \"/etc/passwd\""},
+      {"geometry name is the parent", "name t\ngeometry indexed_poly fff ..\n", kGood,
+       "ParserAoff::ParseGeometry: cannot open \"..\""},
+      {"colours name leaves the directory", "name t\npolygon_colors generic fff ../c\n", kGood,
+       "ParserAoff::ParseColors: cannot open \"../c\""},
+      {"geometry name missing", "name t\ngeometry indexed_poly fff", kGood,
+       "QEVtextParser::LexWord: expected <word> (token 258), found <end of input>"},
+      {"illegal character in the header", "name t\n# a comment\n", kGood,
+       "object.off:2: QEVtextLexer::ProcessIllegal: illegal character '#'"},
+      {"geometry cut short", kUseGeometry, "3 1 3\n0.5 0.5 0.5\n1.5 0.5 0.5\n0.5 1.5\n",
+       "g.geom:5: QEVtextParser::LexFloat: expected a number (4099), found <end of input>"},
+      {"faces cut short", kUseGeometry, "3 2 3\n0 0 0\n1 0 0\n0 1 0\n3 1 2 3\n",
+       "g.geom:6: QEVtextParser::LexInt: expected an integer (4098), found <end of input>"},
+      {"corners cut short", kUseGeometry, "3 2 3\n0 0 0\n1 0 0\n0 1 0\n3 1 2 3\n3 1\n",
+       "g.geom:6: ParserGeom::_Parse: corner count: expected length 1, found 3"},
+      {"vertex count beyond the file", kUseGeometry, "100000000 1 0\n0 0 0\n",
+       "g.geom:1: ParserGeom::_Parse: vertex count: expected length 1, found 100000000"},
+      {"negative face count", kUseGeometry, "3 -1 0\n0 0 0\n1 0 0\n0 1 0\n",
+       "ParserGeom::_Parse: face count: expected length"},
+      {"corner count beyond the file", kUseGeometry, "3 1 3\n0 0 0\n1 0 0\n0 1 0\n999999999 1\n",
+       "g.geom:5: ParserGeom::_Parse: corner count"},
+      {"float vertex number", kUseGeometry, "3 1 3\n0 0 0\n1 0 0\n0 1 0\n3 1 2.5 3\n",
+       "g.geom:5: QEVtextParser::LexInt: expected an integer (4098), found a number (4099)"},
+      {"letters in the geometry", kUseGeometry, "3 1 3\n0 0 0\n1 x 0\n0 1 0\n3 1 2 3\n",
+       "g.geom:3: QEVtextLexer::ProcessIllegal: illegal character 'x'"},
+      {"binary geometry", kUseGeometry,
+       std::string("\x7f"
+                   "ELF\x02\x01\x01\0\0",
+                   9),
+       "g.geom:1: QEVtextLexer::ProcessIllegal: illegal character 0x7f"},
+      {"colour count beyond the file", "name t\npolygon_colors indexed fff g.geom\n",
+       "2 1\n1 0 0\n", "g.geom:1: ParserIpcol::_Parse: colour count: expected length 1, found 2"},
+      {"palette numbers cut short", "name t\npolygon_colors indexed fff g.geom\n",
+       "1 3\n1 0 0\n1\n",
+       "g.geom:4: QEVtextParser::LexInt: expected an integer (4098), found <end of input>"},
+  };
+  Reader off("off");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    dir.Write(kGeometry, c.geometry);
+    Result result = off.Run(dir.Write("object.off", c.header));
+    EXPECT_EQ(result.setInput, 0);
+    EXPECT_NE(result.parse, 0);
+    EXPECT_EQ(result.scene, nullptr);
+    EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
+    EXPECT_NE(result.errors.find(c.message), std::string::npos) << result.errors;
+  }
+}
+
+TEST(OffMalformed, RefusesHeadersNotStartingWithName)
+{
+  Reader off("off");
+  for (const char* text : {"", "geometry indexed_poly fff g.geom\n", "\x01\x02", "4 2 5\n"}) {
+    Result result = off.RunBytes(text, "object.off");
+    EXPECT_NE(result.setInput, 0) << text;
+    EXPECT_EQ(result.scene, nullptr);
+  }
+}
+
+}  // namespace
