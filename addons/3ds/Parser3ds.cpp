@@ -182,7 +182,7 @@ pPoint3 Parser3ds::ReadPoint()
 void Parser3ds::CheckRecords(const Chunk3ds& chunk, uint32 count, uint32 size, const char* what)
 {
   int64 left = chunk.End() - GetPosition();
-  if (int64(count) * size > left)
+  if (int64(count) > left / size)
     Fail(chunk, "expected at most " + std::to_string(left / size) + " " + what + " in its last " +
                     std::to_string(left) + " bytes, found a count of " + std::to_string(count));
 }

@@ -167,7 +167,10 @@ void ParserCob::FinishChunk(const CobChunkHeader& header)
 void ParserCob::CheckRecords(int64 count, int64 size, const char* what)
 {
   int64 left = BytesLeft();
-  if (count < 0 || count * size > left)
+  if (count < 0)
+    Fail(fChunk, std::string("expected a count of ") + what + " of 0 or more, found " +
+                     std::to_string(count));
+  if (size > 0 && count > left / size)
     Fail(fChunk, "expected at most " + std::to_string(left / size) + " " + what + " in its last " +
                      std::to_string(left) + " bytes, found a count of " + std::to_string(count));
 }
