@@ -42,12 +42,11 @@ enum : uint32 {
   B_WINDOW_RESIZED = be_four_cc("_WRS"),
   B_WINDOW_MOVED = be_four_cc("_WMV"),
   B_VIEW_RESIZED = be_four_cc("_VRS"),
+  B_VIEW_MOVED = be_four_cc("_VMV"),
   B_NODE_MONITOR = be_four_cc("NDMN"),
   B_MESSAGE_NOT_UNDERSTOOD = be_four_cc("_NUN"),
 };
 
 // Errors of the application kit.
-enum : status_t {
-  B_BAD_HANDLER = -40,
-  B_BAD_PORT_ID = -41,
-};
+const status_t B_BAD_HANDLER = -40;
+const status_t B_BAD_PORT_ID = -41;

@@ -4,6 +4,7 @@
 #include "platform/kernel/OS.h"
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 class BMessage;
@@ -70,14 +71,18 @@ protected:
   // Called once in the looper's thread before the first message.
   virtual void LoopStarted();
   bool IsRunning() const { return fRunning; }
+  bool IsLoopThread() const { return std::this_thread::get_id() == fLoopThread; }
   // True once Quit was called: the loop ends after the current message.
   bool IsQuitting() const;
   // Posts without copying; takes the message.
   status_t Enqueue(BMessage* message);
+  // Gives back the lock the constructor took for the creating thread.
+  void ReleaseConstructionLock();
+  // Ends the loop after the current message, deleting nothing.
+  void RequestQuit();
 
 private:
   friend class BMessenger;
-  static int32 ThreadEntry(void* looper);
   void EndLoop();
   BHandler* TargetOf(BMessage* message);
 
@@ -87,6 +92,8 @@ private:
   BHandler* fPreferred = nullptr;
   BMessage* fCurrentMessage = nullptr;
   thread_id fThread = -1;
+  std::thread::id fLoopThread;
+  std::thread::id fCreator;
   int32 fLooperToken;
   bool fRunning = false;
   bool fOwnThread = false;

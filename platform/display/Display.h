@@ -18,4 +18,8 @@ status_t open_display(std::string* error = nullptr);
 // "headless" or "sdl" once open, NULL before.
 const char* display_backend();
 
+// Ends the display connection (the application does this when it ends);
+// windows left over stay hidden from then on.
+void close_display();
+
 }  // namespace platform

@@ -30,6 +30,9 @@ bool Settle(BWindow* window, bigtime_t timeout = 5000000);
 
 // The window's pixels (the framebuffer the display presents).
 Image Capture(BWindow* window);
+// What the display shows of the window: with the sdl backend the OS
+// window's pixels, else the framebuffer.
+Image CaptureScreen(BWindow* window);
 status_t SavePNG(BWindow* window, const char* path);
 
 // Points are in window coordinates.

@@ -32,6 +32,7 @@ public:
   // A copy of the plain font.
   BFont();
   BFont(const BFont& font);
+  // A copy of the font, or with NULL the plain font's defaults.
   explicit BFont(const BFont* font);
   BFont& operator=(const BFont& font);
   ~BFont();
@@ -51,6 +52,9 @@ public:
 
   // The face the font renders with, or NULL when none could be loaded.
   platform::FontFace* Face() const { return fFace.get(); }
+
+  // A font of a face that is only looked up when first drawn.
+  static BFont Lazy(const char* family, const char* style, float size);
 
 private:
   std::shared_ptr<platform::FontFace> fFace;

@@ -63,7 +63,8 @@ public:
   BView* ChildAt(int32 index) const;
   BView* NextSibling() const;
   BView* PreviousSibling() const;
-  BView* Parent() const { return fParent; }
+  // NULL for a view added to the window itself.
+  BView* Parent() const;
   BWindow* Window() const { return fWindow; }
   // This view or a descendant with that name.
   BView* FindView(const char* name) const;
@@ -153,6 +154,11 @@ public:
   void GetMouse(BPoint* location, uint32* buttons, bool checkQueue = true);
   status_t SetMouseEventMask(uint32 mask, uint32 options = 0);
 
+protected:
+  // Copies an image (0xAARRGGBB) to the view's top left corner, clipped to
+  // what of the view is visible; rows run upwards when bottomUp is set.
+  void DrawPixels(const uint32* pixels, int32 width, int32 height, bool bottomUp);
+
 private:
   friend class BWindow;
   friend class BPicture;
@@ -174,7 +180,8 @@ private:
   void CallAllAttached();
   void CallAllDetached();
   void ParentResized(float dw, float dh);
-  void FrameChanged(bool moved, bool resized);
+  void SetFrame(BRect frame);
+  void InvalidateFrame();
   BPoint OriginInWindow() const;
   void VisibleRegion(platform::ClipRegion* region) const;
   void DrawTree(const platform::ClipRegion& dirty);

@@ -87,6 +87,9 @@ public:
   BPoint LastMousePosition() const { return fMousePosition; }
   uint32 LastMouseButtons() const { return fMouseButtons; }
 
+  // Whether invalid parts wait to be redrawn.
+  bool NeedsUpdate() const;
+
   // The framebuffer shared with the display; see platform/display/Surface.h.
   const std::shared_ptr<platform::Surface>& Surface() const { return fSurface; }
 
@@ -96,6 +99,7 @@ private:
   void Init(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags,
       uint32 workspace);
   void InvalidateWindowRect(BRect rect);
+  void RequestPresent();
   void Update();
   void SetFocus(BView* view);
   void ViewDetached(BView* view);

@@ -3,6 +3,7 @@
 #include "platform/interface/View.h"
 
 #include <memory>
+#include <vector>
 
 namespace platform {
 class GLContext;
@@ -49,4 +50,8 @@ public:
 private:
   std::unique_ptr<platform::GLContext> fContext;
   uint32 fOptions;
+  // The last frame swapped, bottom row first, to redraw without GL.
+  std::vector<uint32> fFrameCopy;
+  int32 fFrameWidth = 0;
+  int32 fFrameHeight = 0;
 };

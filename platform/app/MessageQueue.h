@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/support/SupportDefs.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+class BMessage;
+
+namespace platform {
+
+// A looper's queue; shared with posters so that posting never touches a
+// looper that is going away. Waiting is blocking: an idle looper sleeps.
+class MessageQueue {
+public:
+  ~MessageQueue();
+
+  // Takes the message; false (and the message deleted) once closed.
+  bool Push(BMessage* message);
+  // The next message, or NULL once a quit was asked for or the queue closed.
+  BMessage* Pop();
+  void RequestQuit();
+  bool QuitRequested() const;
+  // Refuses further messages and deletes the waiting ones.
+  void Close();
+  bool IsClosed() const;
+  int32 Count() const;
+  // Dispatches started so far, for waiting until a looper settles.
+  int64 Handled() const;
+  // The looper's thread has ended and the looper is deleted.
+  void MarkFinished();
+  void WaitFinished();
+
+private:
+  mutable std::mutex fMutex;
+  std::condition_variable fArrived;
+  std::deque<BMessage*> fMessages;
+  int64 fHandled = 0;
+  bool fQuit = false;
+  bool fClosed = false;
+  bool fFinished = false;
+  std::condition_variable fFinishedChanged;
+};
+
+}  // namespace platform

@@ -1,0 +1,303 @@
+#include "platform/display/Painter.h"
+
+#include "platform/display/Surface.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+const float kEdge = 0.001f;
+
+inline uint8 channel(uint32 pixel, int shift)
+{
+  return uint8(pixel >> shift);
+}
+
+inline uint32 pack(int r, int g, int b)
+{
+  return 0xff000000u | (uint32(std::clamp(r, 0, 255)) << 16) | (uint32(std::clamp(g, 0, 255)) << 8)
+      | uint32(std::clamp(b, 0, 255));
+}
+
+template <typename F>
+uint32 per_channel(uint32 dst, uint32 src, F f)
+{
+  return pack(f(channel(dst, 16), channel(src, 16)), f(channel(dst, 8), channel(src, 8)),
+      f(channel(dst, 0), channel(src, 0)));
+}
+
+}  // namespace
+
+uint32 pack_color(rgb_color c)
+{
+  return pack(c.red, c.green, c.blue);
+}
+
+rgb_color unpack_color(uint32 pixel)
+{
+  return make_color(channel(pixel, 16), channel(pixel, 8), channel(pixel, 0), 255);
+}
+
+Painter::Painter(Surface* surface, const ClipRegion& clip)
+    : fSurface(surface), fClip(clip), fClipFrame(clip.Frame().Intersect(surface->Bounds()))
+{
+}
+
+uint32 Painter::Compose(uint32 dst, int32 x, int32 y) const
+{
+  if (fInvert)
+    return pack(255 - channel(dst, 16), 255 - channel(dst, 8), 255 - channel(dst, 0));
+  bool high = fPattern.data[y & 7] & (0x80 >> (x & 7));
+  uint32 src = pack_color(high ? fHigh : fLow);
+  switch (fMode) {
+    case B_OP_COPY:
+      return src;
+    case B_OP_OVER:
+      return high ? src : dst;
+    case B_OP_ERASE:
+      return high ? pack_color(fLow) : dst;
+    case B_OP_INVERT:
+      return high ? pack(255 - channel(dst, 16), 255 - channel(dst, 8), 255 - channel(dst, 0)) : dst;
+    case B_OP_SELECT:
+      return high && dst == pack_color(fHigh) ? pack_color(fLow) : dst;
+    default:
+      return Blend(dst, src, 255);
+  }
+}
+
+// Arithmetic modes and partial coverage: the source mixed into dst.
+uint32 Painter::Blend(uint32 dst, uint32 src, uint8 coverage) const
+{
+  uint32 full;
+  switch (fMode) {
+    case B_OP_ADD:
+      full = per_channel(dst, src, [](int d, int s) { return d + s; });
+      break;
+    case B_OP_SUBTRACT:
+      full = per_channel(dst, src, [](int d, int s) { return d - s; });
+      break;
+    case B_OP_BLEND:
+      full = per_channel(dst, src, [](int d, int s) { return (d + s) / 2; });
+      break;
+    case B_OP_MIN:
+      full = per_channel(dst, src, [](int d, int s) { return std::min(d, s); });
+      break;
+    case B_OP_MAX:
+      full = per_channel(dst, src, [](int d, int s) { return std::max(d, s); });
+      break;
+    case B_OP_ALPHA: {
+      int a = fHigh.alpha;
+      full = per_channel(dst, src, [a](int d, int s) { return d + (s - d) * a / 255; });
+      break;
+    }
+    default:
+      full = src;
+      break;
+  }
+  if (coverage == 255)
+    return full;
+  int c = coverage;
+  return per_channel(dst, full, [c](int d, int s) { return d + (s - d) * c / 255; });
+}
+
+void Painter::Span(int32 y, int32 x0, int32 x1)
+{
+  if (y < fClipFrame.top || y >= fClipFrame.bottom)
+    return;
+  uint32* row = fSurface->Pixels() + size_t(y) * fSurface->Width();
+  for (const IntRect& r : fClip.Rects()) {
+    if (y < r.top || y >= r.bottom)
+      continue;
+    int32 left = std::max({x0, r.left, 0});
+    int32 right = std::min({x1, r.right, fSurface->Width()});
+    for (int32 x = left; x < right; x++)
+      row[x] = Compose(row[x], x, y);
+    if (left < right)
+      fTouched = fTouched.Union(IntRect{left, y, right, y + 1});
+  }
+}
+
+void Painter::FillRect(const IntRect& rect)
+{
+  IntRect r = rect.Intersect(fClipFrame);
+  for (int32 y = r.top; y < r.bottom; y++)
+    Span(y, r.left, r.right);
+}
+
+void Painter::InvertRect(const IntRect& rect)
+{
+  fInvert = true;
+  FillRect(rect);
+  fInvert = false;
+}
+
+// Fills the pixels whose centres lie inside (or on the edge of) a convex
+// polygon.
+void Painter::FillConvex(const BPoint* points, int32 count)
+{
+  float top = points[0].y;
+  float bottom = points[0].y;
+  for (int32 i = 1; i < count; i++) {
+    top = std::min(top, points[i].y);
+    bottom = std::max(bottom, points[i].y);
+  }
+  int32 y0 = std::max(int32(std::ceil(top - kEdge)), fClipFrame.top);
+  int32 y1 = std::min(int32(std::floor(bottom + kEdge)), fClipFrame.bottom - 1);
+  for (int32 y = y0; y <= y1; y++) {
+    float left = 1e30f;
+    float right = -1e30f;
+    for (int32 i = 0; i < count; i++) {
+      BPoint a = points[i];
+      BPoint b = points[(i + 1) % count];
+      if (std::fabs(a.y - b.y) < kEdge) {
+        if (std::fabs(a.y - y) <= kEdge) {
+          left = std::min({left, a.x, b.x});
+          right = std::max({right, a.x, b.x});
+        }
+        continue;
+      }
+      float t = (y - a.y) / (b.y - a.y);
+      if (t < -kEdge || t > 1 + kEdge)
+        continue;
+      float x = a.x + std::clamp(t, 0.0f, 1.0f) * (b.x - a.x);
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+    if (left <= right)
+      Span(y, int32(std::ceil(left - kEdge)), int32(std::floor(right + kEdge)) + 1);
+  }
+}
+
+void Painter::FillTriangle(BPoint a, BPoint b, BPoint c)
+{
+  BPoint points[3] = {a, b, c};
+  FillConvex(points, 3);
+}
+
+void Painter::StrokeLine(BPoint a, BPoint b, float penSize)
+{
+  if (penSize > 1.5f) {
+    float dx = b.x - a.x;
+    float dy = b.y - a.y;
+    float length = std::sqrt(dx * dx + dy * dy);
+    if (length < kEdge) {
+      float h = penSize / 2;
+      FillRect(to_pixels(BRect(a.x - h + 0.5f, a.y - h + 0.5f, a.x + h - 0.5f, a.y + h - 0.5f)));
+      return;
+    }
+    float nx = -dy / length * penSize / 2;
+    float ny = dx / length * penSize / 2;
+    BPoint quad[4] = {BPoint(a.x + nx, a.y + ny), BPoint(b.x + nx, b.y + ny),
+        BPoint(b.x - nx, b.y - ny), BPoint(a.x - nx, a.y - ny)};
+    FillConvex(quad, 4);
+    return;
+  }
+  // Bresenham over the rounded end points, both included.
+  int32 x0 = int32(std::floor(a.x + 0.5f));
+  int32 y0 = int32(std::floor(a.y + 0.5f));
+  int32 x1 = int32(std::floor(b.x + 0.5f));
+  int32 y1 = int32(std::floor(b.y + 0.5f));
+  int32 dx = std::abs(x1 - x0);
+  int32 dy = -std::abs(y1 - y0);
+  int32 sx = x0 < x1 ? 1 : -1;
+  int32 sy = y0 < y1 ? 1 : -1;
+  int32 error = dx + dy;
+  // Long lines far outside the surface are cut to it first.
+  if (std::max(dx, -dy) > 1 << 20)
+    return;
+  while (true) {
+    Span(y0, x0, x0 + 1);
+    if (x0 == x1 && y0 == y1)
+      break;
+    int32 e2 = 2 * error;
+    if (e2 >= dy) {
+      error += dy;
+      x0 += sx;
+    }
+    if (e2 <= dx) {
+      error += dx;
+      y0 += sy;
+    }
+  }
+}
+
+void Painter::FillEllipse(BRect rect)
+{
+  float cx = (rect.left + rect.right) / 2;
+  float cy = (rect.top + rect.bottom) / 2;
+  float rx = rect.Width() / 2 + 0.5f;
+  float ry = rect.Height() / 2 + 0.5f;
+  if (rx <= 0 || ry <= 0)
+    return;
+  int32 y0 = std::max(int32(std::ceil(rect.top - kEdge)), fClipFrame.top);
+  int32 y1 = std::min(int32(std::floor(rect.bottom + kEdge)), fClipFrame.bottom - 1);
+  for (int32 y = y0; y <= y1; y++) {
+    float t = (y - cy) / ry;
+    float half = rx * std::sqrt(std::max(0.0f, 1 - t * t));
+    Span(y, int32(std::ceil(cx - half)), int32(std::floor(cx + half)) + 1);
+  }
+}
+
+void Painter::StrokeEllipse(BRect rect, float penSize)
+{
+  float width = std::max(penSize, 1.0f);
+  float cx = (rect.left + rect.right) / 2;
+  float cy = (rect.top + rect.bottom) / 2;
+  float rx = rect.Width() / 2 + 0.5f;
+  float ry = rect.Height() / 2 + 0.5f;
+  float irx = rx - width;
+  float iry = ry - width;
+  int32 y0 = std::max(int32(std::ceil(rect.top - kEdge)), fClipFrame.top);
+  int32 y1 = std::min(int32(std::floor(rect.bottom + kEdge)), fClipFrame.bottom - 1);
+  for (int32 y = y0; y <= y1; y++) {
+    float t = (y - cy) / ry;
+    float outer = rx * std::sqrt(std::max(0.0f, 1 - t * t));
+    int32 left = int32(std::ceil(cx - outer));
+    int32 right = int32(std::floor(cx + outer)) + 1;
+    float it = iry > 0 ? (y - cy) / iry : 2;
+    if (irx <= 0 || std::fabs(it) >= 1) {
+      Span(y, left, right);
+      continue;
+    }
+    float inner = irx * std::sqrt(1 - it * it);
+    int32 innerLeft = std::max(int32(std::ceil(cx - inner)), left + 1);
+    int32 innerRight = std::min(int32(std::floor(cx + inner)) + 1, right - 1);
+    Span(y, left, innerLeft);
+    Span(y, innerRight, right);
+  }
+}
+
+void Painter::FillCoverage(const uint8* mask, int32 pitch, int32 width, int32 height, int32 x,
+    int32 y)
+{
+  // Text: copy mode blends the high colour with the low one (the background
+  // the caller promises), the other modes with what is there.
+  uint32 high = pack_color(fHigh);
+  uint32 low = pack_color(fLow);
+  for (const IntRect& r : fClip.Rects()) {
+    IntRect area = IntRect{x, y, x + width, y + height}.Intersect(r).Intersect(fSurface->Bounds());
+    for (int32 py = area.top; py < area.bottom; py++) {
+      uint32* row = fSurface->Pixels() + size_t(py) * fSurface->Width();
+      const uint8* coverage = mask + size_t(py - y) * pitch - x;
+      for (int32 px = area.left; px < area.right; px++) {
+        uint8 c = coverage[px];
+        if (c == 0)
+          continue;
+        if (fMode == B_OP_COPY)
+          row[px] = per_channel(low, high, [c](int d, int s) { return d + (s - d) * c / 255; });
+        else if (fMode == B_OP_OVER || fMode == B_OP_ERASE || fMode == B_OP_INVERT
+            || fMode == B_OP_SELECT)
+          row[px] = per_channel(row[px], high, [c](int d, int s) { return d + (s - d) * c / 255; });
+        else
+          row[px] = Blend(row[px], high, c);
+      }
+    }
+    if (!area.IsEmpty())
+      fTouched = fTouched.Union(area);
+  }
+}
+
+}  // namespace platform

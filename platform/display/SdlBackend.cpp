@@ -1,0 +1,560 @@
+#include "platform/display/SdlBackend.h"
+
+#include "platform/display/Events.h"
+#include "platform/display/Modifiers.h"
+#include "platform/display/Surface.h"
+#include "platform/storage/Entry.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <algorithm>
+#include <cstring>
+
+#if VELURN_HAVE_X11
+#include <X11/Xlib.h>
+#endif
+
+namespace platform {
+
+namespace {
+
+uint32 map_modifiers(uint16 mod)
+{
+  uint32 m = 0;
+  if (mod & KMOD_LSHIFT)
+    m |= B_SHIFT_KEY | B_LEFT_SHIFT_KEY;
+  if (mod & KMOD_RSHIFT)
+    m |= B_SHIFT_KEY | B_RIGHT_SHIFT_KEY;
+  if (mod & KMOD_LCTRL)
+    m |= B_CONTROL_KEY | B_LEFT_CONTROL_KEY;
+  if (mod & KMOD_RCTRL)
+    m |= B_CONTROL_KEY | B_RIGHT_CONTROL_KEY;
+  if (mod & KMOD_LALT)
+    m |= B_COMMAND_KEY | B_LEFT_COMMAND_KEY;
+  if (mod & KMOD_RALT)
+    m |= B_COMMAND_KEY | B_RIGHT_COMMAND_KEY;
+  if (mod & KMOD_LGUI)
+    m |= B_OPTION_KEY | B_LEFT_OPTION_KEY;
+  if (mod & KMOD_RGUI)
+    m |= B_OPTION_KEY | B_RIGHT_OPTION_KEY;
+  if (mod & KMOD_CAPS)
+    m |= B_CAPS_LOCK;
+  if (mod & KMOD_NUM)
+    m |= B_NUM_LOCK;
+  return m;
+}
+
+uint32 map_buttons(uint32 sdlState)
+{
+  uint32 buttons = 0;
+  if (sdlState & SDL_BUTTON(SDL_BUTTON_LEFT))
+    buttons |= B_PRIMARY_MOUSE_BUTTON;
+  if (sdlState & SDL_BUTTON(SDL_BUTTON_RIGHT))
+    buttons |= B_SECONDARY_MOUSE_BUTTON;
+  if (sdlState & SDL_BUTTON(SDL_BUTTON_MIDDLE))
+    buttons |= B_TERTIARY_MOUSE_BUTTON;
+  return buttons;
+}
+
+// The byte of keys that type no text; 0 for the others.
+char special_byte(SDL_Keycode sym)
+{
+  switch (sym) {
+    case SDLK_ESCAPE: return B_ESCAPE;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return B_RETURN;
+    case SDLK_BACKSPACE: return B_BACKSPACE;
+    case SDLK_TAB: return B_TAB;
+    case SDLK_DELETE: return B_DELETE;
+    case SDLK_LEFT: return B_LEFT_ARROW;
+    case SDLK_RIGHT: return B_RIGHT_ARROW;
+    case SDLK_UP: return B_UP_ARROW;
+    case SDLK_DOWN: return B_DOWN_ARROW;
+    case SDLK_HOME: return B_HOME;
+    case SDLK_END: return B_END;
+    case SDLK_PAGEUP: return B_PAGE_UP;
+    case SDLK_PAGEDOWN: return B_PAGE_DOWN;
+    case SDLK_INSERT: return B_INSERT;
+    default:
+      return sym >= SDLK_F1 && sym <= SDLK_F12 ? char(B_FUNCTION_KEY) : '\0';
+  }
+}
+
+// Keypad keys give their character whether or not Num Lock is on: the
+// viewer steers with the keypad digits.
+char keypad_byte(SDL_Keycode sym)
+{
+  if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9)
+    return char('1' + (sym - SDLK_KP_1));
+  switch (sym) {
+    case SDLK_KP_0: return '0';
+    case SDLK_KP_PERIOD: return '.';
+    case SDLK_KP_PLUS: return '+';
+    case SDLK_KP_MINUS: return '-';
+    case SDLK_KP_MULTIPLY: return '*';
+    case SDLK_KP_DIVIDE: return '/';
+    default: return '\0';
+  }
+}
+
+uint32 window_flags(const WindowSpec& spec)
+{
+  uint32 flags = SDL_WINDOW_HIDDEN;
+  if (spec.look == B_NO_BORDER_WINDOW_LOOK || spec.look == B_BORDERED_WINDOW_LOOK)
+    flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_ALWAYS_ON_TOP;
+  else if (spec.look == B_FLOATING_WINDOW_LOOK)
+    flags |= SDL_WINDOW_UTILITY;
+  if (!(spec.flags & B_NOT_RESIZABLE))
+    flags |= SDL_WINDOW_RESIZABLE;
+  return flags;
+}
+
+}  // namespace
+
+SdlBackend::~SdlBackend()
+{
+  Close();
+}
+
+status_t SdlBackend::Open(std::string* error)
+{
+  std::promise<std::string> opened;
+  std::future<std::string> result = opened.get_future();
+  fThread = std::thread([this, &opened] { Run(&opened); });
+  std::string failure = result.get();
+  if (failure.empty()) {
+    fRunning = true;
+    return B_OK;
+  }
+  fThread.join();
+  if (error != nullptr)
+    *error = failure;
+  return B_ERROR;
+}
+
+void SdlBackend::Close()
+{
+  if (!fRunning)
+    return;
+  Post([this] { fQuit = true; });
+  fRunning = false;
+  fThread.join();
+}
+
+void SdlBackend::Run(std::promise<std::string>* opened)
+{
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    opened->set_value(std::string("SDL: ") + SDL_GetError());
+    return;
+  }
+  fWakeEvent = SDL_RegisterEvents(1);
+  SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
+  SDL_EventState(SDL_DROPBEGIN, SDL_ENABLE);
+  SDL_EventState(SDL_DROPCOMPLETE, SDL_ENABLE);
+  opened->set_value(std::string());
+  SDL_Event event;
+  // Blocks until an event or a command arrives: an idle display sleeps.
+  while (!fQuit && SDL_WaitEvent(&event)) {
+    if (event.type == fWakeEvent)
+      RunCommands();
+    else
+      HandleEvent(event);
+  }
+  for (auto& [token, window] : fWindows) {
+    if (window.window != nullptr)
+      SDL_DestroyWindow(window.window);
+  }
+  fWindows.clear();
+  SDL_Quit();
+}
+
+void SdlBackend::Post(std::function<void()> command)
+{
+  if (!fRunning)
+    return;
+  bool wake;
+  {
+    std::lock_guard<std::mutex> guard(fMutex);
+    wake = fCommands.empty();
+    fCommands.push_back(std::move(command));
+  }
+  if (wake) {
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = fWakeEvent;
+    SDL_PushEvent(&event);
+  }
+}
+
+void SdlBackend::RunCommands()
+{
+  std::vector<std::function<void()>> commands;
+  {
+    std::lock_guard<std::mutex> guard(fMutex);
+    commands.swap(fCommands);
+  }
+  for (auto& command : commands)
+    command();
+}
+
+SdlBackend::Window* SdlBackend::ByToken(int32 token)
+{
+  auto found = fWindows.find(token);
+  return found == fWindows.end() ? nullptr : &found->second;
+}
+
+SdlBackend::Window* SdlBackend::BySdlId(uint32 id)
+{
+  for (auto& [token, window] : fWindows) {
+    if (window.window != nullptr && SDL_GetWindowID(window.window) == id)
+      return &window;
+  }
+  return nullptr;
+}
+
+void SdlBackend::AddWindow(const std::shared_ptr<Surface>& surface, const WindowSpec& spec)
+{
+  Post([this, surface, spec] {
+    Window& window = fWindows[surface->WindowToken()];
+    window.surface = surface;
+    window.spec = spec;
+    CreateOsWindow(&window);
+  });
+}
+
+void SdlBackend::CreateOsWindow(Window* window)
+{
+  const WindowSpec& spec = window->spec;
+  int32 width;
+  int32 height;
+  {
+    std::lock_guard<std::mutex> guard(window->surface->Mutex());
+    width = window->surface->Width();
+    height = window->surface->Height();
+  }
+  window->window = SDL_CreateWindow(spec.title.c_str(), int(spec.frame.left), int(spec.frame.top),
+      width, height, window_flags(spec));
+  if (window->window == nullptr)
+    std::fprintf(stderr, "SDL: cannot create window '%s': %s\n", spec.title.c_str(), SDL_GetError());
+}
+
+void SdlBackend::RemoveWindow(int32 token)
+{
+  Post([this, token] {
+    Window* window = ByToken(token);
+    if (window == nullptr)
+      return;
+    if (window->window != nullptr)
+      SDL_DestroyWindow(window->window);
+    fWindows.erase(token);
+  });
+}
+
+void SdlBackend::ShowWindow(int32 token, bool shown)
+{
+  Post([this, token, shown] {
+    Window* window = ByToken(token);
+    if (window == nullptr || window->window == nullptr || window->shown == shown)
+      return;
+    window->shown = shown;
+    if (!shown) {
+      SDL_HideWindow(window->window);
+      return;
+    }
+    SDL_ShowWindow(window->window);
+    if (window->spec.flags & B_AVOID_FOCUS)
+      return;
+    SDL_RaiseWindow(window->window);
+    PresentNow(window, true);
+  });
+}
+
+void SdlBackend::SetTitle(int32 token, const std::string& title)
+{
+  Post([this, token, title] {
+    Window* window = ByToken(token);
+    if (window != nullptr && window->window != nullptr)
+      SDL_SetWindowTitle(window->window, title.c_str());
+  });
+}
+
+void SdlBackend::MoveWindow(int32 token, BPoint leftTop)
+{
+  Post([this, token, leftTop] {
+    Window* window = ByToken(token);
+    if (window != nullptr && window->window != nullptr)
+      SDL_SetWindowPosition(window->window, int(leftTop.x), int(leftTop.y));
+  });
+}
+
+void SdlBackend::ResizeWindow(int32 token, int32 width, int32 height)
+{
+  Post([this, token, width, height] {
+    Window* window = ByToken(token);
+    if (window != nullptr && window->window != nullptr)
+      SDL_SetWindowSize(window->window, width, height);
+  });
+}
+
+void SdlBackend::ActivateWindow(int32 token)
+{
+  Post([this, token] {
+    Window* window = ByToken(token);
+    if (window != nullptr && window->window != nullptr && window->shown)
+      SDL_RaiseWindow(window->window);
+  });
+}
+
+void SdlBackend::Present(int32 token)
+{
+  Post([this, token] {
+    if (Window* window = ByToken(token))
+      PresentNow(window, false);
+  });
+}
+
+// Copies what changed (or everything) from the framebuffer to the window.
+void SdlBackend::PresentNow(Window* window, bool everything)
+{
+  Surface* surface = window->surface.get();
+  std::lock_guard<std::mutex> guard(surface->Mutex());
+  IntRect rect = surface->TakePresent();
+  if (everything)
+    rect = surface->Bounds();
+  if (window->window == nullptr || !window->shown || rect.IsEmpty())
+    return;
+  SDL_Surface* target = SDL_GetWindowSurface(window->window);
+  if (target == nullptr)
+    return;
+  rect = rect.Intersect(IntRect{0, 0, target->w, target->h});
+  if (rect.IsEmpty())
+    return;
+  const uint32* source = surface->Pixels() + size_t(rect.top) * surface->Width() + rect.left;
+  uint8* dest = static_cast<uint8*>(target->pixels) + size_t(rect.top) * target->pitch
+      + size_t(rect.left) * target->format->BytesPerPixel;
+  SDL_ConvertPixels(rect.right - rect.left, rect.bottom - rect.top, SDL_PIXELFORMAT_ARGB8888,
+      source, surface->Width() * 4, target->format->format, dest, target->pitch);
+  SDL_Rect area = {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+  SDL_UpdateWindowSurfaceRects(window->window, &area, 1);
+  surface->presentCount++;
+}
+
+bool SdlBackend::ReadWindow(int32 token, std::vector<uint32>* pixels, int32* width, int32* height)
+{
+  if (!fRunning)
+    return false;
+  std::promise<bool> done;
+  std::future<bool> result = done.get_future();
+  Post([&] {
+    Window* window = ByToken(token);
+    SDL_Surface* shown = window != nullptr && window->window != nullptr
+        ? SDL_GetWindowSurface(window->window)
+        : nullptr;
+    if (shown == nullptr) {
+      done.set_value(false);
+      return;
+    }
+    *width = shown->w;
+    *height = shown->h;
+    pixels->resize(size_t(shown->w) * shown->h);
+    SDL_ConvertPixels(shown->w, shown->h, shown->format->format, shown->pixels, shown->pitch,
+        SDL_PIXELFORMAT_ARGB8888, pixels->data(), shown->w * 4);
+    done.set_value(true);
+  });
+  return result.get();
+}
+
+void SdlBackend::HandleEvent(const SDL_Event& event)
+{
+  switch (event.type) {
+    case SDL_WINDOWEVENT:
+      HandleWindowEvent(event);
+      break;
+    case SDL_MOUSEMOTION:
+      if (Window* window = BySdlId(event.motion.windowID)) {
+        events::MouseMoved(window->surface.get(), BPoint(event.motion.x, event.motion.y),
+            map_buttons(event.motion.state));
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (Window* window = BySdlId(event.button.windowID)) {
+        BPoint where(event.button.x, event.button.y);
+        uint32 buttons = map_buttons(SDL_GetMouseState(nullptr, nullptr));
+        set_modifiers(map_modifiers(SDL_GetModState()));
+        if (event.type == SDL_MOUSEBUTTONDOWN)
+          events::MouseDown(window->surface.get(), where, buttons, event.button.clicks);
+        else
+          events::MouseUp(window->surface.get(), where, buttons);
+      }
+      break;
+    case SDL_MOUSEWHEEL:
+      if (Window* window = BySdlId(event.wheel.windowID)) {
+        int x;
+        int y;
+        SDL_GetMouseState(&x, &y);
+        events::Wheel(window->surface.get(), BPoint(x, y), float(-event.wheel.y));
+      }
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      HandleKey(event);
+      break;
+    case SDL_TEXTINPUT:
+      HandleText(event);
+      break;
+    case SDL_DROPBEGIN:
+    case SDL_DROPFILE:
+    case SDL_DROPCOMPLETE:
+      HandleDrop(event);
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlBackend::HandleWindowEvent(const SDL_Event& event)
+{
+  Window* window = BySdlId(event.window.windowID);
+  if (window == nullptr)
+    return;
+  int32 token = window->surface->WindowToken();
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+      PresentNow(window, true);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      events::Activated(token, true);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      events::Activated(token, false);
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      if (!(window->spec.flags & B_NOT_CLOSABLE))
+        events::CloseRequested(token);
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      events::Resized(token, float(event.window.data1 - 1), float(event.window.data2 - 1));
+      break;
+    case SDL_WINDOWEVENT_MOVED:
+      events::Moved(token, BPoint(event.window.data1, event.window.data2));
+      break;
+    default:
+      break;
+  }
+}
+
+// Keys that type text wait for their SDL_TEXTINPUT, which carries the bytes
+// as the keyboard layout makes them; the others are sent at once.
+void SdlBackend::HandleKey(const SDL_Event& event)
+{
+  Window* window = BySdlId(event.key.windowID);
+  uint32 mods = map_modifiers(event.key.keysym.mod);
+  set_modifiers(mods);
+  if (window == nullptr)
+    return;
+  bool down = event.type == SDL_KEYDOWN;
+  SDL_Keycode sym = event.key.keysym.sym;
+  int32 key = int32(event.key.keysym.scancode);
+  char bytes[2] = {special_byte(sym), '\0'};
+  if (bytes[0] == '\0')
+    bytes[0] = keypad_byte(sym);
+  if (down)
+    fSwallowText = bytes[0] != '\0' && keypad_byte(sym) != '\0';
+  bool typed = sym > 0 && sym < 128 && bytes[0] == '\0';
+  if (typed && down && !(mods & (B_CONTROL_KEY | B_COMMAND_KEY))) {
+    fPendingKey = key;
+    return;
+  }
+  if (typed)
+    bytes[0] = char(sym);
+  if (bytes[0] != '\0')
+    events::Key(window->surface.get(), down, bytes, key, mods, event.key.repeat != 0);
+}
+
+void SdlBackend::HandleText(const SDL_Event& event)
+{
+  if (fSwallowText) {
+    fSwallowText = false;
+    return;
+  }
+  Window* window = BySdlId(event.text.windowID);
+  if (window != nullptr) {
+    events::Key(window->surface.get(), true, event.text.text, fPendingKey < 0 ? 0 : fPendingKey,
+        modifiers(), false);
+  }
+  fPendingKey = -1;
+}
+
+void SdlBackend::HandleDrop(const SDL_Event& event)
+{
+  Window* window = BySdlId(event.drop.windowID);
+  if (event.type == SDL_DROPBEGIN) {
+    fDrop = Drop{window != nullptr ? window->surface->WindowToken() : -1, {}};
+    return;
+  }
+  if (event.type == SDL_DROPFILE) {
+    if (event.drop.file != nullptr) {
+      if (fDrop.token < 0 && window != nullptr)
+        fDrop.token = window->surface->WindowToken();
+      fDrop.paths.push_back(event.drop.file);
+      SDL_free(event.drop.file);
+    }
+    return;
+  }
+  Window* target = ByToken(fDrop.token);
+  if (target == nullptr || target->window == nullptr || fDrop.paths.empty()) {
+    fDrop = Drop{};
+    return;
+  }
+  std::vector<entry_ref> refs;
+  for (const std::string& path : fDrop.paths) {
+    entry_ref ref;
+    if (get_ref_for_path(path.c_str(), &ref) == B_OK)
+      refs.push_back(ref);
+  }
+  int x = 0;
+  int y = 0;
+  int left = 0;
+  int top = 0;
+  SDL_GetGlobalMouseState(&x, &y);
+  SDL_GetWindowPosition(target->window, &left, &top);
+  set_modifiers(ReadModifiers(target->window));
+  events::Drop(target->surface.get(), BPoint(x - left, y - top), refs);
+  fDrop = Drop{};
+}
+
+// During a drop the file manager has the keyboard, so SDL's own modifier
+// state is stale; X11 still knows which keys are held.
+uint32 SdlBackend::ReadModifiers(SDL_Window* window)
+{
+  uint32 mods = map_modifiers(SDL_GetModState());
+#if VELURN_HAVE_X11
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+    Display* x = info.info.x11.display;
+    ::Window root;
+    ::Window child;
+    int rx;
+    int ry;
+    int wx;
+    int wy;
+    unsigned int mask = 0;
+    if (XQueryPointer(x, info.info.x11.window, &root, &child, &rx, &ry, &wx, &wy, &mask)) {
+      mods &= ~uint32(B_SHIFT_KEY | B_CONTROL_KEY | B_LEFT_SHIFT_KEY | B_RIGHT_SHIFT_KEY);
+      if (mask & ShiftMask)
+        mods |= B_SHIFT_KEY | B_LEFT_SHIFT_KEY;
+      if (mask & ControlMask)
+        mods |= B_CONTROL_KEY | B_LEFT_CONTROL_KEY;
+    }
+  }
+#else
+  (void)window;
+#endif
+  return mods;
+}
+
+}  // namespace platform

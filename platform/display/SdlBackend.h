@@ -1,0 +1,80 @@
+#pragma once
+
+#include "platform/display/DisplayBackend.h"
+
+#include <atomic>
+#include <functional>
+#include <future>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace platform {
+
+// A real window per BWindow. One thread owns SDL: it creates the windows,
+// copies changed pixels to them and turns SDL events into messages. Other
+// threads only queue commands and wake it.
+class SdlBackend : public DisplayBackend {
+public:
+  ~SdlBackend() override;
+
+  const char* Name() const override { return "sdl"; }
+  status_t Open(std::string* error) override;
+  void Close() override;
+
+  void AddWindow(const std::shared_ptr<Surface>& surface, const WindowSpec& spec) override;
+  void RemoveWindow(int32 token) override;
+  void ShowWindow(int32 token, bool shown) override;
+  void SetTitle(int32 token, const std::string& title) override;
+  void MoveWindow(int32 token, BPoint leftTop) override;
+  void ResizeWindow(int32 token, int32 width, int32 height) override;
+  void ActivateWindow(int32 token) override;
+  void Present(int32 token) override;
+
+  // What the OS window shows now, read on the display thread (tests).
+  bool ReadWindow(int32 token, std::vector<uint32>* pixels, int32* width, int32* height);
+
+private:
+  struct Window {
+    std::shared_ptr<Surface> surface;
+    WindowSpec spec;
+    SDL_Window* window = nullptr;
+    bool shown = false;
+  };
+  struct Drop {
+    int32 token = -1;
+    std::vector<std::string> paths;
+  };
+
+  void Run(std::promise<std::string>* opened);
+  void Post(std::function<void()> command);
+  void RunCommands();
+  void HandleEvent(const SDL_Event& event);
+  void HandleWindowEvent(const SDL_Event& event);
+  void HandleKey(const SDL_Event& event);
+  void HandleText(const SDL_Event& event);
+  void HandleDrop(const SDL_Event& event);
+  void CreateOsWindow(Window* window);
+  void PresentNow(Window* window, bool everything);
+  Window* ByToken(int32 token);
+  Window* BySdlId(uint32 id);
+  uint32 ReadModifiers(SDL_Window* window);
+
+  std::thread fThread;
+  std::mutex fMutex;
+  std::vector<std::function<void()>> fCommands;
+  uint32 fWakeEvent = 0;
+  std::atomic<bool> fRunning{false};
+  bool fQuit = false;
+  // Owned by the display thread.
+  std::map<int32, Window> fWindows;
+  Drop fDrop;
+  int32 fPendingKey = -1;
+  bool fSwallowText = false;
+};
+
+}  // namespace platform
