@@ -1,0 +1,175 @@
+#include "addons/3d2/Parser3d2.h"
+
+#include "addons/lwob/ObjectLists.h"
+
+#include <algorithm>
+#include <string>
+
+Parser3d2::Parser3d2(int32 bufferSize) : ReaderParser<QEVbinParser>(bufferSize)
+{
+  GetInput()->SetInputEndianness(QEV_BIG_ENDIAN);
+}
+
+int32 Parser3d2::_CheckInput()
+{
+  return ReadHeader() && fMagic == cad3d::kMagic ? QEV_OK : QEV_ERR_WRONG_FORMAT;
+}
+
+int32 Parser3d2::_Parse()
+{
+  SorvaneParser::Reset();
+  if (!ReadHeader() || fMagic != cad3d::kMagic)
+    return QEV_ERR_WRONG_FORMAT;
+  Locked([this] { SetupScene(); });
+  for (uint16 i = 0; i < fObjectCount; i++)
+    Locked([this] { ReadObject(); });
+  ObjectLists::DropIndicesOutside(*scene, Trace());
+  return FinishScene(Frame());
+}
+
+template <class Step>
+void Parser3d2::Locked(Step&& step)
+{
+  // Skipping the step instead would leave the input in the middle of an
+  // object, and the lock is only refused once the parse is aborted.
+  if (!Lock())
+    throw QEVabortException();
+  struct Unlocker {
+    QEVparser& parser;
+    ~Unlocker() { parser.Unlock(); }
+  } unlocker{*this};
+  step();
+}
+
+// False when the input is too short to hold a header.
+bool Parser3d2::ReadHeader()
+{
+  try {
+    ReadHeaderFields();
+  } catch (const QEVparserException&) {
+    return false;
+  }
+  return true;
+}
+
+void Parser3d2::ReadHeaderFields()
+{
+  ReadInt16(fMagic);
+  ReadInt16(fObjectCount);
+  for (uint16& s : fLightSwitch)
+    ReadInt16(s);
+  for (uint16& b : fLightBrightness)
+    ReadInt16(b);
+  ReadInt16(fUnused);
+  for (int16& c : fLightCoordinates)
+    ReadInt16(c);
+  for (uint16& p : fPalette)
+    ReadInt16(p);
+  for (uint16& w : fUnusedWords)
+    ReadInt16(w);
+  for (uint16& w : fUnusedTail)
+    ReadInt16(w);
+  SkipBytes(cad3d::kHeaderPadding);
+}
+
+ReaderFrameValues Parser3d2::Frame() const
+{
+  ReaderFrameValues values;
+  values.lightsInitial = cad3d::kLights;
+  values.lightsStep = 0;
+  values.materialsInitial = cad3d::kMaterials;
+  values.materialsStep = 0;
+  // The header's count sizes the list only as far as the file can hold
+  // that many objects.
+  int64 left = int64(GetInputSize()) - GetPosition();
+  values.objectsInitial = long(std::min<int64>(fObjectCount, left / cad3d::kMinObjectSize));
+  values.objectsStep = 0;
+  values.setsAmbient = false;
+  values.lightDirection = pVector3(-0.5f, 0.8f, -0.5f);
+  values.traceFlags = 110;
+  return values;
+}
+
+void Parser3d2::SetupScene()
+{
+  BeginScene(Frame());
+  for (int32 i = 0; i < cad3d::kMaterials; i++) {
+    std::string name = "material " + std::to_string(scene->materials.CountItems());
+    pMaterial* material = NewMaterial(name.c_str());
+    uint16 p = fPalette[i];
+    pSpectra color(((p >> 8) & 15) / 15.0f, ((p >> 4) & 15) / 15.0f, (p & 15) / 15.0f);
+    material->SetAmbientAndDiffuse(color);
+    material->specular.Set(0.5f, 0.5f, 0.5f);
+    material->shininess = 10.0f;
+  }
+  const char* names[cad3d::kLights] = {"light A", "light B", "light C"};
+  for (int32 i = 0; i < cad3d::kLights; i++) {
+    if (fLightSwitch[i] == 0)
+      continue;
+    const int16* s = fLightCoordinates + 3 * i;
+    pPoint3 position(s[2] * cad3d::kUnit, s[1] * cad3d::kUnit, s[0] * cad3d::kUnit);
+    pPositionalLight* light = NewPositionalLight(names[i], position);
+    float level = fLightBrightness[i] * cad3d::kBrightnessUnit;
+    light->SetAmbientAndDiffuse(pSpectra(level, level, level));
+    light->specular.Set(0.7f, 0.7f, 0.7f);
+  }
+}
+
+void Parser3d2::ReadObject()
+{
+  char name[cad3d::kNameSize + 1];
+  ReadBytes(name, cad3d::kNameSize);
+  // A name filling all nine bytes ends there.
+  name[cad3d::kNameSize] = '\0';
+  Trace() << "obj '" << name << "'" << QEVbufferEol;
+  pObject* object = NewObject(name);
+  ReadObjectVertices(object);
+  ReadObjectFaces(object);
+}
+
+void Parser3d2::ReadObjectVertices(pObject* object)
+{
+  uint16 count;
+  ReadInt16(count);
+  RequireBytes(count * cad3d::kVertexSize, "ReadObjectVertices", "vertices", count, object);
+  object->vertices->SetAlloc(count, 0);
+  for (uint16 i = 0; i < count; i++) {
+    int16 x, y, z;
+    ReadInt16(x);
+    ReadInt16(y);
+    ReadInt16(z);
+    object->vertices->AddItem(pPoint3(x * cad3d::kUnit, y * cad3d::kUnit, z * cad3d::kUnit));
+  }
+  Trace() << QEVbufferAdvance << count << " vertices parsed" << QEVbufferEol << QEVbufferRetreat;
+}
+
+void Parser3d2::ReadObjectFaces(pObject* object)
+{
+  uint16 count;
+  ReadInt16(count);
+  RequireBytes(count * cad3d::kFaceSize, "ReadObjectFaces", "faces", count, object);
+  object->faces.SetAlloc(count, 0);
+  for (uint16 i = 0; i < count; i++) {
+    int16 a, b, c, color;
+    ReadInt16(a);
+    ReadInt16(b);
+    ReadInt16(c);
+    ReadInt16(color);
+    pMaterial* material = scene->materials[color & cad3d::kColorMask];
+    object->faces.AddItem(new pFace(material, a, b, c));
+  }
+  Trace() << QEVbufferAdvance << count << " faces parsed" << QEVbufferEol << QEVbufferRetreat;
+}
+
+// A count from the file is checked against the bytes left before a list is
+// sized from it.
+void Parser3d2::RequireBytes(int64 bytes, const char* reader, const char* what, uint16 count,
+                             const pObject* object) const
+{
+  int64 left = int64(GetInputSize()) - GetPosition();
+  if (left >= bytes)
+    return;
+  std::string where = std::string(reader) + ": " + std::to_string(count) + " " + what
+                      + " of object '" + object->name + "' need more than the file holds";
+  throw QEVmismatchLength(where.c_str(), bytes, left);
+}

@@ -1,0 +1,102 @@
+#include "addons/3d2/tests/Cad3dFixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace cad3dtest;
+
+namespace {
+
+struct Malformed {
+  const char* name;
+  std::string bytes;
+  int32 setInput;
+  const char* message;
+};
+
+Header Announcing(unsigned objects)
+{
+  Header h;
+  h.objects = objects;
+  return h;
+}
+
+class Cad3dMalformed : public ::testing::TestWithParam<Malformed> {};
+
+TEST_P(Cad3dMalformed, FailsWithOneLineAndNoScene)
+{
+  const Malformed& c = GetParam();
+  auto r = Cad3dReader().RunBytes(c.bytes, "bad.3d2");
+  EXPECT_EQ(r.setInput, c.setInput) << r.errors;
+  EXPECT_EQ(r.scene, nullptr);
+  if (c.setInput != 0) {
+    EXPECT_EQ(r.errors, "");
+    return;
+  }
+  EXPECT_NE(r.parse, 0);
+  ASSERT_FALSE(r.errors.empty());
+  EXPECT_EQ(r.errors.find('\n'), r.errors.size() - 1) << r.errors;
+  EXPECT_EQ(r.errors.rfind("bad.3d2: offset ", 0), 0u) << r.errors;
+  EXPECT_NE(r.errors.find(c.message), std::string::npos) << r.errors;
+}
+
+Header WrongMagic()
+{
+  Header h;
+  h.magic = 0x3D03;
+  return h;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, Cad3dMalformed,
+    ::testing::Values(
+        Malformed{"WrongMagic", Scene({Triangle("t")}, WrongMagic()), 5, ""},
+        Malformed{"HundredBytes", HeaderBytes(Header()).substr(0, 100), 5, ""},
+        Malformed{"HeaderWithoutItsPadding", HeaderBytes(Header()).substr(0, 200), 5, ""},
+        Malformed{"FewerObjectsThanAnnounced", Scene({Triangle("t")}, Announcing(2)), 0,
+                  "unexpected end of input"},
+        Malformed{"CutInsideAnObject", Scene({Triangle("t").substr(0, 20)}), 0,
+                  "3 vertices of object 't' need more than the file holds: expected length 18, "
+                  "found 9"},
+        Malformed{"CutInsideTheFaceCount", Scene({Triangle("t").substr(0, 30)}), 0,
+                  "unexpected end of input"},
+        Malformed{"VertexCountBeyondTheFile",
+                  HeaderBytes(Announcing(1)) + Bytes().Fixed("big", 9).U16(60000).S16(0).str(), 0,
+                  "ReadObjectVertices: 60000 vertices of object 'big' need more than the file "
+                  "holds: expected length 360000, found 2"},
+        Malformed{"FaceCountBeyondTheFile",
+                  HeaderBytes(Announcing(1)) + Bytes().Fixed("f", 9).U16(0).U16(9000).str(), 0,
+                  "ReadObjectFaces: 9000 faces of object 'f' need more than the file holds"},
+        Malformed{"HugeObjectCountShortFile", HeaderBytes(Announcing(65535)) + "x", 0,
+                  "unexpected end of input"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Cad3dMalformed, EveryTruncationAndCorruptedByteEndsCleanly)
+{
+  Header h;
+  h.lights[0] = {1, 5, {10, 20, 30}};
+  std::string good = Scene({Triangle("a", 2), Object("b", {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}},
+                                                     {{0, 1, 2, 1}, {2, 1, 0, 4}})},
+                           h);
+  ASSERT_TRUE(Cad3dReader().RunBytes(good).Ok());
+  std::vector<std::string> inputs;
+  for (size_t cut = 240; cut < good.size(); cut++)
+    inputs.push_back(good.substr(0, cut));
+  for (size_t at = 0; at < good.size(); at++) {
+    for (char value : {'\xff', '\x00', '\x81'}) {
+      std::string corrupt = good;
+      corrupt[at] = value;
+      inputs.push_back(corrupt);
+    }
+  }
+  for (const std::string& input : inputs) {
+    auto r = Cad3dReader().RunBytes(input, "cut.3d2");
+    if (r.Ok())
+      continue;
+    EXPECT_EQ(r.scene, nullptr);
+    if (r.setInput == 5 || r.parse == 5)
+      continue;
+    EXPECT_EQ(r.errors.find('\n'), r.errors.size() - 1) << r.errors;
+  }
+}
+
+}  // namespace
