@@ -66,3 +66,18 @@ private:
   QEVlexemeTable chunkNames;
   pMaterial* defaultMaterial = nullptr;
 };
+
+// Hands every sub-chunk to handle, skipping those it does not take, and
+// resumes at each one's declared end. Counts declared lengths, as the
+// mismatch check of the caller expects.
+template <class Handler>
+void Parser3ds::ReadSubChunks(const Chunk3ds& chunk, uint32& count, Handler&& handle)
+{
+  while (count < chunk.length && chunk.length - count >= CHUNK_HEADER_SIZE) {
+    Chunk3ds sub = ReadSubChunkHeader(chunk);
+    if (!handle(sub))
+      SkipChunk(sub);
+    SeekTo(sub.End());
+    count += sub.length;
+  }
+}

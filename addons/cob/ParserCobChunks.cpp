@@ -1,0 +1,280 @@
+#include "addons/cob/ParserCob.h"
+
+#include <cstdio>
+#include <cstring>
+
+void ParserCob::ReadGroupChunk(const CobChunkHeader& header)
+{
+  Trace() << "ReadGroupChunk" << QEVbufferEol << QEVbufferAdvance;
+  Match(header, COB_GROUP, 0, 1);
+  std::string name = ReadCobName();
+  pMatrix4 axes, position;
+  ParseLocalAxis(axes);
+  ParsePosition(position);
+  Trace() << "'" << name.c_str() << "'" << QEVbufferEol << QEVbufferRetreat;
+}
+
+void ParserCob::ReadUnitChunk(const CobChunkHeader& header)
+{
+  Trace() << "ReadUnitChunk" << QEVbufferEol << QEVbufferAdvance;
+  Match(header, COB_UNIT, 0, 256);
+  if (header.length != 2)
+    throw QEVmismatchLength("ParserCob::ReadUnitChunk", 2, header.length);
+  int16 unit;
+  ReadInt16(unit);
+  Trace() << unit << QEVbufferEol << QEVbufferRetreat;
+}
+
+void ParserCob::ReadPolyDataChunk(const CobChunkHeader& header)
+{
+  Trace() << "ReadPolyDataChunk" << QEVbufferEol << QEVbufferAdvance;
+  Match(header, COB_POLYGONS, 0, 2);
+  std::string name = ReadCobName();
+  Trace() << "'" << name.c_str() << "'" << QEVbufferEol;
+  pObject* object = NewObject(name.c_str());
+  fPolygons.push_back(PolygonsRecord{header.chunkId, object, {}});
+  pMatrix4 axes, position;
+  ParseLocalAxis(axes);
+  ParsePosition(position);
+  ReadVerticesChunk(object);
+  ReadMapVerticesChunk(object);
+  ReadFacesChunk(object, fPolygons.back());
+  object->Transform(position);
+  Trace() << QEVbufferRetreat;
+}
+
+void ParserCob::ReadVerticesChunk(pObject* object)
+{
+  int32 count;
+  ReadInt32(count);
+  Trace() << count << " vertices" << QEVbufferEol << QEVbufferAdvance;
+  CheckRecords(count, COB_VERTEX_SIZE, "vertices");
+  pPointsArray& vertices = *object->vertices;
+  vertices.SetAlloc(count, 0);
+  for (int32 i = 0; i < count; i++)
+    vertices.AddItem(ReadPoint());
+  Trace() << QEVbufferRetreat;
+}
+
+void ParserCob::ReadMapVerticesChunk(pObject*)
+{
+  int32 count;
+  ReadInt32(count);
+  Trace() << count << " map vertices" << QEVbufferEol << QEVbufferAdvance;
+  CheckRecords(count, COB_MAP_VERTEX_SIZE, "map vertices");
+  SkipBytes(int64(count) * COB_MAP_VERTEX_SIZE);
+  Trace() << QEVbufferRetreat;
+}
+
+// Holes are read and dropped; so are faces that cannot be drawn: fewer than
+// three corners, or a corner the object does not have.
+void ParserCob::ReadFacesChunk(pObject* object, PolygonsRecord& record)
+{
+  int32 count;
+  ReadInt32(count);
+  Trace() << count << " faces" << QEVbufferEol << QEVbufferAdvance;
+  CheckRecords(count, COB_FACE_MIN_SIZE, "faces");
+  object->faces.SetAlloc(count, 0);
+  record.faceMaterials.reserve(size_t(count));
+  int32 vertexCount = object->CountVertices();
+  for (int32 f = 0; f < count; f++) {
+    uint8 flags;
+    int16 corners, material = -1;
+    ReadInt8(flags);
+    ReadInt16(corners);
+    if (!(flags & COB_FACE_HOLE))
+      ReadInt16(material);
+    CheckRecords(corners, COB_CORNER_SIZE, "face corners");
+    fCorners.clear();
+    int32 bad = -1;
+    for (int16 k = 0; k < corners; k++) {
+      int32 vertex, texture;
+      ReadInt32(vertex);
+      ReadInt32(texture);
+      if ((vertex < 0 || vertex >= vertexCount) && bad < 0)
+        bad = k;
+      fCorners.push_back(vertex);
+    }
+    if (flags & COB_FACE_HOLE)
+      continue;
+    if (corners < 3)
+      Trace() << "*** face " << f << " dropped: " << corners << " vertices" << QEVbufferEol;
+    else if (bad >= 0)
+      Trace() << "*** face " << f << " dropped: vertex index " << fCorners[bad] << " not below "
+              << vertexCount << " vertices" << QEVbufferEol;
+    else {
+      object->faces.AddItem(new pFace(fDefaultMaterial, corners, fCorners.data()));
+      record.faceMaterials.push_back(material);
+    }
+  }
+  Trace() << QEVbufferRetreat;
+}
+
+void ParserCob::ReadMaterialChunk(const CobChunkHeader& header)
+{
+  Trace() << "ReadMaterialChunk" << QEVbufferEol << QEVbufferAdvance;
+  Match(header, COB_MATERIAL, 0, 5);
+  ReadMaterial(header);
+  // Up to three extensions in this order; another tag ends the chunk.
+  char tag[2];
+  bool more = ReadTag(tag);
+  if (more && std::memcmp(tag, "e:", 2) == 0) {
+    ReadEnvMapData();
+    more = ReadTag(tag);
+  }
+  if (more && std::memcmp(tag, "t:", 2) == 0) {
+    ReadTextureData();
+    more = ReadTag(tag);
+  }
+  if (more && std::memcmp(tag, "b:", 2) == 0)
+    ReadBumpData();
+  Trace() << QEVbufferRetreat;
+}
+
+int32 ParserCob::ReadMaterial(const CobChunkHeader& header)
+{
+  Trace() << "ReadMaterial" << QEVbufferEol << QEVbufferAdvance;
+  int16 index;
+  char shader, facet;
+  uint8 angle;
+  ReadInt16(index);
+  ReadBytes(&shader, 1);
+  ReadBytes(&facet, 1);
+  ReadInt8(angle);
+  char name[32];
+  std::snprintf(name, sizeof(name), "material %d", int(scene->materials.CountItems()));
+  pMaterial* material = NewMaterial(name);
+  fMaterials.push_back(MaterialRecord{header.parentId, index, material});
+  pSpectra& color = material->diffuse;
+  ReadFloat(color.r);
+  ReadFloat(color.g);
+  ReadFloat(color.b);
+  float ambient, specular, highlight, refraction;
+  ReadFloat(material->opacity);
+  ReadFloat(ambient);
+  ReadFloat(specular);
+  ReadFloat(highlight);
+  ReadFloat(refraction);
+  material->ambient.Set(ambient, ambient, ambient);
+  Trace() << "matIndex=" << index << ", '" << shader << "', '" << facet
+          << "', angle=" << int(angle) << QEVbufferEol << "color ";
+  SorvaneParser::Output(Trace(), color);
+  Trace() << QEVbufferEol << "opacity=" << material->opacity << ", ambient=" << ambient
+          << ", specular=" << specular << QEVbufferEol << "highlight=" << highlight
+          << ", refractionIndex=" << refraction << QEVbufferEol << QEVbufferRetreat;
+  return COB_MATERIAL_SIZE;
+}
+
+int32 ParserCob::ReadEnvMapData()
+{
+  Trace() << "ReadEnvMapData" << QEVbufferEol;
+  int8 flags;
+  ReadInt8(flags);
+  std::string file = ReadShortString();
+  return int32(1 + 2 + file.size());
+}
+
+int32 ParserCob::ReadTextureData()
+{
+  Trace() << "ReadTextureData" << QEVbufferEol;
+  int8 flags;
+  ReadInt8(flags);
+  std::string file = ReadShortString();
+  SkipBytes(4 * 4);
+  return int32(1 + 2 + file.size() + 4 * 4);
+}
+
+int32 ParserCob::ReadBumpData()
+{
+  Trace() << "ReadBumpData" << QEVbufferEol;
+  int8 flags;
+  ReadInt8(flags);
+  std::string file = ReadShortString();
+  SkipBytes(5 * 4);
+  return int32(1 + 2 + file.size() + 5 * 4);
+}
+
+void ParserCob::ReadCameraChunk(const CobChunkHeader& header)
+{
+  Trace() << "ReadCameraChunk" << QEVbufferEol << QEVbufferAdvance;
+  Match(header, COB_CAMERA, 0, 2);
+  std::string name = ReadCobName();
+  pMatrix4 axes, position;
+  ParseLocalAxis(axes);
+  ParsePosition(position);
+  Trace() << "camera '" << name.c_str() << "'" << QEVbufferEol << QEVbufferRetreat;
+}
+
+void ParserCob::ReadCalImageChunk(const CobChunkHeader& header)
+{
+  Trace() << "ReadCalImageChunk" << QEVbufferEol << QEVbufferAdvance;
+  Match(header, COB_IMAGE, 0, 2);
+  int32 width, height;
+  ReadInt32(width);
+  ReadInt32(height);
+  if (width < 0)
+    Fail(header, "expected a picture width of 0 or more, found " + std::to_string(width));
+  CheckRecords(height, int64(width) * COB_PIXEL_SIZE, "rows");
+  SkipBytes(int64(width) * height * COB_PIXEL_SIZE);
+  Trace() << "calimage " << width << "x" << height << QEVbufferEol << QEVbufferRetreat;
+}
+
+// Only read to pass over it: no light of the file reaches the scene.
+void ParserCob::ReadLightChunk(const CobChunkHeader& header)
+{
+  Trace() << "ReadLightChunk" << QEVbufferEol << QEVbufferAdvance;
+  Match(header, COB_LIGHT, 0, 5);
+  std::string name = ReadCobName();
+  pMatrix4 axes, position;
+  ParseLocalAxis(axes);
+  ParsePosition(position);
+  int16 first, second, third = 0, fourth, fifth;
+  ReadInt16(first);
+  ReadInt16(second);
+  if (second != 0)
+    ReadInt16(third);
+  if (second != 0 && (third == 2 || third == 4))
+    ReadInt16(fourth);
+  if (header.minor > 3)
+    ReadInt16(fifth);
+  ReadPoint();  // the colour
+  ReadPoint();  // three more floats
+  Trace() << QEVbufferRetreat;
+}
+
+// After END every face gets its material. A polygon object with material
+// chunks of its own (parent id) takes the one of the face's index; one
+// without takes the index-th material chunk of the file.
+void ParserCob::ResolveFaceMaterials()
+{
+  for (const PolygonsRecord& record : fPolygons) {
+    SorvanePtrArray<pFace*>& faces = record.object->faces;
+    int32 unresolved = 0;
+    for (int32 f = 0; f < faces.CountItems(); f++) {
+      bool resolved = true;
+      faces[f]->material = MaterialOf(record, record.faceMaterials[size_t(f)], resolved);
+      unresolved += resolved ? 0 : 1;
+    }
+    if (unresolved > 0)
+      Trace() << "*** '" << record.object->name << "': " << unresolved
+              << " faces name no material, given 'default material'" << QEVbufferEol;
+  }
+}
+
+pMaterial* ParserCob::MaterialOf(const PolygonsRecord& record, int16 index, bool& resolved) const
+{
+  if (index == -1)
+    return fDefaultMaterial;
+  bool hasChildren = false;
+  for (const MaterialRecord& m : fMaterials) {
+    if (m.parentId != record.chunkId)
+      continue;
+    hasChildren = true;
+    if (m.index == index)
+      return m.material;
+  }
+  if (!hasChildren && index >= 0 && index + 1 < scene->materials.CountItems())
+    return scene->materials[index + 1];
+  resolved = false;
+  return fDefaultMaterial;
+}
