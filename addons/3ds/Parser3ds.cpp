@@ -55,7 +55,15 @@ int32 Parser3ds::_Parse()
   defaultMaterial->specular.Set(0.4f, 0.4f, 0.4f);
   defaultMaterial->shininess = 40.0f;
 
-  ReadMainChunk(main);
+  // A failed walk leaves its chunks open in the trace: the next parse must
+  // start at the indentation this one started at.
+  int32 indentation = Trace().GetIndentation();
+  try {
+    ReadMainChunk(main);
+  } catch (...) {
+    Trace().SetIndentation(indentation);
+    throw;
+  }
   ReplaceBlackMaterials();
   return FinishScene(values);
 }

@@ -53,7 +53,15 @@ int32 ParserCob::_Parse()
   fDefaultMaterial->shininess = 40.0f;
   if (int32 result = CheckHeader())
     return result;
-  ReadMainChunk();
+  // A failed walk leaves its chunks open in the trace: the next parse must
+  // start at the indentation this one started at.
+  int32 indentation = Trace().GetIndentation();
+  try {
+    ReadMainChunk();
+  } catch (...) {
+    Trace().SetIndentation(indentation);
+    throw;
+  }
   return FinishScene(values);
 }
 

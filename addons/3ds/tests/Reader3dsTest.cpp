@@ -114,6 +114,20 @@ TEST(Reader3dsFormat, OneParserForManyFiles)
   EXPECT_STREQ(again.scene->objects[0]->faces[0]->material->name, "default material");
 }
 
+TEST(Reader3dsTrace, AFailedParseLeavesTheIndentationAsItFoundIt)
+{
+  readertest::Reader reader("3ds");
+  std::unique_ptr<QEVparser> parser(reader.NewParser());
+  QEVtextBufferedOutput& trace = *parser->GetTraceOutput();
+  trace.SetOutputs(QEV_OUTPUT_KEEP);
+  readertest::TempDir dir;
+  std::string deep = Edit({Object("T", {TriMesh({Chunk(0x4110, {U16(9)})})})});
+  EXPECT_NE(reader.Run(*parser, dir.Write("deep.3ds", deep)).parse, 0);
+  delete[] trace.Detach();
+  ASSERT_TRUE(reader.Run(*parser, dir.Write("red.3ds", kRedFile)).Ok());
+  EXPECT_EQ(Lines(trace.String())[0], "ReadMainChunk: 43");
+}
+
 TEST(Reader3dsScene, FramesTheScene)
 {
   readertest::Result r = Parse3ds(Edit({Triangle("Tri")}));
