@@ -257,7 +257,7 @@ TEST(OffScene, FacesNamingMissingVerticesAreDropped)
     EXPECT_NE(trace.find(line), std::string::npos) << line << "\n" << trace;
 }
 
-TEST(OffScene, RefusesOtherFormatsQuietlyAndKeepsTheTraceState)
+TEST(OffScene, RefusesOtherFormatsAndKeepsTheTraceState)
 {
   TempDir dir;
   std::unique_ptr<QEVparser> parser(Off().NewParser());
