@@ -2,7 +2,9 @@
 #include "addons/dxf/DxfMesh.h"
 #include "addons/dxf/ParserDxf.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 // Builds DXF text group by group, so a fixture shows the groups that matter.
@@ -37,24 +38,21 @@ public:
         .G(0, "ENDTAB")
         .EndSection();
   }
-  DxfText& Face(float z, const std::string& layer = "", int color = -1000, bool triangle = false)
+  DxfText& Face(float z, const std::string& layer = "", std::optional<int> color = {},
+                bool triangle = false)
   {
     G(0, "3DFACE");
     if (!layer.empty())
       G(8, layer);
-    if (color != -1000)
-      G(62, std::to_string(color));
+    if (color)
+      G(62, std::to_string(*color));
     Point(10, 0, 0, z).Point(11, 1, 0, z).Point(12, 1, 1, z);
     return triangle ? Point(13, 1, 1, z) : Point(13, 0, 1, z);
   }
 
   const std::string& Str() const { return fText; }
 
-  static std::string Number(float v)
-  {
-    std::string s = std::to_string(v);
-    return s;
-  }
+  static std::string Number(float v) { return std::to_string(v); }
 
 private:
   std::string fText;
