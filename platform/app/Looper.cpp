@@ -165,7 +165,7 @@ thread_id BLooper::Run()
     EndLoop();
     queue->MarkFinished();
   });
-  thread.detach();
+  queue->SetThread(std::move(thread));
   ready.wait();
   ReleaseConstructionLock();
   return fThread;
@@ -239,6 +239,7 @@ void BLooper::Quit()
   }
   std::shared_ptr<platform::MessageQueue> queue = fQueue;
   std::shared_ptr<platform::LooperLock> lock = fLock;
+  queue->ExpectJoin();
   queue->RequestQuit();
   // The looper's thread needs the lock to finish: give up ours.
   lock->ReleaseAll();

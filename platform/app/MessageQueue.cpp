@@ -7,6 +7,8 @@ namespace platform {
 MessageQueue::~MessageQueue()
 {
   Close();
+  if (fThread.joinable())
+    fThread.detach();
 }
 
 bool MessageQueue::Push(BMessage* message)
@@ -79,17 +81,38 @@ int64 MessageQueue::Handled() const
   return fHandled;
 }
 
+void MessageQueue::SetThread(std::thread thread)
+{
+  std::lock_guard<std::mutex> guard(fMutex);
+  fThread = std::move(thread);
+}
+
+void MessageQueue::ExpectJoin()
+{
+  std::lock_guard<std::mutex> guard(fMutex);
+  fJoiner = true;
+}
+
 void MessageQueue::MarkFinished()
 {
   std::lock_guard<std::mutex> guard(fMutex);
   fFinished = true;
+  // Nobody will join a looper that quit by itself.
+  if (!fJoiner && fThread.joinable())
+    fThread.detach();
   fFinishedChanged.notify_all();
 }
 
 void MessageQueue::WaitFinished()
 {
-  std::unique_lock<std::mutex> guard(fMutex);
-  fFinishedChanged.wait(guard, [this] { return fFinished; });
+  std::thread thread;
+  {
+    std::unique_lock<std::mutex> guard(fMutex);
+    fFinishedChanged.wait(guard, [this] { return fFinished; });
+    thread = std::move(fThread);
+  }
+  if (thread.joinable())
+    thread.join();
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <thread>
 
 class BMessage;
 
@@ -28,7 +29,12 @@ public:
   int32 Count() const;
   // Dispatches started so far, for waiting until a looper settles.
   int64 Handled() const;
-  // The looper's thread has ended and the looper is deleted.
+  // The looper's thread, kept so that whoever quits the looper can join it.
+  void SetThread(std::thread thread);
+  // Called before asking the loop to end from another thread: that thread
+  // joins the looper's thread instead of letting it detach.
+  void ExpectJoin();
+  // The looper's last act in its thread: the looper is deleted.
   void MarkFinished();
   void WaitFinished();
 
@@ -40,6 +46,8 @@ private:
   bool fQuit = false;
   bool fClosed = false;
   bool fFinished = false;
+  bool fJoiner = false;
+  std::thread fThread;
   std::condition_variable fFinishedChanged;
 };
 
