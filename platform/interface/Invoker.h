@@ -28,6 +28,8 @@ public:
   bool IsTargetLocal() const { return true; }
   BHandler* Target(BLooper** looper = nullptr) const;
   BMessenger Messenger() const { return fMessenger; }
+  // Whether a target was set (it may have gone since).
+  bool HasTarget() const;
 
   // Sends a copy of message, or of Message() when it is NULL, to the target.
   // B_BAD_VALUE without a message, B_BAD_PORT_ID when the target is gone.

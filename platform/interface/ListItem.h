@@ -58,5 +58,4 @@ public:
 
 private:
   std::string fText;
-  float fBaseline = 0;
 };

@@ -55,7 +55,7 @@ public:
   virtual status_t SetTargetForItems(BMessenger messenger);
   menu_layout Layout() const { return fLayout; }
 
-  // The item a click at a point (menu coordinates) would choose, or NULL.
+  // The item under a point (menu coordinates), or NULL.
   BMenuItem* ItemAt(BPoint point) const;
 
 protected:
@@ -76,8 +76,10 @@ private:
   friend class platform::MenuWindow;
 
   void ItemMarked(BMenuItem* item);
+  // Where labels start, right of the column of marks.
+  float ContentLeft() const;
   void ItemChanged();
-  void LayoutItems();
+  void LayoutItems() const;
   void SetHighlight(BMenuItem* item);
   void MoveHighlight(int32 direction);
   void Finish(BMenuItem* item);
@@ -88,10 +90,11 @@ private:
   bool fRadioMode = false;
   bool fLabelFromMarked = false;
   bool fEnabled = true;
-  bool fLaidOut = false;
+  // Layout cache, rebuilt when an item changes.
+  mutable bool fLaidOut = false;
   BMenuItem* fHighlight = nullptr;
   BView* fOwner = nullptr;
   BMessenger fDefaultTarget;
-  float fWidth = 0;
-  float fHeight = 0;
+  mutable float fWidth = 0;
+  mutable float fHeight = 0;
 };

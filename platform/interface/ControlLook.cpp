@@ -1,0 +1,78 @@
+#include "platform/interface/ControlLook.h"
+
+#include "platform/interface/InterfaceDefs.h"
+#include "platform/interface/View.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace platform {
+
+void draw_bevel(BView* view, BRect frame, bool raised)
+{
+  rgb_color light = ui_color(B_SHINE_COLOR);
+  rgb_color dark = tint_color(ui_color(B_PANEL_BACKGROUND_COLOR), B_DARKEN_3_TINT);
+  rgb_color topLeft = raised ? light : dark;
+  rgb_color bottomRight = raised ? dark : light;
+  view->BeginLineArray(4);
+  view->AddLine(frame.LeftTop(), frame.RightTop(), topLeft);
+  view->AddLine(frame.LeftTop(), frame.LeftBottom(), topLeft);
+  view->AddLine(frame.LeftBottom(), frame.RightBottom(), bottomRight);
+  view->AddLine(frame.RightTop(), frame.RightBottom(), bottomRight);
+  view->EndLineArray();
+}
+
+void draw_bevel(BView* view, BRect frame, bool raised, rgb_color fill)
+{
+  view->SetHighColor(fill);
+  view->FillRect(frame.InsetByCopy(1, 1));
+  draw_bevel(view, frame, raised);
+}
+
+float line_height(const BView* view)
+{
+  font_height height;
+  view->GetFontHeight(&height);
+  return std::ceil(height.ascent + height.descent);
+}
+
+float centred_baseline(const BView* view, BRect frame)
+{
+  font_height height;
+  view->GetFontHeight(&height);
+  float top = frame.top + std::floor((frame.Height() + 1 - height.ascent - height.descent) / 2);
+  return top + std::ceil(height.ascent) - 1;
+}
+
+std::string fit_text(const BView* view, const char* text, float width)
+{
+  std::string result = text != nullptr ? text : "";
+  if (view->StringWidth(result.c_str()) <= width)
+    return result;
+  const char* ellipsis = "\xe2\x80\xa6";
+  float room = width - view->StringWidth(ellipsis);
+  // Cut whole UTF-8 characters: continuation bytes go with their lead byte.
+  while (!result.empty() && view->StringWidth(result.c_str()) > room) {
+    uint8 last;
+    do {
+      last = uint8(result.back());
+      result.pop_back();
+    } while (!result.empty() && (last & 0xc0) == 0x80);
+  }
+  return result + ellipsis;
+}
+
+rgb_color label_color(bool enabled, rgb_color background)
+{
+  return enabled ? ui_color(B_CONTROL_TEXT_COLOR) : tint_color(background, B_DISABLED_LABEL_TINT);
+}
+
+void draw_down_arrow(BView* view, BRect frame, rgb_color color)
+{
+  float cx = std::floor((frame.left + frame.right) / 2);
+  float cy = std::floor((frame.top + frame.bottom) / 2);
+  view->SetHighColor(color);
+  view->FillTriangle(BPoint(cx - 3, cy - 1), BPoint(cx + 3, cy - 1), BPoint(cx, cy + 2));
+}
+
+}  // namespace platform
