@@ -22,7 +22,7 @@ int32 Parser3d2::_Parse()
     return QEV_ERR_WRONG_FORMAT;
   Locked([this] { SetupScene(); });
   for (uint16 i = 0; i < fObjectCount; i++)
-    Locked([this] { ReadObject(); });
+    Locked([this, i] { ReadObject(i); });
   ObjectLists::DropIndicesOutside(*scene, Trace());
   return FinishScene(Frame());
 }
@@ -115,8 +115,11 @@ void Parser3d2::SetupScene()
   }
 }
 
-void Parser3d2::ReadObject()
+void Parser3d2::ReadObject(uint16 index)
 {
+  // The name and the vertex count.
+  RequireBytes(cad3d::kNameSize + 2, "ReadObject: object " + std::to_string(index + 1)
+                                              + " of " + std::to_string(fObjectCount));
   char name[cad3d::kNameSize + 1];
   ReadBytes(name, cad3d::kNameSize);
   // A name filling all nine bytes ends there.
@@ -131,7 +134,8 @@ void Parser3d2::ReadObjectVertices(pObject* object)
 {
   uint16 count;
   ReadInt16(count);
-  RequireBytes(count * cad3d::kVertexSize, "ReadObjectVertices", "vertices", count, object);
+  RequireBytes(count * cad3d::kVertexSize, "ReadObjectVertices: " + std::to_string(count)
+                                               + " vertices of object '" + object->name + "'");
   object->vertices->SetAlloc(count, 0);
   for (uint16 i = 0; i < count; i++) {
     int16 x, y, z;
@@ -145,9 +149,11 @@ void Parser3d2::ReadObjectVertices(pObject* object)
 
 void Parser3d2::ReadObjectFaces(pObject* object)
 {
+  RequireBytes(2, std::string("ReadObjectFaces: the face count of object '") + object->name + "'");
   uint16 count;
   ReadInt16(count);
-  RequireBytes(count * cad3d::kFaceSize, "ReadObjectFaces", "faces", count, object);
+  RequireBytes(count * cad3d::kFaceSize, "ReadObjectFaces: " + std::to_string(count)
+                                             + " faces of object '" + object->name + "'");
   object->faces.SetAlloc(count, 0);
   for (uint16 i = 0; i < count; i++) {
     int16 a, b, c, color;
@@ -161,15 +167,14 @@ void Parser3d2::ReadObjectFaces(pObject* object)
   Trace() << QEVbufferAdvance << count << " faces parsed" << QEVbufferEol << QEVbufferRetreat;
 }
 
-// A count from the file is checked against the bytes left before a list is
-// sized from it.
-void Parser3d2::RequireBytes(int64 bytes, const char* reader, const char* what, uint16 count,
-                             const pObject* object) const
+// Counts from the file are checked against the bytes left before a list is
+// sized from them, and every read of an object is checked first, so that a
+// short file is reported with the object it cuts.
+void Parser3d2::RequireBytes(int64 bytes, const std::string& what) const
 {
   int64 left = int64(GetInputSize()) - GetPosition();
   if (left >= bytes)
     return;
-  std::string where = std::string(reader) + ": " + std::to_string(count) + " " + what
-                      + " of object '" + object->name + "' need more than the file holds";
+  std::string where = what + " past the end of the file";
   throw QEVmismatchLength(where.c_str(), bytes, left);
 }

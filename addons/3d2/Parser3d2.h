@@ -3,6 +3,8 @@
 #include "addons/3d2/Cad3dFormat.h"
 #include "addons/contract/ReaderFrame.h"
 
+#include <string>
+
 // Reads a CAD-3D 2.0 scene: 16 palette materials, up to three positional
 // lights, and the objects of the file.
 class Parser3d2 : public ReaderParser<QEVbinParser> {
@@ -18,11 +20,10 @@ private:
   bool ReadHeader();
   void ReadHeaderFields();
   void SetupScene();
-  void ReadObject();
+  void ReadObject(uint16 index);
   void ReadObjectVertices(pObject* object);
   void ReadObjectFaces(pObject* object);
-  void RequireBytes(int64 bytes, const char* reader, const char* what, uint16 count,
-                    const pObject* object) const;
+  void RequireBytes(int64 bytes, const std::string& what) const;
   ReaderFrameValues Frame() const;
   // Runs one step of the parse under the parser's lock; a refused lock
   // means the parse was aborted.

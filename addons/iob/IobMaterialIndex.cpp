@@ -6,20 +6,13 @@
 
 namespace {
 
-// Equal floats give equal bytes: -0 is made +0 first.
-void AppendBits(std::string& key, float value)
+// Equal floats give equal bits: -0 is made +0 first.
+uint32 BitsOf(float value)
 {
   value += 0.0f;
-  char bytes[sizeof(float)];
-  std::memcpy(bytes, &value, sizeof(float));
-  key.append(bytes, sizeof(float));
-}
-
-void AppendBits(std::string& key, const pSpectra& c)
-{
-  AppendBits(key, c.r);
-  AppendBits(key, c.g);
-  AppendBits(key, c.b);
+  uint32 bits;
+  std::memcpy(&bits, &value, sizeof(bits));
+  return bits;
 }
 
 }  // namespace
@@ -32,17 +25,29 @@ void IobMaterialIndex::Clear()
   fByOpacity.clear();
 }
 
+size_t IobMaterialIndex::KeyHash::operator()(const Key& key) const
+{
+  uint64 h = 1469598103934665603ull;
+  for (uint32 bits : key.bits)
+    h = (h ^ bits) * 1099511628211ull;
+  return size_t(h ^ (h >> 29));
+}
+
 IobMaterialIndex::Key IobMaterialIndex::KeyOf(const pSpectra& diffuse)
 {
   Key key;
-  AppendBits(key, diffuse);
+  key.bits[0] = BitsOf(diffuse.r);
+  key.bits[1] = BitsOf(diffuse.g);
+  key.bits[2] = BitsOf(diffuse.b);
   return key;
 }
 
 IobMaterialIndex::Key IobMaterialIndex::KeyOf(const pSpectra& diffuse, const pSpectra& specular)
 {
   Key key = KeyOf(diffuse);
-  AppendBits(key, specular);
+  key.bits[3] = BitsOf(specular.r);
+  key.bits[4] = BitsOf(specular.g);
+  key.bits[5] = BitsOf(specular.b);
   return key;
 }
 
@@ -50,7 +55,7 @@ IobMaterialIndex::Key IobMaterialIndex::KeyOf(const pSpectra& diffuse, const pSp
                                               float opacity)
 {
   Key key = KeyOf(diffuse, specular);
-  AppendBits(key, opacity);
+  key.bits[6] = BitsOf(opacity);
   return key;
 }
 
@@ -99,8 +104,7 @@ void IobMaterialIndex::SetOpacity(pMaterial* material, float opacity)
   Insert(material, found->second);
 }
 
-int32 IobMaterialIndex::FirstIn(const std::unordered_map<Key, std::set<int32>>& map,
-                                const Key& key)
+int32 IobMaterialIndex::FirstIn(const Map<std::set<int32>>& map, const Key& key)
 {
   auto found = map.find(key);
   if (found == map.end() || found->second.empty())

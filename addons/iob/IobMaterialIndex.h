@@ -3,8 +3,8 @@
 #include "lib/sorvane/pSpectra.h"
 #include "platform/support/SupportDefs.h"
 
+#include <array>
 #include <set>
-#include <string>
 #include <unordered_map>
 
 class pMaterial;
@@ -32,16 +32,26 @@ public:
   int32 First(const pSpectra& diffuse, const pSpectra& specular, float opacity) const;
 
 private:
-  typedef std::string Key;
+  // The bits of the values compared; unused slots stay 0.
+  struct Key {
+    std::array<uint32, 7> bits{};
+    bool operator==(const Key& other) const { return bits == other.bits; }
+  };
+  struct KeyHash {
+    size_t operator()(const Key& key) const;
+  };
+  template <class Value>
+  using Map = std::unordered_map<Key, Value, KeyHash>;
+
   static Key KeyOf(const pSpectra& diffuse);
   static Key KeyOf(const pSpectra& diffuse, const pSpectra& specular);
   static Key KeyOf(const pSpectra& diffuse, const pSpectra& specular, float opacity);
-  static int32 FirstIn(const std::unordered_map<Key, std::set<int32>>& map, const Key& key);
+  static int32 FirstIn(const Map<std::set<int32>>& map, const Key& key);
   void Remove(pMaterial* material, int32 position);
   void Insert(pMaterial* material, int32 position);
 
   std::unordered_map<const pMaterial*, int32> fPositions;
-  std::unordered_map<Key, int32> fByDiffuse;
-  std::unordered_map<Key, std::set<int32>> fBySpecular;
-  std::unordered_map<Key, std::set<int32>> fByOpacity;
+  Map<int32> fByDiffuse;
+  Map<std::set<int32>> fBySpecular;
+  Map<std::set<int32>> fByOpacity;
 };

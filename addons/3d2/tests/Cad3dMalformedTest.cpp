@@ -53,21 +53,23 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"HundredBytes", HeaderBytes(Header()).substr(0, 100), 5, ""},
         Malformed{"HeaderWithoutItsPadding", HeaderBytes(Header()).substr(0, 200), 5, ""},
         Malformed{"FewerObjectsThanAnnounced", Scene({Triangle("t")}, Announcing(2)), 0,
-                  "unexpected end of input"},
+                  "ReadObject: object 2 of 2 past the end of the file: expected length 11, "
+                  "found 0"},
         Malformed{"CutInsideAnObject", Scene({Triangle("t").substr(0, 20)}), 0,
-                  "3 vertices of object 't' need more than the file holds: expected length 18, "
-                  "found 9"},
+                  "3 vertices of object 't' past the end of the file: expected length 18, found 9"},
         Malformed{"CutInsideTheFaceCount", Scene({Triangle("t").substr(0, 30)}), 0,
-                  "unexpected end of input"},
+                  "ReadObjectFaces: the face count of object 't' past the end of the file: "
+                  "expected length 2, found 1"},
         Malformed{"VertexCountBeyondTheFile",
                   HeaderBytes(Announcing(1)) + Bytes().Fixed("big", 9).U16(60000).S16(0).str(), 0,
-                  "ReadObjectVertices: 60000 vertices of object 'big' need more than the file "
-                  "holds: expected length 360000, found 2"},
+                  "ReadObjectVertices: 60000 vertices of object 'big' past the end of the file: "
+                  "expected length 360000, found 2"},
         Malformed{"FaceCountBeyondTheFile",
                   HeaderBytes(Announcing(1)) + Bytes().Fixed("f", 9).U16(0).U16(9000).str(), 0,
-                  "ReadObjectFaces: 9000 faces of object 'f' need more than the file holds"},
+                  "ReadObjectFaces: 9000 faces of object 'f' past the end of the file"},
         Malformed{"HugeObjectCountShortFile", HeaderBytes(Announcing(65535)) + "x", 0,
-                  "unexpected end of input"}),
+                  "ReadObject: object 1 of 65535 past the end of the file: expected length "
+                  "11, found 1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Cad3dMalformed, EveryTruncationAndCorruptedByteEndsCleanly)

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace benchiff {
+
+// A LightWave object of `points` points on a grid, with quadrangles over the
+// first 65536 of them (all a 16-bit index reaches) on two surfaces.
+std::string MakeLwob(size_t points);
+
+// An Imagine object file of `objects` grid descriptions of 100 x 100 points,
+// each with its edges, triangles and per-face colour, reflectivity and
+// transparency lists over a few values.
+std::string MakeIob(size_t objects);
+
+// A CAD-3D scene of `objects` grids of 180 x 180 vertices and their
+// triangles, coloured over the palette.
+std::string Make3d2(size_t objects);
+
+}  // namespace benchiff
