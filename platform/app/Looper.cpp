@@ -185,10 +185,13 @@ void BLooper::LoopStarted() {}
 
 void BLooper::Loop()
 {
-  fRunning = true;
-  fLoopThread = std::this_thread::get_id();
-  fThread = find_thread(nullptr);
-  LooperRegistry::Default().SetThread(this, fThread);
+  // The application loops in the thread that made it; Run set the rest.
+  if (fLoopThread != std::this_thread::get_id()) {
+    fRunning = true;
+    fLoopThread = std::this_thread::get_id();
+    fThread = find_thread(nullptr);
+    LooperRegistry::Default().SetThread(this, fThread);
+  }
   LoopStarted();
   while (BMessage* message = fQueue->Pop()) {
     if (fLock->Acquire(B_INFINITE_TIMEOUT) != B_OK) {
