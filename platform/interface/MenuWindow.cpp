@@ -32,10 +32,15 @@ BMenuItem* MenuWindow::Run(BMenu* menu, BPoint screenWhere)
   // The menu takes the activation; the window that opened it gets it back.
   auto* opener = dynamic_cast<BWindow*>(BLooper::LooperForThread(find_thread(nullptr)));
   bool openerActive = opener != nullptr && opener->IsActive();
-  (new MenuWindow(menu, frame, &answer))->Show();
+  MenuWindow* window = new MenuWindow(menu, frame, &answer);
+  window->Show();
   while (acquire_sem(answer.done) == B_INTERRUPTED) {
   }
   delete_sem(answer.done);
+  // Quitting from here joins the window's thread; it may be gone already
+  // when the application is tearing its windows down.
+  if (BLooper::LockLooper(window, B_INFINITE_TIMEOUT, nullptr))
+    window->Quit();
   if (openerActive)
     opener->Activate(true);
   return answer.item;
@@ -78,7 +83,7 @@ void MenuWindow::Deliver(BMenuItem* item)
   fAnswer = nullptr;
   RemoveChild(fMenu);
   answer->item = item;
-  Quit();
+  Hide();
   // From here on the opener may delete the menu.
   release_sem(answer->done);
 }

@@ -10,7 +10,8 @@ namespace platform {
 // The borderless window a menu lives in while it is open. Run shows it and
 // blocks the calling thread on a semaphore until the window's own thread
 // has an answer; the menu is back out of the window by then, so the caller
-// may delete it at once. The window is named after the menu.
+// may delete it at once, and the window is quit and joined before Run
+// returns. The window is named after the menu.
 class MenuWindow : public BWindow {
 public:
   static BMenuItem* Run(BMenu* menu, BPoint screenWhere);
