@@ -118,8 +118,8 @@ void Parser3d2::SetupScene()
 void Parser3d2::ReadObject(uint16 index)
 {
   // The name and the vertex count.
-  RequireBytes(cad3d::kNameSize + 2, "ReadObject: object " + std::to_string(index + 1)
-                                              + " of " + std::to_string(fObjectCount));
+  RequireBytes(cad3d::kNameSize + 2, "ReadObject: object " + std::to_string(index + 1) + " of "
+                                         + std::to_string(fObjectCount));
   char name[cad3d::kNameSize + 1];
   ReadBytes(name, cad3d::kNameSize);
   // A name filling all nine bytes ends there.

@@ -141,8 +141,7 @@ void ParserIob::ReadDescChunk(const IffChunk& chunk)
     Trace() << QEVbufferAdvance;
   pMaterial* outside = currentMaterial;
   fObject = nullptr;
-  fWalker.Walk(chunk, IffWalker::kLength32,
-               [this](const IffChunk& sub) { ReadDescSubChunk(sub); });
+  fWalker.Walk(chunk, IffWalker::kLength32, [this](const IffChunk& sub) { ReadDescSubChunk(sub); });
   fObject = nullptr;
   currentMaterial = outside;
 }
@@ -495,8 +494,7 @@ pMaterial* ParserIob::MaterialForColorAndSpecular(const pSpectra& d, const pSpec
   return NewFaceMaterial(d, s, iob::kMarker);
 }
 
-pMaterial* ParserIob::MaterialForAttributes(const pSpectra& d, const pSpectra& s,
-                                            const pColor& t)
+pMaterial* ParserIob::MaterialForAttributes(const pSpectra& d, const pSpectra& s, const pColor& t)
 {
   float opacity = 1.0f - pSpectra(t).GreyLevel();
   int32 marked = fIndex.First(d, s, iob::kMarker);

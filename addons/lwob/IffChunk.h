@@ -6,8 +6,8 @@
 // in the high byte, so ids compare as numbers.
 constexpr uint32 IffId(const char (&text)[5])
 {
-  return uint32(uint8(text[0])) << 24 | uint32(uint8(text[1])) << 16
-         | uint32(uint8(text[2])) << 8 | uint32(uint8(text[3]));
+  return uint32(uint8(text[0])) << 24 | uint32(uint8(text[1])) << 16 | uint32(uint8(text[2])) << 8
+         | uint32(uint8(text[3]));
 }
 
 // One chunk met by the walk: where its header starts, its id, and its body.

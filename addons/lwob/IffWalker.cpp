@@ -43,8 +43,8 @@ bool IffWalker::ReadForm(uint32 type, IffChunk& form)
   form.offset = 0;
   form.body = 8;
   if (form.length < 4)
-    throw IffMismatchChunk(Place(form), "length " + Number(form.length)
-                                            + " cannot hold the form type (4 bytes)");
+    throw IffMismatchChunk(
+        Place(form), "length " + Number(form.length) + " cannot hold the form type (4 bytes)");
   if (uint64(form.End()) > fParser.GetInputSize())
     throw IffMismatchChunk(Place(form), "length " + Number(form.length)
                                             + " runs past the end of the file ("
@@ -63,8 +63,8 @@ void IffWalker::Require(const IffChunk& chunk, int64 bytes, const char* what) co
 {
   int64 left = Left(chunk);
   if (left < bytes)
-    throw IffMismatchChunk(what, "needs " + Number(bytes) + " bytes, " + Number(left) + " left in "
-                               + Place(chunk));
+    throw IffMismatchChunk(
+        what, "needs " + Number(bytes) + " bytes, " + Number(left) + " left in " + Place(chunk));
 }
 
 IffWalker::Nesting::Nesting(IffWalker& walker, const IffChunk& parent) : fWalker(walker)
@@ -81,9 +81,9 @@ IffChunk IffWalker::ReadHeader(const IffChunk& parent, LengthSize size)
   int64 header = 4 + int64(size);
   int64 left = parent.End() - chunk.offset;
   if (left < header)
-    throw IffMismatchChunk("chunk header at offset " + Number(chunk.offset),
-                           "needs " + Number(header) + " bytes, " + Number(left) + " left in "
-                               + Place(parent));
+    throw IffMismatchChunk(
+        "chunk header at offset " + Number(chunk.offset),
+        "needs " + Number(header) + " bytes, " + Number(left) + " left in " + Place(parent));
   fParser.ReadInt32(chunk.id);
   if (size == kLength32) {
     fParser.ReadInt32(chunk.length);
@@ -94,9 +94,8 @@ IffChunk IffWalker::ReadHeader(const IffChunk& parent, LengthSize size)
   }
   chunk.body = chunk.offset + header;
   if (chunk.End() > parent.End())
-    throw IffMismatchChunk(Place(chunk), "length " + Number(chunk.length)
-                                             + " runs past the end of " + Place(parent)
-                                             + ", which ends at offset "
+    throw IffMismatchChunk(Place(chunk), "length " + Number(chunk.length) + " runs past the end of "
+                                             + Place(parent) + ", which ends at offset "
                                              + Number(parent.End()));
   return chunk;
 }
@@ -106,8 +105,7 @@ void IffWalker::Close(const IffChunk& chunk, const IffChunk& parent)
   int64 position = fParser.GetPosition();
   if (position > chunk.End())
     throw IffMismatchChunk(Place(chunk), "its reader needed " + Number(position - chunk.body)
-                                             + " bytes, the chunk holds "
-                                             + Number(chunk.length));
+                                             + " bytes, the chunk holds " + Number(chunk.length));
   if (position < chunk.End())
     fParser.SkipBytes(chunk.End() - position);
   // A writer may leave out the pad of the last chunk of its parent.

@@ -7,6 +7,7 @@ namespace {
 using V = FieldValue;
 using E = FieldEffect;
 
+// clang-format off
 const SurfaceField kSurfaceFields[] = {
     {"COLR", false, V::Color, E::Diffuse, {"color: "}},
     {"FLAG", false, V::UShort, E::None, {"flags: "}},
@@ -52,12 +53,12 @@ const SurfaceField kSurfaceFields[] = {
     {"TAAS", false, V::Float, E::None, {"antialiasing strength: "}},
     {"SHDR", false, V::Name, E::None, {"shader: '"}},
     {"SDAT", false, V::Bytes, E::None, {"shader data: "}},
-    {"IMSQ", false, V::Shorts3, E::None,
-     {"seq options, offset: ", ", flags: ", ", loop length: "}},
+    {"IMSQ", false, V::Shorts3, E::None, {"seq options, offset: ", ", flags: ", ", loop length: "}},
     {"FLYR", false, V::Longs2, E::None, {"flyer clip, begin: ", ", end: "}},
     {"IMCC", false, V::Shorts3, E::None,
      {"color cycle options, sycle speed: ", ", low index: ", ", high index: "}},
 };
+// clang-format on
 
 bool Matches(const SurfaceField& field, uint32 id)
 {

@@ -20,17 +20,17 @@ const float kLevelOne = 256.0f;
 
 // How a SURF sub-chunk's body reads and what its trace line shows.
 enum class FieldValue : uint8 {
-  Color,        // 4 bytes, the fourth ignored
-  UShort,       // unsigned 16-bit
-  Short,        // signed 16-bit
-  Level,        // signed 16-bit fixed point, as a float
+  Color,   // 4 bytes, the fourth ignored
+  UShort,  // unsigned 16-bit
+  Short,   // signed 16-bit
+  Level,   // signed 16-bit fixed point, as a float
   Float,
-  Point,        // 3 floats
-  Name,         // NUL-terminated, padded to even; the line closes with "'"
-  Shorts2,      // two signed 16-bit values
-  Shorts3,      // three signed 16-bit values
-  Longs2,       // two signed 32-bit values
-  Bytes,        // skipped; the line gives the length and " bytes"
+  Point,    // 3 floats
+  Name,     // NUL-terminated, padded to even; the line closes with "'"
+  Shorts2,  // two signed 16-bit values
+  Shorts3,  // three signed 16-bit values
+  Longs2,   // two signed 32-bit values
+  Bytes,    // skipped; the line gives the length and " bytes"
 };
 
 // What a sub-chunk does to the surface's material besides its trace line.

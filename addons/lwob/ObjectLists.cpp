@@ -77,11 +77,10 @@ void ObjectLists::DropIndicesOutside(pScene& scene, QEVtextBufferedOutput& trace
     pObject& object = *scene.objects[i];
     if (int32 faces = DropFacesOutside(object))
       trace << "object '" << object.name << "': " << faces
-            << " faces dropped, a vertex index beyond its " << object.CountVertices()
-            << " vertices" << QEVbufferEol;
+            << " faces dropped, a vertex index beyond its " << object.CountVertices() << " vertices"
+            << QEVbufferEol;
     if (int32 lines = DropLinesOutside(object))
-      trace << "object '" << object.name << "': " << lines
-            << " lines dropped, an end beyond its " << object.linePoints.CountItems()
-            << " line points" << QEVbufferEol;
+      trace << "object '" << object.name << "': " << lines << " lines dropped, an end beyond its "
+            << object.linePoints.CountItems() << " line points" << QEVbufferEol;
   }
 }

@@ -217,13 +217,29 @@ void ParserLwob::ReadFieldValues(const lwob::SurfaceField& kind, const IffChunk&
   uint16 u16;
   int32 s32;
   switch (kind.value) {
-    case FieldValue::Color: ReadColor(v.color); break;
-    case FieldValue::UShort: ReadInt16(u16); v.numbers[0] = u16; break;
-    case FieldValue::Short: ReadInt16(s16); v.numbers[0] = s16; break;
-    case FieldValue::Level: ReadLevel(v.scalar); break;
-    case FieldValue::Float: ReadFloat(v.scalar); break;
-    case FieldValue::Point: ReadPoint(v.point); break;
-    case FieldValue::Name: ReadName(field, v.name); break;
+    case FieldValue::Color:
+      ReadColor(v.color);
+      break;
+    case FieldValue::UShort:
+      ReadInt16(u16);
+      v.numbers[0] = u16;
+      break;
+    case FieldValue::Short:
+      ReadInt16(s16);
+      v.numbers[0] = s16;
+      break;
+    case FieldValue::Level:
+      ReadLevel(v.scalar);
+      break;
+    case FieldValue::Float:
+      ReadFloat(v.scalar);
+      break;
+    case FieldValue::Point:
+      ReadPoint(v.point);
+      break;
+    case FieldValue::Name:
+      ReadName(field, v.name);
+      break;
     case FieldValue::Shorts2:
     case FieldValue::Shorts3:
       for (int i = 0; i < (kind.value == FieldValue::Shorts2 ? 2 : 3); i++) {
@@ -237,7 +253,9 @@ void ParserLwob::ReadFieldValues(const lwob::SurfaceField& kind, const IffChunk&
         v.numbers[i] = s32;
       }
       break;
-    case FieldValue::Bytes: SkipBytes(field.length); break;
+    case FieldValue::Bytes:
+      SkipBytes(field.length);
+      break;
   }
 }
 
@@ -250,19 +268,33 @@ void ParserLwob::WriteField(const lwob::SurfaceField& kind, const IffChunk& fiel
   if (kind.numbered)
     out << int32(field.id & 15) << ": ";
   switch (kind.value) {
-    case FieldValue::Color: SorvaneParser::Output(out, v.color); break;
+    case FieldValue::Color:
+      SorvaneParser::Output(out, v.color);
+      break;
     case FieldValue::UShort:
-    case FieldValue::Short: out << v.numbers[0]; break;
+    case FieldValue::Short:
+      out << v.numbers[0];
+      break;
     case FieldValue::Level:
-    case FieldValue::Float: out << v.scalar; break;
-    case FieldValue::Point: SorvaneParser::Output(out, v.point); break;
-    case FieldValue::Name: out << v.name.c_str() << "'"; break;
+    case FieldValue::Float:
+      out << v.scalar;
+      break;
+    case FieldValue::Point:
+      SorvaneParser::Output(out, v.point);
+      break;
+    case FieldValue::Name:
+      out << v.name.c_str() << "'";
+      break;
     case FieldValue::Shorts2:
-    case FieldValue::Longs2: out << v.numbers[0] << kind.labels[1] << v.numbers[1]; break;
+    case FieldValue::Longs2:
+      out << v.numbers[0] << kind.labels[1] << v.numbers[1];
+      break;
     case FieldValue::Shorts3:
       out << v.numbers[0] << kind.labels[1] << v.numbers[1] << kind.labels[2] << v.numbers[2];
       break;
-    case FieldValue::Bytes: out << field.length << " bytes"; break;
+    case FieldValue::Bytes:
+      out << field.length << " bytes";
+      break;
   }
   out << QEVbufferEol;
 }
@@ -271,10 +303,17 @@ void ParserLwob::ApplyField(const lwob::SurfaceField& kind, const FieldValues& v
                             pMaterial* material)
 {
   switch (kind.effect) {
-    case lwob::FieldEffect::None: break;
-    case lwob::FieldEffect::Diffuse: material->diffuse = v.color; break;
-    case lwob::FieldEffect::Specular: material->specular.Set(v.scalar, v.scalar, v.scalar); break;
-    case lwob::FieldEffect::Opacity: material->opacity = 1.0f - v.scalar; break;
+    case lwob::FieldEffect::None:
+      break;
+    case lwob::FieldEffect::Diffuse:
+      material->diffuse = v.color;
+      break;
+    case lwob::FieldEffect::Specular:
+      material->specular.Set(v.scalar, v.scalar, v.scalar);
+      break;
+    case lwob::FieldEffect::Opacity:
+      material->opacity = 1.0f - v.scalar;
+      break;
   }
 }
 

@@ -48,8 +48,7 @@ private:
   void ReadSurfaceField(const IffChunk& field, pMaterial* material);
   void ReadFieldValues(const lwob::SurfaceField& kind, const IffChunk& field, FieldValues& v);
   void WriteField(const lwob::SurfaceField& kind, const IffChunk& field, const FieldValues& v);
-  static void ApplyField(const lwob::SurfaceField& kind, const FieldValues& v,
-                         pMaterial* material);
+  static void ApplyField(const lwob::SurfaceField& kind, const FieldValues& v, pMaterial* material);
   int32 ReadName(const IffChunk& within, std::string& name);
   void ReadColor(pSpectra& color);
   void ReadLevel(float& level);

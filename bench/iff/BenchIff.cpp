@@ -67,8 +67,8 @@ void Probe(benchmark::State& state, const char* module, const Input& input)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    int failed = posix_spawn(&pid, VELURN_PROBE, &actions, nullptr, const_cast<char**>(argv),
-                             environ);
+    int failed =
+        posix_spawn(&pid, VELURN_PROBE, &actions, nullptr, const_cast<char**>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
     if (failed != 0 || waitpid(pid, &status, 0) < 0 || status != 0) {
@@ -79,9 +79,18 @@ void Probe(benchmark::State& state, const char* module, const Input& input)
   state.SetBytesProcessed(int64_t(state.iterations() * input.size));
 }
 
-void BM_LwobLoad(benchmark::State& state) { Load(state, "lwob", InputLwob()); }
-void BM_IobLoad(benchmark::State& state) { Load(state, "iob", InputIob()); }
-void BM_3d2Load(benchmark::State& state) { Load(state, "3d2", Input3d2()); }
+void BM_LwobLoad(benchmark::State& state)
+{
+  Load(state, "lwob", InputLwob());
+}
+void BM_IobLoad(benchmark::State& state)
+{
+  Load(state, "iob", InputIob());
+}
+void BM_3d2Load(benchmark::State& state)
+{
+  Load(state, "3d2", Input3d2());
+}
 void BM_LwobProbe(benchmark::State& state)
 {
   Probe(state, VELURN_ADDON_DIR "/lwob-reader", InputLwob());

@@ -72,8 +72,8 @@ TEST(IobScene, EveryNamedDescriptionIsAnObjectAndEmptyNamesAreNumbered)
 TEST(IobScene, ObjectColourMakesItsMaterialForWhatFollows)
 {
   // FACE before COLR, as Imagine writes them: the faces keep the default.
-  std::string first = Name("box") + Square() + Color("COLR", 255, 0, 0)
-                      + Color("SPC1", 0, 255, 0) + Color("TRAN", 255, 255, 255);
+  std::string first = Name("box") + Square() + Color("COLR", 255, 0, 0) + Color("SPC1", 0, 255, 0)
+                      + Color("TRAN", 255, 255, 255);
   auto r = IobReader().RunBytes(Iob(Obj(Desc(first) + Tobj())));
   ASSERT_TRUE(r.Ok()) << r.errors;
   pScene& s = *r.scene;
@@ -88,12 +88,12 @@ TEST(IobScene, ObjectColourMakesItsMaterialForWhatFollows)
 
 TEST(IobScene, PerFaceListsShareMaterialsOfEqualAttributes)
 {
-  std::string desc =
-      Name("tile") + Points({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}})
-      + Edges({{0, 1}, {1, 2}, {2, 3}, {3, 0}}) + Faces({{0, 1, 0}, {1, 2, 0}, {2, 3, 0}})
-      + List("CLST", {{255, 0, 0}, {255, 0, 0}, {255, 0, 0}})
-      + List("RLST", {{10, 10, 10}, {10, 10, 10}, {20, 20, 20}})
-      + List("TLST", {{128, 128, 128}, {128, 128, 128}, {128, 128, 128}});
+  std::string desc = Name("tile") + Points({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}})
+                     + Edges({{0, 1}, {1, 2}, {2, 3}, {3, 0}})
+                     + Faces({{0, 1, 0}, {1, 2, 0}, {2, 3, 0}})
+                     + List("CLST", {{255, 0, 0}, {255, 0, 0}, {255, 0, 0}})
+                     + List("RLST", {{10, 10, 10}, {10, 10, 10}, {20, 20, 20}})
+                     + List("TLST", {{128, 128, 128}, {128, 128, 128}, {128, 128, 128}});
   auto r = IobReader().RunBytes(Iob(Obj(Desc(desc) + Tobj())));
   ASSERT_TRUE(r.Ok()) << r.errors;
   pScene& s = *r.scene;
@@ -146,9 +146,9 @@ TEST(IobScene, ValuesNoListGaveTakeTheMaterialDefaults)
 
 TEST(IobScene, EdgesWithoutFacesBecomeLinesOverTheVertices)
 {
-  auto r = IobReader().RunBytes(Iob(Obj(
-      Desc(Name("wire") + Points({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}) + Edges({{0, 1}, {1, 2}}))
-      + Tobj())));
+  auto r = IobReader().RunBytes(Iob(
+      Obj(Desc(Name("wire") + Points({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}) + Edges({{0, 1}, {1, 2}}))
+          + Tobj())));
   ASSERT_TRUE(r.Ok()) << r.errors;
   pObject& o = *r.scene->objects[0];
   ASSERT_EQ(o.lines.CountItems(), 2);
@@ -178,16 +178,34 @@ TEST(IobScene, IndicesOutsideTheirListsAreDroppedWithATraceLine)
       << t.trace;
 }
 
+// Points, faces and colours need the object a NAME makes: before it they
+// are skipped, while TRAN and SPC1 change the material in force.
+TEST(IobScene, ChunksNeedingAnObjectBeforeTheNameAreSkipped)
+{
+  std::string desc = Points({{0, 0, 0}}) + Color("COLR", 1, 2, 3) + Color("SPC1", 255, 0, 0)
+                     + Name("late") + Square();
+  auto t = RunTraced(Iob(Obj(Desc(desc) + Tobj())));
+  ASSERT_TRUE(t.result.Ok()) << t.result.errors;
+  pScene& s = *t.result.scene;
+  EXPECT_NE(t.trace.find("      skip chunk PNTS 14 bytes\n      skip chunk COLR 4 bytes\n"),
+            std::string::npos)
+      << t.trace;
+  EXPECT_EQ(s.objects[0]->CountVertices(), 4);
+  EXPECT_EQ(s.materials.CountItems(), 1);
+  ExpectSpectra(s.materials[0]->specular, 1, 0, 0);
+}
+
 TEST(IobTrace, DescriptionLinesShowTheHierarchy)
 {
   std::string child = Name("child") + Chunk("POSI", Bytes().S32(65536).S32(-32768).S32(0))
                       + Chunk("SHAP", Bytes().S16(2).S16(0));
   std::string parent =
       Name("parent")
-      + Chunk("AXIS", Bytes().S32(65536).S32(0).S32(0).S32(0).S32(65536).S32(0).S32(0).S32(0).S32(65536))
+      + Chunk("AXIS",
+              Bytes().S32(65536).S32(0).S32(0).S32(0).S32(65536).S32(0).S32(0).S32(0).S32(65536))
       + Chunk("PRP1", Bytes().U8(255).U8(0).U8(51).U8(255).U8(50).U8(3).U8(1).U8(0))
-      + Chunk("INT1", Bytes().S32(131072).S32(32768).S32(-65536)) + Chunk("FOGL", Bytes().S32(98304))
-      + Color("REFL", 1, 2, 3) + Chunk("XTRA", "abc");
+      + Chunk("INT1", Bytes().S32(131072).S32(32768).S32(-65536))
+      + Chunk("FOGL", Bytes().S32(98304)) + Color("REFL", 1, 2, 3) + Chunk("XTRA", "abc");
   std::string body = Desc(parent) + Desc(child) + Tobj() + Tobj();
   std::string next = Desc(Name("next")) + Tobj();
   auto t = RunTraced(Iob(Obj(body) + Obj(next)));

@@ -3,6 +3,7 @@
 #include "addons/contract/testing/ReaderHarness.h"
 #include "addons/lwob/tests/IffBytes.h"
 
+#include <array>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -18,15 +19,18 @@ inline std::string Lwob(const std::string& chunks)
   return ifftest::Form("LWOB", chunks);
 }
 
+inline std::string PointsChunk(std::initializer_list<std::array<float, 3>> points)
+{
+  Bytes b;
+  for (const auto& p : points)
+    b.F32(p[0]).F32(p[1]).F32(p[2]);
+  return Chunk("PNTS", b);
+}
+
 // PNTS with the corners of the unit square in z = 0, then (0, 0, 1).
 inline std::string SquarePoints()
 {
-  return Chunk("PNTS", Bytes()
-                           .F32(0).F32(0).F32(0)
-                           .F32(1).F32(0).F32(0)
-                           .F32(1).F32(1).F32(0)
-                           .F32(0).F32(1).F32(0)
-                           .F32(0).F32(0).F32(1));
+  return PointsChunk({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}});
 }
 
 inline Bytes& Polygon(Bytes& b, std::initializer_list<int> indices, int surface)

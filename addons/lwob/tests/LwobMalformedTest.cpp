@@ -9,7 +9,7 @@ namespace {
 struct Malformed {
   const char* name;
   std::string bytes;
-  int32 setInput;   // expected SetInput result
+  int32 setInput;       // expected SetInput result
   const char* message;  // part of the one-line error, for a failed parse
 };
 
@@ -53,8 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
     Inputs, LwobMalformed,
     ::testing::Values(
         Malformed{"OtherForm", ifftest::Form("ILBM", Chunk("BMHD", "12")), 5, ""},
-        Malformed{"ShorterThanTheHeader", "FORM\0\0", 5, ""},
-        Malformed{"Empty", "", 5, ""},
+        Malformed{"ShorterThanTheHeader", "FORM\0\0", 5, ""}, Malformed{"Empty", "", 5, ""},
         Malformed{"FormPastTheFile", Bytes().Text("FORM").U32(1000).Text("LWOB"), 0,
                   "chunk FORM at offset 0: length 1000 runs past the end of the file (12 bytes)"},
         Malformed{"FormWithoutRoomForItsType", Bytes().Text("FORM").U32(2).Text("LWOB"), 0,
@@ -69,7 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "ReadPointsChunk: expected length 36, found 40"},
         Malformed{"PolygonCountBeyondChunk",
                   Lwob(SquarePoints() + Surfaces({"S"}) + Chunk("POLS", Bytes().U16(100).U16(0))),
-                  0, "bad.lwo: offset 100: polygon vertices and surface: needs 202 bytes, 2 left in chunk POLS at offset 90"},
+                  0,
+                  "bad.lwo: offset 100: polygon vertices and surface: needs 202 bytes, 2 left in "
+                  "chunk POLS at offset 90"},
         Malformed{"PolygonCutInItsCount",
                   Lwob(SquarePoints() + Surfaces({"S"}) + Chunk("POLS", "\x01")), 0,
                   "bad.lwo: offset 98: polygon: needs 2 bytes, 1 left"},
@@ -80,15 +81,18 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"DetailsNestedTooDeep",
                   Lwob(SquarePoints() + Surfaces({"S"}) + Chunk("POLS", NestedDetails(12))), 0,
                   "nested deeper than 8 levels"},
-        Malformed{"SurfaceNameWithoutNul", Lwob(Chunk("SRFS", "Skin")), 0,
-                  "name at offset 20: no terminating NUL before the end of chunk SRFS at offset 12"},
+        Malformed{
+            "SurfaceNameWithoutNul", Lwob(Chunk("SRFS", "Skin")), 0,
+            "name at offset 20: no terminating NUL before the end of chunk SRFS at offset 12"},
         Malformed{"SurfChunkNameWithoutNul", Lwob(Surfaces({"S"}) + Chunk("SURF", "Skin")), 0,
                   "no terminating NUL before the end of chunk SURF"},
         Malformed{"SubChunkPastItsSurface",
-                  Lwob(Surfaces({"S"}) + Chunk("SURF", Bytes().Name("S").Text("COLR").U16(200))),
-                  0, "chunk COLR at offset 32: length 200 runs past the end of chunk SURF at offset 22, which ends at offset 38"},
+                  Lwob(Surfaces({"S"}) + Chunk("SURF", Bytes().Name("S").Text("COLR").U16(200))), 0,
+                  "chunk COLR at offset 32: length 200 runs past the end of chunk SURF at offset "
+                  "22, which ends at offset 38"},
         Malformed{"SubChunkShorterThanItsValue",
-                  Lwob(Surfaces({"S"}) + Surface("S", SubChunk("COLR", "\xff\xff") + SubChunk("SPEC", "\x01\x00"))),
+                  Lwob(Surfaces({"S"})
+                       + Surface("S", SubChunk("COLR", "\xff\xff") + SubChunk("SPEC", "\x01\x00"))),
                   0, "chunk COLR at offset 32: its reader needed 4 bytes, the chunk holds 2"},
         Malformed{"GarbageAfterTheHeader", Lwob(std::string(64, '\xff')), 0,
                   "chunk ???? at offset 12: length 4294967295 runs past the end"}),
@@ -102,7 +106,8 @@ std::string GoodFile()
   Polygon(polygons, {0, 1, 4}, 2);
   Polygon(polygons, {2, 3, 4}, 1);
   return Lwob(SquarePoints() + Surfaces({"A", "B"}) + Chunk("POLS", polygons)
-              + Surface("A", SubChunk("COLR", Bytes().U32(0x10203000)) + SubChunk("CTEX", Bytes().Name("Planar")))
+              + Surface("A", SubChunk("COLR", Bytes().U32(0x10203000))
+                                 + SubChunk("CTEX", Bytes().Name("Planar")))
               + Surface("B", SubChunk("TRAN", Bytes().S16(64))));
 }
 

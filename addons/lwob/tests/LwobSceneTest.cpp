@@ -69,8 +69,7 @@ TEST_P(LwobSurfaceFields, SetTheMaterialOfTheSurface)
 {
   Bytes polygons;
   Polygon(polygons, {0, 1, 2}, 1);
-  auto r = LwobReader().RunBytes(Lwob(SquarePoints() + Surfaces({"Skin"})
-                                      + Chunk("POLS", polygons)
+  auto r = LwobReader().RunBytes(Lwob(SquarePoints() + Surfaces({"Skin"}) + Chunk("POLS", polygons)
                                       + Surface("Skin", GetParam().field)));
   ASSERT_TRUE(r.Ok()) << r.errors;
   const pMaterial& m = *r.scene->materials[0];
@@ -100,8 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ExpectSpectra(m.specular, 0.4f, 0.4f, 0.4f);
                       EXPECT_FLOAT_EQ(m.opacity, 1.0f);
                     }},
-        SurfaceCase{"TextureColourIsTraceOnly",
-                    SubChunk("TCLR", Bytes().U8(0).U8(0).U8(255).U8(0)),
+        SurfaceCase{"TextureColourIsTraceOnly", SubChunk("TCLR", Bytes().U8(0).U8(0).U8(255).U8(0)),
                     [](const pMaterial& m) { ExpectSpectra(m.diffuse, 0.6f, 0.6f, 0.6f); }},
         // A sub-chunk longer than what its reader takes: the walk goes on
         // from its declared end, so the SPEC after it is read.
@@ -112,20 +110,21 @@ INSTANTIATE_TEST_SUITE_P(
                       ExpectSpectra(m.diffuse, 0.0f, 1.0f, 0.0f);
                       ExpectSpectra(m.specular, 1.0f, 1.0f, 1.0f);
                     }},
-        SurfaceCase{"UnknownSubChunkSkipped",
-                    SubChunk("XYZW", Bytes().U8(1).U8(2).U8(3)) + SubChunk("TRAN", Bytes().S16(128)),
-                    [](const pMaterial& m) { EXPECT_FLOAT_EQ(m.opacity, 0.5f); }}),
+        SurfaceCase{
+            "UnknownSubChunkSkipped",
+            SubChunk("XYZW", Bytes().U8(1).U8(2).U8(3)) + SubChunk("TRAN", Bytes().S16(128)),
+            [](const pMaterial& m) { EXPECT_FLOAT_EQ(m.opacity, 0.5f); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LwobScene, SurfChunksApplyToTheFirstMaterialOfTheirNameInFileOrder)
 {
   Bytes polygons;
   Polygon(polygons, {0, 1, 2}, 2);
-  auto r = LwobReader().RunBytes(Lwob(
-      SquarePoints() + Surfaces({"A", "B"}) + Surfaces({"B"}) + Chunk("POLS", polygons)
-      + Surface("B", SubChunk("SPEC", Bytes().S16(64)))
-      + Surface("B", SubChunk("TRAN", Bytes().S16(128)))
-      + Surface("Nobody", SubChunk("COLR", Bytes().U32(0xFF000000)))));
+  auto r = LwobReader().RunBytes(
+      Lwob(SquarePoints() + Surfaces({"A", "B"}) + Surfaces({"B"}) + Chunk("POLS", polygons)
+           + Surface("B", SubChunk("SPEC", Bytes().S16(64)))
+           + Surface("B", SubChunk("TRAN", Bytes().S16(128)))
+           + Surface("Nobody", SubChunk("COLR", Bytes().U32(0xFF000000)))));
   ASSERT_TRUE(r.Ok()) << r.errors;
   pScene& s = *r.scene;
   // The second SRFS continues the numbering.
@@ -158,8 +157,8 @@ TEST(LwobScene, OddChunkIsFollowedByAPadByte)
 {
   Bytes polygons;
   Polygon(polygons, {0, 1, 2}, 1);
-  auto r = LwobReader().RunBytes(Lwob(SquarePoints() + Chunk("ODD1", "xyz") + Surfaces({"S"})
-                                      + Chunk("POLS", polygons)));
+  auto r = LwobReader().RunBytes(
+      Lwob(SquarePoints() + Chunk("ODD1", "xyz") + Surfaces({"S"}) + Chunk("POLS", polygons)));
   ASSERT_TRUE(r.Ok()) << r.errors;
   EXPECT_EQ(r.scene->materials.CountItems(), 1);
   EXPECT_EQ(r.scene->objects[0]->faces.CountItems(), 1);
@@ -217,9 +216,9 @@ TEST(LwobScene, ALaterPointsChunkReplacesThePointsAndDropsFacesBeyondThem)
   Bytes polygons;
   Polygon(polygons, {0, 1, 4}, 1);
   Polygon(polygons, {0, 1, 2}, 1);
-  auto r = LwobReader().RunBytes(
-      Lwob(SquarePoints() + Surfaces({"S"}) + Chunk("POLS", polygons)
-           + Chunk("PNTS", Bytes().F32(0).F32(0).F32(0).F32(2).F32(0).F32(0).F32(0).F32(2).F32(0))));
+  auto r = LwobReader().RunBytes(Lwob(
+      SquarePoints() + Surfaces({"S"}) + Chunk("POLS", polygons)
+      + PointsChunk({{0, 0, 0}, {2, 0, 0}, {0, 2, 0}})));
   ASSERT_TRUE(r.Ok()) << r.errors;
   pObject& main = *r.scene->objects[0];
   EXPECT_EQ(main.CountVertices(), 3);
