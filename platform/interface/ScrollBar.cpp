@@ -2,6 +2,7 @@
 
 #include "platform/app/Message.h"
 #include "platform/interface/ControlLook.h"
+#include "platform/interface/Window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,16 +43,46 @@ void BScrollBar::SetValue(float value)
   ValueChanged(value);
 }
 
+namespace {
+
+bool holds(const BView* view, const BView* wanted)
+{
+  for (int32 i = 0; i < view->CountChildren(); i++) {
+    const BView* child = view->ChildAt(i);
+    if (child == wanted || holds(child, wanted))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// The target unless it has left the bar's window (it may be deleted): the
+// pointer is only compared, never followed, until it is found there.
+BView* BScrollBar::LiveTarget() const
+{
+  BWindow* window = Window();
+  if (fTarget == nullptr || window == nullptr)
+    return fTarget;
+  for (int32 i = 0; i < window->CountChildren(); i++) {
+    const BView* top = window->ChildAt(i);
+    if (top == fTarget || holds(top, fTarget))
+      return fTarget;
+  }
+  return nullptr;
+}
+
 void BScrollBar::ValueChanged(float newValue)
 {
-  if (fTarget == nullptr)
+  BView* target = LiveTarget();
+  if (target == nullptr)
     return;
-  BPoint where = fTarget->Bounds().LeftTop();
+  BPoint where = target->Bounds().LeftTop();
   if (fOrientation == B_HORIZONTAL)
     where.x = newValue;
   else
     where.y = newValue;
-  fTarget->ScrollTo(where);
+  target->ScrollTo(where);
 }
 
 void BScrollBar::SetProportion(float proportion)

@@ -10,7 +10,8 @@ const float B_H_SCROLL_BAR_HEIGHT = 14.0f;
 // orientation. The arrows move by the small step, clicks beside the thumb by
 // the large one, and the thumb can be dragged. The proportion (0 to 1) is the
 // visible part of the content and sizes the thumb. With an empty range
-// (max <= min) the bar shows no thumb and ignores clicks.
+// (max <= min) the bar shows no thumb and ignores clicks. A target that is
+// no longer in the bar's window is not scrolled.
 class BScrollBar : public BView {
 public:
   BScrollBar(BRect frame, const char* name, BView* target, float min, float max,
@@ -46,6 +47,7 @@ public:
 
 private:
   bool HasRange() const { return fMax > fMin; }
+  BView* LiveTarget() const;
   float Along(BPoint point) const;
   float TrackLength() const;
   float ThumbLength() const;

@@ -224,16 +224,32 @@ TEST_F(ListViewTest, ScrolledListHitsTheRowsUnderThePointer)
   window->Unlock();
 }
 
-TEST(StringItem, SizesItselfFromTheFontAndDrawsItsText)
+TEST_F(WidgetTest, StringItemsShowTheirTextAndTheSelection)
 {
-  BStringItem item("plain");
-  BView owner(BRect(0, 0, 99, 19), "owner", B_FOLLOW_NONE, 0);
-  item.Update(&owner, be_plain_font);
+  auto* list = new BListView(BRect(10, 10, 109, 109), "strings");
+  BStringItem first("first");
+  BStringItem second("second");
+  list->AddItem(&first);
+  list->AddItem(&second);
+  Add(list);
+  window->Lock();
   font_height height;
   be_plain_font->GetHeight(&height);
-  EXPECT_EQ(item.Height(), std::ceil(height.ascent + height.descent + height.leading) + 2);
-  EXPECT_EQ(item.Width(), 99);
-  EXPECT_STREQ(item.Text(), "plain");
+  EXPECT_EQ(first.Height(), std::ceil(height.ascent + height.descent + height.leading) + 2);
+  EXPECT_EQ(first.Width(), 99);
+  list->Select(1);
+  BRect row0 = list->ConvertToWindow(list->ItemFrame(0));
+  BRect row1 = list->ConvertToWindow(list->ItemFrame(1));
+  window->Unlock();
+  platform::headless::Image image = Shot();
+  rgb_color highlight = tint_color(ui_color(B_DOCUMENT_BACKGROUND_COLOR), B_HIGHLIGHT_BACKGROUND_TINT);
+  EXPECT_GT(count_color(image, row1, highlight), 80 * int32(row1.Height()));
+  EXPECT_EQ(count_color(image, row0, highlight), 0);
+  EXPECT_GT(count_dark(image, row0), 15);
+  EXPECT_GT(count_dark(image, row1), 15);
+  window->Lock();
+  list->MakeEmpty();
+  window->Unlock();
 }
 
 }  // namespace

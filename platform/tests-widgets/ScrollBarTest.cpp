@@ -130,6 +130,17 @@ TEST_F(ScrollBarTest, EmptyRangeShowsNoThumbAndIgnoresClicks)
   EXPECT_EQ(Value(), 0);
 }
 
+// Under ASan a scroll of a deleted target would be caught here.
+TEST_F(ScrollBarTest, TargetGoneFromTheWindowIsLeftAlone)
+{
+  window->Lock();
+  window->RemoveChild(target);
+  delete target;
+  bar->SetValue(30);
+  EXPECT_EQ(bar->Value(), 30);
+  window->Unlock();
+}
+
 TEST_F(ScrollBarTest, WheelOverTheBarOrItsListScrolls)
 {
   window->Lock();
