@@ -44,16 +44,14 @@ uint32 map_modifiers(uint16 mod)
   return m;
 }
 
-uint32 map_buttons(uint32 sdlState)
+uint32 button_bit(uint8 button)
 {
-  uint32 buttons = 0;
-  if (sdlState & SDL_BUTTON(SDL_BUTTON_LEFT))
-    buttons |= B_PRIMARY_MOUSE_BUTTON;
-  if (sdlState & SDL_BUTTON(SDL_BUTTON_RIGHT))
-    buttons |= B_SECONDARY_MOUSE_BUTTON;
-  if (sdlState & SDL_BUTTON(SDL_BUTTON_MIDDLE))
-    buttons |= B_TERTIARY_MOUSE_BUTTON;
-  return buttons;
+  switch (button) {
+    case SDL_BUTTON_LEFT: return B_PRIMARY_MOUSE_BUTTON;
+    case SDL_BUTTON_RIGHT: return B_SECONDARY_MOUSE_BUTTON;
+    case SDL_BUTTON_MIDDLE: return B_TERTIARY_MOUSE_BUTTON;
+    default: return 0;
+  }
 }
 
 // The byte of keys that type no text; 0 for the others.
@@ -341,6 +339,19 @@ void SdlBackend::PresentNow(Window* window, bool everything)
   surface->presentCount++;
 }
 
+uint32 SdlBackend::OsWindowId(int32 token)
+{
+  if (!fRunning)
+    return 0;
+  std::promise<uint32> done;
+  std::future<uint32> result = done.get_future();
+  Post([&] {
+    Window* window = ByToken(token);
+    done.set_value(window != nullptr && window->window != nullptr ? SDL_GetWindowID(window->window) : 0);
+  });
+  return result.get();
+}
+
 bool SdlBackend::ReadWindow(int32 token, std::vector<uint32>* pixels, int32* width, int32* height)
 {
   if (!fRunning)
@@ -375,19 +386,21 @@ void SdlBackend::HandleEvent(const SDL_Event& event)
     case SDL_MOUSEMOTION:
       if (Window* window = BySdlId(event.motion.windowID)) {
         events::MouseMoved(window->surface.get(), BPoint(event.motion.x, event.motion.y),
-            map_buttons(event.motion.state));
+            fButtons);
       }
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (Window* window = BySdlId(event.button.windowID)) {
         BPoint where(event.button.x, event.button.y);
-        uint32 buttons = map_buttons(SDL_GetMouseState(nullptr, nullptr));
         set_modifiers(map_modifiers(SDL_GetModState()));
-        if (event.type == SDL_MOUSEBUTTONDOWN)
-          events::MouseDown(window->surface.get(), where, buttons, event.button.clicks);
-        else
-          events::MouseUp(window->surface.get(), where, buttons);
+        if (event.type == SDL_MOUSEBUTTONDOWN) {
+          fButtons |= button_bit(event.button.button);
+          events::MouseDown(window->surface.get(), where, fButtons, event.button.clicks);
+        } else {
+          fButtons &= ~button_bit(event.button.button);
+          events::MouseUp(window->surface.get(), where, fButtons);
+        }
       }
       break;
     case SDL_MOUSEWHEEL:
@@ -522,7 +535,12 @@ void SdlBackend::HandleDrop(const SDL_Event& event)
   SDL_GetGlobalMouseState(&x, &y);
   SDL_GetWindowPosition(target->window, &left, &top);
   set_modifiers(ReadModifiers(target->window));
-  events::Drop(target->surface.get(), BPoint(x - left, y - top), refs);
+  // The drop went to this window, so its point is inside it.
+  int width = 1;
+  int height = 1;
+  SDL_GetWindowSize(target->window, &width, &height);
+  BPoint where(std::clamp(x - left, 0, width - 1), std::clamp(y - top, 0, height - 1));
+  events::Drop(target->surface.get(), where, refs);
   fDrop = Drop{};
 }
 

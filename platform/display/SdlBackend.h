@@ -37,6 +37,8 @@ public:
 
   // What the OS window shows now, read on the display thread (tests).
   bool ReadWindow(int32 token, std::vector<uint32>* pixels, int32* width, int32* height);
+  // SDL's id of the window, so tests can push SDL events at it; 0 for none.
+  uint32 OsWindowId(int32 token);
 
 private:
   struct Window {
@@ -74,6 +76,7 @@ private:
   std::map<int32, Window> fWindows;
   Drop fDrop;
   int32 fPendingKey = -1;
+  uint32 fButtons = 0;
   bool fSwallowText = false;
 };
 
