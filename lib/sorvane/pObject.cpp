@@ -41,6 +41,8 @@ pObject::~pObject()
 
 bool pObject::HasVertices() const { return CountVertices() > 0; }
 
+bool pObject::HasGeometry() const { return HasVertices() || linePoints.CountItems() > 0; }
+
 int32 pObject::CountVertices() const { return vertices != nullptr ? vertices->CountItems() : 0; }
 
 void pObject::ClearNormals()
@@ -93,26 +95,37 @@ void pObject::NormNormals()
     (*normals)[i].Norm();
 }
 
+// Dots and lines are part of the object's extent as much as its faces, so a
+// drawing made only of lines is fitted like any other.
 void pObject::SetBounds()
 {
-  int32 n = CountVertices();
-  if (n == 0) {
+  const pPointsArray* lists[2] = {vertices, &linePoints};
+  bool any = false;
+  for (const pPointsArray* list : lists)
+    for (int32 i = 0; list != nullptr && i < list->CountItems(); i++) {
+      if (!any)
+        box.Set((*list)[i], (*list)[i]);
+      else
+        box |= (*list)[i];
+      any = true;
+    }
+  if (!any) {
     sphere.Set(box.Center(), 0);
     return;
   }
-  const pPointsArray& p = *vertices;
-  box.Set(p[0], p[0]);
-  for (int32 i = 1; i < n; i++)
-    box |= p[i];
   pPoint3 c = box.Center();
   float r2 = 0;
-  for (int32 i = 0; i < n; i++)
-    r2 = std::max(r2, pVector3(c, p[i]).Length2());
+  for (const pPointsArray* list : lists)
+    for (int32 i = 0; list != nullptr && i < list->CountItems(); i++)
+      r2 = std::max(r2, pVector3(c, (*list)[i]).Length2());
   sphere.Set(c, std::sqrt(r2));
 }
 
 void pObject::MoveBy(const pVector3& v)
 {
+  // The line points are always the object's own.
+  for (int32 i = 0; i < linePoints.CountItems(); i++)
+    linePoints[i] += v;
   if (!fOwnVertices)
     return;
   for (int32 i = 0; i < vertices->CountItems(); i++)
@@ -125,6 +138,8 @@ void pObject::ScaleBy(float f)
   transform.X.w *= f;
   transform.Y.w *= f;
   transform.Z.w *= f;
+  for (int32 i = 0; i < linePoints.CountItems(); i++)
+    linePoints[i] *= f;
   if (!fOwnVertices)
     return;
   for (int32 i = 0; i < vertices->CountItems(); i++)
@@ -132,13 +147,19 @@ void pObject::ScaleBy(float f)
   vertices->Touch();
 }
 
-void pObject::Transform(const pMatrix4& m)
+static void TransformPoints(pPointsArray& points, const pMatrix4& m)
 {
-  if (!fOwnVertices)
-    return;
-  for (int32 i = 0; i < vertices->CountItems(); i++) {
-    pPoint3& p = (*vertices)[i];
+  for (int32 i = 0; i < points.CountItems(); i++) {
+    pPoint3& p = points[i];
     p = (pPoint4(p.x, p.y, p.z, 1) * m).Perspective();
   }
+}
+
+void pObject::Transform(const pMatrix4& m)
+{
+  TransformPoints(linePoints, m);
+  if (!fOwnVertices)
+    return;
+  TransformPoints(*vertices, m);
   vertices->Touch();
 }

@@ -43,6 +43,8 @@ public:
   pObject& operator=(const pObject&) = delete;
 
   bool HasVertices() const;
+  // Vertices, or line points for dots and lines.
+  bool HasGeometry() const;
   bool OwnVertices() const { return fOwnVertices; }
   int32 CountVertices() const;
   int32 CountFaces() const { return faces.CountItems(); }

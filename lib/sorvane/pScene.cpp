@@ -75,9 +75,11 @@ void pScene::SetBounds(QEVappliInterface* app, float from, float to)
     Report(app, v += d);
   }
   v = from + (to - from) * 0.5f;
+  // An object with nothing in it has no place: letting its empty box join
+  // would pull the fit towards the origin.
   bool first = true;
   for (int32 i = 0; i < n; i++) {
-    if (objects[i] != nullptr) {
+    if (objects[i] != nullptr && objects[i]->HasGeometry()) {
       box = first ? objects[i]->box : box | objects[i]->box;
       first = false;
     }
@@ -87,7 +89,7 @@ void pScene::SetBounds(QEVappliInterface* app, float from, float to)
   float r = 0;
   for (int32 i = 0; i < n; i++) {
     pObject* o = objects[i];
-    if (o != nullptr && o->HasVertices())
+    if (o != nullptr && o->HasGeometry())
       r = std::max(r, pVector3(c, o->sphere.center).Length() + o->sphere.radius);
   }
   sphere.Set(c, r);

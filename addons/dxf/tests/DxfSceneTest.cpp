@@ -187,7 +187,13 @@ TEST(DxfScene, PointsTheEntityDoesNotGiveAreTheOrigin)
   ASSERT_TRUE(result.Ok()) << result.errors;
   pObject* object = result.scene->objects[0];
   ASSERT_EQ(object->linePoints.CountItems(), 2);
-  EXPECT_EQ(object->linePoints[0], pPoint3(0, 0, 0));
+  // The line ran from the origin to (1, 2, 3); fitted, its ends are opposite.
+  pPoint3 a = object->linePoints[0], b = object->linePoints[1];
+  EXPECT_NEAR(a.x + b.x, 0, 1e-6);
+  EXPECT_NEAR(a.y + b.y, 0, 1e-6);
+  EXPECT_NEAR(a.z + b.z, 0, 1e-6);
+  EXPECT_NEAR((b.y - a.y) / (b.x - a.x), 2, 1e-5);
+  EXPECT_NEAR((b.z - a.z) / (b.x - a.x), 3, 1e-5);
   EXPECT_EQ(object->dots[0], 0);
 }
 

@@ -183,18 +183,29 @@ TEST(Scene, ScenesWithoutExtentAreMovedNotScaled)
   EXPECT_TRUE(std::isfinite(dot->view.n.x + dot->view.n.y + dot->view.n.z));
 }
 
-TEST(Scene, BoundsOfObjectsWithoutVerticesTakePart)
+TEST(Scene, BoundsLeaveOutEmptyObjectsAndKeepLinePoints)
 {
   std::unique_ptr<pScene> s(NewScene());
   pMaterial* m = AddMaterial(s.get(), "m");
   AddTriangle(s.get(), m, pPoint3(10, 10, 10), 2);
   s->objects.AddItem(new pObject("empty"));
   s->SetBounds(nullptr, 0, 1);
-  EXPECT_EQ(s->box, pBox(pPoint3(0, 0, 0), pPoint3(12, 12, 10)));
-  pPoint3 c(6, 6, 5);
-  EXPECT_EQ(s->sphere.center, c);
-  const pSphere& tri = s->objects[0]->sphere;
-  EXPECT_FLOAT_EQ(s->sphere.radius, pVector3(c, tri.center).Length() + tri.radius);
+  EXPECT_EQ(s->box, pBox(pPoint3(10, 10, 10), pPoint3(12, 12, 10)));
+  EXPECT_EQ(s->sphere.center, pPoint3(11, 11, 10));
+  EXPECT_FLOAT_EQ(s->sphere.radius, s->objects[0]->sphere.radius);
+
+  // A drawing of lines only is fitted like faces are.
+  std::unique_ptr<pScene> lines(NewScene());
+  pObject* o = new pObject("lines");
+  o->linePoints.SetAlloc(2, 0);
+  o->linePoints.AddItem(pPoint3(1, 0, 0));
+  o->linePoints.AddItem(pPoint3(3, 0, 0));
+  lines->objects.AddItem(o);
+  pSphere unit(pPoint3(0, 0, 0), 1);
+  lines->Preprocess(&unit, nullptr, 0, 1);
+  EXPECT_EQ(o->linePoints[0], pPoint3(-1, 0, 0));
+  EXPECT_EQ(o->linePoints[1], pPoint3(1, 0, 0));
+  EXPECT_FLOAT_EQ(lines->sphere.radius, 1);
 }
 
 TEST(Scene, MergeHandsOverMaterialsAndObjects)
