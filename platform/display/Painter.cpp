@@ -11,6 +11,21 @@ namespace {
 
 const float kEdge = 0.001f;
 
+bool finite(BPoint p)
+{
+  return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+bool finite(BRect r)
+{
+  return finite(r.LeftTop()) && finite(r.RightBottom());
+}
+
+int32 row_at(float y, int32 low, int32 high)
+{
+  return int32(std::clamp(y, float(low), float(high)));
+}
+
 inline uint8 channel(uint32 pixel, int shift)
 {
   return uint8(pixel >> shift);
@@ -135,39 +150,49 @@ void Painter::InvertRect(const IntRect& rect)
 }
 
 // Fills the pixels whose centres lie inside (or on the edge of) a convex
-// polygon.
+// polygon. Doubles and clamping keep far-away corners exact and in range.
 void Painter::FillConvex(const BPoint* points, int32 count)
 {
-  float top = points[0].y;
-  float bottom = points[0].y;
-  for (int32 i = 1; i < count; i++) {
-    top = std::min(top, points[i].y);
-    bottom = std::max(bottom, points[i].y);
+  for (int32 i = 0; i < count; i++) {
+    if (!finite(points[i]))
+      return;
   }
-  int32 y0 = std::max(int32(std::ceil(top - kEdge)), fClipFrame.top);
-  int32 y1 = std::min(int32(std::floor(bottom + kEdge)), fClipFrame.bottom - 1);
+  double top = points[0].y;
+  double bottom = points[0].y;
+  for (int32 i = 1; i < count; i++) {
+    top = std::min(top, double(points[i].y));
+    bottom = std::max(bottom, double(points[i].y));
+  }
+  int32 y0 = int32(std::max(std::ceil(top - kEdge), double(fClipFrame.top)));
+  int32 y1 = int32(std::min(std::floor(bottom + kEdge), double(fClipFrame.bottom - 1)));
   for (int32 y = y0; y <= y1; y++) {
-    float left = 1e30f;
-    float right = -1e30f;
+    double left = 1e300;
+    double right = -1e300;
     for (int32 i = 0; i < count; i++) {
-      BPoint a = points[i];
-      BPoint b = points[(i + 1) % count];
-      if (std::fabs(a.y - b.y) < kEdge) {
-        if (std::fabs(a.y - y) <= kEdge) {
-          left = std::min({left, a.x, b.x});
-          right = std::max({right, a.x, b.x});
+      double ax = points[i].x;
+      double ay = points[i].y;
+      double bx = points[(i + 1) % count].x;
+      double by = points[(i + 1) % count].y;
+      if (std::fabs(ay - by) < kEdge) {
+        if (std::fabs(ay - y) <= kEdge) {
+          left = std::min({left, ax, bx});
+          right = std::max({right, ax, bx});
         }
         continue;
       }
-      float t = (y - a.y) / (b.y - a.y);
+      double t = (y - ay) / (by - ay);
       if (t < -kEdge || t > 1 + kEdge)
         continue;
-      float x = a.x + std::clamp(t, 0.0f, 1.0f) * (b.x - a.x);
+      double x = ax + std::clamp(t, 0.0, 1.0) * (bx - ax);
       left = std::min(left, x);
       right = std::max(right, x);
     }
-    if (left <= right)
-      Span(y, int32(std::ceil(left - kEdge)), int32(std::floor(right + kEdge)) + 1);
+    if (left > right)
+      continue;
+    double lo = fClipFrame.left - 1.0;
+    double hi = fClipFrame.right + 1.0;
+    Span(y, int32(std::clamp(std::ceil(left - kEdge), lo, hi)),
+        int32(std::clamp(std::floor(right + kEdge), lo, hi)) + 1);
   }
 }
 
@@ -179,6 +204,8 @@ void Painter::FillTriangle(BPoint a, BPoint b, BPoint c)
 
 void Painter::StrokeLine(BPoint a, BPoint b, float penSize)
 {
+  if (!finite(a) || !finite(b))
+    return;
   if (penSize > 1.5f) {
     float dx = b.x - a.x;
     float dy = b.y - a.y;
@@ -195,6 +222,8 @@ void Painter::StrokeLine(BPoint a, BPoint b, float penSize)
     FillConvex(quad, 4);
     return;
   }
+  if (!ClipLine(&a, &b))
+    return;
   // Bresenham over the rounded end points, both included.
   int32 x0 = int32(std::floor(a.x + 0.5f));
   int32 y0 = int32(std::floor(a.y + 0.5f));
@@ -205,9 +234,6 @@ void Painter::StrokeLine(BPoint a, BPoint b, float penSize)
   int32 sx = x0 < x1 ? 1 : -1;
   int32 sy = y0 < y1 ? 1 : -1;
   int32 error = dx + dy;
-  // Long lines far outside the surface are cut to it first.
-  if (std::max(dx, -dy) > 1 << 20)
-    return;
   while (true) {
     Span(y0, x0, x0 + 1);
     if (x0 == x1 && y0 == y1)
@@ -224,25 +250,68 @@ void Painter::StrokeLine(BPoint a, BPoint b, float penSize)
   }
 }
 
+// Cuts a line to the clip frame (with a margin, so that the pixels chosen
+// inside do not change), so that far-away end points cost nothing.
+bool Painter::ClipLine(BPoint* a, BPoint* b) const
+{
+  double left = fClipFrame.left - 2.0;
+  double top = fClipFrame.top - 2.0;
+  double right = fClipFrame.right + 2.0;
+  double bottom = fClipFrame.bottom + 2.0;
+  double t0 = 0;
+  double t1 = 1;
+  double dx = double(b->x) - a->x;
+  double dy = double(b->y) - a->y;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {a->x - left, right - a->x, a->y - top, bottom - a->y};
+  for (int i = 0; i < 4; i++) {
+    if (p[i] == 0) {
+      if (q[i] < 0)
+        return false;
+      continue;
+    }
+    double t = q[i] / p[i];
+    if (p[i] < 0)
+      t0 = std::max(t0, t);
+    else
+      t1 = std::min(t1, t);
+  }
+  if (t0 > t1)
+    return false;
+  BPoint start(float(a->x + t0 * dx), float(a->y + t0 * dy));
+  *b = BPoint(float(a->x + t1 * dx), float(a->y + t1 * dy));
+  *a = start;
+  return true;
+}
+
+int32 Painter::ClampX(double x) const
+{
+  return int32(std::clamp(x, fClipFrame.left - 1.0, fClipFrame.right + 1.0));
+}
+
 void Painter::FillEllipse(BRect rect)
 {
+  if (!finite(rect) || !rect.IsValid())
+    return;
   float cx = (rect.left + rect.right) / 2;
   float cy = (rect.top + rect.bottom) / 2;
   float rx = rect.Width() / 2 + 0.5f;
   float ry = rect.Height() / 2 + 0.5f;
   if (rx <= 0 || ry <= 0)
     return;
-  int32 y0 = std::max(int32(std::ceil(rect.top - kEdge)), fClipFrame.top);
-  int32 y1 = std::min(int32(std::floor(rect.bottom + kEdge)), fClipFrame.bottom - 1);
+  int32 y0 = row_at(std::ceil(rect.top - kEdge), fClipFrame.top, fClipFrame.bottom);
+  int32 y1 = row_at(std::floor(rect.bottom + kEdge), fClipFrame.top - 1, fClipFrame.bottom - 1);
   for (int32 y = y0; y <= y1; y++) {
     float t = (y - cy) / ry;
     float half = rx * std::sqrt(std::max(0.0f, 1 - t * t));
-    Span(y, int32(std::ceil(cx - half)), int32(std::floor(cx + half)) + 1);
+    Span(y, ClampX(std::ceil(cx - half)), ClampX(std::floor(cx + half)) + 1);
   }
 }
 
 void Painter::StrokeEllipse(BRect rect, float penSize)
 {
+  if (!finite(rect) || !rect.IsValid())
+    return;
   float width = std::max(penSize, 1.0f);
   float cx = (rect.left + rect.right) / 2;
   float cy = (rect.top + rect.bottom) / 2;
@@ -250,21 +319,21 @@ void Painter::StrokeEllipse(BRect rect, float penSize)
   float ry = rect.Height() / 2 + 0.5f;
   float irx = rx - width;
   float iry = ry - width;
-  int32 y0 = std::max(int32(std::ceil(rect.top - kEdge)), fClipFrame.top);
-  int32 y1 = std::min(int32(std::floor(rect.bottom + kEdge)), fClipFrame.bottom - 1);
+  int32 y0 = row_at(std::ceil(rect.top - kEdge), fClipFrame.top, fClipFrame.bottom);
+  int32 y1 = row_at(std::floor(rect.bottom + kEdge), fClipFrame.top - 1, fClipFrame.bottom - 1);
   for (int32 y = y0; y <= y1; y++) {
     float t = (y - cy) / ry;
     float outer = rx * std::sqrt(std::max(0.0f, 1 - t * t));
-    int32 left = int32(std::ceil(cx - outer));
-    int32 right = int32(std::floor(cx + outer)) + 1;
+    int32 left = ClampX(std::ceil(cx - outer));
+    int32 right = ClampX(std::floor(cx + outer)) + 1;
     float it = iry > 0 ? (y - cy) / iry : 2;
     if (irx <= 0 || std::fabs(it) >= 1) {
       Span(y, left, right);
       continue;
     }
     float inner = irx * std::sqrt(1 - it * it);
-    int32 innerLeft = std::max(int32(std::ceil(cx - inner)), left + 1);
-    int32 innerRight = std::min(int32(std::floor(cx + inner)) + 1, right - 1);
+    int32 innerLeft = std::max(ClampX(std::ceil(cx - inner)), left + 1);
+    int32 innerRight = std::min(ClampX(std::floor(cx + inner)) + 1, right - 1);
     Span(y, left, innerLeft);
     Span(y, innerRight, right);
   }

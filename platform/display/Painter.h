@@ -33,6 +33,9 @@ public:
 private:
   void Span(int32 y, int32 x0, int32 x1);
   void FillConvex(const BPoint* points, int32 count);
+  bool ClipLine(BPoint* a, BPoint* b) const;
+  // A column kept just outside the clip frame, so spans stay in range.
+  int32 ClampX(double x) const;
   uint32 Compose(uint32 dst, int32 x, int32 y) const;
   uint32 Blend(uint32 dst, uint32 src, uint8 coverage) const;
 

@@ -80,6 +80,26 @@ TEST(Drawing, StrokesCoverTheirEndsAndOnlyTheOutline)
   EXPECT_PIXEL(image, 45, 33, kWhite);
 }
 
+TEST(Drawing, FarAwayEndPointsDrawOnlyWhatIsVisible)
+{
+  auto image = paint([](BView* v) {
+    v->SetHighColor(kBlack);
+    v->StrokeLine(BPoint(-1e7f, 5), BPoint(1e7f, 5));
+    v->StrokeLine(BPoint(30, -3e9f), BPoint(30, 3e9f));
+    v->FillTriangle(BPoint(-1e9f, 39), BPoint(1e9f, 39), BPoint(0, 1e9f));
+    const float nan = std::nanf("");
+    v->FillTriangle(BPoint(nan, 0), BPoint(1, 1), BPoint(0, 1));
+    v->FillEllipse(BRect(-1e30f, -1e30f, 1e30f, nan));
+    v->StrokeLine(BPoint(nan, nan), BPoint(3, 3));
+  });
+  EXPECT_PIXEL(image, 10, 15, kBlack);
+  EXPECT_PIXEL(image, 89, 15, kBlack);
+  EXPECT_PIXEL(image, 9, 15, kWhite);
+  EXPECT_PIXEL(image, 40, 10, kBlack);
+  EXPECT_PIXEL(image, 40, 49, kBlack);
+  EXPECT_PIXEL(image, 41, 20, kWhite);
+}
+
 TEST(Drawing, ModesCombineWithWhatIsThere)
 {
   struct Case {
