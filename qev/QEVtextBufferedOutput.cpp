@@ -61,54 +61,85 @@ QEVtextBufferedOutput& QEVtextBufferedOutput::operator<<(char c)
 
 QEVtextBufferedOutput& QEVtextBufferedOutput::operator<<(int value)
 {
+  if (SkipDropped())
+    return *this;
   write_integer(*this, value);
   return *this;
 }
 
 QEVtextBufferedOutput& QEVtextBufferedOutput::operator<<(unsigned value)
 {
+  if (SkipDropped())
+    return *this;
   write_integer(*this, value);
   return *this;
 }
 
 QEVtextBufferedOutput& QEVtextBufferedOutput::operator<<(long value)
 {
+  if (SkipDropped())
+    return *this;
   write_integer(*this, value);
   return *this;
 }
 
 QEVtextBufferedOutput& QEVtextBufferedOutput::operator<<(unsigned long value)
 {
+  if (SkipDropped())
+    return *this;
   write_integer(*this, value);
   return *this;
 }
 
 QEVtextBufferedOutput& QEVtextBufferedOutput::operator<<(long long value)
 {
+  if (SkipDropped())
+    return *this;
   write_integer(*this, value);
   return *this;
 }
 
 QEVtextBufferedOutput& QEVtextBufferedOutput::operator<<(unsigned long long value)
 {
+  if (SkipDropped())
+    return *this;
   write_integer(*this, value);
   return *this;
 }
 
 QEVtextBufferedOutput& QEVtextBufferedOutput::operator<<(float value)
 {
+  if (SkipDropped())
+    return *this;
   write_real(*this, value);
   return *this;
 }
 
 QEVtextBufferedOutput& QEVtextBufferedOutput::operator<<(double value)
 {
+  if (SkipDropped())
+    return *this;
   write_real(*this, value);
   return *this;
 }
 
+// Text that is dropped anyway is neither formatted nor scanned: a discarded
+// trace costs next to nothing.
+bool QEVtextBufferedOutput::SkipDropped()
+{
+  if (!Dropping())
+    return false;
+  fAtLineStart = false;
+  return true;
+}
+
 void QEVtextBufferedOutput::Write(const char* text, size_t length)
 {
+  if (Dropping()) {
+    if (length > 0)
+      fAtLineStart = text[length - 1] == '\n';
+    return;
+  }
   while (length > 0) {
     const char* newline = static_cast<const char*>(std::memchr(text, '\n', length));
     size_t part = newline ? size_t(newline - text) : length;

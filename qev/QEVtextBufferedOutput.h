@@ -67,6 +67,7 @@ public:
 
 private:
   bool Dropping() const { return fSilent || (fOutputs & QEV_OUTPUT_DISCARD) != 0; }
+  bool SkipDropped();
   void Append(const char* text, size_t length);
   void Reserve(size_t extra);
   void Indent();
