@@ -211,9 +211,13 @@ void BListView::Select(int32 from, int32 to, bool extend)
   to = std::min(to, CountItems() - 1);
   if (from > to)
     return;
-  bool changed = extend ? false : DeselectRange(0, from - 1, -1) | DeselectRange(to + 1, CountItems() - 1, -1);
+  bool changed = false;
+  if (!extend) {
+    changed = DeselectRange(0, from - 1, -1);
+    changed = DeselectRange(to + 1, CountItems() - 1, -1) || changed;
+  }
   for (int32 i = from; i <= to; i++)
-    changed |= SelectOne(i, true);
+    changed = SelectOne(i, true) || changed;
   if (changed)
     NotifySelection();
 }
@@ -284,7 +288,10 @@ void BListView::MouseDown(BPoint where)
     return;
   BMessage* current = Window() != nullptr ? Window()->CurrentMessage() : nullptr;
   int32 clicks = current != nullptr ? current->GetInt32("clicks", 1) : 1;
-  bool extend = fType == B_MULTIPLE_SELECTION_LIST && (modifiers() & (B_SHIFT_KEY | B_COMMAND_KEY));
+  // The keys held at the click, not at the time it is handled.
+  uint32 keys = current != nullptr ? uint32(current->GetInt32("modifiers", int32(modifiers())))
+                                   : modifiers();
+  bool extend = fType == B_MULTIPLE_SELECTION_LIST && (keys & (B_SHIFT_KEY | B_COMMAND_KEY));
   if (extend && item->IsSelected())
     Deselect(index);
   else

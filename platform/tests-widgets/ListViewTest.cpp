@@ -160,6 +160,36 @@ TEST_F(ListViewTest, SelectNotifiesOnChangeOnlyAndRemovalNotAtAll)
   EXPECT_EQ(window->Count(kTestMessage), 0);
 }
 
+TEST_F(ListViewTest, MultipleSelectionListsExtendAndReportEveryRow)
+{
+  window->Lock();
+  list->SetListType(B_MULTIPLE_SELECTION_LIST);
+  list->Select(0, 1);
+  list->Select(2, true);
+  window->Unlock();
+  BMessage message;
+  ASSERT_TRUE(window->Take(kTestMessage, &message));
+  ASSERT_TRUE(window->Take(kTestMessage, &message));
+  int32 index[3] = {-1, -1, -1};
+  for (int32 i = 0; i < 3; i++)
+    message.FindInt32("index", i, &index[i]);
+  EXPECT_EQ(index[1], 1);
+  EXPECT_EQ(index[2], 2);
+  // A plain click replaces the selection; Shift extends and toggles it.
+  Click(list, RowCentre(1));
+  platform::headless::SetModifiers(B_SHIFT_KEY);
+  Click(list, RowCentre(2));
+  Click(list, RowCentre(1));
+  platform::headless::SetModifiers(0);
+  Settle();
+  window->Lock();
+  EXPECT_EQ(list->CurrentSelection(0), 2);
+  EXPECT_EQ(list->CurrentSelection(1), -1);
+  list->SetListType(B_SINGLE_SELECTION_LIST);
+  EXPECT_EQ(list->CurrentSelection(), 2);
+  window->Unlock();
+}
+
 TEST_F(ListViewTest, SelectionMessageGoesToTheTargetSet)
 {
   RecordingWindow* other = new RecordingWindow(BRect(500, 100, 599, 199), "other");
