@@ -80,7 +80,7 @@ BListItem* BListView::RemoveItem(int32 index)
 
 bool BListView::RemoveItems(int32 index, int32 count)
 {
-  if (index < 0 || count < 0 || index + count > CountItems())
+  if (index < 0 || count < 0 || count > CountItems() - index)
     return false;
   for (int32 i = 0; i < count; i++)
     RemoveItem(index);

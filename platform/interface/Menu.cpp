@@ -78,7 +78,7 @@ BMenuItem* BMenu::RemoveItem(int32 index)
 
 bool BMenu::RemoveItems(int32 index, int32 count, bool deleteItems)
 {
-  if (index < 0 || count < 0 || index + count > CountItems())
+  if (index < 0 || count < 0 || count > CountItems() - index)
     return false;
   for (int32 i = 0; i < count; i++) {
     BMenuItem* item = RemoveItem(index);
