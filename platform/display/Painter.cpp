@@ -59,6 +59,7 @@ rgb_color unpack_color(uint32 pixel)
 Painter::Painter(Surface* surface, const ClipRegion& clip)
     : fSurface(surface), fClip(clip), fClipFrame(clip.Frame().Intersect(surface->Bounds()))
 {
+  UpdateSolid();
 }
 
 uint32 Painter::Compose(uint32 dst, int32 x, int32 y) const
@@ -118,6 +119,20 @@ uint32 Painter::Blend(uint32 dst, uint32 src, uint8 coverage) const
   return per_channel(dst, full, [c](int d, int s) { return d + (s - d) * c / 255; });
 }
 
+// Plain fills (a solid pattern copied) are the common case: one colour.
+void Painter::UpdateSolid()
+{
+  bool high = true;
+  bool low = true;
+  for (uint8 bits : fPattern.data) {
+    high = high && bits == 0xff;
+    low = low && bits == 0;
+  }
+  fSolid = 0;
+  if (!fInvert && (fMode == B_OP_COPY || (fMode == B_OP_OVER && high)) && (high || low))
+    fSolid = pack_color(high ? fHigh : fLow);
+}
+
 void Painter::Span(int32 y, int32 x0, int32 x1)
 {
   if (y < fClipFrame.top || y >= fClipFrame.bottom)
@@ -128,8 +143,11 @@ void Painter::Span(int32 y, int32 x0, int32 x1)
       continue;
     int32 left = std::max({x0, r.left, 0});
     int32 right = std::min({x1, r.right, fSurface->Width()});
-    for (int32 x = left; x < right; x++)
-      row[x] = Compose(row[x], x, y);
+    if (fSolid != 0 && left < right)
+      std::fill(row + left, row + right, fSolid);
+    else
+      for (int32 x = left; x < right; x++)
+        row[x] = Compose(row[x], x, y);
     if (left < right)
       fTouched = fTouched.Union(IntRect{left, y, right, y + 1});
   }
@@ -145,8 +163,10 @@ void Painter::FillRect(const IntRect& rect)
 void Painter::InvertRect(const IntRect& rect)
 {
   fInvert = true;
+  UpdateSolid();
   FillRect(rect);
   fInvert = false;
+  UpdateSolid();
 }
 
 // Fills the pixels whose centres lie inside (or on the edge of) a convex

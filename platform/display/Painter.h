@@ -14,9 +14,9 @@ class Painter {
 public:
   Painter(Surface* surface, const ClipRegion& clip);
 
-  void SetColors(rgb_color high, rgb_color low) { fHigh = high; fLow = low; }
-  void SetMode(drawing_mode mode) { fMode = mode; }
-  void SetPattern(const pattern& p) { fPattern = p; }
+  void SetColors(rgb_color high, rgb_color low) { fHigh = high; fLow = low; UpdateSolid(); }
+  void SetMode(drawing_mode mode) { fMode = mode; UpdateSolid(); }
+  void SetPattern(const pattern& p) { fPattern = p; UpdateSolid(); }
 
   void FillRect(const IntRect& rect);
   void InvertRect(const IntRect& rect);
@@ -32,6 +32,7 @@ public:
 
 private:
   void Span(int32 y, int32 x0, int32 x1);
+  void UpdateSolid();
   void FillConvex(const BPoint* points, int32 count);
   bool ClipLine(BPoint* a, BPoint* b) const;
   // A column kept just outside the clip frame, so spans stay in range.
@@ -47,6 +48,8 @@ private:
   drawing_mode fMode = B_OP_COPY;
   pattern fPattern = B_SOLID_HIGH;
   bool fInvert = false;
+  // The pixel every span gets, or 0 when each pixel must be composed.
+  uint32 fSolid = 0;
   IntRect fTouched;
 };
 
