@@ -322,7 +322,8 @@ void Monitor::Created(int wd, Watch& watch, const std::string& name)
   Send({wd}, message);
 }
 
-// Each target once, even when it watches both ends of a move.
+// Each target once, even when it watches both ends of a move. Targets that
+// are gone stop watching.
 void Monitor::Send(const std::vector<int>& wds, BMessage* message)
 {
   std::vector<BMessenger> sent;
@@ -330,12 +331,19 @@ void Monitor::Send(const std::vector<int>& wds, BMessage* message)
     auto found = fWatches.find(wd);
     if (found == fWatches.end())
       continue;
-    for (const BMessenger& target : found->second.targets) {
-      if (std::find(sent.begin(), sent.end(), target) == sent.end()) {
-        sent.push_back(target);
-        target.SendMessage(message);
+    std::vector<BMessenger>& targets = found->second.targets;
+    for (auto target = targets.begin(); target != targets.end();) {
+      bool fresh = std::find(sent.begin(), sent.end(), *target) == sent.end();
+      if (fresh && target->SendMessage(message) == B_BAD_PORT_ID) {
+        target = targets.erase(target);
+        continue;
       }
+      if (fresh)
+        sent.push_back(*target);
+      ++target;
     }
+    if (targets.empty())
+      Drop(wd);
   }
   delete message;
 }

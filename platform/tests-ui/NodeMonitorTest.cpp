@@ -207,6 +207,23 @@ TEST_F(NodeMonitorTest, LinksAreAnnouncedAtOnceAndStoppingEndsMessages)
   EXPECT_TRUE(collector->Wait(1, 150).empty());
 }
 
+TEST_F(NodeMonitorTest, AWatcherThatQuitIsDroppedQuietly)
+{
+  BLooper* gone = new BLooper("gone");
+  gone->Run();
+  node_ref node;
+  BDirectory(dir.c_str()).GetNodeRef(&node);
+  BMessenger target(gone);
+  ASSERT_EQ(watch_node(&node, B_WATCH_DIRECTORY, target), B_OK);
+  ASSERT_TRUE(gone->Lock());
+  gone->Quit();
+  write_file(dir + "/first.so", "x");
+  write_file(dir + "/second.so", "x");
+  // The live watcher still hears of both.
+  EXPECT_EQ(collector->Wait(2).size(), 2u);
+  EXPECT_EQ(stop_watching(target), B_BAD_VALUE);
+}
+
 TEST(NodeMonitor, RejectsWhatItCannotWatch)
 {
   BLooper* looper = new BLooper("idle");
