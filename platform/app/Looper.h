@@ -96,5 +96,4 @@ private:
   std::thread::id fCreator;
   int32 fLooperToken;
   bool fRunning = false;
-  bool fOwnThread = false;
 };

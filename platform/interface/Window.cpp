@@ -545,13 +545,3 @@ void BWindow::ViewDetached(BView* view)
   if (within(fTrackingView))
     fTrackingView = nullptr;
 }
-
-void BWindow::SetFocus(BView* view)
-{
-  if (view == nullptr) {
-    if (fFocus != nullptr)
-      fFocus->MakeFocus(false);
-  } else {
-    view->MakeFocus(true);
-  }
-}

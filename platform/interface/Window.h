@@ -101,7 +101,6 @@ private:
   void InvalidateWindowRect(BRect rect);
   void RequestPresent();
   void Update();
-  void SetFocus(BView* view);
   void ViewDetached(BView* view);
   void HandleMouse(BMessage* message);
   void HandleKey(BMessage* message);

@@ -49,7 +49,6 @@ public:
 
 private:
   std::unique_ptr<platform::GLContext> fContext;
-  uint32 fOptions;
   // The last frame swapped, bottom row first, to redraw without GL.
   std::vector<uint32> fFrameCopy;
   int32 fFrameWidth = 0;

@@ -9,6 +9,7 @@
 
 #include <SDL2/SDL.h>
 #include <cstdio>
+#include <time.h>
 #include <vector>
 
 #include <csignal>
@@ -180,6 +181,14 @@ TEST_F(Sdl, AWindowShowsWhatItsViewsDraw)
   EXPECT_PIXEL(shown, 15, 15, make_color(255, 0, 0));
   EXPECT_PIXEL(shown, 45, 25, make_color(0, 128, 0));
   EXPECT_PIXEL(shown, 5, 5, make_color(255, 255, 255));
+  // Shown and idle, the display thread sleeps in SDL_WaitEvent.
+  timespec before;
+  timespec after;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &before);
+  snooze(300000);
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &after);
+  double used = (after.tv_sec - before.tv_sec) + (after.tv_nsec - before.tv_nsec) / 1e9;
+  EXPECT_LT(used, 0.03);
 }
 
 TEST_F(Sdl, KeysButtonsAndDropsBecomeMessages)
