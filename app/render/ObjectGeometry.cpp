@@ -1,0 +1,303 @@
+#define GL_GLEXT_PROTOTYPES
+#include "app/render/ObjectGeometry.h"
+
+#include "lib/sorvane/pMaterial.h"
+#include "lib/sorvane/pObject.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <cstdint>
+#include <type_traits>
+
+static_assert(sizeof(pPoint3) == 3 * sizeof(float) && sizeof(pVector3) == 3 * sizeof(float),
+    "points are uploaded as packed float triples");
+
+namespace {
+
+const void* byte_offset(size_t bytes)
+{
+  return reinterpret_cast<const void*>(uintptr_t(bytes));
+}
+
+bool is_transparent(const pFace& face)
+{
+  return face.material != nullptr && face.material->opacity < 1.0f;
+}
+
+bool takes(FacePass pass, const pFace& face)
+{
+  switch (pass) {
+    case FacePass::kOpaque:
+      return !is_transparent(face);
+    case FacePass::kTransparent:
+      return is_transparent(face);
+    default:
+      return true;
+  }
+}
+
+bool corners_exist(const pFace& face, int32 vertexCount)
+{
+  if (face.CountVertices() < 3)
+    return false;
+  for (int32 i = 0; i < face.CountVertices(); i++) {
+    if (face[i] < 0 || face[i] >= vertexCount)
+      return false;
+  }
+  return true;
+}
+
+uint32 primitive_of(const pFace& face)
+{
+  if (face.IsTriangle())
+    return GL_TRIANGLES;
+  return face.IsQuad() ? GL_QUADS : GL_POLYGON;
+}
+
+// Every colour carries the opacity as alpha, so that blended faces weigh by
+// their material's opacity, lit or not.
+void send_material(const pMaterial& m)
+{
+  float alpha = pSpectra::ComponentClamp(m.opacity, 0.0f, 1.0f);
+  auto send = [alpha](GLenum what, const pSpectra& c) {
+    GLfloat rgba[4] = {c.r, c.g, c.b, alpha};
+    glMaterialfv(GL_FRONT_AND_BACK, what, rgba);
+  };
+  send(GL_AMBIENT, m.ambient);
+  send(GL_DIFFUSE, m.diffuse);
+  send(GL_SPECULAR, m.specular);
+  send(GL_EMISSION, m.emission);
+  glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, m.shininess);
+  pColor c(m.diffuse);
+  glColor4ub(c.r, c.g, c.b, GLubyte(alpha * 255.0f + 0.5f));
+}
+
+}  // namespace
+
+ObjectGeometry::ObjectGeometry(const pObject& object)
+    : fKey(KeyOf(object)),
+      fVertexCount(object.CountVertices()),
+      fLinePointCount(object.linePoints.CountItems()),
+      fFaceCount(object.CountFaces())
+{
+  for (int32 i = 0; i < fFaceCount; i++) {
+    if (is_transparent(*object.faces[i]))
+      fTransparentFaces++;
+  }
+  UploadPoints(object);
+  UploadLines(object);
+}
+
+ObjectGeometry::~ObjectGeometry()
+{
+  for (Pass& pass : fPasses) {
+    if (pass.indexBuffer != 0)
+      glDeleteBuffers(1, &pass.indexBuffer);
+  }
+  if (fLineBuffer != 0)
+    glDeleteBuffers(1, &fLineBuffer);
+  if (fPointBuffer != 0)
+    glDeleteBuffers(1, &fPointBuffer);
+}
+
+ObjectGeometry::Key ObjectGeometry::KeyOf(const pObject& object)
+{
+  Key key{};
+  key.vertices = object.vertices;
+  key.normals = object.normals;
+  if (object.vertices != nullptr) {
+    key.vertexSerial = object.vertices->Serial();
+    key.vertexCount = object.vertices->CountItems();
+  }
+  if (object.normals != nullptr) {
+    key.normalSerial = object.normals->Serial();
+    key.normalCount = object.normals->CountItems();
+  }
+  key.linePointSerial = object.linePoints.Serial();
+  key.linePointCount = object.linePoints.CountItems();
+  key.dotSerial = object.dots.Serial();
+  key.dotCount = object.dots.CountItems();
+  key.lineSerial = object.lines.Serial();
+  key.lineCount = object.lines.CountItems();
+  key.faceCount = object.CountFaces();
+  return key;
+}
+
+bool ObjectGeometry::Matches(const pObject& object) const
+{
+  return KeyOf(object) == fKey;
+}
+
+// Positions of the vertices then of the line points, and a normal for each
+// of them: missing vertex normals and those of line points are zero.
+void ObjectGeometry::UploadPoints(const pObject& object)
+{
+  size_t points = size_t(fVertexCount) + fLinePointCount;
+  if (points == 0)
+    return;
+  size_t triple = 3 * sizeof(float);
+  glGenBuffers(1, &fPointBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, fPointBuffer);
+  glBufferData(GL_ARRAY_BUFFER, 2 * points * triple, nullptr, GL_STATIC_DRAW);
+  if (fVertexCount > 0)
+    glBufferSubData(GL_ARRAY_BUFFER, 0, fVertexCount * triple, object.vertices->Items());
+  if (fLinePointCount > 0)
+    glBufferSubData(GL_ARRAY_BUFFER, fVertexCount * triple, fLinePointCount * triple,
+        object.linePoints.Items());
+  int32 normals = object.normals != nullptr ? object.normals->CountItems() : 0;
+  normals = normals < fVertexCount ? normals : fVertexCount;
+  if (normals > 0)
+    glBufferSubData(GL_ARRAY_BUFFER, points * triple, normals * triple, object.normals->Items());
+  size_t zeros = points - normals;
+  std::vector<float> zero(3 * zeros, 0.0f);
+  glBufferSubData(GL_ARRAY_BUFFER, (points + normals) * triple, zeros * triple, zero.data());
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+// The dots, then both ends of every segment, as indices past the vertices.
+void ObjectGeometry::UploadLines(const pObject& object)
+{
+  std::vector<uint32> indices;
+  auto exists = [this](int32 i) { return i >= 0 && i < fLinePointCount; };
+  for (int32 i = 0; i < object.dots.CountItems(); i++) {
+    if (exists(object.dots[i]))
+      indices.push_back(uint32(fVertexCount + object.dots[i]));
+  }
+  fDotCount = int32(indices.size());
+  for (int32 i = 0; i < object.lines.CountItems(); i++) {
+    const pSegment& s = object.lines[i];
+    if (exists(s.first) && exists(s.second)) {
+      indices.push_back(uint32(fVertexCount + s.first));
+      indices.push_back(uint32(fVertexCount + s.second));
+    }
+  }
+  fLineIndexCount = int32(indices.size()) - fDotCount;
+  if (indices.empty())
+    return;
+  glGenBuffers(1, &fLineBuffer);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, fLineBuffer);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(uint32), indices.data(),
+      GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+bool ObjectGeometry::HasFaces(FacePass pass) const
+{
+  switch (pass) {
+    case FacePass::kOpaque:
+      return fTransparentFaces < fFaceCount;
+    case FacePass::kTransparent:
+      return fTransparentFaces > 0;
+    default:
+      return fFaceCount > 0;
+  }
+}
+
+void ObjectGeometry::BindArrays() const
+{
+  size_t points = size_t(fVertexCount) + fLinePointCount;
+  glBindBuffer(GL_ARRAY_BUFFER, fPointBuffer);
+  glVertexPointer(3, GL_FLOAT, 0, byte_offset(0));
+  glNormalPointer(GL_FLOAT, 0, byte_offset(points * 3 * sizeof(float)));
+}
+
+void ObjectGeometry::DrawDots() const
+{
+  if (fPointBuffer == 0)
+    return;
+  BindArrays();
+  if (fDotCount > 0) {
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, fLineBuffer);
+    glDrawElements(GL_POINTS, fDotCount, GL_UNSIGNED_INT, byte_offset(0));
+  }
+  if (fVertexCount > 0)
+    glDrawArrays(GL_POINTS, 0, fVertexCount);
+}
+
+void ObjectGeometry::DrawDotsAndLines() const
+{
+  if (fLineBuffer == 0)
+    return;
+  BindArrays();
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, fLineBuffer);
+  if (fDotCount > 0)
+    glDrawElements(GL_POINTS, fDotCount, GL_UNSIGNED_INT, byte_offset(0));
+  if (fLineIndexCount > 0) {
+    glDrawElements(GL_LINES, fLineIndexCount, GL_UNSIGNED_INT,
+        byte_offset(fDotCount * sizeof(uint32)));
+  }
+}
+
+void ObjectGeometry::DrawFaces(const pObject& object, FacePass pass)
+{
+  if (fPointBuffer == 0 || !HasFaces(pass))
+    return;
+  Pass& faces = PassFor(object, pass);
+  BindArrays();
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, faces.indexBuffer);
+  DrawRuns(faces);
+}
+
+// A pass that takes every face, or none, is the pass of all faces.
+ObjectGeometry::Pass& ObjectGeometry::PassFor(const pObject& object, FacePass pass)
+{
+  if (fTransparentFaces == 0 || fTransparentFaces == fFaceCount)
+    pass = FacePass::kAll;
+  Pass& faces = fPasses[int(pass)];
+  if (!faces.built)
+    BuildPass(object, pass, &faces);
+  return faces;
+}
+
+void ObjectGeometry::BuildPass(const pObject& object, FacePass pass, Pass* out)
+{
+  std::vector<uint32> indices;
+  indices.reserve(size_t(fFaceCount) * 3);
+  for (int32 i = 0; i < object.CountFaces(); i++) {
+    const pFace& face = *object.faces[i];
+    if (!takes(pass, face) || !corners_exist(face, fVertexCount))
+      continue;
+    uint32 primitive = primitive_of(face);
+    bool polygon = primitive == GL_POLYGON;
+    if (out->runs.empty() || out->runs.back().material != face.material
+        || out->runs.back().primitive != primitive) {
+      int32 first = polygon ? int32(out->polygonCounts.size()) : int32(indices.size());
+      out->runs.push_back(Run{face.material, primitive, first, 0});
+    }
+    if (polygon) {
+      out->polygonCounts.push_back(face.CountVertices());
+      out->polygonOffsets.push_back(byte_offset(indices.size() * sizeof(uint32)));
+      out->runs.back().count++;
+    } else {
+      out->runs.back().count += face.CountVertices();
+    }
+    indices.insert(indices.end(), face.Indices(), face.Indices() + face.CountVertices());
+  }
+  out->built = true;
+  if (indices.empty())
+    return;
+  glGenBuffers(1, &out->indexBuffer);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, out->indexBuffer);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(uint32), indices.data(),
+      GL_STATIC_DRAW);
+}
+
+// Material state is sent only where consecutive faces change material.
+void ObjectGeometry::DrawRuns(const Pass& pass)
+{
+  const pMaterial* last = nullptr;
+  for (const Run& run : pass.runs) {
+    if (run.material != nullptr && run.material != last) {
+      last = run.material;
+      send_material(*run.material);
+    }
+    if (run.primitive == GL_POLYGON) {
+      glMultiDrawElements(GL_POLYGON, pass.polygonCounts.data() + run.first, GL_UNSIGNED_INT,
+          pass.polygonOffsets.data() + run.first, run.count);
+    } else {
+      glDrawElements(run.primitive, run.count, GL_UNSIGNED_INT,
+          byte_offset(run.first * sizeof(uint32)));
+    }
+  }
+}

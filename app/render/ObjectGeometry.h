@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/support/SupportDefs.h"
+
+#include <vector>
+
+class pMaterial;
+class pObject;
+
+// Which faces a drawing pass takes: those below full opacity, the others,
+// or all of them (transparent ones drawn opaque).
+enum class FacePass { kOpaque, kTransparent, kAll };
+
+// One object compiled for drawing: its vertices, normals and line points in
+// a buffer object, and per pass the face indices as runs of consecutive faces
+// sharing one material and one primitive, in face order. Drawing a run gives
+// what drawing its faces one by one would, in a single call. Faces, dots and
+// segments naming a point the object does not have are left out.
+// Every call needs the GL context locked.
+class ObjectGeometry {
+public:
+  explicit ObjectGeometry(const pObject& object);
+  ~ObjectGeometry();
+
+  ObjectGeometry(const ObjectGeometry&) = delete;
+  ObjectGeometry& operator=(const ObjectGeometry&) = delete;
+
+  // Whether the object is still what was compiled (same lists, sizes and
+  // contents as far as the lists tell).
+  bool Matches(const pObject& object) const;
+
+  // The dots, then every vertex, as points.
+  void DrawDots() const;
+  // The dots as points and the segments as lines.
+  void DrawDotsAndLines() const;
+  bool HasFaces(FacePass pass) const;
+  // The faces the pass takes; compiles them on first use. `object` is the
+  // one this was made from.
+  void DrawFaces(const pObject& object, FacePass pass);
+
+private:
+  struct Run {
+    const pMaterial* material;
+    uint32 primitive;
+    int32 first;
+    int32 count;
+  };
+  struct Pass {
+    bool built = false;
+    uint32 indexBuffer = 0;
+    std::vector<Run> runs;
+    // GL_POLYGON runs: one count and one byte offset per polygon; such a
+    // run's first and count index these.
+    std::vector<int32> polygonCounts;
+    std::vector<const void*> polygonOffsets;
+  };
+  struct Key {
+    const void* vertices;
+    const void* normals;
+    uint64 vertexSerial;
+    uint64 normalSerial;
+    uint64 linePointSerial;
+    uint64 dotSerial;
+    uint64 lineSerial;
+    int32 vertexCount;
+    int32 normalCount;
+    int32 linePointCount;
+    int32 dotCount;
+    int32 lineCount;
+    int32 faceCount;
+
+    bool operator==(const Key&) const = default;
+  };
+
+  static Key KeyOf(const pObject& object);
+  void UploadPoints(const pObject& object);
+  void UploadLines(const pObject& object);
+  Pass& PassFor(const pObject& object, FacePass pass);
+  void BuildPass(const pObject& object, FacePass pass, Pass* out);
+  void BindArrays() const;
+  static void DrawRuns(const Pass& pass);
+
+  Key fKey;
+  int32 fVertexCount = 0;
+  int32 fLinePointCount = 0;
+  int32 fDotCount = 0;
+  int32 fLineIndexCount = 0;
+  int32 fTransparentFaces = 0;
+  int32 fFaceCount = 0;
+  uint32 fPointBuffer = 0;
+  uint32 fLineBuffer = 0;
+  Pass fPasses[3];
+};

@@ -1,0 +1,338 @@
+#include "app/render/OpenGLView.h"
+
+#include "app/render/OpenGLConfigView.h"
+#include "app/render/RenderModes.h"
+#include "app/render/ViewerMessages.h"
+#include "lib/sorvane/pScene.h"
+#include "platform/app/Message.h"
+#include "platform/interface/Control.h"
+#include "platform/interface/Window.h"
+
+#include <GL/gl.h>
+
+#include <malloc.h>
+#include <mutex>
+
+namespace {
+
+const float kPi = 3.14159265358979f;
+// How long the render thread waits for the window at a time before it looks
+// again whether the view is leaving it.
+const bigtime_t kWindowLockRetry = 20000;
+
+const char* gl_string(GLenum name)
+{
+  const char* s = reinterpret_cast<const char*>(glGetString(name));
+  return s != nullptr ? s : "";
+}
+
+// Software OpenGL frees its per-frame working memory at the end of each
+// frame; with glibc's default trim threshold the heap is given back to the
+// system and faulted in again every frame, which costs a large scene about
+// a third of its redraw time.
+void keep_freed_heap()
+{
+  static std::once_flag once;
+  std::call_once(once, [] { mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024); });
+}
+
+}  // namespace
+
+OpenGLView::OpenGLView(BRect frame, const char* name, uint32 resizingMode, uint32 flags,
+    uint32 glOptions)
+    : BGLView(frame, name, resizingMode, flags, glOptions),
+      maxLights(0),
+      glVendor(""),
+      glRenderer(""),
+      glVersion(""),
+      glExtensions(""),
+      defaultBackground(0, 0, 0),
+      defaultAmbient(0.3f, 0.3f, 0.3f),
+      clearColour(&defaultBackground),
+      heightToWidth(frame.Height() / frame.Width()),
+      depth(30.0f),
+      zoomSteps(0.002f * depth, 0.002f * depth, 0.002f * depth),
+      rotateSteps(kPi / 32, kPi / 32, kPi / 32),
+      viewSys(nullptr),
+      scene(nullptr),
+      modes(nullptr),
+      configView(nullptr),
+      renderThread(-1),
+      renderSem(create_sem(0, "render sem")),
+      quitSem(create_sem(1, "quit sem")),
+      quitting(false),
+      passWindow(nullptr)
+{
+  keep_freed_heap();
+  LockGL();
+  GLint lights = 0;
+  glGetIntegerv(GL_MAX_LIGHTS, &lights);
+  maxLights = lights;
+  glVendor = gl_string(GL_VENDOR);
+  glRenderer = gl_string(GL_RENDERER);
+  glVersion = gl_string(GL_VERSION);
+  glExtensions = gl_string(GL_EXTENSIONS);
+  UnlockGL();
+}
+
+OpenGLView::~OpenGLView()
+{
+  StopRenderThread();
+  LockGL();
+  geometry.Clear();
+  UnlockGL();
+  delete_sem(renderSem);
+  delete_sem(quitSem);
+}
+
+void OpenGLView::SetConfigView(OpenGLConfigView* view)
+{
+  configView = view;
+}
+
+void OpenGLView::SetScene(pScene* newScene, RenderModes* newModes)
+{
+  if (newScene != scene) {
+    LockGL();
+    geometry.Clear();
+    UnlockGL();
+  }
+  scene = newScene;
+  modes = newModes;
+  if (scene == nullptr) {
+    if (configView != nullptr)
+      configView->SetModes(modes);
+    clearColour = &defaultBackground;
+    LockGL();
+    ClearBuffers();
+    SwapBuffers();
+    UnlockGL();
+    return;
+  }
+  viewSys = &scene->view;
+  if (configView != nullptr) {
+    configView->SetModes(modes);
+    bool transparentFaces = false;
+    if (scene->Lock()) {
+      transparentFaces = scene->HasTransparentFaces();
+      scene->Unlock();
+    }
+    if (!transparentFaces)
+      configView->DisableTransparent();
+  }
+  if (modes != nullptr)
+    modes->Invalidate();
+  clearColour = &scene->background;
+  LockGL();
+  SetupLights();
+  UnlockGL();
+  RequestRedraw();
+  MakeFocus(true);
+}
+
+void OpenGLView::MessageReceived(BMessage* message)
+{
+  if (message->what == RENDER_MODE_CHANGED) {
+    OptionChanged(message);
+    return;
+  }
+  BGLView::MessageReceived(message);
+}
+
+// The new value is read back from the panel, not from the message.
+void OpenGLView::OptionChanged(BMessage* message)
+{
+  int32 mode;
+  if (modes == nullptr || configView == nullptr
+      || message->FindInt32(kRenderModeField, &mode) != B_OK)
+    return;
+  switch (mode & 0xFF00) {
+    case RenderModes::kProjectionGroup:
+      modes->projection = int16(configView->GetProjection());
+      break;
+    case RenderModes::kFrontFacesGroup:
+      modes->frontFaces = int16(configView->GetFrontFaces());
+      break;
+    case RenderModes::kBackFacesGroup:
+      modes->backFaces = int16(configView->GetBackFaces());
+      break;
+    case RenderModes::kShadingGroup:
+      modes->shading = int16(configView->GetShading());
+      break;
+    case RenderModes::kCullingGroup:
+      modes->culling = int16(configView->GetCulling());
+      break;
+    case RenderModes::kZBufferGroup:
+      modes->zBuffer = int16(configView->GetZBuffer());
+      break;
+    case RenderModes::kLightingGroup:
+      modes->lighting = int16(configView->GetLighting());
+      EnableLightingOptions((modes->lighting & RenderModes::kLightingOff) == 0);
+      break;
+    case RenderModes::kTransparencyGroup:
+      modes->transparency = int16(configView->GetTransparency());
+      break;
+    default:
+      return;
+  }
+  RequestRedraw();
+}
+
+void OpenGLView::EnableLightingOptions(bool enabled)
+{
+  for (const char* name : {"local", "2 sides"}) {
+    if (BControl* control = dynamic_cast<BControl*>(configView->FindView(name)))
+      control->SetEnabled(enabled);
+  }
+}
+
+void OpenGLView::AttachedToWindow()
+{
+  BGLView::AttachedToWindow();
+  LockGL();
+  ClearBuffers();
+  glViewport(0, 0, Bounds().IntegerWidth() + 1, Bounds().IntegerHeight() + 1);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glEnableClientState(GL_NORMAL_ARRAY);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  UnlockGL();
+  SwapBuffers();
+  quitting = false;
+  passWindow = Window();
+  renderThread = spawn_thread(RenderLoop, "renderer", B_NORMAL_PRIORITY, this);
+  if (renderThread >= 0)
+    resume_thread(renderThread);
+}
+
+void OpenGLView::DetachedFromWindow()
+{
+  BGLView::DetachedFromWindow();
+  StopRenderThread();
+}
+
+// Waits for the pass in progress, if any, and for the thread's end.
+void OpenGLView::StopRenderThread()
+{
+  if (renderThread < 0)
+    return;
+  quitting = true;
+  release_sem(renderSem);
+  acquire_sem(quitSem);
+  status_t result;
+  wait_for_thread(renderThread, &result);
+  release_sem(quitSem);
+  renderThread = -1;
+}
+
+void OpenGLView::Draw(BRect)
+{
+  LockGL();
+  ClearBuffers();
+  if (scene != nullptr)
+    RenderScene();
+  SwapBuffers();
+  UnlockGL();
+}
+
+void OpenGLView::WindowActivated(bool active)
+{
+  MakeFocus(active);
+}
+
+void OpenGLView::KeyDown(const char* bytes, int32 numBytes)
+{
+  if (scene == nullptr || numBytes < 1 || !scene->Lock())
+    return;
+  bool handled = true;
+  switch (bytes[0]) {
+    case '4': viewSys->RotateV(-rotateSteps.y); break;
+    case '6': viewSys->RotateV(rotateSteps.y); break;
+    case '8': viewSys->RotateU(-rotateSteps.x); break;
+    case '2': viewSys->RotateU(rotateSteps.x); break;
+    case '1': viewSys->RotateN(-rotateSteps.z); break;
+    case '3': viewSys->RotateN(rotateSteps.z); break;
+    case '7': viewSys->Zoom(zoomSteps.z); break;
+    case '9': viewSys->Zoom(-zoomSteps.z); break;
+    case B_ESCAPE: viewSys->SetTo(1.5f * scene->sphere.radius, scene->sphere.center); break;
+    default: handled = false; break;
+  }
+  scene->Unlock();
+  if (handled)
+    RequestRedraw();
+}
+
+void OpenGLView::FrameResized(float width, float height)
+{
+  LockGL();
+  BGLView::FrameResized(width, height);
+  BRect bounds = Bounds();
+  heightToWidth = bounds.Height() / bounds.Width();
+  glViewport(0, 0, int32(bounds.Width()) + 1, int32(bounds.Height()) + 1);
+  ClearBuffers();
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  SetProjection(1.0f);
+  if (scene != nullptr)
+    RenderScene();
+  UnlockGL();
+  SwapBuffers();
+}
+
+void OpenGLView::RequestRedraw()
+{
+  release_sem(renderSem);
+}
+
+// `quitting` is looked at before quit sem is taken: the detaching side
+// may already wait for it, and the semaphore does not hand a released count
+// to a waiter before this thread could take it back.
+int32 OpenGLView::RenderLoop(void* data)
+{
+  OpenGLView* view = static_cast<OpenGLView*>(data);
+  for (;;) {
+    if (view->quitting || acquire_sem_etc(view->quitSem, 1, B_RELATIVE_TIMEOUT, 0) != B_OK)
+      return 0;
+    if (acquire_sem(view->renderSem) == B_OK && !view->quitting)
+      view->RenderPass();
+    release_sem(view->quitSem);
+  }
+}
+
+// Requests counted once the window is ours are consumed here: their changes
+// were made under the window lock, so this pass draws them. Requests made
+// during the pass cost one more pass.
+void OpenGLView::RenderPass()
+{
+  bool locked = LockWindowForPass();
+  int32 pending = 0;
+  if (get_sem_count(renderSem, &pending) == B_OK && pending > 0)
+    acquire_sem_etc(renderSem, pending, 0, 0);
+  if (!locked)
+    return;
+  LockGL();
+  ApplyRenderModes();
+  Draw(Bounds());
+  UnlockGL();
+  passWindow->Unlock();
+}
+
+// The window may be busy detaching this view, waiting for the pass: give up
+// once that is known instead of waiting for the window for ever.
+bool OpenGLView::LockWindowForPass()
+{
+  while (!quitting) {
+    status_t status;
+    if (BLooper::LockLooper(passWindow, kWindowLockRetry, &status)) {
+      if (!quitting)
+        return true;
+      passWindow->Unlock();
+      return false;
+    }
+    if (status != B_TIMED_OUT && status != B_WOULD_BLOCK)
+      return false;
+  }
+  return false;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/render/ObjectGeometry.h"
+
+#include <memory>
+#include <vector>
+
+class pScene;
+
+// The compiled objects of the scene on display, by object position. An
+// object is compiled when first drawn and again when it no longer matches
+// what was compiled, so objects merged into the scene are picked up by the
+// next pass. Every call needs the GL context locked (and the scene's lock,
+// for Find).
+class SceneGeometry {
+public:
+  SceneGeometry() = default;
+  SceneGeometry(const SceneGeometry&) = delete;
+  SceneGeometry& operator=(const SceneGeometry&) = delete;
+
+  // The compiled form of the scene's object at that position.
+  ObjectGeometry& Find(const pScene& scene, int32 index);
+  // Forgets everything (another scene is shown, or the view goes away).
+  void Clear();
+
+private:
+  std::vector<std::unique_ptr<ObjectGeometry>> fObjects;
+};
