@@ -74,16 +74,12 @@ void Parser3d2::ReadHeaderFields()
 
 ReaderFrameValues Parser3d2::Frame() const
 {
-  ReaderFrameValues values;
-  values.lightsInitial = cad3d::kLights;
-  values.lightsStep = 0;
-  values.materialsInitial = cad3d::kMaterials;
-  values.materialsStep = 0;
-  // The header's count sizes the list only as far as the file can hold
-  // that many objects.
+  // The header's count sizes the objects list only as far as the file can
+  // hold that many objects.
   int64 left = int64(GetInputSize()) - GetPosition();
-  values.objectsInitial = long(std::min<int64>(fObjectCount, left / cad3d::kMinObjectSize));
-  values.objectsStep = 0;
+  long objects = long(std::min<int64>(fObjectCount, left / cad3d::kMinObjectSize));
+  ReaderFrameValues values;
+  values.sizes = {cad3d::kLights, 0, cad3d::kMaterials, 0, objects, 0};
   values.setsAmbient = false;
   values.lightDirection = pVector3(-0.5f, 0.8f, -0.5f);
   values.traceFlags = 110;

@@ -4,20 +4,8 @@
 
 namespace {
 
-ReaderFrameValues FrameValues()
-{
-  ReaderFrameValues values;
-  values.lightsInitial = 8;
-  values.lightsStep = 4;
-  values.materialsInitial = 16;
-  values.materialsStep = 8;
-  values.objectsInitial = 16;
-  values.objectsStep = 16;
-  // The scene starts black and the file's ambient chunk may change it.
-  values.setsAmbient = false;
-  values.traceFlags = 44;
-  return values;
-}
+// The scene starts black and the file's ambient chunk may change it.
+const ReaderFrameValues kFrame{.sizes = kBinaryReaderSizes, .setsAmbient = false, .traceFlags = 44};
 
 }  // namespace
 
@@ -46,8 +34,7 @@ int32 Parser3ds::_Parse()
     return QEV_ERR_WRONG_FORMAT;
   CheckExtent(main, int64(GetInputSize()), "the file");
 
-  ReaderFrameValues values = FrameValues();
-  BeginScene(values);
+  BeginScene(kFrame);
   scene->ambientLight.Set(0.0f, 0.0f, 0.0f);
   defaultMaterial = NewMaterial("default material");
   defaultMaterial->ambient.Set(0.1f, 0.1f, 0.1f);
@@ -55,17 +42,9 @@ int32 Parser3ds::_Parse()
   defaultMaterial->specular.Set(0.4f, 0.4f, 0.4f);
   defaultMaterial->shininess = 40.0f;
 
-  // A failed walk leaves its chunks open in the trace: the next parse must
-  // start at the indentation this one started at.
-  int32 indentation = Trace().GetIndentation();
-  try {
-    ReadMainChunk(main);
-  } catch (...) {
-    Trace().SetIndentation(indentation);
-    throw;
-  }
+  ReadMainChunk(main);
   ReplaceBlackMaterials();
-  return FinishScene(values);
+  return FinishScene(kFrame);
 }
 
 void Parser3ds::ReplaceBlackMaterials()

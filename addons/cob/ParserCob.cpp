@@ -7,19 +7,7 @@
 
 namespace {
 
-ReaderFrameValues FrameValues()
-{
-  ReaderFrameValues values;
-  values.lightsInitial = 8;
-  values.lightsStep = 4;
-  values.materialsInitial = 16;
-  values.materialsStep = 8;
-  values.objectsInitial = 16;
-  values.objectsStep = 16;
-  values.ambientGrey = 0.4f;
-  values.traceFlags = 44;
-  return values;
-}
+const ReaderFrameValues kFrame{.sizes = kBinaryReaderSizes, .ambientGrey = 0.4f, .traceFlags = 44};
 
 }  // namespace
 
@@ -42,8 +30,7 @@ int32 ParserCob::_CheckInput()
 
 int32 ParserCob::_Parse()
 {
-  ReaderFrameValues values = FrameValues();
-  BeginScene(values);
+  BeginScene(kFrame);
   fPolygons.clear();
   fMaterials.clear();
   fDefaultMaterial = NewMaterial("default material");
@@ -53,16 +40,8 @@ int32 ParserCob::_Parse()
   fDefaultMaterial->shininess = 40.0f;
   if (int32 result = CheckHeader())
     return result;
-  // A failed walk leaves its chunks open in the trace: the next parse must
-  // start at the indentation this one started at.
-  int32 indentation = Trace().GetIndentation();
-  try {
-    ReadMainChunk();
-  } catch (...) {
-    Trace().SetIndentation(indentation);
-    throw;
-  }
-  return FinishScene(values);
+  ReadMainChunk();
+  return FinishScene(kFrame);
 }
 
 // The header line names the storage kind and the byte order of the chunks.

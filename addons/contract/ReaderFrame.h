@@ -3,13 +3,22 @@
 #include "lib/sorvane/Sorvane.h"
 #include "qev/QEV.h"
 
+// Initial capacity and grow step of the scene's lights, materials and
+// objects lists.
+struct SceneListSizes {
+  long lightsInitial, lightsStep;
+  long materialsInitial, materialsStep;
+  long objectsInitial, objectsStep;
+};
+
+inline constexpr SceneListSizes kTextReaderSizes{2, 2, 16, 16, 16, 16};
+inline constexpr SceneListSizes kBinaryReaderSizes{8, 4, 16, 8, 16, 16};
+
 // What differs between readers in the common parse: the scene's list sizes,
 // the ambient grey, the direction of the light added to scenes without one,
 // and the detail of the scene trace.
 struct ReaderFrameValues {
-  long lightsInitial = 2, lightsStep = 2;
-  long materialsInitial = 16, materialsStep = 16;
-  long objectsInitial = 16, objectsStep = 16;
+  SceneListSizes sizes = kTextReaderSizes;
   bool setsAmbient = true;  // false: the reader keeps the scene's ambient light
   float ambientGrey = 0.6f;
   pVector3 lightDirection{-0.5f, 0.5f, 0.8f};
@@ -28,6 +37,16 @@ public:
   // A scene the host never detached dies with the parser.
   ~ReaderParser() override { delete static_cast<pScene*>(this->DetachData()); }
 
+  // A parse that fails half-way leaves chunks or blocks open in the trace:
+  // it is put back as BeginScene found it, its last line ended, so that the
+  // next file's lines start unshifted on a line of their own.
+  int32 Parse() override
+  {
+    int32 result = Framework::Parse();
+    RestoreTrace();
+    return result;
+  }
+
 protected:
   int32 _Reset() override
   {
@@ -42,9 +61,11 @@ protected:
   {
     SorvaneParser::Reset();
     delete static_cast<pScene*>(this->DetachData());
-    scene = new pScene(InputName(), values.lightsInitial, values.lightsStep,
-                       values.materialsInitial, values.materialsStep, values.objectsInitial,
-                       values.objectsStep);
+    const SceneListSizes& s = values.sizes;
+    scene = new pScene(InputName(), s.lightsInitial, s.lightsStep, s.materialsInitial,
+                       s.materialsStep, s.objectsInitial, s.objectsStep);
+    fTraceIndentation = this->GetTraceOutput()->GetIndentation();
+    fTraceRecorded = true;
   }
 
   // Normals, bounds and the fit into the unit sphere, the ambient grey, a
@@ -84,6 +105,17 @@ protected:
   }
 
 private:
+  void RestoreTrace()
+  {
+    if (!fTraceRecorded)
+      return;
+    fTraceRecorded = false;
+    QEVtextBufferedOutput* trace = this->GetTraceOutput();
+    if (!trace->AtLineStart())
+      trace->EndLine();
+    trace->SetIndentation(fTraceIndentation);
+  }
+
   void AddDefaultLight(pVector3 direction)
   {
     pLight* light = NewDirectionalLight("directional light 1", direction);
@@ -91,4 +123,7 @@ private:
     light->diffuse.Set(1.0f, 1.0f, 1.0f);
     light->specular.Set(1.0f, 1.0f, 1.0f);
   }
+
+  int32 fTraceIndentation = 0;
+  bool fTraceRecorded = false;
 };

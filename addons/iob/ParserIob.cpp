@@ -2,7 +2,6 @@
 
 #include "addons/lwob/IffMismatchChunk.h"
 #include "addons/lwob/ObjectLists.h"
-#include "addons/lwob/TraceLevel.h"
 
 #include <string>
 #include <unordered_map>
@@ -16,19 +15,7 @@ const int32 kMaxTraceDepth = 32;
 const pSpectra kMarkerColor(iob::kMarker, iob::kMarker, iob::kMarker);
 const pSpectra kBlack(0.0f, 0.0f, 0.0f);
 
-ReaderFrameValues IobFrame()
-{
-  ReaderFrameValues values;
-  values.lightsInitial = 8;
-  values.lightsStep = 4;
-  values.materialsInitial = 16;
-  values.materialsStep = 8;
-  values.objectsInitial = 16;
-  values.objectsStep = 16;
-  values.ambientGrey = 0.6f;
-  values.traceFlags = 620;
-  return values;
-}
+const ReaderFrameValues kFrame{.sizes = kBinaryReaderSizes, .ambientGrey = 0.6f, .traceFlags = 620};
 
 const char* OnOff(uint8 flag)
 {
@@ -74,9 +61,7 @@ int32 ParserIob::_Parse()
   IffChunk form;
   if (!fWalker.ReadForm(iob::kForm, form))
     return QEV_ERR_WRONG_FORMAT;
-  TraceLevel level(Trace());
-  ReaderFrameValues values = IobFrame();
-  BeginScene(values);
+  BeginScene(kFrame);
   fIndex.Clear();
   fObject = nullptr;
   fDefaultMaterial = NewMaterial("default material");
@@ -89,7 +74,7 @@ int32 ParserIob::_Parse()
   ReadMainChunk(form);
   ApplyObjectMaterials();
   ResolveMarkers();
-  return FinishScene(values);
+  return FinishScene(kFrame);
 }
 
 void ParserIob::ReadMainChunk(const IffChunk& form)

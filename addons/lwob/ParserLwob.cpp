@@ -2,7 +2,6 @@
 
 #include "addons/lwob/IffMismatchChunk.h"
 #include "addons/lwob/ObjectLists.h"
-#include "addons/lwob/TraceLevel.h"
 
 #include <memory>
 
@@ -12,19 +11,7 @@ namespace {
 // deep chain is a corrupt file.
 const int32 kMaxDetailDepth = 8;
 
-ReaderFrameValues LwobFrame()
-{
-  ReaderFrameValues values;
-  values.lightsInitial = 8;
-  values.lightsStep = 4;
-  values.materialsInitial = 16;
-  values.materialsStep = 8;
-  values.objectsInitial = 16;
-  values.objectsStep = 16;
-  values.ambientGrey = 0.7f;
-  values.traceFlags = 44;
-  return values;
-}
+const ReaderFrameValues kFrame{.sizes = kBinaryReaderSizes, .ambientGrey = 0.7f, .traceFlags = 44};
 
 }  // namespace
 
@@ -52,11 +39,9 @@ int32 ParserLwob::_Parse()
   IffChunk form;
   if (!fWalker.ReadForm(lwob::kForm, form))
     return QEV_ERR_WRONG_FORMAT;
-  TraceLevel level(Trace());
-  ReaderFrameValues values = LwobFrame();
-  BeginScene(values);
+  BeginScene(kFrame);
   ReadMainChunk(form);
-  return FinishScene(values);
+  return FinishScene(kFrame);
 }
 
 void ParserLwob::ReadMainChunk(const IffChunk& form)

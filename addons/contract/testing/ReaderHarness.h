@@ -33,6 +33,12 @@ struct Result {
   bool Ok() const { return setInput == 0 && parse == 0 && scene != nullptr; }
 };
 
+// A run with the text the reader wrote on its trace.
+struct Traced {
+  Result result;
+  std::string trace;
+};
+
 // A fresh directory for one test's files, removed with the object.
 class TempDir {
 public:
@@ -121,6 +127,33 @@ public:
   {
     TempDir dir;
     return Run(dir.Write(name, bytes));
+  }
+
+  // Runs with the trace kept; each run takes only its own text, so a test
+  // can see what one parse leaves for the next.
+  Traced RunTraced(QEVparser& parser, const std::string& path) const
+  {
+    QEVtextBufferedOutput* trace = parser.GetTraceOutput();
+    trace->SetOutputs(QEV_OUTPUT_KEEP);
+    Traced traced;
+    traced.result = Run(parser, path);
+    traced.trace = trace->String();
+    delete[] trace->Detach();
+    return traced;
+  }
+
+  Traced RunTraced(const std::string& path) const
+  {
+    std::unique_ptr<QEVparser> parser(NewParser());
+    if (!parser)
+      throw std::runtime_error("instantiate_parser gave no parser");
+    return RunTraced(*parser, path);
+  }
+
+  Traced RunBytesTraced(const std::string& bytes, const std::string& name = "input") const
+  {
+    TempDir dir;
+    return RunTraced(dir.Write(name, bytes));
   }
 
 private:

@@ -39,6 +39,23 @@ TEST(LwobTrace, ChunkWalkLines)
   EXPECT_EQ(t.trace.find("scene 'test.lwo'\n"), ReaderLines(t.trace).size());
 }
 
+// A parse that fails inside a surface leaves two levels open in the trace;
+// the next file's trace is as a fresh parser's.
+TEST(LwobTrace, AFailedParseLeavesTheTraceAsItFoundIt)
+{
+  readertest::TempDir dir;
+  std::string bad =
+      dir.Write("bad.lwo", Lwob(Surfaces({"S"}) + Surface("S", SubChunk("COLR", "\xff\xff"))));
+  std::string good = dir.Write("good.lwo", Lwob(SquarePoints() + Surfaces({"A"})
+                                                + Surface("A", SubChunk("COLR", Bytes().U32(0)))));
+  std::unique_ptr<QEVparser> parser(LwobReader().NewParser());
+  readertest::Traced failed = LwobReader().RunTraced(*parser, bad);
+  ASSERT_NE(failed.result.parse, 0);
+  readertest::Traced again = LwobReader().RunTraced(*parser, good);
+  ASSERT_TRUE(again.result.Ok()) << again.result.errors;
+  EXPECT_EQ(again.trace, LwobReader().RunTraced(good).trace);
+}
+
 struct FieldLine {
   std::string field;
   const char* line;

@@ -257,6 +257,22 @@ TEST(OffScene, FacesNamingMissingVerticesAreDropped)
     EXPECT_NE(trace.find(line), std::string::npos) << line << "\n" << trace;
 }
 
+// A parse that fails inside a face leaves its line unfinished and two levels
+// open: the line is ended and the next file's trace is as a fresh parser's.
+TEST(OffScene, AFailedParseLeavesTheTraceAsItFoundIt)
+{
+  const std::string header = Header("geometry indexed_poly fff g.geom\n");
+  Files bad({{"object.off", header}, {"g.geom", "3 1 3\n0 0 0\n1 0 0\n0 1 0\n3 1 2      "}});
+  Files good({{"object.off", header}, {"g.geom", kSquare}});
+  std::unique_ptr<QEVparser> parser(Off().NewParser());
+  readertest::Traced failed = Off().RunTraced(*parser, bad.header);
+  ASSERT_NE(failed.result.parse, 0);
+  EXPECT_EQ(failed.trace.back(), '\n') << failed.trace;
+  readertest::Traced again = Off().RunTraced(*parser, good.header);
+  ASSERT_TRUE(again.result.Ok()) << again.result.errors;
+  EXPECT_EQ(again.trace, Off().RunTraced(good.header).trace);
+}
+
 TEST(OffScene, RefusesOtherFormatsAndKeepsTheTraceState)
 {
   TempDir dir;
