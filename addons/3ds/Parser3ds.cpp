@@ -1,5 +1,7 @@
 #include "addons/3ds/Parser3ds.h"
 
+#include "addons/contract/RecordRoom.h"
+
 #include <cstdio>
 
 namespace {
@@ -152,10 +154,9 @@ pPoint3 Parser3ds::ReadPoint()
 
 void Parser3ds::CheckRecords(const Chunk3ds& chunk, uint32 count, uint32 size, const char* what)
 {
-  int64 left = chunk.End() - GetPosition();
-  if (int64(count) > left / size)
-    Fail(chunk, "expected at most " + std::to_string(left / size) + " " + what + " in its last " +
-                    std::to_string(left) + " bytes, found a count of " + std::to_string(count));
+  RecordRoom room(chunk.End() - GetPosition(), size);
+  if (!room.Holds(count))
+    Fail(chunk, room.Refusal(what, count));
 }
 
 const char* Parser3ds::ChunkName(uint16 id) const

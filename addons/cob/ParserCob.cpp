@@ -1,6 +1,7 @@
 #include "addons/cob/ParserCob.h"
 
 #include "addons/cob/CobMismatchChunk.h"
+#include "addons/contract/RecordRoom.h"
 
 #include <cstdio>
 #include <cstring>
@@ -153,13 +154,12 @@ void ParserCob::FinishChunk(const CobChunkHeader& header)
 
 void ParserCob::CheckRecords(int64 count, int64 size, const char* what)
 {
-  int64 left = BytesLeft();
   if (count < 0)
     Fail(fChunk, std::string("expected a count of ") + what + " of 0 or more, found " +
                      std::to_string(count));
-  if (size > 0 && count > left / size)
-    Fail(fChunk, "expected at most " + std::to_string(left / size) + " " + what + " in its last " +
-                     std::to_string(left) + " bytes, found a count of " + std::to_string(count));
+  RecordRoom room(BytesLeft(), size);
+  if (!room.Holds(count))
+    Fail(fChunk, room.Refusal(what, count));
 }
 
 std::string ParserCob::Describe(const CobChunkHeader& header) const

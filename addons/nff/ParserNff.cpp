@@ -1,5 +1,6 @@
 #include "addons/nff/ParserNff.h"
 
+#include "addons/contract/RecordRoom.h"
 #include "addons/nff/LexerNff.h"
 #include "addons/nff/NffFormat.h"
 
@@ -211,15 +212,6 @@ long ParserNff::ReadVertexCount()
 {
   long count;
   LexInt(count);
-  uint64 left = GetLexer()->GetInputSize() - uint64(GetLexer()->GetPosition());
-  uint64 most = left / kNffVertexBytes;
-  if (count < 0 || uint64(count) > most) {
-    char text[160];
-    std::snprintf(text, sizeof text,
-                  "polygon vertex count: expected 0 to %llu (what the %llu bytes left can hold), "
-                  "found %ld",
-                  (unsigned long long)most, (unsigned long long)left, count);
-    throw QEVparserException(QEV_ERR_BAD_VALUE, text);
-  }
+  RequireRoom(*GetLexer(), "polygon vertex count", count, kNffVertexBytes);
   return count;
 }

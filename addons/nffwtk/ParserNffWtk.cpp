@@ -1,5 +1,6 @@
 #include "addons/nffwtk/ParserNffWtk.h"
 
+#include "addons/contract/RecordRoom.h"
 #include "addons/nffwtk/LexerNffWtk.h"
 #include "addons/nffwtk/NffWtkFormat.h"
 
@@ -171,14 +172,6 @@ long ParserNffWtk::ReadCount(const char* what, long recordBytes)
 {
   long count;
   LexInt(count);
-  uint64 left = GetLexer()->GetInputSize() - uint64(GetLexer()->GetPosition());
-  uint64 most = left / uint64(recordBytes);
-  if (count < 0 || uint64(count) > most) {
-    char text[160];
-    std::snprintf(text, sizeof text,
-                  "%s: expected 0 to %llu (what the %llu bytes left can hold), found %ld", what,
-                  (unsigned long long)most, (unsigned long long)left, count);
-    throw QEVparserException(QEV_ERR_BAD_VALUE, text);
-  }
+  RequireRoom(*GetLexer(), what, count, recordBytes);
   return count;
 }

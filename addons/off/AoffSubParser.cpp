@@ -1,5 +1,6 @@
 #include "addons/off/AoffSubParser.h"
 
+#include "addons/contract/RecordRoom.h"
 #include "addons/off/LexerGeom.h"
 
 #include <algorithm>
@@ -18,9 +19,7 @@ AoffSubParser::~AoffSubParser()
 
 void AoffSubParser::CheckCount(const char* where, long count, long recordBytes)
 {
-  QEVtextLexer* lexer = GetLexer();
-  long left = long(lexer->GetInputSize() - uint64(lexer->GetPosition()));
-  long room = left / recordBytes;
-  if (count < 0 || count > room)
-    throw QEVmismatchLength(where, room, count);
+  RecordRoom room(*GetLexer(), recordBytes);
+  if (!room.Holds(count))
+    throw QEVmismatchLength(where, room.most, count);
 }

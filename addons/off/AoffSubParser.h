@@ -17,7 +17,6 @@ protected:
 
   QEVtextBufferedOutput& Trace() { return *GetTraceOutput(); }
   // A count read from the file must fit in the bytes still unread, each
-  // record taking at least recordBytes; otherwise the file is cut short or
-  // lying, and nothing is sized from it.
+  // record taking at least recordBytes.
   void CheckCount(const char* where, long count, long recordBytes);
 };
