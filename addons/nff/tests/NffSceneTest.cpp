@@ -5,7 +5,6 @@
 #include <cmath>
 
 using nfftest::kViewpoint;
-using nfftest::RunTraced;
 using readertest::Reader;
 
 namespace {
@@ -177,12 +176,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(NffScene, UnknownCommandsCostTheirLineOnly)
 {
   // A second viewpoint, and a polygon given one vertex line too many.
-  nfftest::Traced run = RunTraced(Nff(), kViewpoint +
-                                             "v\n"
-                                             "p 3\n0 0 0\n1 0 0\n0 1 0\n"
-                                             "2 2 2\n"
-                                             "foo bar\n"
-                                             "s 0 0 0 1\n");
+  readertest::Traced run = Nff().RunBytesTraced(kViewpoint +
+                                                    "v\n"
+                                                    "p 3\n0 0 0\n1 0 0\n0 1 0\n"
+                                                    "2 2 2\n"
+                                                    "foo bar\n"
+                                                    "s 0 0 0 1\n");
   ASSERT_TRUE(run.result.Ok()) << run.result.errors;
   EXPECT_EQ(run.result.scene->objects.CountItems(), 2);
   EXPECT_EQ(run.result.scene->objects[0]->CountFaces(), 1);
@@ -207,10 +206,10 @@ TEST(NffScene, CommentsAndBlankLinesAreSkipped)
 // is read, traced and dropped, and leaves no vertex behind.
 TEST(NffScene, PolygonsOfFewerThanThreeVerticesAreDropped)
 {
-  nfftest::Traced run = RunTraced(Nff(), kViewpoint +
-                                             "p 2\n0 0 0\n1 0 0\n"
-                                             "pp 0\n"
-                                             "p 3\n0 0 0\n1 0 0\n0 1 0\n");
+  readertest::Traced run = Nff().RunBytesTraced(kViewpoint +
+                                                    "p 2\n0 0 0\n1 0 0\n"
+                                                    "pp 0\n"
+                                                    "p 3\n0 0 0\n1 0 0\n0 1 0\n");
   ASSERT_TRUE(run.result.Ok()) << run.result.errors;
   pObject* mesh = run.result.scene->objects[0];
   EXPECT_EQ(mesh->CountFaces(), 1);

@@ -26,22 +26,6 @@ std::unique_ptr<pScene> Read(const std::string& bytes)
   return std::move(result.scene);
 }
 
-struct Traced {
-  Result result;
-  std::string trace;
-};
-
-Traced RunTraced(const std::string& bytes)
-{
-  readertest::TempDir dir;
-  std::unique_ptr<QEVparser> parser(Wtk().NewParser());
-  parser->GetTraceOutput()->SetOutputs(QEV_OUTPUT_KEEP);
-  Traced traced;
-  traced.result = Wtk().Run(*parser, dir.Write("input", bytes));
-  traced.trace = parser->GetTraceOutput()->String();
-  return traced;
-}
-
 void ExpectColor(const pSpectra& c, float r, float g, float b)
 {
   EXPECT_FLOAT_EQ(c.r, r);
@@ -168,7 +152,7 @@ TEST(WtkScene, WindowsLineEndsReadTheSame)
 // corners, is read and dropped with a trace line; the rest of the file loads.
 TEST(WtkScene, PolygonsThatCannotBeFacesAreDropped)
 {
-  Traced run = RunTraced(
+  readertest::Traced run = Wtk().RunBytesTraced(
       "nff\ntri\n3\n0 0 0\n1 0 0\n0 1 0\n5\n"
       "3 0 1 3 0 0xf00\n"
       "3 0 -1 2 0 0xf00\n"

@@ -1,0 +1,74 @@
+#pragma once
+
+// The ends a malformed input may come to, for the readers' tables of bad
+// files: never a crash, a scene or a message of more than one line.
+
+#include "addons/contract/testing/ReaderHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace readertest {
+
+// Which call a malformed input is to fail in.
+enum class FailsIn { kSetInput, kParse };
+
+// A non-zero code, no scene, and exactly one error line that starts with
+// `start` (the file's name and the place) and holds `message`.
+inline void ExpectOneLineFailure(const Result& r, const std::string& start,
+                                 const std::string& message, FailsIn call = FailsIn::kParse)
+{
+  if (call == FailsIn::kSetInput) {
+    EXPECT_NE(r.setInput, 0);
+  } else {
+    EXPECT_EQ(r.setInput, 0) << r.errors;
+    EXPECT_NE(r.parse, 0);
+  }
+  EXPECT_EQ(r.scene, nullptr);
+  ASSERT_FALSE(r.errors.empty());
+  EXPECT_EQ(r.errors.find('\n'), r.errors.size() - 1) << r.errors;
+  EXPECT_EQ(r.errors.rfind(start, 0), 0u) << r.errors;
+  EXPECT_NE(r.errors.find(message), std::string::npos) << r.errors;
+}
+
+// A file of another format: SetInput says 5 and nothing else.
+inline void ExpectRefused(const Result& r)
+{
+  EXPECT_EQ(r.setInput, QEV_ERR_WRONG_FORMAT) << r.errors;
+  EXPECT_EQ(r.errors, "");
+  EXPECT_EQ(r.scene, nullptr);
+}
+
+// A damaged copy of a good file: a scene, a refusal as another format, or a
+// failure of one line and no scene.
+inline void ExpectParsedOrCleanEnd(const Result& r)
+{
+  if (r.Ok())
+    return;
+  EXPECT_EQ(r.scene, nullptr);
+  if (r.setInput == QEV_ERR_WRONG_FORMAT || r.parse == QEV_ERR_WRONG_FORMAT)
+    return;
+  EXPECT_EQ(r.errors.find('\n'), r.errors.size() - 1) << r.errors;
+}
+
+// Every cut of good from firstCut bytes on, and every byte from firstByte on
+// overwritten in turn with 0xFF, 0x00 and 0x81.
+inline std::vector<std::string> CutsAndCorruptions(const std::string& good, size_t firstCut,
+                                                   size_t firstByte)
+{
+  std::vector<std::string> inputs;
+  for (size_t cut = firstCut; cut < good.size(); cut++)
+    inputs.push_back(good.substr(0, cut));
+  for (size_t at = firstByte; at < good.size(); at++) {
+    for (char value : {'\xff', '\x00', '\x81'}) {
+      std::string corrupt = good;
+      corrupt[at] = value;
+      inputs.push_back(corrupt);
+    }
+  }
+  return inputs;
+}
+
+}  // namespace readertest
