@@ -6,7 +6,7 @@ CTEST_FLAGS ?= --output-on-failure -j2 --timeout $(CTEST_TIMEOUT)
 # Extra configure options, e.g. CMAKE_ARGS="-DVELURN_FOLDERS=platform;qev".
 CMAKE_ARGS ?=
 
-.PHONY: all deps configure build test asan tsan bench run golden clean
+.PHONY: all deps configure build test asan tsan bench bench-compare fuzz fuzz-replay run golden clean
 
 all: build
 
@@ -35,6 +35,19 @@ tsan: deps
 
 bench: build
 	scripts/run-benchmarks $(BUILD_DIR)
+
+# Our readers against assimp on the same generated files: time and peak memory.
+bench-compare: build
+	bench/compare/run-compare $(BUILD_DIR)
+
+# Every reader's libFuzzer target for FUZZ_SECONDS under ASan and UBSan (clang).
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	FUZZ_SECONDS=$(FUZZ_SECONDS) fuzz/run-fuzzers
+
+# The inputs fuzzing found, replayed through every reader (part of `make test`).
+fuzz-replay: build
+	ctest --test-dir $(BUILD_DIR) $(CTEST_FLAGS) -L fuzz-replay
 
 run: build
 	scripts/run-samples $(BUILD_DIR)

@@ -1,0 +1,44 @@
+// compare-gen <directory> <tiles> [format...]: writes the generated files of
+// each format (all nine when none is named) into <directory>/<format>/ and
+// prints one line per format: its name, its main file, its size in bytes (all
+// its files), its triangles and 1 when assimp has an importer for it, else 0.
+
+#include "bench/compare/CompareFiles.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+  if (argc < 3) {
+    std::fprintf(stderr, "Usage: %s <directory> <tiles> [format...]\n", argv[0]);
+    return 2;
+  }
+  std::filesystem::path root = argv[1];
+  size_t tiles = std::strtoul(argv[2], nullptr, 10);
+  std::vector<std::string> named(argv + 3, argv + argc);
+  for (const auto& format : comparefiles::kFormats) {
+    if (!named.empty() && std::find(named.begin(), named.end(), format.name) == named.end())
+      continue;
+    std::filesystem::path dir = root / format.name;
+    std::filesystem::create_directories(dir);
+    size_t size = 0;
+    for (const auto& [name, bytes] : comparefiles::Make(format.name, tiles)) {
+      std::ofstream out(dir / name, std::ios::binary);
+      out.write(bytes.data(), std::streamsize(bytes.size()));
+      if (!out) {
+        std::fprintf(stderr, "cannot write %s\n", (dir / name).c_str());
+        return 1;
+      }
+      size += bytes.size();
+    }
+    std::printf("%s %s %zu %zu %d\n", format.name, (dir / format.file).c_str(), size,
+                tiles * comparefiles::kTileTriangles, format.assimpReads ? 1 : 0);
+  }
+  return 0;
+}

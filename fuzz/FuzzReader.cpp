@@ -1,0 +1,46 @@
+// libFuzzer target for one reader add-on, named by VELURN_FUZZ_FORMAT. Besides
+// the sanitizers' reports, a failed parse that hands over a scene or leaves no
+// one-line message is a finding.
+
+#include "fuzz/HostRun.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<fuzzhost::HostRun> gHost;
+
+void require(bool condition, const char* what, const fuzzhost::Outcome& outcome)
+{
+  if (condition)
+    return;
+  std::fprintf(stderr, "fuzz-%s: %s (SetInput %d, Parse %d)\nerrors: %s\n", VELURN_FUZZ_FORMAT,
+               what, int(outcome.setInput), int(outcome.parse), outcome.errors.c_str());
+  std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+  gHost = std::make_unique<fuzzhost::HostRun>(VELURN_ADDON_DIR, VELURN_FUZZ_FORMAT);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+  fuzzhost::Outcome outcome = gHost->Run(data, size);
+  if (outcome.setInput != 0)
+    return 0;
+  if (outcome.parse == 0) {
+    require(outcome.scene, "a successful parse handed over no scene", outcome);
+    return 0;
+  }
+  require(!outcome.scene, "a failed parse handed over a scene", outcome);
+  require(!outcome.errors.empty(), "a failed parse wrote no message", outcome);
+  size_t eol = outcome.errors.find('\n');
+  require(eol + 1 == outcome.errors.size(), "a failed parse wrote more than one line", outcome);
+  return 0;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+// Drives one reader add-on over one input the way the viewer does: a parser
+// from instantiate_parser(2048), SetInput with option 0, Parse, DetachData,
+// delete. Used by the fuzz targets and by the regression replay.
+
+#include "addons/contract/Addon.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace fuzzhost {
+
+struct Outcome {
+  int32 setInput = -1;
+  int32 parse = -1;
+  bool scene = false;  // DetachData handed over a scene
+  std::string errors;  // what the parser wrote on its error output
+};
+
+class HostRun {
+public:
+  // Loads <addonDir>/<fmt>-reader; throws when it cannot.
+  HostRun(const std::string& addonDir, const std::string& fmt);
+  ~HostRun();
+
+  // Writes the bytes as the input's files in the run's own directory and
+  // parses them. The OFF reader reads a header and the files it names: its
+  // input is split at the first two NUL bytes into "o.off", "g" and "c".
+  Outcome Run(const uint8_t* data, size_t size);
+
+  const std::string& Format() const { return fFormat; }
+
+  HostRun(const HostRun&) = delete;
+  HostRun& operator=(const HostRun&) = delete;
+
+private:
+  void WriteFile(const std::string& name, const uint8_t* data, size_t size) const;
+  std::string WriteInputs(const uint8_t* data, size_t size) const;
+
+  std::string fFormat;
+  std::string fDir;
+  velurn_instantiate_parser fInstantiate = nullptr;
+};
+
+}  // namespace fuzzhost

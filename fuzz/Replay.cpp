@@ -1,0 +1,58 @@
+// Replays the fuzzing's regression inputs through every reader, as the viewer
+// drives them. Each file under fuzz/regressions/<fmt>/ must load without a
+// crash or a sanitizer report; a failed parse must hand over no scene and
+// leave one line on the error output.
+
+#include "fuzz/HostRun.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kFormats[] = {"nff", "nffwtk", "dxf", "off", "3ds", "lwob", "iob", "cob", "3d2"};
+
+std::vector<uint8_t> read_all(const fs::path& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class ReplayTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(ReplayTest, RegressionInputsFailCleanly)
+{
+  fs::path dir = fs::path(VELURN_FUZZ_REGRESSIONS) / GetParam();
+  if (!fs::is_directory(dir))
+    GTEST_SKIP() << "no regression inputs for " << GetParam();
+  fuzzhost::HostRun host(VELURN_ADDON_DIR, GetParam());
+  int count = 0;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (!entry.is_regular_file())
+      continue;
+    std::vector<uint8_t> bytes = read_all(entry.path());
+    fuzzhost::Outcome outcome = host.Run(bytes.data(), bytes.size());
+    ++count;
+    SCOPED_TRACE(entry.path().filename().string());
+    if (outcome.setInput != 0 || outcome.parse == 0)
+      continue;
+    EXPECT_FALSE(outcome.scene);
+    ASSERT_FALSE(outcome.errors.empty());
+    EXPECT_EQ(outcome.errors.find('\n') + 1, outcome.errors.size()) << outcome.errors;
+  }
+  EXPECT_GT(count, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, ReplayTest, testing::ValuesIn(kFormats),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return std::string("r") + info.param;
+                         });
+
+}  // namespace
