@@ -1,14 +1,11 @@
-#include "addons/contract/testing/ReaderHarness.h"
+#include "addons/contract/testing/FailureChecks.h"
 #include "addons/dxf/tests/DxfText.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 namespace {
 
 using readertest::Reader;
-using readertest::Result;
 
 struct Case {
   const char* what;
@@ -71,13 +68,7 @@ TEST(DxfMalformed, FailsWithOneLineAndNoScene)
   Reader dxf("dxf");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Result result = dxf.RunBytes(c.text);
-    EXPECT_EQ(result.setInput, 0);
-    EXPECT_NE(result.parse, 0);
-    EXPECT_EQ(result.scene, nullptr);
-    EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
-    EXPECT_NE(result.errors.find(c.message), std::string::npos) << result.errors;
-    EXPECT_EQ(result.errors.rfind("input:", 0), 0u) << result.errors;
+    readertest::ExpectOneLineFailure(dxf.RunBytes(c.text), "input:", c.message);
   }
 }
 

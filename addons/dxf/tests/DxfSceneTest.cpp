@@ -28,17 +28,6 @@ std::vector<int32> Corners(const pFace& face)
   return std::vector<int32>(face.Indices(), face.Indices() + face.CountVertices());
 }
 
-// Runs the bytes and keeps the reader's trace.
-Result RunTraced(const std::string& bytes, std::string& trace)
-{
-  TempDir dir;
-  std::unique_ptr<QEVparser> parser(Dxf().NewParser());
-  parser->GetTraceOutput()->SetOutputs(QEV_OUTPUT_KEEP);
-  Result result = Dxf().Run(*parser, dir.Write("input", bytes));
-  trace = parser->GetTraceOutput()->String();
-  return result;
-}
-
 DxfText Entities()
 {
   DxfText text;
@@ -238,8 +227,7 @@ TEST(DxfScene, MeshVerticesStayWithTheMeshWhateverTheirLayer)
 
 TEST(DxfScene, ShortMeshKeepsTheFacesItCanAndSaysSo)
 {
-  std::string trace;
-  Result result = RunTraced(Mesh(3, 3, 49, 5).Str(), trace);
+  auto [result, trace] = Dxf().RunBytesTraced(Mesh(3, 3, 49, 5).Str());
   ASSERT_TRUE(result.Ok()) << result.errors;
   pObject* mesh = result.scene->objects[0];
   EXPECT_EQ(mesh->CountFaces(), 1);  // only cell (0, 0) has its four corners

@@ -1,8 +1,6 @@
-#include "addons/contract/testing/ReaderHarness.h"
+#include "addons/contract/testing/FailureChecks.h"
 
 #include <gtest/gtest.h>
-
-#include <algorithm>
 
 namespace {
 
@@ -78,12 +76,8 @@ TEST(OffMalformed, FailsWithOneLineAndNoScene)
     SCOPED_TRACE(c.what);
     TempDir dir;
     dir.Write(kGeometry, c.geometry);
-    Result result = off.Run(dir.Write("object.off", c.header));
-    EXPECT_EQ(result.setInput, 0);
-    EXPECT_NE(result.parse, 0);
-    EXPECT_EQ(result.scene, nullptr);
-    EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
-    EXPECT_NE(result.errors.find(c.message), std::string::npos) << result.errors;
+    // The message names the header or the file it failed in.
+    readertest::ExpectOneLineFailure(off.Run(dir.Write("object.off", c.header)), "", c.message);
   }
 }
 

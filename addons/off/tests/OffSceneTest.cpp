@@ -35,14 +35,7 @@ struct Files {
 
   Result Run() const { return Off().Run(header); }
 
-  Result RunTraced(std::string& trace) const
-  {
-    std::unique_ptr<QEVparser> parser(Off().NewParser());
-    parser->GetTraceOutput()->SetOutputs(QEV_OUTPUT_KEEP);
-    Result result = Off().Run(*parser, header);
-    trace = parser->GetTraceOutput()->String();
-    return result;
-  }
+  readertest::Traced RunTraced() const { return Off().RunTraced(header); }
 };
 
 const char* kSquare = "4 2 5\n0 0 0\n1 0 0\n1 1 0\n0 1 0\n3 1 2 3\n3 1 3 4\n";
@@ -132,8 +125,7 @@ TEST(OffScene, DefaultColour)
   Files files({{"object.off", Header("polygon_colors default fff 1 0 0\n"
                                      "geometry indexed_poly fff sq.geom\n")},
                {"sq.geom", kSquare}});
-  std::string trace;
-  Result result = files.RunTraced(trace);
+  auto [result, trace] = files.RunTraced();
   ASSERT_TRUE(result.Ok()) << result.errors;
   const pScene& scene = *result.scene;
   ASSERT_EQ(scene.materials.CountItems(), 1);
@@ -184,8 +176,7 @@ TEST(OffScene, TwoGeometriesColourTheFirstOnly)
                {"a.geom", kSquare},
                {"b.geom", kSquare},
                {"ab.col", "4\n1 0 0\n1 0 0\n1 0 0\n1 0 0\n"}});
-  std::string trace;
-  Result result = files.RunTraced(trace);
+  auto [result, trace] = files.RunTraced();
   ASSERT_TRUE(result.Ok()) << result.errors;
   const pScene& scene = *result.scene;
   ASSERT_EQ(scene.objects.CountItems(), 2);
@@ -225,8 +216,7 @@ TEST(OffScene, ColourIndicesPastTheListsAreDropped)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Files files({{"object.off", Header(c.header)}, {"sq.geom", kSquare}, {"sq.col", c.colors}});
-    std::string trace;
-    Result result = files.RunTraced(trace);
+    auto [result, trace] = files.RunTraced();
     ASSERT_TRUE(result.Ok()) << result.errors;
     std::string line = std::to_string(c.dropped) + " face colours dropped";
     EXPECT_NE(trace.find(line), std::string::npos) << trace;
@@ -244,8 +234,7 @@ TEST(OffScene, FacesNamingMissingVerticesAreDropped)
                {"bad.geom",
                 "3 5 0\n0 0 0\n1 0 0\n0 1 0\n"
                 "3 1 2 3\n3 1 2 4\n3 0 1 2\n2 1 2\n3 1 2 4294967297\n"}});
-  std::string trace;
-  Result result = files.RunTraced(trace);
+  auto [result, trace] = files.RunTraced();
   ASSERT_TRUE(result.Ok()) << result.errors;
   pObject* object = result.scene->objects[0];
   ASSERT_EQ(object->CountFaces(), 1);
