@@ -27,6 +27,7 @@ void LooperRegistry::RemoveLooper(const BLooper* looper)
 {
   std::lock_guard<std::mutex> guard(fMutex);
   std::erase_if(fLoopers, [looper](const LooperEntry& e) { return e.looper == looper; });
+  fWindowStates.erase(looper);
 }
 
 void LooperRegistry::SetThread(const BLooper* looper, thread_id thread)
@@ -99,6 +100,27 @@ std::vector<BLooper*> LooperRegistry::Windows() const
       windows.push_back(e.looper);
   }
   return windows;
+}
+
+void LooperRegistry::SetWindowState(const BLooper* looper, const std::string& title, bool shown)
+{
+  std::lock_guard<std::mutex> guard(fMutex);
+  // A looper already gone must leave nothing behind for its address.
+  if (std::any_of(fLoopers.begin(), fLoopers.end(),
+          [looper](const LooperEntry& e) { return e.looper == looper; }))
+    fWindowStates[looper] = WindowState{title, shown};
+}
+
+BLooper* LooperRegistry::FindWindow(const std::string& title, bool shownOnly) const
+{
+  std::lock_guard<std::mutex> guard(fMutex);
+  for (const LooperEntry& e : fLoopers) {
+    auto state = fWindowStates.find(e.looper);
+    if (e.window && state != fWindowStates.end() && state->second.title == title
+        && (state->second.shown || !shownOnly))
+      return e.looper;
+  }
+  return nullptr;
 }
 
 void LooperRegistry::AddHandler(int32 token, BHandler* handler)

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -41,14 +42,25 @@ public:
   void MarkWindow(const BLooper* looper);
   // The live windows, in creation order; no looper is touched to find them.
   std::vector<BLooper*> Windows() const;
+  // A window's title and whether it is shown, copied here by the window so
+  // that finding it never waits for its lock.
+  void SetWindowState(const BLooper* looper, const std::string& title, bool shown);
+  // The first live window, in creation order, of that title.
+  BLooper* FindWindow(const std::string& title, bool shownOnly) const;
 
   void AddHandler(int32 token, BHandler* handler);
   void RemoveHandler(int32 token);
   BHandler* Handler(int32 token) const;
 
 private:
+  struct WindowState {
+    std::string title;
+    bool shown = false;
+  };
+
   mutable std::mutex fMutex;
   std::vector<LooperEntry> fLoopers;
+  std::unordered_map<const BLooper*, WindowState> fWindowStates;
   std::unordered_map<int32, BHandler*> fHandlers;
   int32 fNextToken = 1;
 };

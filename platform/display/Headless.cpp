@@ -12,7 +12,6 @@
 #include "platform/interface/Window.h"
 
 #include <cstdio>
-#include <cstring>
 #include <png.h>
 
 namespace platform::headless {
@@ -241,15 +240,16 @@ std::vector<BWindow*> Windows()
 
 BWindow* FindWindow(const char* title)
 {
-  for (BWindow* window : Windows()) {
-    if (title != nullptr && BLooper::LockLooper(window, 1000000, nullptr)) {
-      bool match = std::strcmp(window->Title(), title) == 0;
-      window->Unlock();
-      if (match)
-        return window;
-    }
-  }
-  return nullptr;
+  if (title == nullptr)
+    return nullptr;
+  return static_cast<BWindow*>(LooperRegistry::Default().FindWindow(title, false));
+}
+
+BWindow* FindShownWindow(const char* title)
+{
+  if (title == nullptr)
+    return nullptr;
+  return static_cast<BWindow*>(LooperRegistry::Default().FindWindow(title, true));
 }
 
 }  // namespace platform::headless

@@ -59,6 +59,10 @@ void SetModifiers(uint32 modifiers);
 
 // Live windows in creation order.
 std::vector<BWindow*> Windows();
+// The first live window of that title, or the first shown one; neither
+// waits for a window that is busy (an opener blocked in a menu holds its
+// lock).
 BWindow* FindWindow(const char* title);
+BWindow* FindShownWindow(const char* title);
 
 }  // namespace platform::headless

@@ -83,6 +83,7 @@ void BWindow::Init(BRect frame, const char* title, window_look look, window_feel
   fSurface = std::make_shared<platform::Surface>(
       fFrame.IntegerWidth() + 1, fFrame.IntegerHeight() + 1, LooperToken());
   platform::LooperRegistry::Default().MarkWindow(this);
+  PublishState();
   fTopView = new BView(Bounds(), "top view", B_FOLLOW_ALL, B_WILL_DRAW);
   fTopView->Attach(this);
   fTopView->CallAllAttached();
@@ -111,6 +112,7 @@ void BWindow::Quit()
   if (!IsHidden()) {
     fShowLevel = 1;
     display()->ShowWindow(LooperToken(), false);
+    PublishState();
   }
   BLooper::Quit();
 }
@@ -138,6 +140,7 @@ void BWindow::Show()
 {
   if (--fShowLevel == 0) {
     display()->ShowWindow(LooperToken(), true);
+    PublishState();
     InvalidateWindowRect(Bounds());
   }
   if (!IsRunning())
@@ -146,8 +149,10 @@ void BWindow::Show()
 
 void BWindow::Hide()
 {
-  if (fShowLevel++ == 0)
+  if (fShowLevel++ == 0) {
     display()->ShowWindow(LooperToken(), false);
+    PublishState();
+  }
 }
 
 bool BWindow::IsHidden() const
@@ -296,6 +301,13 @@ void BWindow::SetTitle(const char* title)
 {
   fTitle = title != nullptr ? title : "";
   display()->SetTitle(LooperToken(), fTitle);
+  PublishState();
+}
+
+// Other threads find windows by title without taking their locks.
+void BWindow::PublishState()
+{
+  platform::LooperRegistry::Default().SetWindowState(this, fTitle, !IsHidden());
 }
 
 status_t BWindow::AddToSubset(BWindow* window)

@@ -106,6 +106,7 @@ private:
   void HandleKey(BMessage* message);
   void HandleActivation(bool active);
   void HandleResize(float width, float height);
+  void PublishState();
   const platform::ClipRegion* UpdateClip() const { return fUpdateClip; }
 
   std::string fTitle;

@@ -131,6 +131,41 @@ TEST(Window, ClosingWhileAnotherThreadWaitsForTheLockDoesNotDeadlock)
   EXPECT_FALSE(BLooper::IsValid(window));
 }
 
+TEST(Window, FoundByTitleWithoutWaitingForItsLock)
+{
+  using platform::headless::FindShownWindow;
+  using platform::headless::FindWindow;
+  TestWindow busy(BRect(0, 0, 49, 49), "busy");
+  // Another thread holds the window's lock, as an opener blocked in a menu does.
+  std::promise<void> locked;
+  std::promise<void> release;
+  std::thread holder([&] {
+    busy.window->Lock();
+    locked.set_value();
+    release.get_future().wait();
+    busy.window->Unlock();
+  });
+  locked.get_future().wait();
+  EXPECT_EQ(FindWindow("busy"), busy.window);
+  EXPECT_EQ(FindShownWindow("busy"), busy.window);
+
+  BWindow* menu = new BWindow(BRect(0, 0, 9, 9), "menu", B_TITLED_WINDOW, 0);
+  menu->Run();
+  EXPECT_EQ(FindWindow("menu"), menu);
+  EXPECT_EQ(FindShownWindow("menu"), nullptr) << "not shown yet";
+  ASSERT_TRUE(menu->Lock());
+  menu->Show();
+  EXPECT_EQ(FindShownWindow("menu"), menu);
+  menu->SetTitle("renamed");
+  EXPECT_EQ(FindWindow("menu"), nullptr);
+  EXPECT_EQ(FindShownWindow("renamed"), menu);
+  menu->Quit();
+  EXPECT_EQ(FindWindow("renamed"), nullptr);
+  EXPECT_EQ(FindWindow(nullptr), nullptr);
+  release.set_value();
+  holder.join();
+}
+
 TEST(Window, ResizingResizesTheFramebufferAndTheViews)
 {
   TestWindow w(BRect(0, 0, 99, 49), "resizable", 0);

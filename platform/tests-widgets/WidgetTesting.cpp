@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 RecordingWindow::RecordingWindow(BRect frame, const char* title)
     : BWindow(frame, title, B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL, 0)
@@ -91,30 +90,11 @@ void WidgetTest::Click(BView* view, BPoint where, uint32 buttons)
   ASSERT_EQ(platform::headless::Click(window, ToWindow(view, where), buttons), B_OK);
 }
 
-namespace {
-
-// Like headless::FindWindow, but a window busy elsewhere (an opener waiting
-// in a synchronous menu holds its lock) is passed over at once.
-BWindow* find_window(const char* title)
-{
-  for (BWindow* window : platform::headless::Windows()) {
-    if (!BLooper::LockLooper(window, 1000, nullptr))
-      continue;
-    bool match = std::strcmp(window->Title(), title) == 0 && !window->IsHidden();
-    window->Unlock();
-    if (match)
-      return window;
-  }
-  return nullptr;
-}
-
-}  // namespace
-
 BWindow* wait_for_window(const char* title, bigtime_t timeout)
 {
   bigtime_t deadline = system_time() + timeout;
   while (system_time() < deadline) {
-    BWindow* found = find_window(title);
+    BWindow* found = platform::headless::FindShownWindow(title);
     if (found != nullptr && platform::headless::Settle(found))
       return found;
     snooze(1000);
@@ -124,7 +104,7 @@ BWindow* wait_for_window(const char* title, bigtime_t timeout)
 
 bool has_window(const char* title)
 {
-  return find_window(title) != nullptr;
+  return platform::headless::FindWindow(title) != nullptr;
 }
 
 int32 count_color(const platform::headless::Image& image, BRect rect, rgb_color color)
