@@ -119,7 +119,7 @@ std::string Make3d2(size_t objects)
     b.U16(unsigned(i * 0x111) & 0xFFF);
   for (int i = 0; i < 32 + 3; i++)
     b.U16(0);
-  b.Append(std::string(86, '\0'));
+  b.Text(std::string(86, '\0'));
   for (size_t o = 0; o < objects; o++) {
     b.Fixed("grid" + std::to_string(o), 9).U16(side * side);
     for (int y = 0; y < side; y++)

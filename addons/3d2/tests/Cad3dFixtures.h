@@ -1,16 +1,15 @@
 #pragma once
 
 #include "addons/contract/testing/ReaderHarness.h"
-#include "addons/lwob/tests/IffBytes.h"
+#include "addons/contract/testing/Bytes.h"
 
 #include <array>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace cad3dtest {
 
-using ifftest::Bytes;
+using Bytes = readertest::BigEndianBytes;
 
 struct Light {
   unsigned on = 0;
@@ -42,7 +41,7 @@ inline std::string HeaderBytes(const Header& h)
     b.U16(p);
   for (int i = 0; i < 16 + 32 + 3; i++)
     b.U16(0xABCD);  // the unused palette half and words
-  b.Append(std::string(86, '\x55'));
+  b.Text(std::string(86, '\x55'));
   return b;
 }
 
@@ -85,20 +84,9 @@ inline const readertest::Reader& Cad3dReader()
   return reader;
 }
 
-struct Traced {
-  readertest::Result result;
-  std::string trace;
-};
-
-inline Traced RunTraced(const std::string& bytes, const std::string& name = "test.3d2")
+inline readertest::Traced RunTraced(const std::string& bytes, const std::string& name = "test.3d2")
 {
-  std::unique_ptr<QEVparser> parser(Cad3dReader().NewParser());
-  parser->GetTraceOutput()->SetOutputs(QEV_OUTPUT_KEEP);
-  readertest::TempDir dir;
-  Traced traced;
-  traced.result = Cad3dReader().Run(*parser, dir.Write(name, bytes));
-  traced.trace = parser->GetTraceOutput()->String();
-  return traced;
+  return Cad3dReader().RunBytesTraced(bytes, name);
 }
 
 }  // namespace cad3dtest

@@ -1,4 +1,5 @@
 #include "addons/3d2/tests/Cad3dFixtures.h"
+#include "addons/contract/testing/FailureChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -26,17 +27,10 @@ TEST_P(Cad3dMalformed, FailsWithOneLineAndNoScene)
 {
   const Malformed& c = GetParam();
   auto r = Cad3dReader().RunBytes(c.bytes, "bad.3d2");
-  EXPECT_EQ(r.setInput, c.setInput) << r.errors;
-  EXPECT_EQ(r.scene, nullptr);
-  if (c.setInput != 0) {
-    EXPECT_EQ(r.errors, "");
-    return;
-  }
-  EXPECT_NE(r.parse, 0);
-  ASSERT_FALSE(r.errors.empty());
-  EXPECT_EQ(r.errors.find('\n'), r.errors.size() - 1) << r.errors;
-  EXPECT_EQ(r.errors.rfind("bad.3d2: offset ", 0), 0u) << r.errors;
-  EXPECT_NE(r.errors.find(c.message), std::string::npos) << r.errors;
+  if (c.setInput == QEV_ERR_WRONG_FORMAT)
+    readertest::ExpectRefused(r);
+  else
+    readertest::ExpectOneLineFailure(r, "bad.3d2: offset ", c.message);
 }
 
 Header WrongMagic()
@@ -80,25 +74,8 @@ TEST(Cad3dMalformed, EveryTruncationAndCorruptedByteEndsCleanly)
                                                      {{0, 1, 2, 1}, {2, 1, 0, 4}})},
                            h);
   ASSERT_TRUE(Cad3dReader().RunBytes(good).Ok());
-  std::vector<std::string> inputs;
-  for (size_t cut = 240; cut < good.size(); cut++)
-    inputs.push_back(good.substr(0, cut));
-  for (size_t at = 0; at < good.size(); at++) {
-    for (char value : {'\xff', '\x00', '\x81'}) {
-      std::string corrupt = good;
-      corrupt[at] = value;
-      inputs.push_back(corrupt);
-    }
-  }
-  for (const std::string& input : inputs) {
-    auto r = Cad3dReader().RunBytes(input, "cut.3d2");
-    if (r.Ok())
-      continue;
-    EXPECT_EQ(r.scene, nullptr);
-    if (r.setInput == 5 || r.parse == 5)
-      continue;
-    EXPECT_EQ(r.errors.find('\n'), r.errors.size() - 1) << r.errors;
-  }
+  for (const std::string& input : readertest::CutsAndCorruptions(good, 240, 0))
+    readertest::ExpectParsedOrCleanEnd(Cad3dReader().RunBytes(input, "cut.3d2"));
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include "addons/lwob/tests/IffBytes.h"
 
 #include <array>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,7 +35,8 @@ inline std::string Name(const std::string& name)
 
 inline Bytes& Fraction(Bytes& b, double v)
 {
-  return b.S32(int32_t(v * 65536.0));
+  b.S32(int32_t(v * 65536.0));
+  return b;
 }
 
 inline std::string Points(const std::vector<std::array<double, 3>>& points)
@@ -95,20 +95,9 @@ inline const readertest::Reader& IobReader()
   return reader;
 }
 
-struct Traced {
-  readertest::Result result;
-  std::string trace;
-};
-
-inline Traced RunTraced(const std::string& bytes, const std::string& name = "test.iob")
+inline readertest::Traced RunTraced(const std::string& bytes, const std::string& name = "test.iob")
 {
-  std::unique_ptr<QEVparser> parser(IobReader().NewParser());
-  parser->GetTraceOutput()->SetOutputs(QEV_OUTPUT_KEEP);
-  readertest::TempDir dir;
-  Traced traced;
-  traced.result = IobReader().Run(*parser, dir.Write(name, bytes));
-  traced.trace = parser->GetTraceOutput()->String();
-  return traced;
+  return IobReader().RunBytesTraced(bytes, name);
 }
 
 // The reader's own lines: everything before the scene trace.

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <initializer_list>
-#include <memory>
 #include <string>
 
 namespace lwobtest {
@@ -38,7 +37,8 @@ inline Bytes& Polygon(Bytes& b, std::initializer_list<int> indices, int surface)
   b.U16(unsigned(indices.size()));
   for (int i : indices)
     b.U16(unsigned(i));
-  return b.S16(surface);
+  b.S16(surface);
+  return b;
 }
 
 inline std::string Surfaces(std::initializer_list<const char*> names)
@@ -54,27 +54,15 @@ inline std::string Surface(const std::string& name, const std::string& fields)
   return Chunk("SURF", Bytes().Name(name).Text(fields));
 }
 
-// Runs bytes through the add-on with the trace kept as text.
-struct Traced {
-  readertest::Result result;
-  std::string trace;
-};
-
 inline const readertest::Reader& LwobReader()
 {
   static readertest::Reader reader("lwob");
   return reader;
 }
 
-inline Traced RunTraced(const std::string& bytes, const std::string& name = "test.lwo")
+inline readertest::Traced RunTraced(const std::string& bytes, const std::string& name = "test.lwo")
 {
-  std::unique_ptr<QEVparser> parser(LwobReader().NewParser());
-  parser->GetTraceOutput()->SetOutputs(QEV_OUTPUT_KEEP);
-  readertest::TempDir dir;
-  Traced traced;
-  traced.result = LwobReader().Run(*parser, dir.Write(name, bytes));
-  traced.trace = parser->GetTraceOutput()->String();
-  return traced;
+  return LwobReader().RunBytesTraced(bytes, name);
 }
 
 }  // namespace lwobtest

@@ -1,3 +1,4 @@
+#include "addons/contract/testing/FailureChecks.h"
 #include "addons/lwob/tests/LwobFixtures.h"
 
 #include <gtest/gtest.h>
@@ -36,17 +37,10 @@ TEST_P(LwobMalformed, FailsWithOneLineAndNoScene)
 {
   const Malformed& c = GetParam();
   auto r = LwobReader().RunBytes(c.bytes, "bad.lwo");
-  EXPECT_EQ(r.setInput, c.setInput) << r.errors;
-  EXPECT_EQ(r.scene, nullptr);
-  if (c.setInput != 0) {
-    EXPECT_EQ(r.errors, "");
-    return;
-  }
-  EXPECT_NE(r.parse, 0);
-  ASSERT_FALSE(r.errors.empty());
-  EXPECT_EQ(r.errors.find('\n'), r.errors.size() - 1) << r.errors;
-  EXPECT_EQ(r.errors.rfind("bad.lwo: offset ", 0), 0u) << r.errors;
-  EXPECT_NE(r.errors.find(c.message), std::string::npos) << r.errors;
+  if (c.setInput == QEV_ERR_WRONG_FORMAT)
+    readertest::ExpectRefused(r);
+  else
+    readertest::ExpectOneLineFailure(r, "bad.lwo: offset ", c.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -117,25 +111,8 @@ TEST(LwobMalformed, EveryTruncationAndCorruptedByteEndsCleanly)
 {
   std::string good = GoodFile();
   ASSERT_TRUE(LwobReader().RunBytes(good).Ok());
-  std::vector<std::string> inputs;
-  for (size_t cut = 0; cut < good.size(); cut++)
-    inputs.push_back(good.substr(0, cut));
-  for (size_t at = 4; at < good.size(); at++) {
-    for (char value : {'\xff', '\x00', '\x81'}) {
-      std::string corrupt = good;
-      corrupt[at] = value;
-      inputs.push_back(corrupt);
-    }
-  }
-  for (const std::string& input : inputs) {
-    auto r = LwobReader().RunBytes(input, "cut.lwo");
-    if (r.Ok())
-      continue;
-    EXPECT_EQ(r.scene, nullptr);
-    if (r.setInput == 5 || r.parse == 5)
-      continue;
-    EXPECT_EQ(r.errors.find('\n'), r.errors.size() - 1) << r.errors;
-  }
+  for (const std::string& input : readertest::CutsAndCorruptions(good, 0, 4))
+    readertest::ExpectParsedOrCleanEnd(LwobReader().RunBytes(input, "cut.lwo"));
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST_P(LwobFieldLines, OneLinePerSubChunk)
   EXPECT_NE(t.trace.find(expected), std::string::npos) << t.trace;
 }
 
-Bytes Rgb(int r, int g, int b)
+std::string Rgb(int r, int g, int b)
 {
   return Bytes().U8(r).U8(g).U8(b).U8(0);
 }
