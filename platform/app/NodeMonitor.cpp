@@ -1,6 +1,7 @@
 #include "platform/app/NodeMonitor.h"
 
 #include "platform/app/Message.h"
+#include "platform/storage/DirectoryPaths.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -56,12 +57,16 @@ std::string directory_of(const std::string& path)
   return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Linux cannot open a directory by its inode, so the path of a watched
-// directory is looked for where a program's directories usually are: the
-// working directory, the executable's directory, the temporary directory,
-// and the directories directly inside them.
+// Linux cannot open a directory by its inode. A directory the program has
+// named is known by path; any other is looked for where a program's
+// directories usually are: the working directory, the executable's
+// directory, the temporary directory, and the directories directly inside
+// them.
 std::string find_directory(const node_ref& node)
 {
+  std::string known = DirectoryPaths::Default().Find(node);
+  if (!known.empty())
+    return known;
   std::vector<std::string> roots;
   char buffer[PATH_MAX];
   if (getcwd(buffer, sizeof(buffer)) != nullptr)

@@ -1,5 +1,6 @@
 #include "platform/storage/Directory.h"
 
+#include "platform/storage/DirectoryPaths.h"
 #include "platform/storage/Entry.h"
 #include "platform/storage/Node.h"
 #include "platform/storage/Path.h"
@@ -100,6 +101,7 @@ status_t BDirectory::GetNodeRef(node_ref* ref) const
     return status_from_errno(errno);
   ref->device = st.st_dev;
   ref->node = st.st_ino;
+  DirectoryPaths::Default().Remember(*ref, fPath);
   return B_OK;
 }
 

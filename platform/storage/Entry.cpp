@@ -1,6 +1,7 @@
 #include "platform/storage/Entry.h"
 
 #include "platform/storage/Directory.h"
+#include "platform/storage/DirectoryPaths.h"
 #include "platform/storage/Node.h"
 #include "platform/storage/Path.h"
 #include "platform/storage/PathText.h"
@@ -24,6 +25,7 @@ status_t resolved_directory(const std::string& directory, std::string* result)
   if (!S_ISDIR(st.st_mode))
     return B_NOT_A_DIRECTORY;
   *result = resolved;
+  DirectoryPaths::Default().Remember(node_ref(st.st_dev, st.st_ino), *result);
   return B_OK;
 }
 
@@ -59,9 +61,10 @@ status_t BEntry::SetTo(const char* path, bool traverse)
 status_t BEntry::SetTo(const entry_ref* ref, bool traverse)
 {
   Unset();
-  if (ref == nullptr || ref->name == nullptr || ref->directory_path() == nullptr)
+  std::string directory = ref != nullptr ? DirectoryPaths::Default().Of(*ref) : std::string();
+  if (ref == nullptr || ref->name == nullptr || directory.empty())
     return fStatus = B_BAD_VALUE;
-  return SetTo(join_path(ref->directory_path(), ref->name).c_str(), traverse);
+  return SetTo(join_path(directory, ref->name).c_str(), traverse);
 }
 
 status_t BEntry::SetTo(const BDirectory* dir, const char* path, bool traverse)
@@ -203,10 +206,13 @@ status_t BEntry::GetNodeRef(node_ref* ref) const
   if (fStatus != B_OK)
     return fStatus;
   struct stat st;
-  if (lstat(FullPath().c_str(), &st) != 0)
+  std::string path = FullPath();
+  if (lstat(path.c_str(), &st) != 0)
     return status_from_errno(errno);
   ref->device = st.st_dev;
   ref->node = st.st_ino;
+  if (S_ISDIR(st.st_mode))
+    DirectoryPaths::Default().Remember(*ref, path);
   return B_OK;
 }
 

@@ -11,7 +11,8 @@ struct node_ref;
 
 // Names an entry by its directory (device and inode) and its leaf name. It
 // also remembers the directory's path, since Linux cannot open a directory
-// by inode.
+// by inode; a ref made without one (from a node monitor message) is opened
+// through the path of its directory when the program has named it.
 struct entry_ref {
   entry_ref();
   entry_ref(dev_t dev, ino_t dir, const char* name);

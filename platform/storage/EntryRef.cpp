@@ -1,5 +1,7 @@
 #include "platform/storage/Entry.h"
 
+#include "platform/storage/DirectoryPaths.h"
+
 #include <cstring>
 
 namespace {
@@ -72,6 +74,8 @@ status_t entry_ref::set_directory_path(const char* path)
   char* copy = copy_text(path);
   delete[] fDirectoryPath;
   fDirectoryPath = copy;
+  if (path != nullptr && device != dev_t(-1) && directory != ino_t(-1))
+    DirectoryPaths::Default().Remember(node_ref(device, directory), path);
   return B_OK;
 }
 

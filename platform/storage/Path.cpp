@@ -1,5 +1,6 @@
 #include "platform/storage/Path.h"
 
+#include "platform/storage/DirectoryPaths.h"
 #include "platform/storage/Entry.h"
 #include "platform/storage/PathText.h"
 #include "platform/storage/StorageDefs.h"
@@ -54,9 +55,10 @@ status_t BPath::SetTo(const char* dir, const char* leaf, bool normalize)
 status_t BPath::SetTo(const entry_ref* ref)
 {
   Unset();
-  if (ref == nullptr || ref->name == nullptr || ref->directory_path() == nullptr)
+  std::string directory = ref != nullptr ? DirectoryPaths::Default().Of(*ref) : std::string();
+  if (ref == nullptr || ref->name == nullptr || directory.empty())
     return fStatus = B_BAD_VALUE;
-  return SetTo(ref->directory_path(), ref->name);
+  return SetTo(directory.c_str(), ref->name);
 }
 
 status_t BPath::SetTo(const BEntry* entry)

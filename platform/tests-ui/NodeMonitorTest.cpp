@@ -2,6 +2,7 @@
 #include "platform/app/Message.h"
 #include "platform/app/NodeMonitor.h"
 #include "platform/storage/Directory.h"
+#include "platform/storage/Entry.h"
 
 #include <gtest/gtest.h>
 
@@ -222,6 +223,33 @@ TEST_F(NodeMonitorTest, AWatcherThatQuitIsDroppedQuietly)
   // The live watcher still hears of both.
   EXPECT_EQ(collector->Wait(2).size(), 2u);
   EXPECT_EQ(stop_watching(target), B_BAD_VALUE);
+}
+
+TEST_F(NodeMonitorTest, ADirectoryTheProgramNamedIsWatchedWhereverItIs)
+{
+  // Two levels below the temporary directory: deeper than the search looks.
+  std::string nested = dir + "/nested";
+  std::string deep = nested + "/deeper";
+  ASSERT_EQ(mkdir(nested.c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(deep.c_str(), 0755), 0);
+  collector->Wait(1, 100);
+  struct stat st;
+  ASSERT_EQ(stat(deep.c_str(), &st), 0);
+  node_ref unnamed(st.st_dev, st.st_ino);
+  EXPECT_EQ(watch_node(&unnamed, B_WATCH_DIRECTORY, BMessenger(collector)), B_ENTRY_NOT_FOUND);
+
+  node_ref node;
+  ASSERT_EQ(BDirectory(deep.c_str()).GetNodeRef(&node), B_OK);
+  EXPECT_EQ(node, unnamed);
+  ASSERT_EQ(watch_node(&node, B_WATCH_DIRECTORY, BMessenger(collector)), B_OK);
+  write_file(deep + "/found.so", "x");
+  std::vector<BMessage> messages = collector->Wait(1);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(field64(messages[0], "directory"), int64(node.node));
+  // The message names the entry by its directory's node; the ref opens.
+  entry_ref ref(dev_t(messages[0].GetInt32("device", -1)), ino_t(field64(messages[0], "directory")),
+      name_of(messages[0]).c_str());
+  EXPECT_TRUE(BEntry(&ref).IsFile());
 }
 
 TEST(NodeMonitor, RejectsWhatItCannotWatch)

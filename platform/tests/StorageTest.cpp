@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -91,6 +92,29 @@ TEST_F(Storage, RefsCopyCompareAndOpen)
   EXPECT_EQ(path, At("a.nff").c_str());
   BEntry back(&ref);
   EXPECT_TRUE(back.IsFile());
+}
+
+TEST_F(Storage, RefsWithoutAPathOpenThroughADirectoryTheProgramNamed)
+{
+  fs::create_directories(root / "unnamed");
+  std::ofstream(root / "unnamed" / "u.off") << "u";
+  std::ofstream(root / "sub" / "s.off") << "s";
+  struct stat st;
+  ASSERT_EQ(stat(At("unnamed").c_str(), &st), 0);
+  entry_ref unknown(st.st_dev, st.st_ino, "u.off");
+  EXPECT_EQ(BEntry(&unknown).InitCheck(), B_BAD_VALUE);
+  EXPECT_EQ(BPath(&unknown).InitCheck(), B_BAD_VALUE);
+
+  node_ref sub;
+  ASSERT_EQ(BDirectory(At("sub").c_str()).GetNodeRef(&sub), B_OK);
+  entry_ref bare(sub.device, sub.node, "s.off");
+  EXPECT_EQ(bare.directory_path(), nullptr);
+  EXPECT_TRUE(BEntry(&bare).IsFile());
+  EXPECT_EQ(BPath(&bare), At("sub/s.off").c_str());
+
+  // A directory that moved is no longer found at its old path.
+  fs::rename(root / "sub", root / "moved");
+  EXPECT_EQ(BEntry(&bare).InitCheck(), B_BAD_VALUE);
 }
 
 TEST(Path, NormalisesAsText)
