@@ -338,37 +338,20 @@ void BListView::ScrollToSelection()
     ScrollTo(bounds.left, frame.bottom - bounds.Height());
 }
 
-// The bars are the list's siblings that target it (as a scroll view lays
-// them out); looking them up keeps no pointer that could dangle.
-BScrollBar* BListView::ScrollBarOf(orientation direction) const
-{
-  for (BView* v = PreviousSibling(); v != nullptr; v = v->PreviousSibling()) {
-    auto* bar = dynamic_cast<BScrollBar*>(v);
-    if (bar != nullptr && bar->Target() == this && bar->Orientation() == direction)
-      return bar;
-  }
-  for (BView* v = NextSibling(); v != nullptr; v = v->NextSibling()) {
-    auto* bar = dynamic_cast<BScrollBar*>(v);
-    if (bar != nullptr && bar->Target() == this && bar->Orientation() == direction)
-      return bar;
-  }
-  return nullptr;
-}
-
 void BListView::ScrollTo(BPoint where)
 {
   BView::ScrollTo(where);
   // A bar clamps the value and scrolls back here with it; equal values end
   // the exchange.
-  if (BScrollBar* bar = ScrollBarOf(B_HORIZONTAL); bar != nullptr && bar->Value() != where.x)
+  if (BScrollBar* bar = ScrollBar(B_HORIZONTAL); bar != nullptr && bar->Value() != where.x)
     bar->SetValue(where.x);
-  if (BScrollBar* bar = ScrollBarOf(B_VERTICAL); bar != nullptr && bar->Value() != where.y)
+  if (BScrollBar* bar = ScrollBar(B_VERTICAL); bar != nullptr && bar->Value() != where.y)
     bar->SetValue(where.y);
 }
 
 void BListView::MessageReceived(BMessage* message)
 {
-  BScrollBar* bar = ScrollBarOf(B_VERTICAL);
+  BScrollBar* bar = ScrollBar(B_VERTICAL);
   float delta;
   if (message->what == B_MOUSE_WHEEL_CHANGED && bar != nullptr
       && message->FindFloat("be:wheel_delta_y", &delta) == B_OK) {

@@ -82,7 +82,6 @@ private:
   bool DeselectRange(int32 from, int32 to, int32 except);
   void NotifySelection();
   void UpdateItems();
-  BScrollBar* ScrollBarOf(orientation direction) const;
 
   std::vector<BListItem*> fItems;
   list_view_type fType;

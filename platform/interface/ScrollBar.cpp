@@ -22,16 +22,31 @@ uint32 resizing_for(orientation direction)
 BScrollBar::BScrollBar(BRect frame, const char* name, BView* target, float min, float max,
     orientation direction)
     : BView(frame, name, resizing_for(direction), B_WILL_DRAW | B_FRAME_EVENTS),
-      fTarget(target),
+      fTarget(nullptr),
       fMin(min),
       fMax(max),
       fValue(std::clamp(0.0f, min, std::max(min, max))),
       fOrientation(direction)
 {
   SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
+  SetTarget(target);
 }
 
-BScrollBar::~BScrollBar() = default;
+BScrollBar::~BScrollBar()
+{
+  SetTarget(nullptr);
+}
+
+// The target knows its bars (BView::ScrollBar) and forgets them when either
+// side goes.
+void BScrollBar::SetTarget(BView* target)
+{
+  if (fTarget != nullptr)
+    std::erase(fTarget->fScrollBars, this);
+  fTarget = target;
+  if (target != nullptr)
+    target->fScrollBars.push_back(this);
+}
 
 void BScrollBar::SetValue(float value)
 {
@@ -43,33 +58,14 @@ void BScrollBar::SetValue(float value)
   ValueChanged(value);
 }
 
-namespace {
-
-bool holds(const BView* view, const BView* wanted)
-{
-  for (int32 i = 0; i < view->CountChildren(); i++) {
-    const BView* child = view->ChildAt(i);
-    if (child == wanted || holds(child, wanted))
-      return true;
-  }
-  return false;
-}
-
-}  // namespace
-
-// The target unless it has left the bar's window (it may be deleted): the
-// pointer is only compared, never followed, until it is found there.
+// The target unless it has left the bar's window; a deleted target has
+// already cleared itself from the bar.
 BView* BScrollBar::LiveTarget() const
 {
   BWindow* window = Window();
   if (fTarget == nullptr || window == nullptr)
     return fTarget;
-  for (int32 i = 0; i < window->CountChildren(); i++) {
-    const BView* top = window->ChildAt(i);
-    if (top == fTarget || holds(top, fTarget))
-      return fTarget;
-  }
-  return nullptr;
+  return fTarget->Window() == window ? fTarget : nullptr;
 }
 
 void BScrollBar::ValueChanged(float newValue)

@@ -36,7 +36,7 @@ public:
   void GetRange(float* min, float* max) const;
   void SetSteps(float smallStep, float largeStep);
   void GetSteps(float* smallStep, float* largeStep) const;
-  void SetTarget(BView* target) { fTarget = target; }
+  void SetTarget(BView* target);
   BView* Target() const { return fTarget; }
   orientation Orientation() const { return fOrientation; }
 

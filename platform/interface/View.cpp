@@ -6,6 +6,7 @@
 #include "platform/display/Painter.h"
 #include "platform/display/Surface.h"
 #include "platform/interface/Picture.h"
+#include "platform/interface/ScrollBar.h"
 #include "platform/interface/Window.h"
 
 #include <algorithm>
@@ -58,6 +59,20 @@ BView::~BView()
     delete child;
   }
   delete fLineArray;
+  // Bars that scrolled this view no longer point at it.
+  std::vector<BScrollBar*> bars;
+  bars.swap(fScrollBars);
+  for (BScrollBar* bar : bars)
+    bar->SetTarget(nullptr);
+}
+
+BScrollBar* BView::ScrollBar(orientation direction) const
+{
+  for (auto bar = fScrollBars.rbegin(); bar != fScrollBars.rend(); ++bar) {
+    if ((*bar)->Orientation() == direction)
+      return *bar;
+  }
+  return nullptr;
 }
 
 void BView::AttachedToWindow() {}

@@ -8,6 +8,7 @@
 #include <vector>
 
 class BPicture;
+class BScrollBar;
 class BWindow;
 namespace platform {
 struct PictureOp;
@@ -68,6 +69,9 @@ public:
   BWindow* Window() const { return fWindow; }
   // This view or a descendant with that name.
   BView* FindView(const char* name) const;
+  // The bar of that orientation that scrolls this view (the latest one
+  // given it as target), or NULL.
+  BScrollBar* ScrollBar(orientation direction) const;
 
   // Geometry: the frame is in the parent's coordinates, the bounds in the
   // view's own (scrolled) ones.
@@ -162,6 +166,7 @@ protected:
 private:
   friend class BWindow;
   friend class BPicture;
+  friend class BScrollBar;
 
   struct DrawState {
     rgb_color high;
@@ -201,4 +206,5 @@ private:
   BPicture* fPicture = nullptr;
   std::vector<platform::PictureOp>* fLineArray = nullptr;
   uint32 fEventMask = 0;
+  std::vector<BScrollBar*> fScrollBars;
 };

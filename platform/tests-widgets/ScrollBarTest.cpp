@@ -131,6 +131,26 @@ TEST_F(ScrollBarTest, EmptyRangeShowsNoThumbAndIgnoresClicks)
 }
 
 // Under ASan a scroll of a deleted target would be caught here.
+TEST_F(ScrollBarTest, TheTargetKnowsItsBarsUntilEitherGoes)
+{
+  window->Lock();
+  EXPECT_EQ(target->ScrollBar(B_VERTICAL), bar);
+  EXPECT_EQ(target->ScrollBar(B_HORIZONTAL), nullptr);
+  auto* across = new BScrollBar(BRect(10, 110, 109, 124), "across", target, 0, 80, B_HORIZONTAL);
+  window->AddChild(across);
+  EXPECT_EQ(target->ScrollBar(B_HORIZONTAL), across);
+  across->RemoveSelf();
+  delete across;
+  EXPECT_EQ(target->ScrollBar(B_HORIZONTAL), nullptr);
+  auto* other = new BView(BRect(0, 0, 9, 9), "other", B_FOLLOW_NONE, 0);
+  bar->SetTarget(other);
+  EXPECT_EQ(target->ScrollBar(B_VERTICAL), nullptr);
+  EXPECT_EQ(other->ScrollBar(B_VERTICAL), bar);
+  delete other;
+  EXPECT_EQ(bar->Target(), nullptr);
+  window->Unlock();
+}
+
 TEST_F(ScrollBarTest, TargetGoneFromTheWindowIsLeftAlone)
 {
   window->Lock();
