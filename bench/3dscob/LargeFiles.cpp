@@ -1,63 +1,31 @@
 #include "bench/3dscob/LargeFiles.h"
 
+#include "addons/contract/testing/Bytes.h"
+
 #include <cstdint>
-#include <cstring>
-#include <vector>
 
 namespace bench3dscob {
 
 namespace {
 
-class Bytes {
+// Chunks whose lengths are patched in once their contents are written.
+class Bytes : public readertest::LittleEndianBytes {
 public:
-  void U8(uint8_t v) { fData.push_back(char(v)); }
-  void U16(uint16_t v)
-  {
-    U8(uint8_t(v));
-    U8(uint8_t(v >> 8));
-  }
-  void U32(uint32_t v)
-  {
-    U16(uint16_t(v));
-    U16(uint16_t(v >> 16));
-  }
-  void F32(float v)
-  {
-    uint32_t bits;
-    std::memcpy(&bits, &v, sizeof(bits));
-    U32(bits);
-  }
-  void Text(const std::string& s) { fData += s; }
-  // A 3DS chunk header whose length is patched by End3ds.
   size_t Begin3ds(uint16_t id)
   {
-    size_t at = fData.size();
-    U16(id);
-    U32(0);
+    size_t at = size();
+    U16(id).U32(0);
     return at;
   }
-  void End3ds(size_t at) { Patch(at + 2, uint32_t(fData.size() - at)); }
-  // A COB chunk header whose length is patched by EndCob.
+  void End3ds(size_t at) { PatchU32(at + 2, uint32_t(size() - at)); }
+  // Returns where the chunk's data starts.
   size_t BeginCob(const char* type, int16_t minor, int32_t id, int32_t parent)
   {
-    Text(std::string(type, 4));
-    U16(0);
-    U16(uint16_t(minor));
-    U32(uint32_t(id));
-    U32(uint32_t(parent));
-    U32(0);
-    return fData.size();
+    Text(std::string(type, 4)).U16(0).U16(uint16_t(minor)).U32(uint32_t(id));
+    U32(uint32_t(parent)).U32(0);
+    return size();
   }
-  void EndCob(size_t dataStart) { Patch(dataStart - 4, uint32_t(fData.size() - dataStart)); }
-  std::string& Data() { return fData; }
-
-private:
-  void Patch(size_t at, uint32_t v)
-  {
-    for (int i = 0; i < 4; i++)
-      fData[at + size_t(i)] = char((v >> (8 * i)) & 0xFF);
-  }
-  std::string fData;
+  void EndCob(size_t dataStart) { PatchU32(dataStart - 4, uint32_t(size() - dataStart)); }
 };
 
 // A grid of cols x rows quads, two triangles each, at height `level`.
@@ -179,7 +147,7 @@ std::string Make3ds(size_t triangles, size_t meshes)
     Mesh3ds(b, g, m);
   b.End3ds(edit);
   b.End3ds(main);
-  return std::move(b.Data());
+  return b;
 }
 
 std::string MakeCob(size_t triangles, size_t meshes)
@@ -190,7 +158,7 @@ std::string MakeCob(size_t triangles, size_t meshes)
   for (size_t m = 0; m < meshes; m++)
     MeshCob(b, g, m);
   b.BeginCob("END ", 1, int32_t(2 * meshes + 1), 0);
-  return std::move(b.Data());
+  return b;
 }
 
 }  // namespace bench3dscob

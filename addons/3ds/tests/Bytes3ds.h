@@ -3,41 +3,39 @@
 // Little-endian bytes of 3D Studio files, chunk by chunk, so that each test
 // shows the bytes that matter.
 
+#include "addons/contract/testing/Bytes.h"
+
 #include <cstdint>
-#include <cstring>
 #include <initializer_list>
 #include <string>
 
 namespace bytes3ds {
 
+using Le = readertest::LittleEndianBytes;
+
 inline std::string U8(uint8_t v)
 {
-  return std::string(1, char(v));
+  return Le().U8(v);
 }
 
 inline std::string U16(uint16_t v)
 {
-  return std::string{char(v & 0xFF), char(v >> 8)};
+  return Le().U16(v);
 }
 
 inline std::string U32(uint32_t v)
 {
-  return U16(uint16_t(v & 0xFFFF)) + U16(uint16_t(v >> 16));
+  return Le().U32(v);
 }
 
 inline std::string F32(float v)
 {
-  uint32_t bits;
-  std::memcpy(&bits, &v, sizeof(bits));
-  return U32(bits);
+  return Le().F32(v);
 }
 
 inline std::string Floats(std::initializer_list<float> values)
 {
-  std::string out;
-  for (float v : values)
-    out += F32(v);
-  return out;
+  return Le().Floats(values);
 }
 
 inline std::string Name(const std::string& text)

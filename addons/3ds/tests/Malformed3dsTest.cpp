@@ -1,5 +1,5 @@
 #include "addons/3ds/tests/Bytes3ds.h"
-#include "addons/contract/testing/ReaderHarness.h"
+#include "addons/contract/testing/FailureChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -14,18 +14,8 @@ const std::string kMesh =
     Object("T", {TriMesh({Vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), Faces({{0, 1, 2}})})});
 const std::string kValid = Edit({Material("M", {Chunk(0xA020, {RgbByte(1, 2, 3)})}), kMesh});
 
-// A failed parse: a non-zero code, one line naming the file and the place,
-// and no scene.
-void ExpectCleanFailure(const readertest::Result& r, const std::string& message)
-{
-  EXPECT_EQ(r.setInput, 0) << r.errors;
-  EXPECT_NE(r.parse, 0);
-  EXPECT_EQ(r.scene, nullptr);
-  EXPECT_EQ(r.errors.find("input.3ds: offset "), 0u) << r.errors;
-  ASSERT_FALSE(r.errors.empty());
-  EXPECT_EQ(r.errors.find('\n'), r.errors.size() - 1) << r.errors;
-  EXPECT_NE(r.errors.find(message), std::string::npos) << r.errors;
-}
+// Where every message starts: the file and the byte offset.
+const char* kPlace = "input.3ds: offset ";
 
 struct Malformed {
   const char* what;
@@ -70,7 +60,7 @@ TEST(Reader3dsMalformed, FailsWithOneLine)
   readertest::Reader reader("3ds");
   for (const Malformed& c : cases) {
     SCOPED_TRACE(c.what);
-    ExpectCleanFailure(reader.RunBytes(c.bytes, "input.3ds"), c.message);
+    readertest::ExpectOneLineFailure(reader.RunBytes(c.bytes, "input.3ds"), kPlace, c.message);
   }
 }
 
@@ -88,7 +78,7 @@ TEST(Reader3dsMalformed, EveryTruncationFails)
   for (size_t size = 6; size < sample.size(); size += 7) {
     SCOPED_TRACE(size);
     readertest::Result r = reader.RunBytes(sample.substr(0, size), "input.3ds");
-    ExpectCleanFailure(r, "expected a length within the file (at most ");
+    readertest::ExpectOneLineFailure(r, kPlace, "expected a length within the file (at most ");
   }
 }
 
@@ -105,7 +95,7 @@ TEST(Reader3dsMalformed, CorruptedBytesFailCleanlyOrParse)
     if (r.parse == 0)
       EXPECT_NE(r.scene, nullptr);
     else
-      ExpectCleanFailure(r, "");
+      readertest::ExpectOneLineFailure(r, kPlace, "");
   }
 }
 

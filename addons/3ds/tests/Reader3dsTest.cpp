@@ -10,22 +10,12 @@ using namespace bytes3ds;
 
 namespace {
 
-struct Traced {
-  readertest::Result result;
-  std::string trace;
-};
+using readertest::Traced;
 
 // Runs bytes through the add-on with its trace kept.
 Traced RunTraced(const std::string& bytes)
 {
-  readertest::Reader reader("3ds");
-  std::unique_ptr<QEVparser> parser(reader.NewParser());
-  parser->GetTraceOutput()->SetOutputs(QEV_OUTPUT_KEEP);
-  readertest::TempDir dir;
-  Traced traced;
-  traced.result = reader.Run(*parser, dir.Write("input.3ds", bytes));
-  traced.trace = parser->GetTraceOutput()->String();
-  return traced;
+  return readertest::Reader("3ds").RunBytesTraced(bytes, "input.3ds");
 }
 
 readertest::Result Parse3ds(const std::string& bytes)

@@ -3,9 +3,10 @@
 // Bytes of trueSpace files in either byte order, so that each test shows the
 // bytes that matter.
 
+#include "addons/contract/testing/Bytes.h"
+
 #include <climits>
 #include <cstdint>
-#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -22,25 +23,12 @@ class Writer {
 public:
   explicit Writer(bool bigEndian = false) : fBig(bigEndian) {}
 
-  std::string Int(uint64_t v, int size) const
-  {
-    std::string out(size_t(size), '\0');
-    for (int i = 0; i < size; i++)
-      out[size_t(fBig ? size - 1 - i : i)] = char((v >> (8 * i)) & 0xFF);
-    return out;
-  }
-  std::string I8(int8_t v) const { return Int(uint8_t(v), 1); }
-  std::string I16(int16_t v) const { return Int(uint16_t(v), 2); }
-  std::string I32(int32_t v) const { return Int(uint32_t(v), 4); }
+  std::string I8(int8_t v) const { return Bytes().U8(uint8_t(v)); }
+  std::string I16(int16_t v) const { return Bytes().S16(v); }
+  std::string I32(int32_t v) const { return Bytes().S32(v); }
   std::string Floats(std::initializer_list<float> values) const
   {
-    std::string out;
-    for (float v : values) {
-      uint32_t bits;
-      std::memcpy(&bits, &v, sizeof(bits));
-      out += Int(bits, 4);
-    }
-    return out;
+    return Bytes().Floats(values);
   }
 
   // The 32-byte header line; kind 'B' is binary.
@@ -104,6 +92,13 @@ public:
   }
 
 private:
+  // Fresh bytes in this file's order.
+  readertest::Bytes Bytes() const
+  {
+    return readertest::Bytes(fBig ? readertest::ByteOrder::kBigEndian
+                                  : readertest::ByteOrder::kLittleEndian);
+  }
+
   bool fBig;
 };
 

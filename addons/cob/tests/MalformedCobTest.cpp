@@ -1,5 +1,5 @@
 #include "addons/cob/tests/BytesCob.h"
-#include "addons/contract/testing/ReaderHarness.h"
+#include "addons/contract/testing/FailureChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -12,16 +12,8 @@ namespace {
 
 const Writer le;
 
-void ExpectCleanFailure(const readertest::Result& r, const std::string& message)
-{
-  EXPECT_EQ(r.setInput, 0) << r.errors;
-  EXPECT_NE(r.parse, 0);
-  EXPECT_EQ(r.scene, nullptr);
-  EXPECT_EQ(r.errors.find("input.cob: offset "), 0u) << r.errors;
-  ASSERT_FALSE(r.errors.empty());
-  EXPECT_EQ(r.errors.find('\n'), r.errors.size() - 1) << r.errors;
-  EXPECT_NE(r.errors.find(message), std::string::npos) << r.errors;
-}
+// Where every message starts: the file and the byte offset.
+const char* kPlace = "input.cob: offset ";
 
 std::string Polygons(const std::string& afterName)
 {
@@ -81,7 +73,7 @@ TEST(ReaderCobMalformed, FailsWithOneLine)
   readertest::Reader reader("cob");
   for (const Malformed& c : cases) {
     SCOPED_TRACE(c.what);
-    ExpectCleanFailure(reader.RunBytes(c.bytes, "input.cob"), c.message);
+    readertest::ExpectOneLineFailure(reader.RunBytes(c.bytes, "input.cob"), kPlace, c.message);
   }
 }
 
@@ -98,7 +90,8 @@ TEST(ReaderCobMalformed, EveryTruncationFails)
   readertest::Reader reader("cob");
   for (size_t size = 32; size < sample.size(); size += 5) {
     SCOPED_TRACE(size);
-    ExpectCleanFailure(reader.RunBytes(sample.substr(0, size), "input.cob"), "");
+    readertest::Result r = reader.RunBytes(sample.substr(0, size), "input.cob");
+    readertest::ExpectOneLineFailure(r, kPlace, "");
   }
 }
 
@@ -114,7 +107,7 @@ TEST(ReaderCobMalformed, CorruptedBytesFailCleanlyOrParse)
     if (r.parse == 0)
       EXPECT_NE(r.scene, nullptr);
     else
-      ExpectCleanFailure(r, "");
+      readertest::ExpectOneLineFailure(r, kPlace, "");
   }
 }
 

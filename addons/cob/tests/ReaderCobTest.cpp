@@ -9,21 +9,12 @@ using namespace bytescob;
 
 namespace {
 
-struct Traced {
-  readertest::Result result;
-  std::string trace;
-};
+using readertest::Traced;
 
+// Runs bytes through the add-on with its trace kept.
 Traced RunTraced(const std::string& bytes)
 {
-  readertest::Reader reader("cob");
-  std::unique_ptr<QEVparser> parser(reader.NewParser());
-  parser->GetTraceOutput()->SetOutputs(QEV_OUTPUT_KEEP);
-  readertest::TempDir dir;
-  Traced traced;
-  traced.result = reader.Run(*parser, dir.Write("input.cob", bytes));
-  traced.trace = parser->GetTraceOutput()->String();
-  return traced;
+  return readertest::Reader("cob").RunBytesTraced(bytes, "input.cob");
 }
 
 readertest::Result ParseCob(const std::string& bytes)
