@@ -1,0 +1,251 @@
+// Redraws of large worlds in the 3-D view through its render thread, at the
+// main window's 320 x 240, on whatever OpenGL EGL gives (Mesa's llvmpipe
+// here). A pass is measured from the redraw request to its frame being in
+// the window.
+#include "app/render/OpenGLView.h"
+#include "app/render/RenderModes.h"
+#include "lib/sorvane/Sorvane.h"
+#include "platform/app/Application.h"
+#include "platform/display/Display.h"
+#include "platform/interface/Window.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+class PassView : public OpenGLView {
+public:
+  PassView()
+      : OpenGLView(BRect(0, 0, 319, 239), "openGLview", B_FOLLOW_NONE,
+            B_WILL_DRAW | B_FRAME_EVENTS, BGL_RGB | BGL_DOUBLE | BGL_DEPTH)
+  {
+  }
+
+  void Draw(BRect update) override
+  {
+    OpenGLView::Draw(update);
+    if (find_thread(nullptr) == Window()->Thread())
+      return;
+    std::lock_guard<std::mutex> guard(fMutex);
+    fPasses++;
+    fDrawn.notify_all();
+  }
+
+  int64 Passes()
+  {
+    std::lock_guard<std::mutex> guard(fMutex);
+    return fPasses;
+  }
+
+  void WaitForPasses(int64 count)
+  {
+    std::unique_lock<std::mutex> lock(fMutex);
+    fDrawn.wait(lock, [&] { return fPasses > count; });
+  }
+
+private:
+  std::mutex fMutex;
+  std::condition_variable fDrawn;
+  int64 fPasses = 0;
+};
+
+struct Viewer {
+  Viewer()
+  {
+    app = std::make_unique<BApplication>("application/x-vnd.Velurn-bench-app");
+    window = new BWindow(BRect(100, 100, 419, 339), "bench", B_TITLED_WINDOW_LOOK,
+        B_NORMAL_WINDOW_FEEL, B_NOT_RESIZABLE);
+    window->Show();
+    view = new PassView;
+    window->Lock();
+    window->AddChild(view);
+    window->Unlock();
+  }
+  ~Viewer()
+  {
+    if (window->Lock())
+      window->Quit();
+  }
+
+  // Asks for a redraw as a key does, waits for the frame and returns the
+  // passes drawn.
+  int64 Redraw(const char* key = "6")
+  {
+    int64 before = view->Passes();
+    window->Lock();
+    view->KeyDown(key, 1);
+    window->Unlock();
+    view->WaitForPasses(before);
+    window->Lock();
+    window->Unlock();
+    return view->Passes() - before;
+  }
+
+  void Show(pScene* scene, RenderModes* modes)
+  {
+    int64 before = view->Passes();
+    window->Lock();
+    view->SetScene(scene, modes);
+    window->Unlock();
+    if (scene != nullptr)
+      view->WaitForPasses(before);
+  }
+
+  std::unique_ptr<BApplication> app;
+  BWindow* window;
+  PassView* view;
+};
+
+Viewer& viewer()
+{
+  static Viewer* shared = new Viewer;
+  return *shared;
+}
+
+// A sphere of radius 1 in `stacks` x `slices` cells of two triangles each,
+// wound so that the default culling keeps the outside; the cells of every
+// `band` stacks share a material, half of them transparent when asked.
+pScene* sphere(int32 stacks, int32 slices, int32 band, bool transparent)
+{
+  pScene* scene = new pScene("sphere", 4, 4, 64, 64, 4, 4);
+  pObject* o = new pObject("sphere", (stacks + 1) * (slices + 1), 0, 2 * stacks * slices, 0);
+  for (int32 i = 0; i <= stacks; i++) {
+    float theta = float(M_PI) * i / stacks;
+    for (int32 j = 0; j <= slices; j++) {
+      float phi = 2 * float(M_PI) * j / slices;
+      o->vertices->AddItem(pPoint3(std::sin(theta) * std::cos(phi), std::cos(theta),
+          std::sin(theta) * std::sin(phi)));
+    }
+  }
+  pMaterial* m = nullptr;
+  for (int32 i = 0; i < stacks; i++) {
+    if (i % band == 0) {
+      m = new pMaterial("band");
+      m->diffuse.Set(float(i) / stacks, 0.5f, 1 - float(i) / stacks);
+      if (transparent && (i / band) % 2 == 1)
+        m->opacity = 0.5f;
+      scene->materials.AddItem(m);
+    }
+    for (int32 j = 0; j < slices; j++) {
+      int32 a = i * (slices + 1) + j;
+      int32 b = a + slices + 1;
+      o->faces.AddItem(new pFace(m, a, b, a + 1));
+      o->faces.AddItem(new pFace(m, a + 1, b, b + 1));
+    }
+  }
+  scene->objects.AddItem(o);
+  pDirectionalLight* light = new pDirectionalLight("light", pVector3(0.3f, 0.5f, 1));
+  light->SetAmbientAndDiffuse(pSpectra(0.8f, 0.8f, 0.8f));
+  scene->lights.AddItem(light);
+  scene->Preprocess(nullptr, nullptr, 0, 1);
+  scene->SetDefaultView();
+  return scene;
+}
+
+// 500 x 1000 cells: 1,000,000 triangles.
+const int32 kStacks = 500;
+const int32 kSlices = 1000;
+
+void Redraw(benchmark::State& state, RenderModes modes, int32 band, bool transparent)
+{
+  Viewer& v = viewer();
+  std::unique_ptr<pScene> scene(sphere(kStacks, kSlices, band, transparent));
+  v.Show(scene.get(), &modes);
+  for (auto _ : state)
+    v.Redraw();
+  state.counters["triangles"] = double(2 * kStacks * kSlices);
+  v.Show(nullptr, nullptr);
+}
+
+void Redraw1MTrianglesDefaultModes(benchmark::State& state)
+{
+  Redraw(state, RenderModes(), kStacks, false);
+}
+BENCHMARK(Redraw1MTrianglesDefaultModes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void Redraw1MTrianglesLitSmoothNoCulling(benchmark::State& state)
+{
+  RenderModes modes;
+  modes.lighting = 0;
+  modes.shading = RenderModes::kSmooth;
+  modes.culling = RenderModes::kCullOff;
+  Redraw(state, modes, kStacks, false);
+}
+BENCHMARK(Redraw1MTrianglesLitSmoothNoCulling)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// 50 materials, every second one transparent: two passes, 50 runs each.
+void Redraw1MTrianglesTransparentBands(benchmark::State& state)
+{
+  RenderModes modes;
+  modes.transparency = RenderModes::kTransparencyOn;
+  Redraw(state, modes, 10, true);
+}
+BENCHMARK(Redraw1MTrianglesTransparentBands)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void Redraw1MTrianglesLines(benchmark::State& state)
+{
+  RenderModes modes;
+  modes.frontFaces = RenderModes::kLines;
+  modes.backFaces = RenderModes::kLines;
+  Redraw(state, modes, kStacks, false);
+}
+BENCHMARK(Redraw1MTrianglesLines)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Showing a new world: its geometry is compiled by the first pass.
+void ShowNew1MTriangleWorld(benchmark::State& state)
+{
+  Viewer& v = viewer();
+  RenderModes modes;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<pScene> scene(sphere(kStacks, kSlices, kStacks, false));
+    state.ResumeTiming();
+    v.Show(scene.get(), &modes);
+    state.PauseTiming();
+    v.Show(nullptr, nullptr);
+    scene.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(ShowNew1MTriangleWorld)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// A burst of 100 requests while a pass draws: the counter is the passes it
+// cost, the pass in progress included.
+void BurstOf100Requests(benchmark::State& state)
+{
+  Viewer& v = viewer();
+  RenderModes modes;
+  std::unique_ptr<pScene> scene(sphere(kStacks, kSlices, kStacks, false));
+  v.Show(scene.get(), &modes);
+  int64 passes = 0;
+  for (auto _ : state) {
+    int64 before = v.view->Passes();
+    for (int32 i = 0; i < 100; i++) {
+      v.window->Lock();
+      v.view->KeyDown("6", 1);
+      v.window->Unlock();
+    }
+    v.view->WaitForPasses(before);
+    snooze(300000);
+    passes += v.view->Passes() - before;
+  }
+  state.counters["passes"] = double(passes) / double(state.iterations());
+  v.Show(nullptr, nullptr);
+}
+BENCHMARK(BurstOf100Requests)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  platform::select_display("headless");
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
