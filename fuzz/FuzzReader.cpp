@@ -1,6 +1,7 @@
 // libFuzzer target for one reader add-on, named by VELURN_FUZZ_FORMAT. Besides
-// the sanitizers' reports, a failed parse that hands over a scene or leaves no
-// one-line message is a finding.
+// the sanitizers' reports, a scene with an index past its lists, a parser
+// that reads the same input differently the second time, or a failed parse
+// that hands over a scene or leaves no one-line message, is a finding.
 
 #include "fuzz/HostRun.h"
 
@@ -32,10 +33,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
   fuzzhost::Outcome outcome = gHost->Run(data, size);
+  require(outcome.repeatable, "a second parse by the same parser ended otherwise", outcome);
   if (outcome.setInput != 0)
     return 0;
   if (outcome.parse == 0) {
     require(outcome.scene, "a successful parse handed over no scene", outcome);
+    require(outcome.fault.empty(), outcome.fault.c_str(), outcome);
     return 0;
   }
   require(!outcome.scene, "a failed parse handed over a scene", outcome);

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <unordered_set>
 
 namespace fuzzhost {
 
@@ -24,6 +25,42 @@ std::string make_run_dir()
   if (mkdtemp(pattern.data()) == nullptr)
     throw std::runtime_error("cannot make a directory for the inputs");
   return pattern;
+}
+
+// What a renderer would trip over later: an index past its list or a
+// material the scene does not own.
+std::string scene_fault(const pScene& scene)
+{
+  std::unordered_set<const pMaterial*> materials;
+  for (long m = 0; m < scene.materials.CountItems(); m++)
+    materials.insert(scene.materials[m]);
+  for (long o = 0; o < scene.objects.CountItems(); o++) {
+    const pObject* object = scene.objects[o];
+    std::string where = "object " + std::to_string(o);
+    if (object == nullptr)
+      return where + " is null";
+    int32 vertices = object->CountVertices();
+    for (long f = 0; f < object->faces.CountItems(); f++) {
+      const pFace* face = object->faces[f];
+      if (face == nullptr)
+        return where + " face " + std::to_string(f) + " is null";
+      if (face->material != nullptr && materials.count(face->material) == 0)
+        return where + " face " + std::to_string(f) + " has a material the scene does not own";
+      for (long i = 0; i < face->CountVertices(); i++)
+        if ((*face)[i] < 0 || (*face)[i] >= vertices)
+          return where + " face " + std::to_string(f) + " names vertex " + std::to_string((*face)[i]);
+    }
+    int32 points = object->linePoints.CountItems();
+    for (long d = 0; d < object->dots.CountItems(); d++)
+      if (object->dots[d] < 0 || object->dots[d] >= points)
+        return where + " dot " + std::to_string(d) + " names point " + std::to_string(object->dots[d]);
+    for (long l = 0; l < object->lines.CountItems(); l++) {
+      const pSegment& line = object->lines[l];
+      if (line.first < 0 || line.first >= points || line.second < 0 || line.second >= points)
+        return where + " line " + std::to_string(l) + " names a point past the list";
+    }
+  }
+  return "";
 }
 
 }  // namespace
@@ -81,27 +118,47 @@ std::string HostRun::WriteInputs(const uint8_t* data, size_t size) const
   return fDir + "/o.off";
 }
 
-Outcome HostRun::Run(const uint8_t* data, size_t size)
+Outcome HostRun::Pass(QEVparser& parser, const entry_ref& ref, bool viewer) const
 {
   Outcome outcome;
+  outcome.setInput = parser.SetInput(ref, 0);
+  if (outcome.setInput != 0) {
+    parser.Terminate();
+    return outcome;
+  }
+  if (viewer)
+    parser.GetTraceOutput()->SetNoOutput();
+  outcome.parse = parser.Parse();
+  if (viewer) {
+    std::unique_ptr<pScene> scene(static_cast<pScene*>(parser.DetachData()));
+    outcome.scene = scene != nullptr;
+    if (scene)
+      outcome.fault = scene_fault(*scene);
+  }
+  return outcome;
+}
+
+Outcome HostRun::Run(const uint8_t* data, size_t size)
+{
   std::string path = WriteInputs(data, size);
   std::unique_ptr<QEVparser> parser(fInstantiate(2048));
   if (!parser)
     throw std::runtime_error("instantiate_parser gave no parser");
-  parser->GetErrorOutput()->SetOutputs(QEV_OUTPUT_KEEP);
+  QEVtracer* errors = parser->GetErrorOutput();
+  errors->SetOutputs(QEV_OUTPUT_KEEP);
   entry_ref ref;
   BEntry(path.c_str(), false).GetRef(&ref);
-  outcome.setInput = parser->SetInput(ref, 0);
-  if (outcome.setInput == 0) {
-    parser->GetTraceOutput()->SetNoOutput();
-    outcome.parse = parser->Parse();
-    std::unique_ptr<pScene> scene(static_cast<pScene*>(parser->DetachData()));
-    outcome.scene = scene != nullptr;
-  } else {
-    parser->Terminate();
-  }
-  QEVtracer* errors = parser->GetErrorOutput();
+  Outcome outcome = Pass(*parser, ref, true);
   outcome.errors = errors->String();
+  delete[] errors->Detach();
+
+  // Then as the probe with -s: the same parser again, its trace written out,
+  // the scene left with the parser, which deletes it.
+  QEVtextBufferedOutput* trace = parser->GetTraceOutput();
+  trace->SetOutputs(QEV_OUTPUT_KEEP);
+  Outcome again = Pass(*parser, ref, false);
+  outcome.repeatable = again.setInput == outcome.setInput && again.parse == outcome.parse;
+  delete[] trace->Detach();
   delete[] errors->Detach();
   return outcome;
 }

@@ -1,10 +1,13 @@
 #pragma once
 
 // Drives one reader add-on over one input the way the viewer does: a parser
-// from instantiate_parser(2048), SetInput with option 0, Parse, DetachData,
-// delete. Used by the fuzz targets and by the regression replay.
+// from instantiate_parser(2048), SetInput with option 0, Parse, DetachData.
+// The same parser then reads the input again as the probe does, trace on and
+// scene left attached, before it is deleted. Used by the fuzz targets and by
+// the regression replay.
 
 #include "addons/contract/Addon.h"
+#include "platform/storage/Entry.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +19,9 @@ struct Outcome {
   int32 setInput = -1;
   int32 parse = -1;
   bool scene = false;  // DetachData handed over a scene
+  std::string fault;   // the first index or material of that scene that is out of bounds
   std::string errors;  // what the parser wrote on its error output
+  bool repeatable = true;  // the second pass, on the same parser, gave the same codes
 };
 
 class HostRun {
@@ -36,6 +41,8 @@ public:
   HostRun& operator=(const HostRun&) = delete;
 
 private:
+  // viewer: trace off and the scene detached; otherwise it stays attached.
+  Outcome Pass(QEVparser& parser, const entry_ref& ref, bool viewer) const;
   void WriteFile(const std::string& name, const uint8_t* data, size_t size) const;
   std::string WriteInputs(const uint8_t* data, size_t size) const;
 

@@ -1,7 +1,7 @@
 // Replays the fuzzing's regression inputs through every reader, as the viewer
 // drives them. Each file under fuzz/regressions/<fmt>/ must load without a
-// crash or a sanitizer report; a failed parse must hand over no scene and
-// leave one line on the error output.
+// crash or a sanitizer report and give no scene with an index past its lists;
+// a failed parse must hand over no scene and leave one line on the error output.
 
 #include "fuzz/HostRun.h"
 
@@ -41,6 +41,8 @@ TEST_P(ReplayTest, RegressionInputsFailCleanly)
     fuzzhost::Outcome outcome = host.Run(bytes.data(), bytes.size());
     ++count;
     SCOPED_TRACE(entry.path().filename().string());
+    EXPECT_EQ(outcome.fault, "");
+    EXPECT_TRUE(outcome.repeatable);
     if (outcome.setInput != 0 || outcome.parse == 0)
       continue;
     EXPECT_FALSE(outcome.scene);
