@@ -34,11 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
   fuzzhost::Outcome outcome = gHost->Run(data, size);
   require(outcome.repeatable, "a second parse by the same parser ended otherwise", outcome);
+  require(outcome.fault.empty(), outcome.fault.c_str(), outcome);
   if (outcome.setInput != 0)
     return 0;
   if (outcome.parse == 0) {
     require(outcome.scene, "a successful parse handed over no scene", outcome);
-    require(outcome.fault.empty(), outcome.fault.c_str(), outcome);
     return 0;
   }
   require(!outcome.scene, "a failed parse handed over a scene", outcome);

@@ -5,6 +5,7 @@
 #include "platform/storage/Entry.h"
 #include "qev/QEV.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +27,26 @@ std::string make_run_dir()
     throw std::runtime_error("cannot make a directory for the inputs");
   return pattern;
 }
+
+// The viewer's loader follows every parse; this one checks what it is told.
+// Fractions summed in float may pass their total by a rounding step.
+class ProgressCheck : public QEVappliInterface {
+public:
+  int32 Progress(float done, float total, float seconds) override
+  {
+    if (fFault.empty()
+        && !(std::isfinite(done) && std::isfinite(total) && std::isfinite(seconds)
+             && done >= 0.0f && done <= total * 1.0001f && seconds > 0.0f))
+      fFault = "progress " + std::to_string(done) + " of " + std::to_string(total) + " after "
+               + std::to_string(seconds) + " s";
+    return 0;
+  }
+  int32 ReportMessage(int32, const char*) override { return 0; }
+  const std::string& Fault() const { return fFault; }
+
+private:
+  std::string fFault;
+};
 
 // What a renderer would trip over later: an index past its list or a
 // material the scene does not own.
@@ -126,13 +147,18 @@ Outcome HostRun::Pass(QEVparser& parser, const entry_ref& ref, bool viewer) cons
     parser.Terminate();
     return outcome;
   }
-  if (viewer)
+  ProgressCheck progress;
+  if (viewer) {
     parser.GetTraceOutput()->SetNoOutput();
+    parser.SetAppliInterface(&progress);
+  }
   outcome.parse = parser.Parse();
+  parser.SetAppliInterface(nullptr);
+  outcome.fault = progress.Fault();
   if (viewer) {
     std::unique_ptr<pScene> scene(static_cast<pScene*>(parser.DetachData()));
     outcome.scene = scene != nullptr;
-    if (scene)
+    if (scene && outcome.fault.empty())
       outcome.fault = scene_fault(*scene);
   }
   return outcome;

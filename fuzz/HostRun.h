@@ -1,7 +1,8 @@
 #pragma once
 
 // Drives one reader add-on over one input the way the viewer does: a parser
-// from instantiate_parser(2048), SetInput with option 0, Parse, DetachData.
+// from instantiate_parser(2048), SetInput with option 0, Parse followed by an
+// application interface, DetachData.
 // The same parser then reads the input again as the probe does, trace on and
 // scene left attached, before it is deleted. Used by the fuzz targets and by
 // the regression replay.
@@ -19,7 +20,9 @@ struct Outcome {
   int32 setInput = -1;
   int32 parse = -1;
   bool scene = false;  // DetachData handed over a scene
-  std::string fault;   // the first index or material of that scene that is out of bounds
+  // A progress report out of bounds, or the first index or material of the
+  // scene that is.
+  std::string fault;
   std::string errors;  // what the parser wrote on its error output
   bool repeatable = true;  // the second pass, on the same parser, gave the same codes
 };
