@@ -7,12 +7,10 @@ using namespace cad3dtest;
 
 namespace {
 
-struct Malformed {
-  const char* name;
-  std::string bytes;
-  int32 setInput;
-  const char* message;
-};
+using readertest::FailsIn;
+using Malformed = readertest::MalformedCase;
+const FailsIn kRefused = FailsIn::kRefused;
+const FailsIn kParse = FailsIn::kParse;
 
 Header Announcing(unsigned objects)
 {
@@ -26,11 +24,7 @@ class Cad3dMalformed : public ::testing::TestWithParam<Malformed> {};
 TEST_P(Cad3dMalformed, FailsWithOneLineAndNoScene)
 {
   const Malformed& c = GetParam();
-  auto r = Cad3dReader().RunBytes(c.bytes, "bad.3d2");
-  if (c.setInput == QEV_ERR_WRONG_FORMAT)
-    readertest::ExpectRefused(r);
-  else
-    readertest::ExpectOneLineFailure(r, "bad.3d2: offset ", c.message);
+  readertest::ExpectMalformedEnd(Cad3dReader().RunBytes(c.bytes, "bad.3d2"), c, "bad.3d2: offset ");
 }
 
 Header WrongMagic()
@@ -43,28 +37,29 @@ Header WrongMagic()
 INSTANTIATE_TEST_SUITE_P(
     Inputs, Cad3dMalformed,
     ::testing::Values(
-        Malformed{"WrongMagic", Scene({Triangle("t")}, WrongMagic()), 5, ""},
-        Malformed{"HundredBytes", HeaderBytes(Header()).substr(0, 100), 5, ""},
-        Malformed{"HeaderWithoutItsPadding", HeaderBytes(Header()).substr(0, 200), 5, ""},
-        Malformed{"FewerObjectsThanAnnounced", Scene({Triangle("t")}, Announcing(2)), 0,
+        Malformed{"WrongMagic", Scene({Triangle("t")}, WrongMagic()), kRefused, ""},
+        Malformed{"HundredBytes", HeaderBytes(Header()).substr(0, 100), kRefused, ""},
+        Malformed{"HeaderWithoutItsPadding", HeaderBytes(Header()).substr(0, 200), kRefused, ""},
+        Malformed{"FewerObjectsThanAnnounced", Scene({Triangle("t")}, Announcing(2)), kParse,
                   "ReadObject: object 2 of 2 past the end of the file: expected length 11, "
                   "found 0"},
-        Malformed{"CutInsideAnObject", Scene({Triangle("t").substr(0, 20)}), 0,
+        Malformed{"CutInsideAnObject", Scene({Triangle("t").substr(0, 20)}), kParse,
                   "3 vertices of object 't' past the end of the file: expected length 18, found 9"},
-        Malformed{"CutInsideTheFaceCount", Scene({Triangle("t").substr(0, 30)}), 0,
+        Malformed{"CutInsideTheFaceCount", Scene({Triangle("t").substr(0, 30)}), kParse,
                   "ReadObjectFaces: the face count of object 't' past the end of the file: "
                   "expected length 2, found 1"},
         Malformed{"VertexCountBeyondTheFile",
-                  HeaderBytes(Announcing(1)) + Bytes().Fixed("big", 9).U16(60000).S16(0).str(), 0,
+                  HeaderBytes(Announcing(1)) + Bytes().Fixed("big", 9).U16(60000).S16(0).str(),
+                  kParse,
                   "ReadObjectVertices: 60000 vertices of object 'big' past the end of the file: "
                   "expected length 360000, found 2"},
         Malformed{"FaceCountBeyondTheFile",
-                  HeaderBytes(Announcing(1)) + Bytes().Fixed("f", 9).U16(0).U16(9000).str(), 0,
+                  HeaderBytes(Announcing(1)) + Bytes().Fixed("f", 9).U16(0).U16(9000).str(), kParse,
                   "ReadObjectFaces: 9000 faces of object 'f' past the end of the file"},
-        Malformed{"HugeObjectCountShortFile", HeaderBytes(Announcing(65535)) + "x", 0,
+        Malformed{"HugeObjectCountShortFile", HeaderBytes(Announcing(65535)) + "x", kParse,
                   "ReadObject: object 1 of 65535 past the end of the file: expected length "
                   "11, found 1"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    readertest::CaseName);
 
 TEST(Cad3dMalformed, EveryTruncationAndCorruptedByteEndsCleanly)
 {

@@ -7,13 +7,35 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace readertest {
 
-// Which call a malformed input is to fail in.
-enum class FailsIn { kSetInput, kParse };
+// Which call a malformed input is to fail in: SetInput refusing it as
+// another format without a word (see ExpectRefused), SetInput with a
+// message, or Parse.
+enum class FailsIn { kRefused, kSetInput, kParse };
+
+// One row of a reader's table of malformed inputs.
+struct MalformedCase {
+  const char* name;
+  std::string bytes;
+  FailsIn call;
+  const char* message;  // a piece of the error line
+};
+
+inline void PrintTo(const MalformedCase& c, std::ostream* os)
+{
+  *os << c.name;
+}
+
+// Test names from the cases' names.
+inline std::string CaseName(const testing::TestParamInfo<MalformedCase>& info)
+{
+  return info.param.name;
+}
 
 // A non-zero code, no scene, and exactly one error line that starts with
 // `start` (the file's name and the place) and holds `message`.
@@ -39,6 +61,15 @@ inline void ExpectRefused(const Result& r)
   EXPECT_EQ(r.setInput, QEV_ERR_WRONG_FORMAT) << r.errors;
   EXPECT_EQ(r.errors, "");
   EXPECT_EQ(r.scene, nullptr);
+}
+
+// The end of one table row, its error line starting with `start`.
+inline void ExpectMalformedEnd(const Result& r, const MalformedCase& c, const std::string& start)
+{
+  if (c.call == FailsIn::kRefused)
+    ExpectRefused(r);
+  else
+    ExpectOneLineFailure(r, start, c.message, c.call);
 }
 
 // A damaged copy of a good file: a scene, a refusal as another format, or a

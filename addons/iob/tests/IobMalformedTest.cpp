@@ -7,12 +7,10 @@ using namespace iobtest;
 
 namespace {
 
-struct Malformed {
-  const char* name;
-  std::string bytes;
-  int32 setInput;
-  const char* message;
-};
+using readertest::FailsIn;
+using Malformed = readertest::MalformedCase;
+const FailsIn kRefused = FailsIn::kRefused;
+const FailsIn kParse = FailsIn::kParse;
 
 std::string InDesc(const std::string& chunks)
 {
@@ -24,55 +22,51 @@ class IobMalformed : public ::testing::TestWithParam<Malformed> {};
 TEST_P(IobMalformed, FailsWithOneLineAndNoScene)
 {
   const Malformed& c = GetParam();
-  auto r = IobReader().RunBytes(c.bytes, "bad.iob");
-  if (c.setInput == QEV_ERR_WRONG_FORMAT)
-    readertest::ExpectRefused(r);
-  else
-    readertest::ExpectOneLineFailure(r, "bad.iob: offset ", c.message);
+  readertest::ExpectMalformedEnd(IobReader().RunBytes(c.bytes, "bad.iob"), c, "bad.iob: offset ");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, IobMalformed,
     ::testing::Values(
-        Malformed{"OtherForm", ifftest::Form("LWOB", ""), 5, ""},
-        Malformed{"ShorterThanTheHeader", "FORM", 5, ""},
-        Malformed{"FormPastTheFile", Bytes().Text("FORM").U32(64).Text("TDDD"), 0,
+        Malformed{"OtherForm", ifftest::Form("LWOB", ""), kRefused, ""},
+        Malformed{"ShorterThanTheHeader", "FORM", kRefused, ""},
+        Malformed{"FormPastTheFile", Bytes().Text("FORM").U32(64).Text("TDDD"), kParse,
                   "chunk FORM at offset 0: length 64 runs past the end of the file"},
-        Malformed{"NameNot18Bytes", Iob(Obj(Desc(Chunk("NAME", "short")))), 0,
+        Malformed{"NameNot18Bytes", Iob(Obj(Desc(Chunk("NAME", "short")))), kParse,
                   "ReadNameChunk: expected length 18, found 5"},
-        Malformed{"ShapeNot4Bytes", InDesc(Chunk("SHP2", "123")), 0,
+        Malformed{"ShapeNot4Bytes", InDesc(Chunk("SHP2", "123")), kParse,
                   "ReadShapeChunk: expected length 4, found 3"},
-        Malformed{"PositionNot12Bytes", InDesc(Chunk("POSI", std::string(8, 'x'))), 0,
+        Malformed{"PositionNot12Bytes", InDesc(Chunk("POSI", std::string(8, 'x'))), kParse,
                   "ReadPositionChunk: expected length 12, found 8"},
-        Malformed{"AxisNot36Bytes", InDesc(Chunk("AXIS", std::string(24, 'x'))), 0,
+        Malformed{"AxisNot36Bytes", InDesc(Chunk("AXIS", std::string(24, 'x'))), kParse,
                   "ReadAxisChunk: expected length 36, found 24"},
-        Malformed{"PropertiesNot8Bytes", InDesc(Chunk("PRP1", std::string(6, 'x'))), 0,
+        Malformed{"PropertiesNot8Bytes", InDesc(Chunk("PRP1", std::string(6, 'x'))), kParse,
                   "ReadObjectPropertiesChunk: expected length 8, found 6"},
-        Malformed{"IntensityNot12Bytes", InDesc(Chunk("INT1", std::string(14, 'x'))), 0,
+        Malformed{"IntensityNot12Bytes", InDesc(Chunk("INT1", std::string(14, 'x'))), kParse,
                   "ReadIntensityChunk: expected length 12, found 14"},
         Malformed{"PointCountBeyondTheChunk",
-                  InDesc(Chunk("PNTS", Bytes().S16(10).S32(0).S32(0).S32(0))), 0,
+                  InDesc(Chunk("PNTS", Bytes().S16(10).S32(0).S32(0).S32(0))), kParse,
                   "ReadPointsChunk: expected length 122, found 14"},
-        Malformed{"NegativeEdgeCount", InDesc(Chunk("EDGE", Bytes().S16(-3))), 0,
+        Malformed{"NegativeEdgeCount", InDesc(Chunk("EDGE", Bytes().S16(-3))), kParse,
                   "ReadEdgesChunk: count -3 is negative"},
         Malformed{"FaceCountBeyondTheChunk",
-                  InDesc(Points({{0, 0, 0}}) + Chunk("FACE", Bytes().S16(32767))), 0,
+                  InDesc(Points({{0, 0, 0}}) + Chunk("FACE", Bytes().S16(32767))), kParse,
                   "ReadFacesChunk: expected length 196604, found 2"},
         Malformed{"ColorListOfTheWrongLength",
-                  InDesc(Square() + Chunk("CLST", Bytes().S16(2).U8(1).U8(2).U8(3))), 0,
+                  InDesc(Square() + Chunk("CLST", Bytes().S16(2).U8(1).U8(2).U8(3))), kParse,
                   "ReadFacesColorChunk: expected length 8, found 5"},
         Malformed{"TransparencyListOfTheWrongLength",
-                  InDesc(Square() + Chunk("TLST", Bytes().S16(1).U8(1).U8(2).U8(3).U8(4))), 0,
+                  InDesc(Square() + Chunk("TLST", Bytes().S16(1).U8(1).U8(2).U8(3).U8(4))), kParse,
                   "ReadFacesTransparencyChunk: expected length 5, found 6"},
-        Malformed{"ColourShorterThanItsValue", InDesc(Chunk("REFL", "ab")), 0,
+        Malformed{"ColourShorterThanItsValue", InDesc(Chunk("REFL", "ab")), kParse,
                   "its reader needed 4 bytes, the chunk holds 2"},
         Malformed{"DescriptionPastItsObject",
-                  Iob(Obj(Bytes().Text("DESC").U32(100).Text(Name("o")))), 0,
+                  Iob(Obj(Bytes().Text("DESC").U32(100).Text(Name("o")))), kParse,
                   "length 100 runs past the end of chunk OBJ  at offset 12"},
-        Malformed{"CutChunkHeader", Iob(Obj(Desc(Name("o")) + "TOB")), 0,
+        Malformed{"CutChunkHeader", Iob(Obj(Desc(Name("o")) + "TOB")), kParse,
                   "needs 8 bytes, 3 left in chunk OBJ "},
-        Malformed{"Garbage", Iob(std::string(40, '\x7f')), 0, "runs past the end"}),
-    [](const auto& info) { return std::string(info.param.name); });
+        Malformed{"Garbage", Iob(std::string(40, '\x7f')), kParse, "runs past the end"}),
+    readertest::CaseName);
 
 std::string GoodFile()
 {

@@ -7,12 +7,10 @@ using namespace lwobtest;
 
 namespace {
 
-struct Malformed {
-  const char* name;
-  std::string bytes;
-  int32 setInput;       // expected SetInput result
-  const char* message;  // part of the one-line error, for a failed parse
-};
+using readertest::FailsIn;
+using Malformed = readertest::MalformedCase;
+const FailsIn kRefused = FailsIn::kRefused;
+const FailsIn kParse = FailsIn::kParse;
 
 // A polygon whose detail polygons each have details, n levels deep.
 std::string NestedDetails(int levels)
@@ -36,61 +34,59 @@ class LwobMalformed : public ::testing::TestWithParam<Malformed> {};
 TEST_P(LwobMalformed, FailsWithOneLineAndNoScene)
 {
   const Malformed& c = GetParam();
-  auto r = LwobReader().RunBytes(c.bytes, "bad.lwo");
-  if (c.setInput == QEV_ERR_WRONG_FORMAT)
-    readertest::ExpectRefused(r);
-  else
-    readertest::ExpectOneLineFailure(r, "bad.lwo: offset ", c.message);
+  readertest::ExpectMalformedEnd(LwobReader().RunBytes(c.bytes, "bad.lwo"), c, "bad.lwo: offset ");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, LwobMalformed,
     ::testing::Values(
-        Malformed{"OtherForm", ifftest::Form("ILBM", Chunk("BMHD", "12")), 5, ""},
-        Malformed{"ShorterThanTheHeader", "FORM\0\0", 5, ""}, Malformed{"Empty", "", 5, ""},
-        Malformed{"FormPastTheFile", Bytes().Text("FORM").U32(1000).Text("LWOB"), 0,
+        Malformed{"OtherForm", ifftest::Form("ILBM", Chunk("BMHD", "12")), kRefused, ""},
+        Malformed{"ShorterThanTheHeader", "FORM\0\0", kRefused, ""},
+        Malformed{"Empty", "", kRefused, ""},
+        Malformed{"FormPastTheFile", Bytes().Text("FORM").U32(1000).Text("LWOB"), kParse,
                   "chunk FORM at offset 0: length 1000 runs past the end of the file (12 bytes)"},
-        Malformed{"FormWithoutRoomForItsType", Bytes().Text("FORM").U32(2).Text("LWOB"), 0,
+        Malformed{"FormWithoutRoomForItsType", Bytes().Text("FORM").U32(2).Text("LWOB"), kParse,
                   "length 2 cannot hold the form type"},
-        Malformed{"ChunkPastTheForm", Lwob(Raw("PNTS", 100, std::string(12, '\0'))), 0,
+        Malformed{"ChunkPastTheForm", Lwob(Raw("PNTS", 100, std::string(12, '\0'))), kParse,
                   "chunk PNTS at offset 12: length 100 runs past the end of chunk FORM"},
-        Malformed{"HugeChunkLength", Lwob(Raw("POLS", 0xFFFFFFF0u, "")), 0,
+        Malformed{"HugeChunkLength", Lwob(Raw("POLS", 0xFFFFFFF0u, "")), kParse,
                   "length 4294967280 runs past the end"},
-        Malformed{"CutChunkHeader", Lwob(SquarePoints() + "PNT"), 0,
+        Malformed{"CutChunkHeader", Lwob(SquarePoints() + "PNT"), kParse,
                   "chunk header at offset 80: needs 8 bytes, 3 left in chunk FORM"},
-        Malformed{"PointsNotWhole", Lwob(Chunk("PNTS", std::string(40, '\0'))), 0,
+        Malformed{"PointsNotWhole", Lwob(Chunk("PNTS", std::string(40, '\0'))), kParse,
                   "ReadPointsChunk: expected length 36, found 40"},
         Malformed{"PolygonCountBeyondChunk",
                   Lwob(SquarePoints() + Surfaces({"S"}) + Chunk("POLS", Bytes().U16(100).U16(0))),
-                  0,
+                  kParse,
                   "bad.lwo: offset 100: polygon vertices and surface: needs 202 bytes, 2 left in "
                   "chunk POLS at offset 90"},
         Malformed{"PolygonCutInItsCount",
-                  Lwob(SquarePoints() + Surfaces({"S"}) + Chunk("POLS", "\x01")), 0,
+                  Lwob(SquarePoints() + Surfaces({"S"}) + Chunk("POLS", "\x01")), kParse,
                   "bad.lwo: offset 98: polygon: needs 2 bytes, 1 left"},
         Malformed{"DetailCountMissing",
                   Lwob(SquarePoints() + Surfaces({"S"})
                        + Chunk("POLS", Bytes().U16(3).U16(0).U16(1).U16(2).S16(-1))),
-                  0, "offset 108: detail polygon count: needs 2 bytes, 0 left"},
+                  kParse, "offset 108: detail polygon count: needs 2 bytes, 0 left"},
         Malformed{"DetailsNestedTooDeep",
-                  Lwob(SquarePoints() + Surfaces({"S"}) + Chunk("POLS", NestedDetails(12))), 0,
+                  Lwob(SquarePoints() + Surfaces({"S"}) + Chunk("POLS", NestedDetails(12))), kParse,
                   "nested deeper than 8 levels"},
         Malformed{
-            "SurfaceNameWithoutNul", Lwob(Chunk("SRFS", "Skin")), 0,
+            "SurfaceNameWithoutNul", Lwob(Chunk("SRFS", "Skin")), kParse,
             "name at offset 20: no terminating NUL before the end of chunk SRFS at offset 12"},
-        Malformed{"SurfChunkNameWithoutNul", Lwob(Surfaces({"S"}) + Chunk("SURF", "Skin")), 0,
+        Malformed{"SurfChunkNameWithoutNul", Lwob(Surfaces({"S"}) + Chunk("SURF", "Skin")), kParse,
                   "no terminating NUL before the end of chunk SURF"},
         Malformed{"SubChunkPastItsSurface",
-                  Lwob(Surfaces({"S"}) + Chunk("SURF", Bytes().Name("S").Text("COLR").U16(200))), 0,
+                  Lwob(Surfaces({"S"}) + Chunk("SURF", Bytes().Name("S").Text("COLR").U16(200))),
+                  kParse,
                   "chunk COLR at offset 32: length 200 runs past the end of chunk SURF at offset "
                   "22, which ends at offset 38"},
         Malformed{"SubChunkShorterThanItsValue",
                   Lwob(Surfaces({"S"})
                        + Surface("S", SubChunk("COLR", "\xff\xff") + SubChunk("SPEC", "\x01\x00"))),
-                  0, "chunk COLR at offset 32: its reader needed 4 bytes, the chunk holds 2"},
-        Malformed{"GarbageAfterTheHeader", Lwob(std::string(64, '\xff')), 0,
+                  kParse, "chunk COLR at offset 32: its reader needed 4 bytes, the chunk holds 2"},
+        Malformed{"GarbageAfterTheHeader", Lwob(std::string(64, '\xff')), kParse,
                   "chunk ???? at offset 12: length 4294967295 runs past the end"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    readertest::CaseName);
 
 std::string GoodFile()
 {

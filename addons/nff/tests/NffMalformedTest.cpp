@@ -8,17 +8,9 @@ using nfftest::kViewpoint;
 namespace {
 
 using readertest::FailsIn;
+using readertest::MalformedCase;
 const FailsIn kSetInput = FailsIn::kSetInput;
 const FailsIn kParse = FailsIn::kParse;
-
-struct MalformedCase {
-  const char* name;
-  std::string bytes;
-  FailsIn call;
-  const char* message;  // a piece of the error line
-};
-
-void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.name; }
 
 class NffMalformed : public testing::TestWithParam<MalformedCase> {};
 
@@ -28,7 +20,7 @@ TEST_P(NffMalformed, FailsWithOneLineNamingFileAndLine)
 {
   static const readertest::Reader reader("nff");
   const MalformedCase& c = GetParam();
-  readertest::ExpectOneLineFailure(reader.RunBytes(c.bytes), "input:", c.message, c.call);
+  readertest::ExpectMalformedEnd(reader.RunBytes(c.bytes), c, "input:");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,17 +5,9 @@
 namespace {
 
 using readertest::FailsIn;
+using readertest::MalformedCase;
 const FailsIn kSetInput = FailsIn::kSetInput;
 const FailsIn kParse = FailsIn::kParse;
-
-struct MalformedCase {
-  const char* name;
-  std::string bytes;
-  FailsIn call;
-  const char* message;  // a piece of the error line
-};
-
-void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.name; }
 
 class WtkMalformed : public testing::TestWithParam<MalformedCase> {};
 
@@ -27,7 +19,7 @@ TEST_P(WtkMalformed, FailsWithOneLineNamingFileAndLine)
 {
   static const readertest::Reader reader("nffwtk");
   const MalformedCase& c = GetParam();
-  readertest::ExpectOneLineFailure(reader.RunBytes(c.bytes), "input:", c.message, c.call);
+  readertest::ExpectMalformedEnd(reader.RunBytes(c.bytes), c, "input:");
 }
 
 INSTANTIATE_TEST_SUITE_P(
