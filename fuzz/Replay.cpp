@@ -1,5 +1,6 @@
-// Replays the fuzzing's regression inputs through every reader, as the viewer
-// drives them. Each file under fuzz/regressions/<fmt>/ must load without a
+// Replays the fuzzing's regression inputs and seeds through every reader, as
+// the viewer drives them. Each file under fuzz/regressions/<fmt>/ and
+// fuzz/seeds/<fmt>/ must load without a
 // crash or a sanitizer report and give no scene with an index past its lists;
 // a failed parse must hand over no scene and leave one line on the error output.
 
@@ -27,20 +28,29 @@ std::vector<uint8_t> read_all(const fs::path& path)
 
 class ReplayTest : public testing::TestWithParam<const char*> {};
 
-TEST_P(ReplayTest, RegressionInputsFailCleanly)
+std::vector<fs::path> inputs_of(const std::string& fmt)
 {
-  fs::path dir = fs::path(VELURN_FUZZ_REGRESSIONS) / GetParam();
-  if (!fs::is_directory(dir))
-    GTEST_SKIP() << "no regression inputs for " << GetParam();
-  fuzzhost::HostRun host(VELURN_ADDON_DIR, GetParam());
-  int count = 0;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    if (!entry.is_regular_file())
+  std::vector<fs::path> inputs;
+  for (const char* set : {"regressions", "seeds"}) {
+    fs::path dir = fs::path(VELURN_FUZZ_DIR) / set / fmt;
+    if (!fs::is_directory(dir))
       continue;
-    std::vector<uint8_t> bytes = read_all(entry.path());
+    for (const auto& entry : fs::directory_iterator(dir))
+      if (entry.is_regular_file())
+        inputs.push_back(entry.path());
+  }
+  return inputs;
+}
+
+TEST_P(ReplayTest, InputsLoadCleanly)
+{
+  std::vector<fs::path> inputs = inputs_of(GetParam());
+  ASSERT_FALSE(inputs.empty()) << "no seeds for " << GetParam();
+  fuzzhost::HostRun host(VELURN_ADDON_DIR, GetParam());
+  for (const fs::path& path : inputs) {
+    std::vector<uint8_t> bytes = read_all(path);
     fuzzhost::Outcome outcome = host.Run(bytes.data(), bytes.size());
-    ++count;
-    SCOPED_TRACE(entry.path().filename().string());
+    SCOPED_TRACE(path.string());
     EXPECT_EQ(outcome.fault, "");
     EXPECT_TRUE(outcome.repeatable);
     if (outcome.setInput != 0 || outcome.parse == 0)
@@ -49,7 +59,6 @@ TEST_P(ReplayTest, RegressionInputsFailCleanly)
     ASSERT_FALSE(outcome.errors.empty());
     EXPECT_EQ(outcome.errors.find('\n') + 1, outcome.errors.size()) << outcome.errors;
   }
-  EXPECT_GT(count, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, ReplayTest, testing::ValuesIn(kFormats),
