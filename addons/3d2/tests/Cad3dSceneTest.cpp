@@ -1,4 +1,5 @@
 #include "addons/3d2/tests/Cad3dFixtures.h"
+#include "addons/contract/testing/SceneChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -6,19 +7,11 @@ using namespace cad3dtest;
 
 namespace {
 
-void ExpectSpectra(const pSpectra& c, float r, float g, float b)
-{
-  EXPECT_NEAR(c.r, r, 1e-4);
-  EXPECT_NEAR(c.g, g, 1e-4);
-  EXPECT_NEAR(c.b, b, 1e-4);
-}
+using readertest::ExpectColorNear;
+using readertest::ExpectPointNear;
 
-void ExpectPoint(const pPoint3& p, float x, float y, float z)
-{
-  EXPECT_NEAR(p.x, x, 1e-4);
-  EXPECT_NEAR(p.y, y, 1e-4);
-  EXPECT_NEAR(p.z, z, 1e-4);
-}
+// Values read as bytes, fractions or scaled integers.
+const float kNear = 1e-4f;
 
 TEST(Cad3dScene, PaletteMaterialsAndFaceColourWords)
 {
@@ -33,11 +26,11 @@ TEST(Cad3dScene, PaletteMaterialsAndFaceColourWords)
   pScene& s = *r.scene;
   ASSERT_EQ(s.materials.CountItems(), 16);
   EXPECT_STREQ(s.materials[15]->name, "material 15");
-  ExpectSpectra(s.materials[0]->diffuse, 1, 0, 0);
-  ExpectSpectra(s.materials[0]->ambient, 1, 0, 0);
-  ExpectSpectra(s.materials[1]->diffuse, 0.4667f, 0.4667f, 0.4667f);
-  ExpectSpectra(s.materials[3]->diffuse, 0, 1, 0);
-  ExpectSpectra(s.materials[1]->specular, 0.5f, 0.5f, 0.5f);
+  ExpectColorNear(s.materials[0]->diffuse, 1, 0, 0, kNear);
+  ExpectColorNear(s.materials[0]->ambient, 1, 0, 0, kNear);
+  ExpectColorNear(s.materials[1]->diffuse, 0.4667f, 0.4667f, 0.4667f, kNear);
+  ExpectColorNear(s.materials[3]->diffuse, 0, 1, 0, kNear);
+  ExpectColorNear(s.materials[1]->specular, 0.5f, 0.5f, 0.5f, kNear);
   EXPECT_FLOAT_EQ(s.materials[1]->shininess, 10.0f);
   pObject& o = *s.objects[0];
   EXPECT_STREQ(o.name, "desk");
@@ -45,7 +38,7 @@ TEST(Cad3dScene, PaletteMaterialsAndFaceColourWords)
   EXPECT_EQ(o.faces[0]->material, s.materials[3]);
   EXPECT_EQ(o.faces[1]->material, s.materials[1]);
   // The reader keeps the library's ambient light.
-  ExpectSpectra(s.ambientLight, 0.2f, 0.2f, 0.2f);
+  ExpectColorNear(s.ambientLight, 0.2f, 0.2f, 0.2f, kNear);
 }
 
 TEST(Cad3dScene, VerticesAreHundredths)
@@ -54,8 +47,8 @@ TEST(Cad3dScene, VerticesAreHundredths)
       Scene({Object("v", {{150, -20, 3}, {-150, 20, -3}}, {}), Triangle("t")}));
   ASSERT_TRUE(r.Ok()) << r.errors;
   r.scene->Unnormalize();
-  ExpectPoint((*r.scene->objects[0]->vertices)[0], 1.5f, -0.2f, 0.03f);
-  ExpectPoint((*r.scene->objects[1]->vertices)[1], 1.0f, 0.0f, 0.0f);
+  ExpectPointNear((*r.scene->objects[0]->vertices)[0], 1.5f, -0.2f, 0.03f, kNear);
+  ExpectPointNear((*r.scene->objects[1]->vertices)[1], 1.0f, 0.0f, 0.0f, kNear);
 }
 
 TEST(Cad3dScene, SwitchedOnLightsArePositionalWithTheirBrightness)
@@ -71,14 +64,14 @@ TEST(Cad3dScene, SwitchedOnLightsArePositionalWithTheirBrightness)
   EXPECT_STREQ(s.lights[0]->name, "light A");
   EXPECT_STREQ(s.lights[1]->name, "light C");
   ASSERT_TRUE(s.lights[0]->IsPositional());
-  ExpectSpectra(s.lights[0]->ambient, 0.7f, 0.7f, 0.7f);
-  ExpectSpectra(s.lights[0]->diffuse, 0.7f, 0.7f, 0.7f);
-  ExpectSpectra(s.lights[0]->specular, 0.7f, 0.7f, 0.7f);
-  ExpectSpectra(s.lights[1]->diffuse, 1, 1, 1);
+  ExpectColorNear(s.lights[0]->ambient, 0.7f, 0.7f, 0.7f, kNear);
+  ExpectColorNear(s.lights[0]->diffuse, 0.7f, 0.7f, 0.7f, kNear);
+  ExpectColorNear(s.lights[0]->specular, 0.7f, 0.7f, 0.7f, kNear);
+  ExpectColorNear(s.lights[1]->diffuse, 1, 1, 1, kNear);
   s.Unnormalize();
   // The stored coordinates read backwards: s2, s1, s0.
-  ExpectPoint(static_cast<pPositionalLight*>(s.lights[0])->position, 1, 2, 3);
-  ExpectPoint(static_cast<pPositionalLight*>(s.lights[1])->position, 0.5f, 0, -1);
+  ExpectPointNear(static_cast<pPositionalLight*>(s.lights[0])->position, 1, 2, 3, kNear);
+  ExpectPointNear(static_cast<pPositionalLight*>(s.lights[1])->position, 0.5f, 0, -1, kNear);
 }
 
 TEST(Cad3dScene, WithoutLightsTheSceneGetsTheDefaultOne)

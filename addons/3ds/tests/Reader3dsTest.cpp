@@ -1,5 +1,6 @@
 #include "addons/3ds/tests/Bytes3ds.h"
 #include "addons/contract/testing/ReaderHarness.h"
+#include "addons/contract/testing/SceneChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@ using namespace bytes3ds;
 
 namespace {
 
+using readertest::ExpectColor;
+using readertest::MaterialNamed;
 using readertest::Traced;
 
 // Runs bytes through the add-on with its trace kept.
@@ -30,19 +33,6 @@ std::vector<std::string> Lines(const std::string& text)
   for (std::string line; std::getline(in, line);)
     lines.push_back(line);
   return lines;
-}
-
-pMaterial* MaterialNamed(pScene& scene, const char* name)
-{
-  int32 index = scene.materials.Search(name);
-  return index < 0 ? nullptr : scene.materials[index];
-}
-
-void ExpectColor(const pSpectra& c, float r, float g, float b)
-{
-  EXPECT_FLOAT_EQ(c.r, r);
-  EXPECT_FLOAT_EQ(c.g, g);
-  EXPECT_FLOAT_EQ(c.b, b);
 }
 
 // The material example: MAT_NAME RED and a byte diffuse colour.

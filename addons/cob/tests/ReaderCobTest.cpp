@@ -1,5 +1,6 @@
 #include "addons/cob/tests/BytesCob.h"
 #include "addons/contract/testing/ReaderHarness.h"
+#include "addons/contract/testing/SceneChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@ using namespace bytescob;
 
 namespace {
 
+using readertest::ExpectPoint;
 using readertest::Traced;
 
 // Runs bytes through the add-on with its trace kept.
@@ -30,13 +32,6 @@ std::string Triangle(const Writer& w, int32_t id, const std::string& name, int16
   return w.Chunk("PolH", 2, id, 0,
                  w.PolygonsData(name, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, OneTriangle(material),
                                 position));
-}
-
-void ExpectPoint(const pPoint3& p, float x, float y, float z)
-{
-  EXPECT_FLOAT_EQ(p.x, x);
-  EXPECT_FLOAT_EQ(p.y, y);
-  EXPECT_FLOAT_EQ(p.z, z);
 }
 
 TEST(ReaderCobFormat, RefusesOtherFiles)

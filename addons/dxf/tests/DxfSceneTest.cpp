@@ -1,4 +1,5 @@
 #include "addons/contract/testing/ReaderHarness.h"
+#include "addons/contract/testing/SceneChecks.h"
 #include "addons/dxf/tests/DxfText.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@
 
 namespace {
 
+using readertest::Corners;
+using readertest::ObjectNamed;
 using readertest::Reader;
 using readertest::Result;
 using readertest::TempDir;
@@ -15,17 +18,6 @@ const Reader& Dxf()
 {
   static Reader reader("dxf");
   return reader;
-}
-
-pObject* ObjectNamed(const pScene& scene, const char* name)
-{
-  int32 index = scene.objects.Search(name);
-  return index < 0 ? nullptr : scene.objects[index];
-}
-
-std::vector<int32> Corners(const pFace& face)
-{
-  return std::vector<int32>(face.Indices(), face.Indices() + face.CountVertices());
 }
 
 DxfText Entities()

@@ -1,3 +1,4 @@
+#include "addons/contract/testing/SceneChecks.h"
 #include "addons/iob/tests/IobFixtures.h"
 
 #include <gtest/gtest.h>
@@ -6,26 +7,12 @@ using namespace iobtest;
 
 namespace {
 
-std::vector<int32> Indices(const pFace* face)
-{
-  std::vector<int32> v;
-  for (int32 i = 0; i < face->CountVertices(); i++)
-    v.push_back((*face)[i]);
-  return v;
-}
+using readertest::Corners;
+using readertest::ExpectColorNear;
+using readertest::MaterialNamed;
 
-void ExpectSpectra(const pSpectra& c, float r, float g, float b)
-{
-  EXPECT_NEAR(c.r, r, 1e-4);
-  EXPECT_NEAR(c.g, g, 1e-4);
-  EXPECT_NEAR(c.b, b, 1e-4);
-}
-
-const pMaterial* Named(const pScene& s, const char* name)
-{
-  int32 i = s.materials.Search(name);
-  return i < 0 ? nullptr : s.materials[i];
-}
+// Values read as bytes, fractions or scaled integers.
+const float kNear = 1e-4f;
 
 TEST(IobScene, TrianglesFromEdgesOnTheDefaultMaterial)
 {
@@ -41,17 +28,17 @@ TEST(IobScene, TrianglesFromEdgesOnTheDefaultMaterial)
   EXPECT_STREQ(o.name, "plate");
   EXPECT_EQ(o.CountVertices(), 4);
   ASSERT_EQ(o.faces.CountItems(), 3);
-  EXPECT_EQ(Indices(o.faces[0]), (std::vector<int32>{0, 1, 2}));
-  EXPECT_EQ(Indices(o.faces[1]), (std::vector<int32>{0, 1, 2}));
-  EXPECT_EQ(Indices(o.faces[2]), (std::vector<int32>{2, 3, 0}));
+  EXPECT_EQ(Corners(*o.faces[0]), (std::vector<int32>{0, 1, 2}));
+  EXPECT_EQ(Corners(*o.faces[1]), (std::vector<int32>{0, 1, 2}));
+  EXPECT_EQ(Corners(*o.faces[2]), (std::vector<int32>{2, 3, 0}));
   // With faces, the edges are not kept as lines.
   EXPECT_EQ(o.lines.CountItems(), 0);
-  const pMaterial* def = Named(s, "default material");
+  const pMaterial* def = MaterialNamed(s, "default material");
   ASSERT_NE(def, nullptr);
   EXPECT_EQ(o.faces[0]->material, def);
-  ExpectSpectra(def->diffuse, 0.4f, 0.5f, 0.6f);
-  ExpectSpectra(def->ambient, 0.1f, 0.1f, 0.1f);
-  ExpectSpectra(s.ambientLight, 0.6f, 0.6f, 0.6f);
+  ExpectColorNear(def->diffuse, 0.4f, 0.5f, 0.6f, kNear);
+  ExpectColorNear(def->ambient, 0.1f, 0.1f, 0.1f, kNear);
+  ExpectColorNear(s.ambientLight, 0.6f, 0.6f, 0.6f, kNear);
   ASSERT_EQ(s.lights.CountItems(), 1);
   EXPECT_STREQ(s.lights[0]->name, "directional light 1");
 }
@@ -77,13 +64,13 @@ TEST(IobScene, ObjectColourMakesItsMaterialForWhatFollows)
   auto r = IobReader().RunBytes(Iob(Obj(Desc(first) + Tobj())));
   ASSERT_TRUE(r.Ok()) << r.errors;
   pScene& s = *r.scene;
-  const pMaterial* own = Named(s, "box material");
+  const pMaterial* own = MaterialNamed(s, "box material");
   ASSERT_NE(own, nullptr);
-  ExpectSpectra(own->diffuse, 1, 0, 0);
-  ExpectSpectra(own->ambient, 0.2f, 0.2f, 0.2f);
-  ExpectSpectra(own->specular, 0, 1, 0);
+  ExpectColorNear(own->diffuse, 1, 0, 0, kNear);
+  ExpectColorNear(own->ambient, 0.2f, 0.2f, 0.2f, kNear);
+  ExpectColorNear(own->specular, 0, 1, 0, kNear);
   EXPECT_NEAR(own->opacity, 0.0f, 1e-6);
-  EXPECT_EQ(s.objects[0]->faces[0]->material, Named(s, "default material"));
+  EXPECT_EQ(s.objects[0]->faces[0]->material, MaterialNamed(s, "default material"));
 }
 
 TEST(IobScene, PerFaceListsShareMaterialsOfEqualAttributes)
@@ -103,15 +90,15 @@ TEST(IobScene, PerFaceListsShareMaterialsOfEqualAttributes)
   EXPECT_NE(o.faces[0]->material, o.faces[2]->material);
   // default material, material 1 (red, filled by RLST and TLST), material 2.
   ASSERT_EQ(s.materials.CountItems(), 3);
-  const pMaterial* shared = Named(s, "material 1");
+  const pMaterial* shared = MaterialNamed(s, "material 1");
   ASSERT_EQ(o.faces[0]->material, shared);
-  ExpectSpectra(shared->diffuse, 1, 0, 0);
-  ExpectSpectra(shared->ambient, 1, 0, 0);
-  ExpectSpectra(shared->specular, 10 / 255.0f, 10 / 255.0f, 10 / 255.0f);
+  ExpectColorNear(shared->diffuse, 1, 0, 0, kNear);
+  ExpectColorNear(shared->ambient, 1, 0, 0, kNear);
+  ExpectColorNear(shared->specular, 10 / 255.0f, 10 / 255.0f, 10 / 255.0f, kNear);
   EXPECT_NEAR(shared->opacity, 0.498f, 1e-3);
   EXPECT_FLOAT_EQ(shared->shininess, 40.0f);
-  EXPECT_EQ(o.faces[2]->material, Named(s, "material 2"));
-  ExpectSpectra(o.faces[2]->material->specular, 20 / 255.0f, 20 / 255.0f, 20 / 255.0f);
+  EXPECT_EQ(o.faces[2]->material, MaterialNamed(s, "material 2"));
+  ExpectColorNear(o.faces[2]->material->specular, 20 / 255.0f, 20 / 255.0f, 20 / 255.0f, kNear);
 }
 
 TEST(IobScene, BlackPerFaceEntriesStandForTheObjectColour)
@@ -122,7 +109,7 @@ TEST(IobScene, BlackPerFaceEntriesStandForTheObjectColour)
   auto r = IobReader().RunBytes(Iob(Obj(Desc(desc) + Tobj())));
   ASSERT_TRUE(r.Ok()) << r.errors;
   pScene& s = *r.scene;
-  const pMaterial* own = Named(s, "cup material");
+  const pMaterial* own = MaterialNamed(s, "cup material");
   ASSERT_NE(own, nullptr);
   for (int32 i = 0; i < s.objects[0]->faces.CountItems(); i++)
     EXPECT_EQ(s.objects[0]->faces[i]->material, own);
@@ -138,7 +125,7 @@ TEST(IobScene, ValuesNoListGaveTakeTheMaterialDefaults)
   pScene& s = *r.scene;
   ASSERT_EQ(s.materials.CountItems(), 3);
   for (int32 i = 1; i < 3; i++) {
-    ExpectSpectra(s.materials[i]->specular, 0.4f, 0.4f, 0.4f);
+    ExpectColorNear(s.materials[i]->specular, 0.4f, 0.4f, 0.4f, kNear);
     EXPECT_FLOAT_EQ(s.materials[i]->opacity, 1.0f);
   }
   EXPECT_FALSE(s.HasTransparentFaces());
@@ -169,7 +156,7 @@ TEST(IobScene, IndicesOutsideTheirListsAreDroppedWithATraceLine)
   pObject& o = *t.result.scene->objects[0];
   // (0, 1, 2) stays; the face over edge 9 is dropped; (1, 2, 7) names point 7.
   ASSERT_EQ(o.faces.CountItems(), 1);
-  EXPECT_EQ(Indices(o.faces[0]), (std::vector<int32>{0, 1, 2}));
+  EXPECT_EQ(Corners(*o.faces[0]), (std::vector<int32>{0, 1, 2}));
   EXPECT_NE(t.trace.find("1 faces dropped, an edge index beyond the 3 edges"), std::string::npos)
       << t.trace;
   EXPECT_NE(t.trace.find("1 entries beyond the 2 faces ignored"), std::string::npos) << t.trace;
@@ -192,7 +179,7 @@ TEST(IobScene, ChunksNeedingAnObjectBeforeTheNameAreSkipped)
       << t.trace;
   EXPECT_EQ(s.objects[0]->CountVertices(), 4);
   EXPECT_EQ(s.materials.CountItems(), 1);
-  ExpectSpectra(s.materials[0]->specular, 1, 0, 0);
+  ExpectColorNear(s.materials[0]->specular, 1, 0, 0, kNear);
 }
 
 TEST(IobTrace, DescriptionLinesShowTheHierarchy)

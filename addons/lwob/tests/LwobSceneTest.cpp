@@ -1,3 +1,4 @@
+#include "addons/contract/testing/SceneChecks.h"
 #include "addons/lwob/tests/LwobFixtures.h"
 
 #include <gtest/gtest.h>
@@ -9,20 +10,11 @@ using namespace lwobtest;
 
 namespace {
 
-std::vector<int32> Indices(const pFace* face)
-{
-  std::vector<int32> v;
-  for (int32 i = 0; i < face->CountVertices(); i++)
-    v.push_back((*face)[i]);
-  return v;
-}
+using readertest::Corners;
+using readertest::ExpectColorNear;
 
-void ExpectSpectra(const pSpectra& c, float r, float g, float b)
-{
-  EXPECT_NEAR(c.r, r, 1e-5);
-  EXPECT_NEAR(c.g, g, 1e-5);
-  EXPECT_NEAR(c.b, b, 1e-5);
-}
+// Values read as bytes, fractions or scaled integers.
+const float kNear = 1e-5f;
 
 TEST(LwobScene, OneObjectMainWithSurfacesAndPolygonsUnsplit)
 {
@@ -41,17 +33,17 @@ TEST(LwobScene, OneObjectMainWithSurfacesAndPolygonsUnsplit)
   EXPECT_STREQ(main.name, "main");
   EXPECT_EQ(main.CountVertices(), 5);
   ASSERT_EQ(main.faces.CountItems(), 4);
-  EXPECT_EQ(Indices(main.faces[0]), (std::vector<int32>{0, 1, 2, 3}));
-  EXPECT_EQ(Indices(main.faces[2]), (std::vector<int32>{0, 1, 2, 3, 4}));
-  EXPECT_EQ(Indices(main.faces[3]), (std::vector<int32>{1, 2, 4}));
+  EXPECT_EQ(Corners(*main.faces[0]), (std::vector<int32>{0, 1, 2, 3}));
+  EXPECT_EQ(Corners(*main.faces[2]), (std::vector<int32>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(Corners(*main.faces[3]), (std::vector<int32>{1, 2, 4}));
   ASSERT_EQ(s.materials.CountItems(), 2);
   EXPECT_EQ(main.faces[0]->material, s.materials[0]);
   EXPECT_EQ(main.faces[1]->material, s.materials[1]);
   EXPECT_STREQ(s.materials[1]->name, "Blue");
   // No SURF: library defaults.
-  ExpectSpectra(s.materials[0]->diffuse, 0.6f, 0.6f, 0.6f);
-  ExpectSpectra(s.materials[0]->ambient, 0.1f, 0.1f, 0.1f);
-  ExpectSpectra(s.ambientLight, 0.7f, 0.7f, 0.7f);
+  ExpectColorNear(s.materials[0]->diffuse, 0.6f, 0.6f, 0.6f, kNear);
+  ExpectColorNear(s.materials[0]->ambient, 0.1f, 0.1f, 0.1f, kNear);
+  ExpectColorNear(s.ambientLight, 0.7f, 0.7f, 0.7f, kNear);
   ASSERT_EQ(s.lights.CountItems(), 1);
   EXPECT_STREQ(s.lights[0]->name, "directional light 1");
   EXPECT_NEAR(s.sphere.radius, 1.0f, 1e-5);
@@ -73,7 +65,7 @@ TEST_P(LwobSurfaceFields, SetTheMaterialOfTheSurface)
                                       + Surface("Skin", GetParam().field)));
   ASSERT_TRUE(r.Ok()) << r.errors;
   const pMaterial& m = *r.scene->materials[0];
-  ExpectSpectra(m.ambient, 0.2f, 0.2f, 0.2f);
+  ExpectColorNear(m.ambient, 0.2f, 0.2f, 0.2f, kNear);
   GetParam().check(m);
 }
 
@@ -82,33 +74,37 @@ const pSpectra kDefaultDiffuse(0.6f, 0.6f, 0.6f);
 INSTANTIATE_TEST_SUITE_P(
     Fields, LwobSurfaceFields,
     ::testing::Values(
-        SurfaceCase{"ColourBytesUnsigned", SubChunk("COLR", Bytes().U8(255).U8(128).U8(0).U8(77)),
-                    [](const pMaterial& m) { ExpectSpectra(m.diffuse, 1.0f, 0.50196f, 0.0f); }},
-        SurfaceCase{"SpecLevel", SubChunk("SPEC", Bytes().S16(128)),
-                    [](const pMaterial& m) { ExpectSpectra(m.specular, 0.5f, 0.5f, 0.5f); }},
+        SurfaceCase{
+            "ColourBytesUnsigned", SubChunk("COLR", Bytes().U8(255).U8(128).U8(0).U8(77)),
+            [](const pMaterial& m) { ExpectColorNear(m.diffuse, 1.0f, 0.50196f, 0.0f, kNear); }},
+        SurfaceCase{
+            "SpecLevel", SubChunk("SPEC", Bytes().S16(128)),
+            [](const pMaterial& m) { ExpectColorNear(m.specular, 0.5f, 0.5f, 0.5f, kNear); }},
         SurfaceCase{"TranLevel", SubChunk("TRAN", Bytes().S16(64)),
                     [](const pMaterial& m) { EXPECT_FLOAT_EQ(m.opacity, 0.75f); }},
         SurfaceCase{"VtrnFloat", SubChunk("VTRN", Bytes().F32(0.25f)),
                     [](const pMaterial& m) { EXPECT_FLOAT_EQ(m.opacity, 0.75f); }},
-        SurfaceCase{"VspcFloat", SubChunk("VSPC", Bytes().F32(0.3f)),
-                    [](const pMaterial& m) { ExpectSpectra(m.specular, 0.3f, 0.3f, 0.3f); }},
+        SurfaceCase{
+            "VspcFloat", SubChunk("VSPC", Bytes().F32(0.3f)),
+            [](const pMaterial& m) { ExpectColorNear(m.specular, 0.3f, 0.3f, 0.3f, kNear); }},
         SurfaceCase{"DiffAndLumiChangeNothing",
                     SubChunk("DIFF", Bytes().S16(200)) + SubChunk("LUMI", Bytes().S16(100)),
                     [](const pMaterial& m) {
-                      ExpectSpectra(m.diffuse, 0.6f, 0.6f, 0.6f);
-                      ExpectSpectra(m.specular, 0.4f, 0.4f, 0.4f);
+                      ExpectColorNear(m.diffuse, 0.6f, 0.6f, 0.6f, kNear);
+                      ExpectColorNear(m.specular, 0.4f, 0.4f, 0.4f, kNear);
                       EXPECT_FLOAT_EQ(m.opacity, 1.0f);
                     }},
-        SurfaceCase{"TextureColourIsTraceOnly", SubChunk("TCLR", Bytes().U8(0).U8(0).U8(255).U8(0)),
-                    [](const pMaterial& m) { ExpectSpectra(m.diffuse, 0.6f, 0.6f, 0.6f); }},
+        SurfaceCase{
+            "TextureColourIsTraceOnly", SubChunk("TCLR", Bytes().U8(0).U8(0).U8(255).U8(0)),
+            [](const pMaterial& m) { ExpectColorNear(m.diffuse, 0.6f, 0.6f, 0.6f, kNear); }},
         // A sub-chunk longer than what its reader takes: the walk goes on
         // from its declared end, so the SPEC after it is read.
         SurfaceCase{"LongSubChunkSkippedToItsEnd",
                     SubChunk("COLR", Bytes().U8(0).U8(255).U8(0).U8(0).U16(0xBEEF))
                         + SubChunk("SPEC", Bytes().S16(256)),
                     [](const pMaterial& m) {
-                      ExpectSpectra(m.diffuse, 0.0f, 1.0f, 0.0f);
-                      ExpectSpectra(m.specular, 1.0f, 1.0f, 1.0f);
+                      ExpectColorNear(m.diffuse, 0.0f, 1.0f, 0.0f, kNear);
+                      ExpectColorNear(m.specular, 1.0f, 1.0f, 1.0f, kNear);
                     }},
         SurfaceCase{
             "UnknownSubChunkSkipped",
@@ -131,12 +127,12 @@ TEST(LwobScene, SurfChunksApplyToTheFirstMaterialOfTheirNameInFileOrder)
   ASSERT_EQ(s.materials.CountItems(), 3);
   EXPECT_STREQ(s.materials[2]->name, "B");
   EXPECT_EQ(s.objects[0]->faces[0]->material, s.materials[1]);
-  ExpectSpectra(s.materials[1]->specular, 0.25f, 0.25f, 0.25f);
+  ExpectColorNear(s.materials[1]->specular, 0.25f, 0.25f, 0.25f, kNear);
   EXPECT_FLOAT_EQ(s.materials[1]->opacity, 0.5f);
   // The other "B" and the surface no SRFS named are untouched.
-  ExpectSpectra(s.materials[2]->ambient, 0.1f, 0.1f, 0.1f);
+  ExpectColorNear(s.materials[2]->ambient, 0.1f, 0.1f, 0.1f, kNear);
   for (int32 i = 0; i < s.materials.CountItems(); i++)
-    ExpectSpectra(s.materials[i]->diffuse, 0.6f, 0.6f, 0.6f);
+    ExpectColorNear(s.materials[i]->diffuse, 0.6f, 0.6f, 0.6f, kNear);
 }
 
 TEST(LwobScene, OnlyTheLastPolygonChunkGivesFacesAndPchsReadsLikePols)
@@ -150,7 +146,7 @@ TEST(LwobScene, OnlyTheLastPolygonChunkGivesFacesAndPchsReadsLikePols)
   ASSERT_TRUE(r.Ok()) << r.errors;
   pObject& main = *r.scene->objects[0];
   ASSERT_EQ(main.faces.CountItems(), 1);
-  EXPECT_EQ(Indices(main.faces[0]), (std::vector<int32>{1, 2, 3, 4}));
+  EXPECT_EQ(Corners(*main.faces[0]), (std::vector<int32>{1, 2, 3, 4}));
 }
 
 TEST(LwobScene, OddChunkIsFollowedByAPadByte)
@@ -182,11 +178,11 @@ TEST(LwobScene, DetailPolygonsAreFacesAndKeepTheWalkInStep)
   pObject& main = *s.objects[0];
   ASSERT_EQ(main.faces.CountItems(), 3);
   // Details first, so that they win over the coplanar polygon they decorate.
-  EXPECT_EQ(Indices(main.faces[0]), (std::vector<int32>{0, 1, 4}));
+  EXPECT_EQ(Corners(*main.faces[0]), (std::vector<int32>{0, 1, 4}));
   EXPECT_EQ(main.faces[0]->material, s.materials[1]);
-  EXPECT_EQ(Indices(main.faces[1]), (std::vector<int32>{0, 1, 2, 3}));
+  EXPECT_EQ(Corners(*main.faces[1]), (std::vector<int32>{0, 1, 2, 3}));
   EXPECT_EQ(main.faces[1]->material, s.materials[0]);
-  EXPECT_EQ(Indices(main.faces[2]), (std::vector<int32>{2, 3, 4}));
+  EXPECT_EQ(Corners(*main.faces[2]), (std::vector<int32>{2, 3, 4}));
 }
 
 // Indices the file gets wrong never reach the scene: the polygon is dropped
@@ -223,7 +219,7 @@ TEST(LwobScene, ALaterPointsChunkReplacesThePointsAndDropsFacesBeyondThem)
   pObject& main = *r.scene->objects[0];
   EXPECT_EQ(main.CountVertices(), 3);
   ASSERT_EQ(main.faces.CountItems(), 1);
-  EXPECT_EQ(Indices(main.faces[0]), (std::vector<int32>{0, 1, 2}));
+  EXPECT_EQ(Corners(*main.faces[0]), (std::vector<int32>{0, 1, 2}));
 }
 
 TEST(LwobScene, OneParserReadsFileAfterFileWithTheTraceAtTheSameLevel)

@@ -1,3 +1,4 @@
+#include "addons/contract/testing/SceneChecks.h"
 #include "addons/nff/tests/NffTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -5,6 +6,7 @@
 #include <cmath>
 
 using nfftest::kViewpoint;
+using readertest::ExpectColor;
 using readertest::Reader;
 
 namespace {
@@ -13,13 +15,6 @@ const Reader& Nff()
 {
   static const Reader reader("nff");
   return reader;
-}
-
-void ExpectColor(const pSpectra& c, float r, float g, float b)
-{
-  EXPECT_FLOAT_EQ(c.r, r);
-  EXPECT_FLOAT_EQ(c.g, g);
-  EXPECT_FLOAT_EQ(c.b, b);
 }
 
 std::unique_ptr<pScene> Read(const std::string& body)

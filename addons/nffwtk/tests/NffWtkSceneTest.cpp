@@ -1,7 +1,9 @@
 #include "addons/contract/testing/ReaderHarness.h"
+#include "addons/contract/testing/SceneChecks.h"
 
 #include <gtest/gtest.h>
 
+using readertest::ExpectColor;
 using readertest::Reader;
 using readertest::Result;
 
@@ -24,13 +26,6 @@ std::unique_ptr<pScene> Read(const std::string& bytes)
   Result result = Wtk().RunBytes(bytes);
   EXPECT_TRUE(result.Ok()) << result.errors;
   return std::move(result.scene);
-}
-
-void ExpectColor(const pSpectra& c, float r, float g, float b)
-{
-  EXPECT_FLOAT_EQ(c.r, r);
-  EXPECT_FLOAT_EQ(c.g, g);
-  EXPECT_FLOAT_EQ(c.b, b);
 }
 
 class WtkHeader : public testing::TestWithParam<const char*> {};

@@ -1,4 +1,5 @@
 #include "addons/contract/testing/ReaderHarness.h"
+#include "addons/contract/testing/SceneChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,7 @@
 
 namespace {
 
+using readertest::Corners;
 using readertest::Reader;
 using readertest::Result;
 using readertest::TempDir;
@@ -14,11 +16,6 @@ const Reader& Off()
 {
   static Reader reader("off");
   return reader;
-}
-
-std::vector<int32> Corners(const pFace& face)
-{
-  return std::vector<int32>(face.Indices(), face.Indices() + face.CountVertices());
 }
 
 // An object's files in a fresh directory; the header is "object.off".
