@@ -45,5 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   require(!outcome.errors.empty(), "a failed parse wrote no message", outcome);
   size_t eol = outcome.errors.find('\n');
   require(eol + 1 == outcome.errors.size(), "a failed parse wrote more than one line", outcome);
+  require(fuzzhost::Printable(outcome.errors.substr(0, eol)),
+          "a failed parse wrote a control character", outcome);
   return 0;
 }

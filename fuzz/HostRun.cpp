@@ -86,6 +86,14 @@ std::string scene_fault(const pScene& scene)
 
 }  // namespace
 
+bool Printable(const std::string& text)
+{
+  for (unsigned char c : text)
+    if (c < 0x20 || c == 0x7f)
+      return false;
+  return true;
+}
+
 HostRun::HostRun(const std::string& addonDir, const std::string& fmt)
     : fFormat(fmt), fDir(make_run_dir())
 {

@@ -27,6 +27,10 @@ struct Outcome {
   bool repeatable = true;  // the second pass, on the same parser, gave the same codes
 };
 
+// No control character: a message quotes names from the file, and a terminal
+// shows it.
+bool Printable(const std::string& text);
+
 class HostRun {
 public:
   // Loads <addonDir>/<fmt>-reader; throws when it cannot.

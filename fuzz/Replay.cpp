@@ -58,6 +58,8 @@ TEST_P(ReplayTest, InputsLoadCleanly)
     EXPECT_FALSE(outcome.scene);
     ASSERT_FALSE(outcome.errors.empty());
     EXPECT_EQ(outcome.errors.find('\n') + 1, outcome.errors.size()) << outcome.errors;
+    EXPECT_TRUE(fuzzhost::Printable(outcome.errors.substr(0, outcome.errors.size() - 1)))
+        << outcome.errors;
   }
 }
 

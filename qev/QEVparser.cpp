@@ -7,6 +7,7 @@
 #include "qev/QEVtextLexer.h"
 #include "qev/QEVtracer.h"
 
+#include <cstdio>
 #include <exception>
 #include <new>
 #include <string>
@@ -126,14 +127,23 @@ int32 QEVparser::Fail(int32 code, const QEVexception& error)
     fErrors->WriteHeader(line);
   }
   error._Output(line);
-  // One line, whatever the exception wrote.
-  std::string text = line.String();
-  while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
-    text.pop_back();
-  for (char& c : text) {
-    if (c == '\n')
-      c = ' ';
+  // One line of printable text, whatever the exception wrote: names quoted
+  // from a file may hold control characters, a terminal escape among them.
+  std::string raw = line.String();
+  std::string text;
+  for (unsigned char c : raw) {
+    if (c == '\n' || c == '\r' || c == '\t') {
+      text += ' ';
+    } else if (c < 0x20 || c == 0x7f) {
+      char escape[5];
+      std::snprintf(escape, sizeof(escape), "\\x%02x", c);
+      text += escape;
+    } else {
+      text += char(c);
+    }
   }
+  while (!text.empty() && text.back() == ' ')
+    text.pop_back();
   *fErrors << text.c_str() << QEVbufferEol;
   fErrors->Flush();
   if (QEVappliInterface* appli = GetAppliInterface())

@@ -162,6 +162,8 @@ TEST(ParserLifecycle, ExceptionsBecomeCodesAndOneLine)
      "input.txt:1: boom"},
     {[](TestParser&) -> int32 { throw QEVparserException(0, "Zero"); }, QEV_ERR_INTERNAL,
      "input.txt:1: Zero"},
+    {[](TestParser&) -> int32 { throw std::runtime_error("object '\x02\x1b[2J'\tcut\r"); },
+     QEV_ERR_INTERNAL, "input.txt:1: object '\\x02\\x1b[2J' cut"},
   };
   TempInput file("v 1.5\nsecond line\n");
   for (const Case& c : cases) {
