@@ -361,13 +361,13 @@ void BWindow::Update()
   fUpdateClip = &dirty;
   fTopView->DrawTree(dirty);
   fUpdateClip = nullptr;
-  bool notify;
   {
     std::lock_guard<std::mutex> guard(fSurface->Mutex());
-    notify = fSurface->MarkPresent(dirty.Frame());
+    fSurface->MarkPresent(dirty.Frame());
   }
-  if (notify)
-    RequestPresent();
+  // Views drawing during the update have marked their pixels without asking
+  // for a present, so whether the mark was new tells nothing: always ask.
+  RequestPresent();
 }
 
 bool BWindow::NeedsUpdate() const

@@ -1,0 +1,134 @@
+#include "app/AddOnsRoster.h"
+
+#include "app/VelurnAddOn.h"
+#include "platform/app/Application.h"
+#include "platform/app/NodeMonitor.h"
+#include "platform/interface/Window.h"
+#include "platform/storage/Directory.h"
+#include "platform/storage/Path.h"
+
+#include <cstdio>
+
+namespace {
+
+bool same_file(const BListItem* listed, const BListItem* item)
+{
+  return static_cast<const AddOnInfo*>(listed)->GetRef()
+      == static_cast<const AddOnInfo*>(item)->GetRef();
+}
+
+}  // namespace
+
+AddOnsRoster::AddOnsRoster(BListView* list, const char* name, uint32 bars)
+    : ListOfItems(list, name, bars)
+{
+}
+
+AddOnsRoster::~AddOnsRoster()
+{
+  Clear();
+}
+
+AddOnInfo* AddOnsRoster::MakeVelurnAddOn(const char* path, uint32 outlineLevel, bool expanded)
+{
+  return new VelurnAddOn(path, outlineLevel, expanded);
+}
+
+bool AddOnsRoster::ScanDirectory(const char* path, ItemFactory factory)
+{
+  BDirectory directory(path);
+  if (directory.InitCheck() != B_OK)
+    return true;
+  BEntry entry;
+  while (directory.GetNextEntry(&entry, false) == B_OK) {
+    if (AddEntry(entry, factory)) {
+      BPath full(&entry);
+      std::printf("+ %s\n", full.Path());
+    }
+  }
+  node_ref node;
+  if (directory.GetNodeRef(&node) != B_OK)
+    return false;
+  return watch_node(&node, B_WATCH_DIRECTORY, be_app_messenger) == B_OK;
+}
+
+bool AddOnsRoster::AddAddOn(const entry_ref& ref, ItemFactory factory)
+{
+  BEntry entry(&ref, true);
+  if (entry.InitCheck() != B_OK)
+    return false;
+  return AddEntry(entry, factory);
+}
+
+bool AddOnsRoster::AddEntry(const BEntry& entry, ItemFactory factory)
+{
+  BPath path(&entry);
+  if (path.InitCheck() != B_OK)
+    return false;
+  return AddPath(path.Path(), factory);
+}
+
+bool AddOnsRoster::AddPath(const char* path, ItemFactory factory)
+{
+  BEntry entry(path, true);
+  if (entry.InitCheck() != B_OK || !entry.IsFile())
+    return false;
+  if (Window() == nullptr || !Window()->Lock())
+    return false;
+  AddOnInfo* item = factory(path, 0, true);
+  bool added = item->Load(path) && !HasItem(same_file, item) && AddItem(same_file, item);
+  if (!added) {
+    item->Unload();
+    delete item;
+  }
+  Window()->Unlock();
+  return added;
+}
+
+AddOnInfo* AddOnsRoster::RemoveByNode(const node_ref& node)
+{
+  if (Window() == nullptr || !Window()->Lock())
+    return nullptr;
+  AddOnInfo* removed = nullptr;
+  for (int32 i = 0; i < CountItems() && removed == nullptr; i++) {
+    if (static_cast<AddOnInfo*>(ItemAt(i))->GetNodeRef() == node)
+      removed = static_cast<AddOnInfo*>(RemoveItem(i));
+  }
+  Window()->Unlock();
+  return removed;
+}
+
+bool AddOnsRoster::DeleteByRef(const entry_ref& ref)
+{
+  if (Window() == nullptr || !Window()->Lock())
+    return false;
+  AddOnInfo* removed = nullptr;
+  for (int32 i = 0; i < CountItems() && removed == nullptr; i++) {
+    if (static_cast<AddOnInfo*>(ItemAt(i))->GetRef() == ref)
+      removed = static_cast<AddOnInfo*>(RemoveItem(i));
+  }
+  delete removed;
+  Window()->Unlock();
+  return removed != nullptr;
+}
+
+VelurnAddOn* AddOnsRoster::FindHandler(HandlerMatch match, const entry_ref& ref) const
+{
+  for (int32 i = 0; i < CountItems(); i++) {
+    auto* addOn = dynamic_cast<VelurnAddOn*>(ItemAt(i));
+    if (addOn != nullptr && match(addOn, ref))
+      return addOn;
+  }
+  return nullptr;
+}
+
+void AddOnsRoster::Clear()
+{
+  while (CountItems() > 0) {
+    auto* item = static_cast<AddOnInfo*>(RemoveItem(CountItems() - 1));
+    std::printf("- %s\n", item->GetRef().name);
+    item->Unload();
+    delete item;
+  }
+  stop_watching(be_app_messenger);
+}

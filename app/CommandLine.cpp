@@ -1,0 +1,50 @@
+#include "app/CommandLine.h"
+
+#include <cstring>
+
+bool CommandLine::Parse(int argc, const char* const* argv)
+{
+  bool options = true;
+  for (int i = 1; i < argc; i++) {
+    std::string arg = argv[i];
+    if (!options || arg.empty() || arg[0] != '-' || arg == "-") {
+      models.push_back(arg);
+    } else if (arg == "--") {
+      options = false;
+    } else if (arg == "--merge") {
+      merge = true;
+    } else if (arg == "--help" || arg == "-h") {
+      help = true;
+    } else if (arg == "--version") {
+      version = true;
+    } else if (arg == "--snapshot") {
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+        error = "--snapshot needs a file name";
+        return false;
+      }
+      snapshot = argv[++i];
+    } else if (arg.rfind("--snapshot=", 0) == 0 && arg.size() > std::strlen("--snapshot=")) {
+      snapshot = arg.substr(std::strlen("--snapshot="));
+    } else {
+      error = "unknown option " + arg;
+      return false;
+    }
+  }
+  if (!help && !version && !snapshot.empty() && models.empty()) {
+    error = "--snapshot needs a model file to draw";
+    return false;
+  }
+  return true;
+}
+
+const char* CommandLine::Usage()
+{
+  return "Usage: Velurn [--merge] [--snapshot FILE.png] [MODEL ...]\n"
+         "Shows 3-D model files (DXF, 3D Studio, LightWave, Imagine, trueSpace, CAD-3D,\n"
+         "OFF, NFF); each file becomes a world in the worlds list.\n"
+         "  --merge            merge the models after the first into its world\n"
+         "  --snapshot FILE    without a display: load the models, draw the first\n"
+         "                     world, write the main window to FILE as PNG and exit\n"
+         "  --help             show this text\n"
+         "  --version          show the version\n";
+}

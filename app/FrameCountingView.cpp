@@ -1,0 +1,38 @@
+#include "app/FrameCountingView.h"
+
+#include "platform/interface/Window.h"
+
+#include <chrono>
+
+FrameCountingView::FrameCountingView(BRect frame)
+    : OpenGLView(frame, "openGLview", B_FOLLOW_NONE, B_WILL_DRAW | B_FRAME_EVENTS,
+          BGL_RGB | BGL_DOUBLE | BGL_DEPTH)
+{
+}
+
+FrameCountingView::~FrameCountingView() = default;
+
+// The window's own redraws replay the last frame; only the render thread's
+// passes apply the options and draw anew.
+void FrameCountingView::Draw(BRect updateRect)
+{
+  OpenGLView::Draw(updateRect);
+  if (Window() == nullptr || find_thread(nullptr) == Window()->Thread())
+    return;
+  std::lock_guard<std::mutex> guard(lock);
+  frames++;
+  drawn.notify_all();
+}
+
+int64 FrameCountingView::Frames()
+{
+  std::lock_guard<std::mutex> guard(lock);
+  return frames;
+}
+
+bool FrameCountingView::WaitForFrames(int64 count, bigtime_t timeout)
+{
+  std::unique_lock<std::mutex> guard(lock);
+  return drawn.wait_for(guard, std::chrono::microseconds(timeout),
+      [&] { return frames > count; });
+}

@@ -1,0 +1,63 @@
+#include "app/SnapshotTaker.h"
+
+#include "app/FrameCountingView.h"
+#include "platform/app/Application.h"
+#include "platform/app/Message.h"
+#include "platform/display/Headless.h"
+#include "platform/interface/Window.h"
+
+#include <cstdio>
+
+namespace {
+
+// Software OpenGL draws a large world in well under this.
+const bigtime_t kFrameWait = 120000000;
+const bigtime_t kSettleWait = 10000000;
+
+}  // namespace
+
+SnapshotTaker::SnapshotTaker(const char* p) : path(p) {}
+
+SnapshotTaker::~SnapshotTaker()
+{
+  if (thread.joinable())
+    thread.join();
+}
+
+void SnapshotTaker::Start(BWindow* window, FrameCountingView* view, int64 frames)
+{
+  started = true;
+  thread = std::thread([this, window, view, frames] { Run(window, view, frames); });
+}
+
+void SnapshotTaker::Run(BWindow* window, FrameCountingView* view, int64 frames)
+{
+  int status = 1;
+  if (!view->WaitForFrames(frames, kFrameWait))
+    std::fprintf(stderr, "Velurn: the 3-D view drew nothing in time; no snapshot written\n");
+  else
+    status = Write(window);
+  BMessage done(kSnapshotDone);
+  done.AddInt32("status", status);
+  be_app_messenger.SendMessage(&done);
+}
+
+// The capture is taken with the window locked, so that no pass of the
+// render thread is half-way through the frame.
+int SnapshotTaker::Write(BWindow* window)
+{
+  platform::headless::Settle(window, kSettleWait);
+  status_t status = B_ERROR;
+  platform::headless::Image image;
+  if (BLooper::LockLooper(window, kSettleWait, &status)) {
+    image = platform::headless::Capture(window);
+    window->Unlock();
+  }
+  status = image.width > 0 ? image.SavePNG(path.c_str()) : B_ERROR;
+  if (status != B_OK) {
+    std::fprintf(stderr, "Velurn: cannot write the snapshot %s: %s\n", path.c_str(),
+        status_text(status));
+    return 1;
+  }
+  return 0;
+}

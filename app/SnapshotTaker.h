@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/support/SupportDefs.h"
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+class BWindow;
+class FrameCountingView;
+
+// Writes the main window to a PNG file once the 3-D view has drawn the
+// world on show, on a thread of its own so that the window and the render
+// thread can go on meanwhile, then tells the application how it went
+// (kSnapshotDone with "status": 0 written, 1 failed).
+class SnapshotTaker {
+public:
+  enum : uint32 { kSnapshotDone = 0x27736E70 };  // 'snp
+
+  explicit SnapshotTaker(const char* path);
+  ~SnapshotTaker();
+
+  // With the window locked, after the world was shown: waits for a frame
+  // drawn after `frames`.
+  void Start(BWindow* window, FrameCountingView* view, int64 frames);
+  bool Started() const { return started; }
+  const char* Path() const { return path.c_str(); }
+
+private:
+  void Run(BWindow* window, FrameCountingView* view, int64 frames);
+  int Write(BWindow* window);
+
+  std::string path;
+  std::thread thread;
+  bool started = false;
+};

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "platform/app/Application.h"
+#include "platform/interface/Rect.h"
+#include "platform/storage/Node.h"
+#include "platform/storage/Path.h"
+
+#include <memory>
+#include <vector>
+
+class AddOnsRoster;
+class BPicture;
+class LoaderItem;
+class LoadersRoster;
+class FrameCountingView;
+class SnapshotTaker;
+class VelurnLoadWindow;
+class VelurnWindow;
+class WorldsRoster;
+class pScene;
+
+// The viewer: builds its windows, turns files into loaders and loaders into
+// worlds, follows the add-ons directory and routes the viewer's messages.
+class VelurnAppli : public BApplication {
+public:
+  VelurnAppli();
+  virtual ~VelurnAppli();
+
+  void MessageReceived(BMessage* message) override;
+  bool QuitRequested() override;
+  void ReadyToRun() override;
+  void RefsReceived(BMessage* message) override;
+
+  // Call with the main window locked.
+  void SelectWorld(int32 index);
+  void DeleteWorld(int32 index);
+  // The source is only compared with the listed loaders: it may be gone.
+  void SceneLoaded(const void* source, pScene* scene, int64 serial);
+  LoaderItem* CreateLoader(const entry_ref& ref, pScene* mergeTarget);
+  void GetButtonPictures(BPicture* out[8]) const;
+
+  // Files to open once the add-ons are known, as if dropped together; with
+  // merge, the files after the first go into the first one's world.
+  void OpenAtStart(const std::vector<entry_ref>& refs, bool merge);
+  // Writes the main window to a PNG once everything is loaded and drawn,
+  // then quits; ExitStatus tells how it went.
+  void SnapshotTo(const char* path);
+  int ExitStatus() const { return exitStatus; }
+  // Tests run the viewer beside add-ons of their own; before Run.
+  void SetAppDirectory(const char* path);
+
+  VelurnWindow* MainWindow() const { return mainWindow; }
+  VelurnLoadWindow* LoadWindow() const { return loadWindow; }
+
+private:
+  void BuildMainWindow(BRect frame);
+  void BuildLoadWindow(BRect frame);
+  void OpenRef(const entry_ref& ref, pScene* mergeTarget);
+  void AddWorld(LoaderItem* loader, pScene* scene);
+  void ShowMerge(pScene* target);
+  LoaderItem* TakeLoader(const void* source, int64 serial);
+  void AddOnsChanged(BMessage* message);
+  void AddOnCreated(BMessage* message);
+  void AddOnRemoved(BMessage* message);
+  void AddOnMoved(BMessage* message);
+  entry_ref AddOnsRef(BMessage* message, const char* directoryField) const;
+  void PostStartRefs(const std::vector<entry_ref>& refs, bool merge);
+  void ContinueStart();
+  void CheckSnapshot();
+  int32 FirstFileWorld() const;
+  void FinishSnapshot(int status);
+
+  BPath appDir;
+  VelurnWindow* mainWindow = nullptr;
+  VelurnLoadWindow* loadWindow = nullptr;
+  AddOnsRoster* addOnsRoster = nullptr;
+  LoadersRoster* loadersRoster = nullptr;
+  WorldsRoster* worldsRoster = nullptr;
+  BPicture* buttonPictures[8] = {};
+  FrameCountingView* openGLView = nullptr;
+
+  BPath addOnsDir;
+  node_ref addOnsNode;
+  std::vector<entry_ref> startRefs;
+  std::vector<entry_ref> mergeRefs;
+  // The file given first: the world a snapshot shows.
+  entry_ref firstRef;
+  // Messages of command-line files posted but not handled yet.
+  int32 startRefsPending = 0;
+  std::unique_ptr<SnapshotTaker> snapshot;
+  int exitStatus = 0;
+};

@@ -1,0 +1,63 @@
+// The snapshot mode: load, draw once, write the window, quit.
+#include "app/VelurnAppli.h"
+
+#include "app/FrameCountingView.h"
+#include "app/LoadersRoster.h"
+#include "app/SnapshotTaker.h"
+#include "app/VelurnLoadWindow.h"
+#include "app/VelurnWindow.h"
+#include "app/WorldItem.h"
+#include "app/WorldsRoster.h"
+#include "platform/app/Message.h"
+
+#include <cstdio>
+
+void VelurnAppli::SnapshotTo(const char* path)
+{
+  snapshot = std::make_unique<SnapshotTaker>(path);
+}
+
+// Once nothing is left to read: the selected world is shown again, so that
+// the next frame of the render thread is its picture.
+void VelurnAppli::CheckSnapshot()
+{
+  if (!snapshot || snapshot->Started() || startRefsPending > 0 || !mergeRefs.empty()
+      || mainWindow == nullptr)
+    return;
+  int32 busy = 0;
+  if (loadWindow != nullptr && loadWindow->Lock()) {
+    if (LoadersRoster* roster = loadWindow->Roster())
+      busy = roster->CountBusy();
+    loadWindow->Unlock();
+  }
+  if (busy > 0 || !mainWindow->Lock())
+    return;
+  if (worldsRoster->CountItems() == 0) {
+    mainWindow->Unlock();
+    std::fprintf(stderr, "Velurn: nothing could be loaded; no snapshot written to %s\n",
+        snapshot->Path());
+    FinishSnapshot(1);
+    return;
+  }
+  int64 frames = openGLView->Frames();
+  SelectWorld(FirstFileWorld());
+  snapshot->Start(mainWindow, openGLView, frames);
+  mainWindow->Unlock();
+}
+
+// The world of the file given first, else the one selected.
+int32 VelurnAppli::FirstFileWorld() const
+{
+  for (int32 i = 0; i < worldsRoster->CountItems(); i++) {
+    if (worldsRoster->WorldAt(i)->GetRef() == firstRef)
+      return i;
+  }
+  int32 selected = worldsRoster->CurrentSelection();
+  return selected >= 0 ? selected : 0;
+}
+
+void VelurnAppli::FinishSnapshot(int status)
+{
+  exitStatus = status;
+  PostMessage(B_QUIT_REQUESTED);
+}

@@ -1,0 +1,91 @@
+#include "app/CommandLine.h"
+#include "app/VelurnAppli.h"
+#include "platform/display/Display.h"
+#include "platform/storage/Entry.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The files of the command line as refs; names that are no entry are
+// reported and left out.
+std::vector<entry_ref> model_refs(const std::vector<std::string>& models)
+{
+  std::vector<entry_ref> refs;
+  for (const std::string& model : models) {
+    BEntry entry(model.c_str());
+    entry_ref ref;
+    if (entry.InitCheck() != B_OK || !entry.Exists() || entry.GetRef(&ref) != B_OK) {
+      std::fprintf(stderr, "Velurn: %s: no such file\n", model.c_str());
+      continue;
+    }
+    refs.push_back(ref);
+  }
+  return refs;
+}
+
+bool set(const char* variable)
+{
+  const char* value = std::getenv(variable);
+  return value != nullptr && value[0] != '\0';
+}
+
+int open_display(bool snapshot)
+{
+  if (snapshot)
+    platform::select_display("headless");
+  std::string reason;
+  // Saves probing every windowing system (and their complaints) for
+  // nothing.
+  if (!snapshot && !set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")
+      && !set("VELURN_DISPLAY"))
+    reason = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+  else if (platform::open_display(&reason) == B_OK)
+    return kExitOk;
+  if (snapshot) {
+    std::fprintf(stderr, "Velurn: cannot draw off-screen: %s\n", reason.c_str());
+    return kExitFailed;
+  }
+  std::fprintf(stderr, "Velurn: no display (%s); --snapshot FILE.png draws without one\n",
+      reason.c_str());
+  return kExitNoDisplay;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  CommandLine line;
+  if (!line.Parse(argc, argv)) {
+    std::fprintf(stderr, "Velurn: %s\n%s", line.error.c_str(), CommandLine::Usage());
+    return kExitUsage;
+  }
+  if (line.help) {
+    std::fputs(CommandLine::Usage(), stdout);
+    return kExitOk;
+  }
+  if (line.version) {
+    std::puts("Velurn 0.4");
+    return kExitOk;
+  }
+  std::vector<entry_ref> refs = model_refs(line.models);
+  if (!line.snapshot.empty() && refs.empty()) {
+    std::fprintf(stderr, "Velurn: nothing could be loaded; no snapshot written\n");
+    return kExitFailed;
+  }
+  if (int status = open_display(!line.snapshot.empty()); status != kExitOk)
+    return status;
+
+  VelurnAppli* app = new VelurnAppli;
+  app->OpenAtStart(refs, line.merge);
+  if (!line.snapshot.empty())
+    app->SnapshotTo(line.snapshot.c_str());
+  app->Run();
+  int status = app->ExitStatus();
+  delete app;
+  return status;
+}

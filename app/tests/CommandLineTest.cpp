@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+fs::path velurn()
+{
+  char path[PATH_MAX];
+  ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
+  return fs::path(std::string(path, size_t(length > 0 ? length : 0))).parent_path() / "Velurn";
+}
+
+std::string sample(const char* path)
+{
+  return std::string(VELURN_SOURCE_DIR) + "/samples/" + path;
+}
+
+std::string read_file(const std::string& path)
+{
+  std::string text;
+  if (FILE* f = std::fopen(path.c_str(), "r")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof(buffer), f)) > 0)
+      text.append(buffer, n);
+    std::fclose(f);
+  }
+  return text;
+}
+
+// Runs the viewer with its outputs in files; `unset` names variables taken
+// out of its environment.
+Outcome run(const std::vector<std::string>& args, const std::vector<const char*>& unset = {})
+{
+  std::string dir = fs::temp_directory_path() / ("velurn-cli-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  pid_t child = fork();
+  if (child == 0) {
+    std::freopen((dir + "/out").c_str(), "w", stdout);
+    std::freopen((dir + "/err").c_str(), "w", stderr);
+    for (const char* name : unset)
+      unsetenv(name);
+    std::vector<char*> argv;
+    std::string program = velurn();
+    argv.push_back(program.data());
+    for (const std::string& arg : args)
+      argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  Outcome result;
+  int status = 0;
+  waitpid(child, &status, 0);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.out = read_file(dir + "/out");
+  result.err = read_file(dir + "/err");
+  fs::remove_all(dir);
+  return result;
+}
+
+size_t lines(const std::string& text)
+{
+  size_t count = 0;
+  for (char c : text)
+    count += c == '\n';
+  return count;
+}
+
+struct Png {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;
+
+  uint32_t At(int x, int y) const
+  {
+    const uint8_t* p = &rgba[(size_t(y) * width + x) * 4];
+    return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+  }
+};
+
+Png read_png(const std::string& path)
+{
+  Png png;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str()))
+    return png;
+  image.format = PNG_FORMAT_RGBA;
+  png.rgba.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, png.rgba.data(), 0, nullptr))
+    return Png();
+  png.width = int(image.width);
+  png.height = int(image.height);
+  return png;
+}
+
+class CommandLine : public testing::Test {
+protected:
+  void SetUp() override
+  {
+    dir = fs::temp_directory_path() / ("velurn-snap-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string dir;
+};
+
+}  // namespace
+
+TEST_F(CommandLine, VersionHelpAndWrongArguments)
+{
+  Outcome version = run({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "Velurn 0.4\n");
+  Outcome help = run({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Usage: Velurn [--merge] [--snapshot FILE.png] [MODEL ...]\n", 0), 0u);
+  for (const std::vector<std::string>& wrong : std::vector<std::vector<std::string>>{
+           {"--frobnicate"}, {"--snapshot"}, {"--snapshot", dir + "/x.png"}}) {
+    Outcome refused = run(wrong);
+    EXPECT_EQ(refused.status, 2) << wrong[0];
+    EXPECT_EQ(refused.err.rfind("Velurn: ", 0), 0u) << refused.err;
+  }
+}
+
+TEST_F(CommandLine, WithoutADisplayItSaysSoInOneLine)
+{
+  Outcome noDisplay = run({sample("nff/lamp.nff")},
+      {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "VELURN_DISPLAY"});
+  EXPECT_EQ(noDisplay.status, 3);
+  EXPECT_EQ(lines(noDisplay.err), 1u) << noDisplay.err;
+  EXPECT_NE(noDisplay.err.find("--snapshot"), std::string::npos) << noDisplay.err;
+}
+
+TEST_F(CommandLine, SnapshotDrawsTheFirstFileAfterEveryFileIsLoaded)
+{
+  std::string png = dir + "/out.png";
+  Outcome snap = run({"--snapshot", png, sample("nff/lamp.nff"), sample("3ds/scene.3ds"),
+      sample("dxf/house.dxf"), sample("off/cube.off"), sample("lwob/crate.lwo"),
+      sample("nffwtk/house.nff"), sample("cob/cube-le.cob")});
+  ASSERT_EQ(snap.status, 0) << snap.err;
+  // The worlds are listed as they go at the end: all seven were loaded.
+  for (const char* world : {"lamp.nff", "scene.3ds", "house.dxf", "cube.off", "crate.lwo",
+           "house.nff", "cube-le.cob"})
+    EXPECT_NE(snap.out.find(std::string("- ") + world + "\n"), std::string::npos) << world;
+  Png image = read_png(png);
+  ASSERT_EQ(image.width, 410) << "the window's bounds are (0, 0, 409, 347)";
+  ASSERT_EQ(image.height, 348);
+  // The first file's background at the 3-D view's corner, and its model.
+  uint32_t background = image.At(92, 2);
+  // lamp.nff's "b 0.15 0.2 0.3".
+  EXPECT_NEAR(int(background >> 16), 38, 1) << std::hex << background;
+  EXPECT_NEAR(int((background >> 8) & 0xff), 51, 1) << std::hex << background;
+  EXPECT_NEAR(int(background & 0xff), 77, 1) << std::hex << background;
+  int others = 0;
+  for (int y = 0; y < 240; y++) {
+    for (int x = 90; x < 410; x++)
+      others += image.At(x, y) != background;
+  }
+  EXPECT_GT(others, 500);
+}
+
+TEST_F(CommandLine, SnapshotFailsInOneLineWhenNothingLoadsOrTheFileCannotBeWritten)
+{
+  Outcome nothing = run({"--snapshot", dir + "/a.png", sample("3ds/make_samples.py")});
+  EXPECT_EQ(nothing.status, 1);
+  EXPECT_EQ(lines(nothing.err), 1u) << nothing.err;
+  EXPECT_FALSE(fs::exists(dir + "/a.png"));
+
+  Outcome missing = run({"--snapshot", dir + "/b.png", dir + "/no-such-model.nff"});
+  EXPECT_EQ(missing.status, 1);
+
+  Outcome unwritable = run({"--snapshot", dir + "/no/such/dir/c.png", sample("nff/lamp.nff")});
+  EXPECT_EQ(unwritable.status, 1);
+  EXPECT_EQ(lines(unwritable.err), 1u) << unwritable.err;
+  EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos) << unwritable.err;
+}
+
+TEST_F(CommandLine, MergeOpensTheFirstFileAndMergesTheOthersIntoIt)
+{
+  Outcome merged = run({"--merge", "--snapshot", dir + "/m.png", sample("nff/lamp.nff"),
+      sample("off/cube.off"), sample("dxf/house.dxf")});
+  ASSERT_EQ(merged.status, 0) << merged.err;
+  EXPECT_NE(merged.out.find("- lamp.nff\n"), std::string::npos) << merged.out;
+  EXPECT_EQ(merged.out.find("- cube.off\n"), std::string::npos) << merged.out;
+  EXPECT_EQ(merged.out.find("- house.dxf\n"), std::string::npos) << merged.out;
+}

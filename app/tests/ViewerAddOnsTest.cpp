@@ -1,0 +1,77 @@
+#include "ViewerTesting.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class AddOnsTest : public ViewerTest {
+protected:
+  bool Listed(const char* name)
+  {
+    std::vector<std::string> names = AddOnNames();
+    return std::find(names.begin(), names.end(), name) != names.end();
+  }
+
+  // A real copy, not a link: removing it removes the add-on's own node.
+  void CopyIn(const char* name)
+  {
+    fs::path target = fs::read_symlink(fs::path(addOnsDir) / name);
+    fs::remove(fs::path(addOnsDir) / name);
+    fs::copy_file(target, fs::path(addOnsDir) / name);
+  }
+};
+
+}  // namespace
+
+TEST_F(AddOnsTest, ReadersCopiedInOrRemovedAreFollowed)
+{
+  fs::path reader = fs::read_symlink(fs::path(addOnsDir) / "nff-reader");
+  fs::remove(fs::path(addOnsDir) / "nff-reader");
+  Launch();
+  EXPECT_FALSE(Listed("nff-reader"));
+
+  fs::copy_file(reader, appDir + "/nff-reader");
+  fs::rename(appDir + "/nff-reader", addOnsDir + "/nff-reader");
+  EXPECT_TRUE(WaitForPrinted("+ nff-reader (moved)\n"));
+  EXPECT_TRUE(Listed("nff-reader"));
+  Drop({Sample("nff/lamp.nff")});
+  EXPECT_TRUE(WaitForLoaded(1));
+
+  std::ofstream(addOnsDir + "/notes.txt") << "not an add-on\n";
+  EXPECT_TRUE(WaitForPrinted("+ error on creation of notes.txt\n"));
+  EXPECT_FALSE(Listed("notes.txt"));
+
+  fs::copy_file(reader, addOnsDir + "/nff-copy");
+  EXPECT_TRUE(WaitForPrinted("+ nff-copy (creation)\n"));
+  EXPECT_TRUE(Listed("nff-copy"));
+
+  fs::remove(addOnsDir + "/nff-copy");
+  EXPECT_TRUE(WaitForPrinted("- nff-copy (removed)\n"));
+  EXPECT_FALSE(Listed("nff-copy"));
+
+  fs::rename(addOnsDir + "/nff-reader", appDir + "/nff-reader");
+  EXPECT_TRUE(WaitForPrinted("- nff-reader (moved)\n"));
+  EXPECT_FALSE(Listed("nff-reader"));
+}
+
+TEST_F(AddOnsTest, AReaderRemovedWhileItsParserRunsStaysLoadedUntilTheEnd)
+{
+  CopyIn("slow-reader");
+  Launch();
+  std::string a = SlowFile("a.slow");
+  Drop({a});
+  ASSERT_TRUE(WaitFor([&] { return CountLoaders() == 1; }));
+  fs::remove(addOnsDir + "/slow-reader");
+  ASSERT_TRUE(WaitForPrinted("- slow-reader (removed)\n"));
+  EXPECT_FALSE(Listed("slow-reader"));
+  Release(a);
+  EXPECT_TRUE(WaitForLoaded(1));
+  // No reader takes the format any more.
+  std::string b = SlowFile("b.slow");
+  Drop({b});
+  EXPECT_TRUE(WaitForPrinted("No handler found for 'b.slow' / 'b.slow'\n"));
+}

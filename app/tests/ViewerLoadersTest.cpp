@@ -1,0 +1,217 @@
+#include "ViewerTesting.h"
+
+#include "app/LoaderItem.h"
+#include "app/LoadersRoster.h"
+#include "app/PendingScenes.h"
+#include "app/VelurnAppli.h"
+#include "app/VelurnMessages.h"
+#include "app/WorldItem.h"
+#include "app/WorldsRoster.h"
+#include "lib/sorvane/pScene.h"
+#include "platform/app/Application.h"
+#include "platform/app/Message.h"
+#include "platform/interface/PictureButton.h"
+#include "platform/interface/StatusBar.h"
+#include "platform/interface/Window.h"
+
+#include <chrono>
+#include <cmath>
+#include <future>
+
+namespace {
+
+class LoadersTest : public ViewerTest {
+protected:
+  LoaderItem* Loader(const std::string& path)
+  {
+    std::string name = path.substr(path.rfind('/') + 1);
+    return dynamic_cast<LoaderItem*>(loadWindow->FindView(name.c_str()));
+  }
+
+  // With the load window locked.
+  bool Running(const std::string& path)
+  {
+    LoaderItem* item = Loader(path);
+    return item != nullptr && item->IsRunning();
+  }
+
+  bool Waiting(const std::string& path)
+  {
+    bool waiting = false;
+    InLoad([&] {
+      LoaderItem* item = Loader(path);
+      waiting = item != nullptr && !item->HasThread();
+    });
+    return waiting;
+  }
+
+  bool RunningNow(const std::string& path)
+  {
+    bool running = false;
+    InLoad([&] { running = Running(path); });
+    return running;
+  }
+
+  BPoint Button(const std::string& path, const char* name)
+  {
+    BPoint where;
+    InLoad([&] {
+      BView* button = Loader(path)->FindView(name);
+      BRect frame = button->ConvertToWindow(button->Bounds());
+      where = BPoint(std::floor((frame.left + frame.right) / 2),
+          std::floor((frame.top + frame.bottom) / 2));
+    });
+    return where;
+  }
+
+  bool PlayEnabled(const std::string& path)
+  {
+    bool enabled = false;
+    InLoad([&] {
+      auto* play = dynamic_cast<BPictureButton*>(Loader(path)->FindView("bPlay"));
+      enabled = play->IsEnabled();
+    });
+    return enabled;
+  }
+};
+
+}  // namespace
+
+TEST_F(LoadersTest, TwoLoadersReadAtATimeAndTheThirdWaits)
+{
+  Launch();
+  std::string a = SlowFile("a.slow");
+  std::string b = SlowFile("b.slow");
+  std::string c = SlowFile("c.slow");
+  Drop({a, b, c});
+  ASSERT_TRUE(WaitFor([&] { return CountLoaders() == 3; }));
+  // The refs are taken from the last to the first.
+  ASSERT_TRUE(WaitFor([&] { return RunningNow(c) && RunningNow(b); }));
+  EXPECT_TRUE(Waiting(a));
+  EXPECT_TRUE(WaitFor([&] { return PlayEnabled(c); }));
+  EXPECT_FALSE(PlayEnabled(a));
+  InLoad([&] {
+    EXPECT_FALSE(loadWindow->IsHidden());
+    auto* bar = dynamic_cast<BStatusBar*>(Loader(c)->FindView("c.slow_sbar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_STREQ(bar->Text(), "loading  50.0 %");
+  });
+
+  Release(c);
+  ASSERT_TRUE(WaitForWorlds(1));
+  EXPECT_EQ(WorldNames(), std::vector<std::string>{"c.slow"});
+  EXPECT_TRUE(WaitFor([&] { return RunningNow(a); })) << "the waiting loader starts";
+  Release(a);
+  Release(b);
+  ASSERT_TRUE(WaitForLoaded(3));
+  InLoad([&] { EXPECT_TRUE(loadWindow->IsHidden()); });
+}
+
+TEST_F(LoadersTest, APausedLoaderHoldsNoLockAndGoesOnWhenResumed)
+{
+  Launch();
+  std::string a = SlowFile("a.slow");
+  Drop({a});
+  ASSERT_TRUE(WaitFor([&] { return CountLoaders() == 1 && PlayEnabled(a); }));
+  platform::headless::Click(loadWindow, Button(a, "bPlay"));
+  ASSERT_TRUE(WaitFor([&] { return !RunningNow(a); }));
+  Release(a);
+  snooze(300000);
+  EXPECT_EQ(CountLoaders(), 1) << "a paused loader does not finish";
+  EXPECT_TRUE(platform::headless::Settle(loadWindow, 1000000));
+  EXPECT_TRUE(platform::headless::Settle(mainWindow, 1000000));
+  // Other files load meanwhile.
+  Drop({Sample("nff/lamp.nff")});
+  ASSERT_TRUE(WaitForWorlds(1));
+
+  platform::headless::Click(loadWindow, Button(a, "bPlay"));
+  EXPECT_TRUE(WaitForLoaded(2));
+}
+
+TEST_F(LoadersTest, StopDismissesAWaitingLoaderAndAbortsARunningOne)
+{
+  Launch();
+  std::string a = SlowFile("a.slow");
+  std::string b = SlowFile("b.slow");
+  std::string c = SlowFile("c.slow");
+  Drop({a, b, c});
+  ASSERT_TRUE(WaitFor([&] { return CountLoaders() == 3 && RunningNow(b) && RunningNow(c); }));
+
+  platform::headless::Click(loadWindow, Button(a, "bStop"));
+  ASSERT_TRUE(WaitFor([&] { return CountLoaders() == 2; }));
+  InLoad([&] { EXPECT_EQ(Loader(a), nullptr); });
+
+  platform::headless::Click(loadWindow, Button(b, "bStop"));
+  ASSERT_TRUE(WaitFor([&] { return CountLoaders() == 1; }));
+  EXPECT_TRUE(WorldNames().empty()) << "an aborted read gives no world";
+
+  Release(c);
+  EXPECT_TRUE(WaitForLoaded(1));
+}
+
+TEST_F(LoadersTest, QuittingWhileLoadersRunPauseAndWaitEndsPromptly)
+{
+  Launch();
+  std::string a = SlowFile("a.slow");
+  std::string b = SlowFile("b.slow");
+  std::string c = SlowFile("c.slow");
+  Drop({a, b, c});
+  ASSERT_TRUE(WaitFor([&] { return CountLoaders() == 3 && PlayEnabled(b) && PlayEnabled(c); }));
+  platform::headless::Click(loadWindow, Button(b, "bPlay"));
+  ASSERT_TRUE(WaitFor([&] { return !RunningNow(b); }));
+  auto quit = std::async(std::launch::async, [&] { Quit(); });
+  EXPECT_EQ(quit.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "deadlock";
+}
+
+TEST_F(LoadersTest, ALoaderThatOutlivesItsMergeTargetMakesAWorldOfItsOwn)
+{
+  Launch();
+  Drop({Sample("nff/lamp.nff")});
+  ASSERT_TRUE(WaitForLoaded(1));
+  std::string a = SlowFile("a.slow");
+  Drop({a}, B_SHIFT_KEY);
+  ASSERT_TRUE(WaitFor([&] { return CountLoaders() == 1; }));
+  BMessage remove(DELETE_WORLD);
+  remove.AddInt32("world", 0);
+  be_app_messenger.SendMessage(&remove);
+  ASSERT_TRUE(WaitForPrinted("-- lamp.nff\n"));
+  Release(a);
+  EXPECT_TRUE(WaitForLoaded(1));
+  EXPECT_EQ(WorldNames(), std::vector<std::string>{"a.slow"});
+}
+
+TEST_F(LoadersTest, ALateOrForeignSceneLoadedIsDroppedAndItsSceneDeleted)
+{
+  Launch();
+  std::string a = SlowFile("a.slow");
+  Drop({a});
+  ASSERT_TRUE(WaitFor([&] { return CountLoaders() == 1; }));
+  void* listed = nullptr;
+  InLoad([&] { listed = Loader(a); });
+
+  // A report naming a loader that is not listed, and one naming a listed
+  // loader by a wrong serial: neither touches the loaders, both scenes go.
+  int somewhere = 0;
+  for (void* source : {static_cast<void*>(&somewhere), listed}) {
+    auto* scene = new pScene("late", 1, 1, 1, 1, 1, 1);
+    PendingScenes::Default().Add(scene);
+    BMessage late(SCENE_LOADED);
+    late.AddPointer("source", source);
+    late.AddPointer("scene", scene);
+    late.AddInt64("loader_serial", -1);
+    be_app_messenger.SendMessage(&late);
+  }
+  snooze(100000);
+  EXPECT_EQ(CountLoaders(), 1);
+  // The load window's own quit takes its roster away; loaders then report
+  // to an application that has none.
+  loadWindow->PostMessage(B_QUIT_REQUESTED);
+  ASSERT_TRUE(WaitFor([&] {
+    bool gone = false;
+    InLoad([&] { gone = Loaders() == nullptr; });
+    return gone;
+  }));
+  Drop({Sample("nff/lamp.nff")});
+  snooze(200000);
+  EXPECT_TRUE(WorldNames().empty());
+}
