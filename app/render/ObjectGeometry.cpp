@@ -82,7 +82,7 @@ ObjectGeometry::ObjectGeometry(const pObject& object)
       fFaceCount(object.CountFaces())
 {
   for (int32 i = 0; i < fFaceCount; i++) {
-    if (is_transparent(*object.faces[i]))
+    if (object.faces[i] != nullptr && is_transparent(*object.faces[i]))
       fTransparentFaces++;
   }
   UploadPoints(object);
@@ -255,6 +255,8 @@ void ObjectGeometry::BuildPass(const pObject& object, FacePass pass, Pass* out)
   std::vector<uint32> indices;
   indices.reserve(size_t(fFaceCount) * 3);
   for (int32 i = 0; i < object.CountFaces(); i++) {
+    if (object.faces[i] == nullptr)
+      continue;
     const pFace& face = *object.faces[i];
     if (!takes(pass, face) || !corners_exist(face, fVertexCount))
       continue;
