@@ -58,7 +58,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "ReadObjectFaces: 9000 faces of object 'f' past the end of the file"},
         Malformed{"HugeObjectCountShortFile", HeaderBytes(Announcing(65535)) + "x", kParse,
                   "ReadObject: object 1 of 65535 past the end of the file: expected length "
-                  "11, found 1"}),
+                  "11, found 1"},
+        // Found by fuzzing: the name went into the error line as raw bytes.
+        Malformed{"ControlBytesInTheName",
+                  HeaderBytes(Announcing(1))
+                      + Bytes().Fixed("\x02\x1b[2J", 9).U16(8).S16(0).str(),
+                  kParse, "8 vertices of object '\\x02\\x1b[2J' past the end of the file"}),
     readertest::CaseName);
 
 TEST(Cad3dMalformed, EveryTruncationAndCorruptedByteEndsCleanly)
