@@ -102,15 +102,15 @@ int32 LoaderItem::Progress(float done, float total, float seconds)
   thread_safe_point();
   bool loading = loadingPhase;
   float fraction = total > 0 ? done / total : 1.0f;
+  bigtime_t now = system_time();
+  if (!loading && fraction != 0 && fraction < 1 && now - lastShown < kProcessingRedraw)
+    return 0;
+  lastShown = now;
   float rate = seconds > 0 ? done / seconds : 0.0f;
   float left = rate > 0 ? total * (1 - fraction) / rate : 0.0f;
   std::string bar = FormatBar(loading ? "loading" : "processing", fraction);
   std::string time = loading ? FormatTime(left) : std::string();
   std::string rateShown = FormatRate(rate);
-  bigtime_t now = system_time();
-  if (!loading && fraction != 0 && fraction < 1 && now - lastShown < kProcessingRedraw)
-    return 0;
-  lastShown = now;
   if (!LockWindow())
     return 0;
   ShowProgress(fraction, loading, bar.c_str(), time.c_str(), rateShown.c_str());

@@ -22,11 +22,14 @@ void VelurnAppli::SelectWorld(int32 index)
 
 void VelurnAppli::DeleteWorld(int32 index)
 {
-  if (mainWindow == nullptr || worldsRoster->WorldAt(index) == nullptr)
+  if (mainWindow == nullptr || !mainWindow->Lock())
     return;
+  // The selection changes in the window's thread: read under its lock.
   int32 selected = worldsRoster->CurrentSelection();
-  if (!mainWindow->Lock())
+  if (worldsRoster->WorldAt(index) == nullptr) {
+    mainWindow->Unlock();
     return;
+  }
   // Loaders that were to merge into the world make worlds of their own;
   // without the load window there is no telling, and nothing is deleted.
   if (loadWindow == nullptr || !loadWindow->Lock()) {

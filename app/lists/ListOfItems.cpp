@@ -6,6 +6,7 @@
 #include "platform/interface/ScrollBar.h"
 
 #include <algorithm>
+#include <vector>
 
 ListOfItems::ListOfItems(BListView* l, const char* name, uint32 bars)
     : BView(l->Frame(), name, l->ResizingMode(), l->Flags()), list(l)
@@ -13,11 +14,16 @@ ListOfItems::ListOfItems(BListView* l, const char* name, uint32 bars)
   add_scroll_bars(this, list, bars, &hScrollBar, &vScrollBar);
 }
 
+// The list lets go of its items before they are deleted: emptying it
+// still looks at them.
 ListOfItems::~ListOfItems()
 {
-  for (int32 i = list->CountItems() - 1; i >= 0; i--)
-    delete list->ItemAt(i);
+  std::vector<BListItem*> items;
+  for (int32 i = 0; i < list->CountItems(); i++)
+    items.push_back(list->ItemAt(i));
   list->MakeEmpty();
+  for (BListItem* item : items)
+    delete item;
 }
 
 void ListOfItems::AttachedToWindow()

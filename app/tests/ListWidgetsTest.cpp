@@ -204,5 +204,10 @@ TEST_F(ListWidgetsTest, SecondaryClickOpensTheRowMenuAndLeavesTheSelection)
   });
   platform::headless::Click(window, onThree, B_SECONDARY_MOUSE_BUTTON);
   ASSERT_TRUE(platform::headless::Settle(window));
-  Locked([&] { EXPECT_EQ(list->menuIndex, -1) << "a disabled row has no menu"; });
+  Locked([&] {
+    EXPECT_EQ(list->menuIndex, -1) << "a disabled row has no menu";
+    // A plain list view does not own its items.
+    while (BListItem* item = list->RemoveItem(int32(0)))
+      delete item;
+  });
 }

@@ -16,5 +16,6 @@ extern "C" const char* __lsan_default_suppressions()
   return "leak:libfontconfig.so\n"
          "leak:libX11.so\n"
          "leak:libSDL2\n"
+         "leak:libdbus-1.so\n"
          "leak:swrast_dri.so\n";
 }

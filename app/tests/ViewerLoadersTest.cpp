@@ -90,12 +90,16 @@ TEST_F(LoadersTest, TwoLoadersReadAtATimeAndTheThirdWaits)
   EXPECT_TRUE(Waiting(a));
   EXPECT_TRUE(WaitFor([&] { return PlayEnabled(c); }));
   EXPECT_FALSE(PlayEnabled(a));
-  InLoad([&] {
-    EXPECT_FALSE(loadWindow->IsHidden());
-    auto* bar = dynamic_cast<BStatusBar*>(Loader(c)->FindView("c.slow_sbar"));
-    ASSERT_NE(bar, nullptr);
-    EXPECT_STREQ(bar->Text(), "loading  50.0 %");
-  });
+  InLoad([&] { EXPECT_FALSE(loadWindow->IsHidden()); });
+  // The slow reader reports half of its file read.
+  EXPECT_TRUE(WaitFor([&] {
+    std::string text;
+    InLoad([&] {
+      if (auto* bar = dynamic_cast<BStatusBar*>(Loader(c)->FindView("c.slow_sbar")))
+        text = bar->Text();
+    });
+    return text == "loading  50.0 %";
+  }));
 
   Release(c);
   ASSERT_TRUE(WaitForWorlds(1));
