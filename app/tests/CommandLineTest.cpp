@@ -46,6 +46,17 @@ std::string read_file(const std::string& path)
   return text;
 }
 
+// Sanitizer builds: what the libraries under the viewer do on their own is
+// not the viewer's to answer for.
+void add_suppressions(const char* variable, const char* file)
+{
+  const char* options = std::getenv(variable);
+  std::string value = options != nullptr ? std::string(options) + ":" : std::string();
+  value += std::string("suppressions=") + VELURN_SOURCE_DIR + "/app/tests/" + file;
+  value += ":print_suppressions=0";
+  setenv(variable, value.c_str(), 1);
+}
+
 // Runs the viewer with its outputs in files; `unset` names variables taken
 // out of its environment.
 Outcome run(const std::vector<std::string>& args, const std::vector<const char*>& unset = {})
@@ -58,6 +69,8 @@ Outcome run(const std::vector<std::string>& args, const std::vector<const char*>
     std::freopen((dir + "/err").c_str(), "w", stderr);
     for (const char* name : unset)
       unsetenv(name);
+    add_suppressions("LSAN_OPTIONS", "lsan.supp");
+    add_suppressions("TSAN_OPTIONS", "tsan.supp");
     std::vector<char*> argv;
     std::string program = velurn();
     argv.push_back(program.data());
