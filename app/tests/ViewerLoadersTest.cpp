@@ -101,6 +101,18 @@ TEST_F(LoadersTest, TwoLoadersReadAtATimeAndTheThirdWaits)
     return text == "loading  50.0 %";
   }));
 
+  // The buttons' faces: the waiting loader's play glyph is grey, its stop
+  // glyph black, both on the light face.
+  platform::headless::Image row = platform::headless::Capture(loadWindow);
+  BPoint play = Button(a, "bPlay");
+  BPoint stop = Button(a, "bStop");
+  EXPECT_TRUE(same_rgb(row.At(int32(play.x) - 1, int32(play.y)), make_color(180, 180, 180)))
+      << row.At(int32(play.x) - 1, int32(play.y));
+  EXPECT_TRUE(same_rgb(row.At(int32(stop.x), int32(stop.y)), make_color(0, 0, 0)))
+      << row.At(int32(stop.x), int32(stop.y));
+  EXPECT_TRUE(same_rgb(row.At(int32(stop.x) - 5, int32(stop.y) - 3), make_color(235, 235, 235)))
+      << row.At(int32(stop.x) - 5, int32(stop.y) - 3);
+
   Release(c);
   ASSERT_TRUE(WaitForWorlds(1));
   EXPECT_EQ(WorldNames(), std::vector<std::string>{"c.slow"});
@@ -163,6 +175,13 @@ TEST_F(LoadersTest, QuittingWhileLoadersRunPauseAndWaitEndsPromptly)
   ASSERT_TRUE(WaitFor([&] { return CountLoaders() == 3 && PlayEnabled(b) && PlayEnabled(c); }));
   platform::headless::Click(loadWindow, Button(b, "bPlay"));
   ASSERT_TRUE(WaitFor([&] { return !RunningNow(b); }));
+  // The running loader comes to wait for the load window's lock, as the
+  // quit begins.
+  ASSERT_TRUE(loadWindow->Lock());
+  snooze(50000);
+  be_app_messenger.SendMessage(B_QUIT_REQUESTED);
+  snooze(50000);
+  loadWindow->Unlock();
   auto quit = std::async(std::launch::async, [&] { Quit(); });
   EXPECT_EQ(quit.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "deadlock";
 }

@@ -62,3 +62,17 @@ TEST_F(ViewerTest, RunsWithoutReadersWhenTheirDirectoryIsMissing)
   EXPECT_TRUE(WorldNames().empty());
   EXPECT_TRUE(AddOnNames().empty());
 }
+
+TEST_F(ViewerTest, ClosingTheMainWindowQuitsAndListsTheWorldsAsTheyGo)
+{
+  Launch();
+  Drop({Sample("nff/lamp.nff")});
+  ASSERT_TRUE(WaitForLoaded(1));
+  ASSERT_EQ(platform::headless::Close(loadWindow), B_OK);
+  ASSERT_TRUE(platform::headless::Settle(loadWindow));
+  EXPECT_TRUE(BLooper::IsValid(loadWindow)) << "the load window has no close box";
+  ASSERT_EQ(platform::headless::Close(mainWindow), B_OK);
+  EXPECT_TRUE(WaitFor([&] { return !BLooper::IsValid(mainWindow); }));
+  EXPECT_TRUE(WaitForPrinted("- lamp.nff\n"));
+  Quit();
+}
