@@ -103,6 +103,7 @@ TEST_F(LoadersTest, TwoLoadersReadAtATimeAndTheThirdWaits)
 
   // The buttons' faces: the waiting loader's play glyph is grey, its stop
   // glyph black, both on the light face.
+  ASSERT_TRUE(platform::headless::Settle(loadWindow));
   platform::headless::Image row = platform::headless::Capture(loadWindow);
   BPoint play = Button(a, "bPlay");
   BPoint stop = Button(a, "bStop");
