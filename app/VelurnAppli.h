@@ -74,6 +74,8 @@ private:
   VelurnWindow* mainWindow = nullptr;
   VelurnLoadWindow* loadWindow = nullptr;
   AddOnsRoster* addOnsRoster = nullptr;
+  // As built. The load window can let go of it (its QuitRequested), so the
+  // loaders are always looked up in the window (VelurnLoadWindow::Roster).
   LoadersRoster* loadersRoster = nullptr;
   WorldsRoster* worldsRoster = nullptr;
   BPicture* buttonPictures[8] = {};
