@@ -1,6 +1,7 @@
-// Mesa's software renderer, the LLVM it compiles shaders with, the font and
-// window libraries are not built with the sanitizers: their own threads and
-// caches are not ours to check.
+// Linked into the test programs that draw with OpenGL or open windows.
+// Mesa's software renderer, the LLVM it compiles shaders with, and the font
+// and window libraries are not built with the sanitizers: their own threads
+// and caches are not ours to check.
 extern "C" const char* __tsan_default_suppressions()
 {
   return "race:swrast_dri.so\n"
