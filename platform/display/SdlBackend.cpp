@@ -12,6 +12,7 @@
 
 #if VELURN_HAVE_X11
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #endif
 
 namespace platform {
@@ -95,10 +96,31 @@ char keypad_byte(SDL_Keycode sym)
   }
 }
 
+// Windows without a border are menus.
+bool is_popup(const WindowSpec& spec)
+{
+  return spec.look == B_NO_BORDER_WINDOW_LOOK || spec.look == B_BORDERED_WINDOW_LOOK;
+}
+
+#if VELURN_HAVE_X11
+XErrorHandler gSdlErrorHandler = nullptr;
+bool gErrorHandlerSet = false;
+
+// SDL wakes its waiting thread with an event sent, over a connection of its
+// own, to one of its windows; when that window has been destroyed meanwhile
+// the server answers BadWindow, which must not end the program.
+int ignore_late_wakeups(Display* display, XErrorEvent* error)
+{
+  if (error->request_code == X_SendEvent && error->error_code == BadWindow)
+    return 0;
+  return gSdlErrorHandler != nullptr ? gSdlErrorHandler(display, error) : 0;
+}
+#endif
+
 uint32 window_flags(const WindowSpec& spec)
 {
   uint32 flags = SDL_WINDOW_HIDDEN;
-  if (spec.look == B_NO_BORDER_WINDOW_LOOK || spec.look == B_BORDERED_WINDOW_LOOK)
+  if (is_popup(spec))
     flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_ALWAYS_ON_TOP;
   else if (spec.look == B_FLOATING_WINDOW_LOOK)
     flags |= SDL_WINDOW_UTILITY;
@@ -143,6 +165,17 @@ void SdlBackend::Run(std::promise<std::string>* opened)
 {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // An accelerated window surface makes SDL recreate each OS window on its
+  // first present, which drops the focus a menu has taken.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+#if VELURN_HAVE_X11
+  // Installed first, so that SDL puts it back before it closes its
+  // connections, where such an error may still be waiting.
+  if (!gErrorHandlerSet) {
+    gSdlErrorHandler = XSetErrorHandler(ignore_late_wakeups);
+    gErrorHandlerSet = true;
+  }
+#endif
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     opened->set_value(std::string("SDL: ") + SDL_GetError());
     return;
@@ -151,6 +184,10 @@ void SdlBackend::Run(std::promise<std::string>* opened)
   SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
   SDL_EventState(SDL_DROPBEGIN, SDL_ENABLE);
   SDL_EventState(SDL_DROPCOMPLETE, SDL_ENABLE);
+  {
+    std::lock_guard<std::mutex> guard(fMutex);
+    fAccepting = true;
+  }
   opened->set_value(std::string());
   SDL_Event event;
   // Blocks until an event or a command arrives: an idle display sleeps.
@@ -165,19 +202,25 @@ void SdlBackend::Run(std::promise<std::string>* opened)
       SDL_DestroyWindow(window.window);
   }
   fWindows.clear();
+  {
+    std::lock_guard<std::mutex> guard(fMutex);
+    fAccepting = false;
+    fCommands.clear();
+  }
   SDL_Quit();
 }
 
+// The wake-up is pushed under the lock, which the display thread takes
+// before it shuts SDL down: no push is then still inside SDL.
 void SdlBackend::Post(std::function<void()> command)
 {
   if (!fRunning)
     return;
-  bool wake;
-  {
-    std::lock_guard<std::mutex> guard(fMutex);
-    wake = fCommands.empty();
-    fCommands.push_back(std::move(command));
-  }
+  std::lock_guard<std::mutex> guard(fMutex);
+  if (!fAccepting)
+    return;
+  bool wake = fCommands.empty();
+  fCommands.push_back(std::move(command));
   if (wake) {
     SDL_Event event;
     SDL_zero(event);
@@ -218,6 +261,7 @@ void SdlBackend::AddWindow(const std::shared_ptr<Surface>& surface, const Window
     Window& window = fWindows[surface->WindowToken()];
     window.surface = surface;
     window.spec = spec;
+    window.popup = is_popup(spec);
     CreateOsWindow(&window);
   });
 }
@@ -244,6 +288,7 @@ void SdlBackend::RemoveWindow(int32 token)
     Window* window = ByToken(token);
     if (window == nullptr)
       return;
+    EndGrab(window);
     if (window->window != nullptr)
       SDL_DestroyWindow(window->window);
     fWindows.erase(token);
@@ -258,6 +303,7 @@ void SdlBackend::ShowWindow(int32 token, bool shown)
       return;
     window->shown = shown;
     if (!shown) {
+      EndGrab(window);
       SDL_HideWindow(window->window);
       return;
     }
@@ -266,7 +312,100 @@ void SdlBackend::ShowWindow(int32 token, bool shown)
       return;
     SDL_RaiseWindow(window->window);
     PresentNow(window, true);
+    if (window->popup)
+      BeginGrab(window);
   });
+}
+
+// Window managers give a popup menu no focus of its own, so neither Escape
+// nor the loss of activation would reach it: the menu takes the focus and
+// grabs the keyboard. Clicks meant for our other windows go to it too
+// (PointerTarget), and it closes on those outside itself. The pointer is
+// captured rather than grabbed: SDL_SetWindowGrab would confine it to the
+// menu.
+void SdlBackend::BeginGrab(Window* menu)
+{
+  if (Window* previous = GrabWindow())
+    EndGrab(previous);
+  SDL_Window* focus = SDL_GetKeyboardFocus();
+  fGrab.token = menu->surface->WindowToken();
+  fGrab.opener = focus != nullptr && focus != menu->window ? SDL_GetWindowID(focus) : 0;
+  SDL_SetWindowKeyboardGrab(menu->window, SDL_TRUE);
+  SDL_SetWindowInputFocus(menu->window);
+  CaptureMouse(menu);
+}
+
+// Captured, the menu hears clicks anywhere on the screen. SDL captures for
+// the window that has the keyboard, and keeps the capture only when it
+// starts with the pointer over that window (a menu opened under the
+// pointer); else it drops it at once, and the keyboard grab with it.
+void SdlBackend::CaptureMouse(Window* menu)
+{
+  if (menu->surface->WindowToken() != fGrab.token || SDL_GetKeyboardFocus() != menu->window)
+    return;
+  int x = 0;
+  int y = 0;
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  SDL_GetGlobalMouseState(&x, &y);
+  SDL_GetWindowPosition(menu->window, &left, &top);
+  SDL_GetWindowSize(menu->window, &width, &height);
+  if (x >= left && y >= top && x < left + width && y < top + height)
+    SDL_CaptureMouse(SDL_TRUE);
+}
+
+void SdlBackend::EndGrab(Window* menu)
+{
+  if (menu->surface->WindowToken() != fGrab.token)
+    return;
+  bool focused = SDL_GetKeyboardFocus() == menu->window;
+  SDL_CaptureMouse(SDL_FALSE);
+  SDL_SetWindowKeyboardGrab(menu->window, SDL_FALSE);
+  // The keyboard goes back to where it was, unless the user has taken it
+  // to another program meanwhile.
+  SDL_Window* opener = SDL_GetWindowFromID(fGrab.opener);
+  if (focused && opener != nullptr && (SDL_GetWindowFlags(opener) & SDL_WINDOW_SHOWN))
+    SDL_SetWindowInputFocus(opener);
+  fGrab = Grab{};
+}
+
+SdlBackend::Window* SdlBackend::GrabWindow()
+{
+  Window* menu = fGrab.token >= 0 ? ByToken(fGrab.token) : nullptr;
+  return menu != nullptr && menu->window != nullptr && menu->shown ? menu : nullptr;
+}
+
+// Keys go to the open menu whichever window SDL thinks has the keyboard.
+SdlBackend::Window* SdlBackend::KeyTarget(uint32 id)
+{
+  Window* menu = GrabWindow();
+  return menu != nullptr ? menu : BySdlId(id);
+}
+
+// While a menu is open the pointer is the menu's: what SDL reports for
+// another of our windows, or for none, reaches the menu with the point in
+// the menu's coordinates, outside it.
+SdlBackend::Window* SdlBackend::PointerTarget(uint32 id, BPoint* where)
+{
+  Window* window = BySdlId(id);
+  Window* menu = GrabWindow();
+  if (menu == nullptr || window == menu)
+    return window;
+  int x = 0;
+  int y = 0;
+  if (window != nullptr) {
+    SDL_GetWindowPosition(window->window, &x, &y);
+  } else {
+    SDL_GetGlobalMouseState(&x, &y);
+    *where = BPoint(0, 0);
+  }
+  int left = 0;
+  int top = 0;
+  SDL_GetWindowPosition(menu->window, &left, &top);
+  *where += BPoint(x - left, y - top);
+  return menu;
 }
 
 void SdlBackend::SetTitle(int32 token, const std::string& title)
@@ -383,25 +522,15 @@ void SdlBackend::HandleEvent(const SDL_Event& event)
     case SDL_WINDOWEVENT:
       HandleWindowEvent(event);
       break;
-    case SDL_MOUSEMOTION:
-      if (Window* window = BySdlId(event.motion.windowID)) {
-        events::MouseMoved(window->surface.get(), BPoint(event.motion.x, event.motion.y),
-            fButtons);
-      }
+    case SDL_MOUSEMOTION: {
+      BPoint where(event.motion.x, event.motion.y);
+      if (Window* window = PointerTarget(event.motion.windowID, &where))
+        events::MouseMoved(window->surface.get(), where, fButtons);
       break;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      if (Window* window = BySdlId(event.button.windowID)) {
-        BPoint where(event.button.x, event.button.y);
-        set_modifiers(map_modifiers(SDL_GetModState()));
-        if (event.type == SDL_MOUSEBUTTONDOWN) {
-          fButtons |= button_bit(event.button.button);
-          events::MouseDown(window->surface.get(), where, fButtons, event.button.clicks);
-        } else {
-          fButtons &= ~button_bit(event.button.button);
-          events::MouseUp(window->surface.get(), where, fButtons);
-        }
-      }
+      HandleButton(event);
       break;
     case SDL_MOUSEWHEEL:
       if (Window* window = BySdlId(event.wheel.windowID)) {
@@ -439,6 +568,8 @@ void SdlBackend::HandleWindowEvent(const SDL_Event& event)
       PresentNow(window, true);
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
+      // Captured before the menu hears it is active.
+      CaptureMouse(window);
       events::Activated(token, true);
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -459,11 +590,47 @@ void SdlBackend::HandleWindowEvent(const SDL_Event& event)
   }
 }
 
+// A press outside an open menu closes it, once its release has come: until
+// then the menu keeps the pointer, so that SDL sees the release and does
+// not take the button for still held.
+void SdlBackend::HandleButton(const SDL_Event& event)
+{
+  uint32 bit = button_bit(event.button.button);
+  BPoint where(event.button.x, event.button.y);
+  Window* window = PointerTarget(event.button.windowID, &where);
+  set_modifiers(map_modifiers(SDL_GetModState()));
+  if (event.type == SDL_MOUSEBUTTONUP) {
+    fButtons &= ~bit;
+    if (fOutside.buttons & bit) {
+      fOutside.buttons &= ~bit;
+      Window* menu = GrabWindow();
+      if (menu != nullptr && menu->surface->WindowToken() == fOutside.token)
+        events::MouseDown(menu->surface.get(), fOutside.where, bit, 1);
+      return;
+    }
+    if (window != nullptr)
+      events::MouseUp(window->surface.get(), where, fButtons);
+    return;
+  }
+  fButtons |= bit;
+  if (window == nullptr)
+    return;
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window->window, &width, &height);
+  bool outside = where.x < 0 || where.y < 0 || where.x >= width || where.y >= height;
+  if (window == GrabWindow() && outside) {
+    fOutside = Outside{window->surface->WindowToken(), where, fOutside.buttons | bit};
+    return;
+  }
+  events::MouseDown(window->surface.get(), where, fButtons, event.button.clicks);
+}
+
 // Keys that type text wait for their SDL_TEXTINPUT, which carries the bytes
 // as the keyboard layout makes them; the others are sent at once.
 void SdlBackend::HandleKey(const SDL_Event& event)
 {
-  Window* window = BySdlId(event.key.windowID);
+  Window* window = KeyTarget(event.key.windowID);
   uint32 mods = map_modifiers(event.key.keysym.mod);
   set_modifiers(mods);
   if (window == nullptr)
@@ -493,7 +660,7 @@ void SdlBackend::HandleText(const SDL_Event& event)
     fSwallowText = false;
     return;
   }
-  Window* window = BySdlId(event.text.windowID);
+  Window* window = KeyTarget(event.text.windowID);
   if (window != nullptr) {
     events::Key(window->surface.get(), true, event.text.text, fPendingKey < 0 ? 0 : fPendingKey,
         modifiers(), false);

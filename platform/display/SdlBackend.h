@@ -46,6 +46,19 @@ private:
     WindowSpec spec;
     SDL_Window* window = nullptr;
     bool shown = false;
+    bool popup = false;
+  };
+  // A shown menu holds the keyboard and the pointer, so that Escape and
+  // clicks elsewhere reach it.
+  struct Grab {
+    int32 token = -1;
+    uint32 opener = 0;  // SDL id of the window that had the keyboard
+  };
+  // Buttons pressed outside the open menu, told to it on their release.
+  struct Outside {
+    int32 token = -1;
+    BPoint where;
+    uint32 buttons = 0;
   };
   struct Drop {
     int32 token = -1;
@@ -57,6 +70,7 @@ private:
   void RunCommands();
   void HandleEvent(const SDL_Event& event);
   void HandleWindowEvent(const SDL_Event& event);
+  void HandleButton(const SDL_Event& event);
   void HandleKey(const SDL_Event& event);
   void HandleText(const SDL_Event& event);
   void HandleDrop(const SDL_Event& event);
@@ -64,11 +78,18 @@ private:
   void PresentNow(Window* window, bool everything);
   Window* ByToken(int32 token);
   Window* BySdlId(uint32 id);
+  void BeginGrab(Window* menu);
+  void CaptureMouse(Window* menu);
+  void EndGrab(Window* menu);
+  Window* GrabWindow();
+  Window* KeyTarget(uint32 id);
+  Window* PointerTarget(uint32 id, BPoint* where);
   uint32 ReadModifiers(SDL_Window* window);
 
   std::thread fThread;
   std::mutex fMutex;
   std::vector<std::function<void()>> fCommands;
+  bool fAccepting = false;  // under fMutex: SDL is up and takes wake-ups
   uint32 fWakeEvent = 0;
   std::atomic<bool> fRunning{false};
   bool fQuit = false;
@@ -77,6 +98,8 @@ private:
   Drop fDrop;
   int32 fPendingKey = -1;
   uint32 fButtons = 0;
+  Grab fGrab;
+  Outside fOutside;
   bool fSwallowText = false;
 };
 
