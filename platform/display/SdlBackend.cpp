@@ -343,16 +343,12 @@ void SdlBackend::CaptureMouse(Window* menu)
 {
   if (menu->surface->WindowToken() != fGrab.token || SDL_GetKeyboardFocus() != menu->window)
     return;
-  int x = 0;
-  int y = 0;
-  int left = 0;
-  int top = 0;
-  int width = 0;
-  int height = 0;
-  SDL_GetGlobalMouseState(&x, &y);
-  SDL_GetWindowPosition(menu->window, &left, &top);
-  SDL_GetWindowSize(menu->window, &width, &height);
-  if (x >= left && y >= top && x < left + width && y < top + height)
+  SDL_Point pointer = {0, 0};
+  SDL_Rect frame = {0, 0, 0, 0};
+  SDL_GetGlobalMouseState(&pointer.x, &pointer.y);
+  SDL_GetWindowPosition(menu->window, &frame.x, &frame.y);
+  SDL_GetWindowSize(menu->window, &frame.w, &frame.h);
+  if (SDL_PointInRect(&pointer, &frame))
     SDL_CaptureMouse(SDL_TRUE);
 }
 

@@ -301,11 +301,7 @@ protected:
 TEST_P(SdlMenu, KeysAndClicksForOtherWindowsGoToTheOpenMenu)
 {
   TestWindow w(BRect(50, 50, 249, 199), "opener");
-  InputView* view = new InputView;
-  w.Locked([&] {
-    w.window->AddChild(view);
-    view->MakeFocus();
-  });
+  InputView* view = add_input_view(w);
   ASSERT_TRUE(Settle(w.window));
   uint32 opener = OsWindowId(w.window);
   ASSERT_NE(opener, 0u);

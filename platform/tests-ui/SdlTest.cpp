@@ -70,11 +70,7 @@ TEST_F(Sdl, AWindowShowsWhatItsViewsDraw)
 TEST_F(Sdl, KeysButtonsAndDropsBecomeMessages)
 {
   TestWindow w(BRect(50, 50, 129, 89), "input");
-  InputView* view = new InputView;
-  w.Locked([&] {
-    w.window->AddChild(view);
-    view->MakeFocus();
-  });
+  InputView* view = add_input_view(w);
   uint32 id = OsWindowId(w.window);
   ASSERT_NE(id, 0u);
   // Keypad digits type their digit whatever Num Lock says; the text SDL

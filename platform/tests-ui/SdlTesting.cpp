@@ -116,6 +116,16 @@ void InputView::MessageReceived(BMessage* message)
     BView::MessageReceived(message);
 }
 
+InputView* add_input_view(TestWindow& w)
+{
+  InputView* view = new InputView;
+  w.Locked([&] {
+    w.window->AddChild(view);
+    view->MakeFocus();
+  });
+  return view;
+}
+
 void push_key(uint32 window, SDL_Keycode sym, uint16 mod, const char* text)
 {
   SDL_Event event;

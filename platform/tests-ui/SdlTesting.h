@@ -52,6 +52,9 @@ public:
   std::vector<std::string> log;
 };
 
+// A focused InputView added to the window.
+InputView* add_input_view(TestWindow& w);
+
 // SDL events as the display thread would get them from the server.
 void push_key(uint32 window, SDL_Keycode sym, uint16 mod, const char* text);
 void push_button(uint32 window, uint8 button, bool down, int32 x, int32 y);
