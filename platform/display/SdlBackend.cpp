@@ -180,6 +180,16 @@ void SdlBackend::Run(std::promise<std::string>* opened)
     opened->set_value(std::string("SDL: ") + SDL_GetError());
     return;
   }
+  // Without a reachable display SDL falls back to drivers that show
+  // nothing; unless asked for by name, that is no display.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)
+      && (asked == nullptr || std::strcmp(asked, driver) != 0)) {
+    SDL_Quit();
+    opened->set_value("SDL found no display, only its " + std::string(driver) + " driver");
+    return;
+  }
   fWakeEvent = SDL_RegisterEvents(1);
   SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
   SDL_EventState(SDL_DROPBEGIN, SDL_ENABLE);
