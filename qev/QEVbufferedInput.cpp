@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <new>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,34 +58,22 @@ status_t QEVbufferedInput::Open(const entry_ref& ref)
     close(fd);
     return Fail(S_ISDIR(st.st_mode) ? B_IS_A_DIRECTORY : B_BAD_TYPE, "not a regular file");
   }
-  // Read into memory rather than map: a mapped file that shrinks while it is
-  // parsed would kill the process with SIGBUS.
+  // The quick format check reads a few pages of a map; Load copies the whole
+  // file before a parse.
   uint64 size = uint64(st.st_size);
   if (size > 0) {
-    unsigned char* data = new (std::nothrow) unsigned char[size];
-    if (data == nullptr) {
+    void* map = mmap(nullptr, size_t(size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (map == MAP_FAILED) {
+      int error = errno;
       close(fd);
-      return Fail(B_NO_MEMORY, "not enough memory for the whole file");
+      return Fail(status_from_errno(error), std::strerror(error));
     }
-    uint64 done = 0;
-    while (done < size) {
-      ssize_t n = read(fd, data + done, size_t(std::min<uint64>(size - done, 1 << 24)));
-      if (n < 0 && errno == EINTR)
-        continue;
-      if (n < 0) {
-        int error = errno;
-        delete[] data;
-        close(fd);
-        return Fail(status_from_errno(error), std::strerror(error));
-      }
-      if (n == 0)
-        break;
-      done += uint64(n);
-    }
-    fData = data;
-    size = done;
+    fData = static_cast<const unsigned char*>(map);
+    fMapSize = size;
+    fFd = fd;
+  } else {
+    close(fd);
   }
-  close(fd);
   fSize = size;
   fRef = ref;
   fName = ref.name ? ref.name : "";
@@ -93,9 +82,51 @@ status_t QEVbufferedInput::Open(const entry_ref& ref)
   return B_OK;
 }
 
+// A parse reads from memory of its own: a mapped file that shrinks while it
+// is parsed would kill the process with SIGBUS.
+status_t QEVbufferedInput::Load()
+{
+  if (fMapSize == 0)
+    return B_OK;
+  unsigned char* data = new (std::nothrow) unsigned char[fMapSize];
+  if (data == nullptr)
+    return Fail(B_NO_MEMORY, "not enough memory for the whole file");
+  uint64 done = 0;
+  while (done < fMapSize) {
+    size_t part = size_t(std::min<uint64>(fMapSize - done, 1 << 24));
+    ssize_t n = pread(fFd, data + done, part, off_t(done));
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0) {
+      int error = errno;
+      delete[] data;
+      return Fail(status_from_errno(error), std::strerror(error));
+    }
+    if (n == 0)
+      break;
+    done += uint64(n);
+  }
+  Unmap();
+  fData = data;
+  fSize = done;
+  _Changed();
+  return B_OK;
+}
+
+void QEVbufferedInput::Unmap()
+{
+  munmap(const_cast<unsigned char*>(fData), size_t(fMapSize));
+  close(fFd);
+  fFd = -1;
+  fMapSize = 0;
+}
+
 void QEVbufferedInput::Close()
 {
-  delete[] fData;
+  if (fMapSize > 0)
+    Unmap();
+  else
+    delete[] fData;
   fData = nullptr;
   fSize = 0;
   fOpen = false;

@@ -5,7 +5,8 @@
 
 #include <string>
 
-// A whole input file, read into memory. bufferSize (rounded up to
+// A whole input file: mapped while its format is checked, read into memory
+// by Load before it is parsed. bufferSize (rounded up to
 // a power of two of at least 4096) is the stride of the read checks.
 class QEVbufferedInput {
 public:
@@ -16,6 +17,8 @@ public:
   status_t Open(const entry_ref& ref);
   void Close();
   bool IsOpen() const { return fOpen; }
+  // Replaces the map by a copy of the file; B_OK or the failure with a text.
+  status_t Load();
 
   const unsigned char* Data() const { return fData; }
   uint64 Size() const { return fSize; }
@@ -36,9 +39,12 @@ protected:
 
 private:
   status_t Fail(status_t status, const char* reason);
+  void Unmap();
 
   const unsigned char* fData = nullptr;
   uint64 fSize = 0;
+  uint64 fMapSize = 0;  // non-zero while fData is a map of the file behind fFd
+  int fFd = -1;
   uint64 fStride;
   bool fOpen = false;
   entry_ref fRef;

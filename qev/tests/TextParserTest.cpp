@@ -349,3 +349,34 @@ TEST(ParserTokens, NumbersBeyondTheFloatRangeAreErrors)
   EXPECT_EQ(parser.Errors(),
             "input.txt:1: QEVtextParser::LexFloat: number outside the float range: 1e999\n");
 }
+
+// The check reads a map of the file; the parse reads a copy made when it
+// starts, so a file cut short in between is read as it is then, not
+// through a map whose pages no longer exist.
+TEST(ParserLifecycle, AFileCutShortAfterItsCheckIsParsedAsItIsThen)
+{
+  std::string text = "v";
+  for (int i = 0; i < 20000; i++)
+    text += " 1.5";
+  TempInput file(text + "\n");
+  TestParser parser;
+  parser.check = [](TestParser& p) {
+    p.Match(kV);
+    return 0;
+  };
+  int count = 0;
+  parser.parse = [&count](TestParser& p) {
+    p.Match(kV);
+    float f;
+    while (p.Peek(QEV_LITERAL_FLOAT)) {
+      p.LexFloat(f);
+      count++;
+    }
+    p.Match(QEV_TOKEN_END);
+    return 0;
+  };
+  ASSERT_EQ(parser.SetInput(file.Ref(), 0), QEV_OK);
+  ASSERT_EQ(truncate(file.Path().c_str(), 4001), 0);
+  EXPECT_EQ(parser.Parse(), QEV_OK) << parser.Errors();
+  EXPECT_EQ(count, 1000);
+}
