@@ -129,19 +129,7 @@ int32 QEVparser::Fail(int32 code, const QEVexception& error)
   error._Output(line);
   // One line of printable text, whatever the exception wrote: names quoted
   // from a file may hold control characters, a terminal escape among them.
-  std::string raw = line.String();
-  std::string text;
-  for (unsigned char c : raw) {
-    if (c == '\n' || c == '\r' || c == '\t') {
-      text += ' ';
-    } else if (c < 0x20 || c == 0x7f) {
-      char escape[5];
-      std::snprintf(escape, sizeof(escape), "\\x%02x", c);
-      text += escape;
-    } else {
-      text += char(c);
-    }
-  }
+  std::string text = QEVprintable(line.String(), line.Length(), true);
   while (!text.empty() && text.back() == ' ')
     text.pop_back();
   *fErrors << text.c_str() << QEVbufferEol;

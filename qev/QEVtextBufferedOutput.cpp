@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -213,15 +214,37 @@ void QEVtextBufferedOutput::Reserve(size_t extra)
   fCapacity = capacity;
 }
 
+std::string QEVprintable(const char* text, size_t length, bool blankLineEnds)
+{
+  std::string out;
+  out.reserve(length);
+  for (size_t i = 0; i < length; i++) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '\n' || c == '\t' || c == '\r') {
+      out += blankLineEnds || c == '\r' ? ' ' : char(c);
+    } else if (c < 0x20 || c == 0x7f) {
+      char escape[5];
+      std::snprintf(escape, sizeof(escape), "\\x%02x", c);
+      out += escape;
+    } else {
+      out += char(c);
+    }
+  }
+  return out;
+}
+
+// Names and strings quoted from a file reach the terminal through here: a
+// control character among them could drive it, so it is shown escaped.
 void QEVtextBufferedOutput::Flush()
 {
   if (fOutputs == QEV_OUTPUT_KEEP)
     return;
   if (fLength > 0) {
+    std::string text = QEVprintable(fBuffer, fLength, false);
     if (fOutputs & QEV_OUTPUT_SCREEN)
-      std::fwrite(fBuffer, 1, fLength, stdout);
+      std::fwrite(text.data(), 1, text.size(), stdout);
     if (fOutputs & QEV_OUTPUT_ERROR)
-      std::fwrite(fBuffer, 1, fLength, stderr);
+      std::fwrite(text.data(), 1, text.size(), stderr);
     fLength = 0;
   }
 }

@@ -3,6 +3,7 @@
 #include "platform/support/SupportDefs.h"
 
 #include <cstddef>
+#include <string>
 
 // Where a text output goes. KEEP (no output) makes it a string builder.
 enum : uint32 {
@@ -80,6 +81,10 @@ private:
   bool fSilent;
   bool fAtLineStart;
 };
+
+// The text with control characters shown as \xNN (tabs and line feeds kept,
+// or turned into blanks with blankLineEnds; returns always become blanks).
+std::string QEVprintable(const char* text, size_t length, bool blankLineEnds);
 
 QEVtextBufferedOutput& QEVbufferEol(QEVtextBufferedOutput& out);
 QEVtextBufferedOutput& QEVbufferAdvance(QEVtextBufferedOutput& out);

@@ -74,6 +74,16 @@ TEST(TextBufferedOutput, ScreenOutputHandsLinesToStdout)
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "line\nprintf\npartial");
 }
 
+TEST(TextBufferedOutput, ControlCharactersReachTheScreenEscaped)
+{
+  testing::internal::CaptureStdout();
+  QEVtextBufferedOutput out;
+  out.SetScreenOutput();
+  out << "object '\x1b[2Jname\r'\t1" << QEVbufferEol;
+  fflush(stdout);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "object '\\x1b[2Jname '\t1\n");
+}
+
 TEST(Tracer, HeaderNamesInputAndPlace)
 {
   int32 line = 12;
