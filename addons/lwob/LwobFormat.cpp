@@ -13,7 +13,7 @@ const SurfaceField kSurfaceFields[] = {
     {"FLAG", false, V::UShort, E::None, {"flags: "}},
     {"LUMI", false, V::Level, E::None, {"lumi: "}},
     {"DIFF", false, V::Level, E::None, {"diff: "}},
-    {"SPEC", false, V::Level, E::Specular, {"spec: "}},
+    {{0x53, 0x50, 0x45, 0x43}, false, V::Level, E::Specular, {"specular: "}},  // the specular level
     {"REFL", false, V::Level, E::None, {"refl: "}},
     {"TRAN", false, V::Level, E::Opacity, {"tran: "}},
     {"VLUM", false, V::Float, E::None, {"vlum: "}},

@@ -12,6 +12,9 @@ const uint32 kSurfaces = IffId("SRFS");
 const uint32 kPolygons = IffId("POLS");
 const uint32 kPatches = IffId("PCHS");
 const uint32 kSurface = IffId("SURF");
+// The id of the SURF sub-chunk that gives the specular level (the table in
+// LwobFormat.cpp spells it the same way).
+constexpr char kSpecularLevel[] = "\x53\x50\x45\x43";
 
 // Bytes of one point (x, y, z floats).
 const int64 kPointSize = 12;

@@ -2,7 +2,7 @@
 
 #include "app/render/ObjectGeometry.h"
 #include "app/render/SceneGeometry.h"
-#include "lib/sorvane/pSpectra.h"
+#include "lib/sorvane/pFloatColor.h"
 #include "lib/sorvane/pVector3.h"
 #include "platform/kernel/OS.h"
 #include "platform/opengl/GLView.h"

@@ -10,7 +10,7 @@ namespace platform {
 
 class Surface;
 
-struct WindowSpec {
+struct WindowSetup {
   std::string title;
   BRect frame;  // content area, screen coordinates
   window_look look;
@@ -28,7 +28,7 @@ public:
   virtual status_t Open(std::string* error) = 0;
   virtual void Close() = 0;
 
-  virtual void AddWindow(const std::shared_ptr<Surface>& surface, const WindowSpec& spec) = 0;
+  virtual void AddWindow(const std::shared_ptr<Surface>& surface, const WindowSetup& setup) = 0;
   virtual void RemoveWindow(int32 token) = 0;
   virtual void ShowWindow(int32 token, bool shown) = 0;
   virtual void SetTitle(int32 token, const std::string& title) = 0;

@@ -16,10 +16,10 @@ void HeadlessBackend::Close()
   fWindows.clear();
 }
 
-void HeadlessBackend::AddWindow(const std::shared_ptr<Surface>& surface, const WindowSpec& spec)
+void HeadlessBackend::AddWindow(const std::shared_ptr<Surface>& surface, const WindowSetup& setup)
 {
   std::lock_guard<std::mutex> guard(fMutex);
-  fWindows[surface->WindowToken()] = Window{surface, spec, false};
+  fWindows[surface->WindowToken()] = Window{surface, setup, false};
 }
 
 void HeadlessBackend::RemoveWindow(int32 token)
@@ -37,7 +37,7 @@ void HeadlessBackend::ShowWindow(int32 token, bool shown)
   if (found == fWindows.end())
     return;
   found->second.shown = shown;
-  if (shown && !(found->second.spec.flags & B_AVOID_FOCUS))
+  if (shown && !(found->second.setup.flags & B_AVOID_FOCUS))
     ActivateLocked(token);
   else if (!shown && fActive == token) {
     events::Activated(token, false);
@@ -50,7 +50,7 @@ void HeadlessBackend::SetTitle(int32 token, const std::string& title)
   std::lock_guard<std::mutex> guard(fMutex);
   auto found = fWindows.find(token);
   if (found != fWindows.end())
-    found->second.spec.title = title;
+    found->second.setup.title = title;
 }
 
 void HeadlessBackend::MoveWindow(int32 token, BPoint leftTop)
@@ -58,7 +58,7 @@ void HeadlessBackend::MoveWindow(int32 token, BPoint leftTop)
   std::lock_guard<std::mutex> guard(fMutex);
   auto found = fWindows.find(token);
   if (found != fWindows.end())
-    found->second.spec.frame.OffsetTo(leftTop);
+    found->second.setup.frame.OffsetTo(leftTop);
 }
 
 void HeadlessBackend::ResizeWindow(int32, int32, int32) {}

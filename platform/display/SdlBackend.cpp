@@ -97,9 +97,9 @@ char keypad_byte(SDL_Keycode sym)
 }
 
 // Windows without a border are menus.
-bool is_popup(const WindowSpec& spec)
+bool is_popup(const WindowSetup& setup)
 {
-  return spec.look == B_NO_BORDER_WINDOW_LOOK || spec.look == B_BORDERED_WINDOW_LOOK;
+  return setup.look == B_NO_BORDER_WINDOW_LOOK || setup.look == B_BORDERED_WINDOW_LOOK;
 }
 
 #if VELURN_HAVE_X11
@@ -117,14 +117,14 @@ int ignore_late_wakeups(Display* display, XErrorEvent* error)
 }
 #endif
 
-uint32 window_flags(const WindowSpec& spec)
+uint32 window_flags(const WindowSetup& setup)
 {
   uint32 flags = SDL_WINDOW_HIDDEN;
-  if (is_popup(spec))
+  if (is_popup(setup))
     flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_ALWAYS_ON_TOP;
-  else if (spec.look == B_FLOATING_WINDOW_LOOK)
+  else if (setup.look == B_FLOATING_WINDOW_LOOK)
     flags |= SDL_WINDOW_UTILITY;
-  if (!(spec.flags & B_NOT_RESIZABLE))
+  if (!(setup.flags & B_NOT_RESIZABLE))
     flags |= SDL_WINDOW_RESIZABLE;
   return flags;
 }
@@ -265,20 +265,20 @@ SdlBackend::Window* SdlBackend::BySdlId(uint32 id)
   return nullptr;
 }
 
-void SdlBackend::AddWindow(const std::shared_ptr<Surface>& surface, const WindowSpec& spec)
+void SdlBackend::AddWindow(const std::shared_ptr<Surface>& surface, const WindowSetup& setup)
 {
-  Post([this, surface, spec] {
+  Post([this, surface, setup] {
     Window& window = fWindows[surface->WindowToken()];
     window.surface = surface;
-    window.spec = spec;
-    window.popup = is_popup(spec);
+    window.setup = setup;
+    window.popup = is_popup(setup);
     CreateOsWindow(&window);
   });
 }
 
 void SdlBackend::CreateOsWindow(Window* window)
 {
-  const WindowSpec& spec = window->spec;
+  const WindowSetup& setup = window->setup;
   int32 width;
   int32 height;
   {
@@ -286,10 +286,10 @@ void SdlBackend::CreateOsWindow(Window* window)
     width = window->surface->Width();
     height = window->surface->Height();
   }
-  window->window = SDL_CreateWindow(spec.title.c_str(), int(spec.frame.left), int(spec.frame.top),
-      width, height, window_flags(spec));
+  window->window = SDL_CreateWindow(setup.title.c_str(), int(setup.frame.left), int(setup.frame.top),
+      width, height, window_flags(setup));
   if (window->window == nullptr)
-    std::fprintf(stderr, "SDL: cannot create window '%s': %s\n", spec.title.c_str(), SDL_GetError());
+    std::fprintf(stderr, "SDL: cannot create window '%s': %s\n", setup.title.c_str(), SDL_GetError());
 }
 
 void SdlBackend::RemoveWindow(int32 token)
@@ -318,7 +318,7 @@ void SdlBackend::ShowWindow(int32 token, bool shown)
       return;
     }
     SDL_ShowWindow(window->window);
-    if (window->spec.flags & B_AVOID_FOCUS)
+    if (window->setup.flags & B_AVOID_FOCUS)
       return;
     SDL_RaiseWindow(window->window);
     PresentNow(window, true);
@@ -582,7 +582,7 @@ void SdlBackend::HandleWindowEvent(const SDL_Event& event)
       events::Activated(token, false);
       break;
     case SDL_WINDOWEVENT_CLOSE:
-      if (!(window->spec.flags & B_NOT_CLOSABLE))
+      if (!(window->setup.flags & B_NOT_CLOSABLE))
         events::CloseRequested(token);
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:

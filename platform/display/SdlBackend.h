@@ -26,7 +26,7 @@ public:
   status_t Open(std::string* error) override;
   void Close() override;
 
-  void AddWindow(const std::shared_ptr<Surface>& surface, const WindowSpec& spec) override;
+  void AddWindow(const std::shared_ptr<Surface>& surface, const WindowSetup& setup) override;
   void RemoveWindow(int32 token) override;
   void ShowWindow(int32 token, bool shown) override;
   void SetTitle(int32 token, const std::string& title) override;
@@ -43,7 +43,7 @@ public:
 private:
   struct Window {
     std::shared_ptr<Surface> surface;
-    WindowSpec spec;
+    WindowSetup setup;
     SDL_Window* window = nullptr;
     bool shown = false;
     bool popup = false;

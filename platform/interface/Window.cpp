@@ -87,7 +87,7 @@ void BWindow::Init(BRect frame, const char* title, window_look look, window_feel
   fTopView = new BView(Bounds(), "top view", B_FOLLOW_ALL, B_WILL_DRAW);
   fTopView->Attach(this);
   fTopView->CallAllAttached();
-  display()->AddWindow(fSurface, platform::WindowSpec{fTitle, fFrame, fLook, fFeel, fFlags});
+  display()->AddWindow(fSurface, platform::WindowSetup{fTitle, fFrame, fLook, fFeel, fFlags});
   InvalidateWindowRect(Bounds());
 }
 

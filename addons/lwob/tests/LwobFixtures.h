@@ -1,6 +1,7 @@
 #pragma once
 
 #include "addons/contract/testing/ReaderHarness.h"
+#include "addons/lwob/LwobFormat.h"
 #include "addons/lwob/tests/IffBytes.h"
 
 #include <array>

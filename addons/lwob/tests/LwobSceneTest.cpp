@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
             "ColourBytesUnsigned", SubChunk("COLR", Bytes().U8(255).U8(128).U8(0).U8(77)),
             [](const pMaterial& m) { ExpectColorNear(m.diffuse, 1.0f, 0.50196f, 0.0f, kNear); }},
         SurfaceCase{
-            "SpecLevel", SubChunk("SPEC", Bytes().S16(128)),
+            "SpecularLevel", SubChunk(lwob::kSpecularLevel, Bytes().S16(128)),
             [](const pMaterial& m) { ExpectColorNear(m.specular, 0.5f, 0.5f, 0.5f, kNear); }},
         SurfaceCase{"TranLevel", SubChunk("TRAN", Bytes().S16(64)),
                     [](const pMaterial& m) { EXPECT_FLOAT_EQ(m.opacity, 0.75f); }},
@@ -98,10 +98,10 @@ INSTANTIATE_TEST_SUITE_P(
             "TextureColourIsTraceOnly", SubChunk("TCLR", Bytes().U8(0).U8(0).U8(255).U8(0)),
             [](const pMaterial& m) { ExpectColorNear(m.diffuse, 0.6f, 0.6f, 0.6f, kNear); }},
         // A sub-chunk longer than what its reader takes: the walk goes on
-        // from its declared end, so the SPEC after it is read.
+        // from its declared end, so the specular level after it is read.
         SurfaceCase{"LongSubChunkSkippedToItsEnd",
                     SubChunk("COLR", Bytes().U8(0).U8(255).U8(0).U8(0).U16(0xBEEF))
-                        + SubChunk("SPEC", Bytes().S16(256)),
+                        + SubChunk(lwob::kSpecularLevel, Bytes().S16(256)),
                     [](const pMaterial& m) {
                       ExpectColorNear(m.diffuse, 0.0f, 1.0f, 0.0f, kNear);
                       ExpectColorNear(m.specular, 1.0f, 1.0f, 1.0f, kNear);
@@ -118,7 +118,7 @@ TEST(LwobScene, SurfChunksApplyToTheFirstMaterialOfTheirNameInFileOrder)
   Polygon(polygons, {0, 1, 2}, 2);
   auto r = LwobReader().RunBytes(
       Lwob(SquarePoints() + Surfaces({"A", "B"}) + Surfaces({"B"}) + Chunk("POLS", polygons)
-           + Surface("B", SubChunk("SPEC", Bytes().S16(64)))
+           + Surface("B", SubChunk(lwob::kSpecularLevel, Bytes().S16(64)))
            + Surface("B", SubChunk("TRAN", Bytes().S16(128)))
            + Surface("Nobody", SubChunk("COLR", Bytes().U32(0xFF000000)))));
   ASSERT_TRUE(r.Ok()) << r.errors;

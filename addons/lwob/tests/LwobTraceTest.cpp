@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         FieldLine{SubChunk("FLAG", Bytes().U16(0x8104)), "flags: 33028"},
         FieldLine{SubChunk("LUMI", Bytes().S16(128)), "lumi: 0.5"},
         FieldLine{SubChunk("DIFF", Bytes().S16(256)), "diff: 1"},
-        FieldLine{SubChunk("SPEC", Bytes().S16(-64)), "spec: -0.25"},
+        FieldLine{SubChunk(lwob::kSpecularLevel, Bytes().S16(-64)), "specular: -0.25"},
         FieldLine{SubChunk("REFL", Bytes().S16(32)), "refl: 0.125"},
         FieldLine{SubChunk("TRAN", Bytes().S16(64)), "tran: 0.25"},
         FieldLine{SubChunk("VLUM", Bytes().F32(0.5f)), "vlum: 0.5"},

@@ -37,7 +37,7 @@ wood = name("Wood") + b"".join([
     sub(b"COLR", bytes([200, 150, 90, 0])),
     sub(b"FLAG", struct.pack(">H", 0x0104)),
     sub(b"DIFF", struct.pack(">h", 230)),
-    sub(b"SPEC", struct.pack(">h", 64)),
+    sub(bytes([0x53, 0x50, 0x45, 0x43]), struct.pack(">h", 64)),  # specular level
     sub(b"GLOS", struct.pack(">h", 16)),
     sub(b"SMAN", struct.pack(">f", 89.5)),
     sub(b"CTEX", name("Planar Image Map")),
