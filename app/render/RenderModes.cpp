@@ -20,30 +20,37 @@ void RenderModes::SetDefaults()
   Invalidate();
 }
 
+namespace {
+
+// Each option beside the value last given to OpenGL.
+struct OptionPair {
+  int16 RenderModes::*current;
+  int16 RenderModes::*applied;
+};
+
+const OptionPair kOptions[] = {
+    {&RenderModes::projection, &RenderModes::appliedProjection},
+    {&RenderModes::frontFaces, &RenderModes::appliedFrontFaces},
+    {&RenderModes::backFaces, &RenderModes::appliedBackFaces},
+    {&RenderModes::shading, &RenderModes::appliedShading},
+    {&RenderModes::culling, &RenderModes::appliedCulling},
+    {&RenderModes::zBuffer, &RenderModes::appliedZBuffer},
+    {&RenderModes::lighting, &RenderModes::appliedLighting},
+    {&RenderModes::transparency, &RenderModes::appliedTransparency},
+    {&RenderModes::reserved1, &RenderModes::appliedReserved1},
+    {&RenderModes::reserved2, &RenderModes::appliedReserved2},
+};
+
+}  // namespace
+
 void RenderModes::Invalidate()
 {
-  appliedProjection = -1;
-  appliedFrontFaces = -1;
-  appliedBackFaces = -1;
-  appliedShading = -1;
-  appliedCulling = -1;
-  appliedZBuffer = -1;
-  appliedLighting = -1;
-  appliedTransparency = -1;
-  appliedReserved1 = -1;
-  appliedReserved2 = -1;
+  for (const OptionPair& option : kOptions)
+    this->*option.applied = -1;
 }
 
 void RenderModes::MarkApplied()
 {
-  appliedProjection = projection;
-  appliedFrontFaces = frontFaces;
-  appliedBackFaces = backFaces;
-  appliedShading = shading;
-  appliedCulling = culling;
-  appliedZBuffer = zBuffer;
-  appliedLighting = lighting;
-  appliedTransparency = transparency;
-  appliedReserved1 = reserved1;
-  appliedReserved2 = reserved2;
+  for (const OptionPair& option : kOptions)
+    this->*option.applied = this->*option.current;
 }

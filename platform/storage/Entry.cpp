@@ -177,7 +177,8 @@ status_t BEntry::GetName(char* buffer) const
   return B_OK;
 }
 
-status_t BEntry::GetParent(BEntry* parent) const
+template <class Parent>
+status_t BEntry::SetToParent(Parent* parent) const
 {
   if (parent == nullptr)
     return B_BAD_VALUE;
@@ -188,15 +189,14 @@ status_t BEntry::GetParent(BEntry* parent) const
   return parent->SetTo(fDirectory.c_str());
 }
 
+status_t BEntry::GetParent(BEntry* parent) const
+{
+  return SetToParent(parent);
+}
+
 status_t BEntry::GetParent(BDirectory* parent) const
 {
-  if (parent == nullptr)
-    return B_BAD_VALUE;
-  if (fStatus != B_OK)
-    return fStatus;
-  if (fLeaf == ".")
-    return B_ENTRY_NOT_FOUND;
-  return parent->SetTo(fDirectory.c_str());
+  return SetToParent(parent);
 }
 
 status_t BEntry::GetNodeRef(node_ref* ref) const

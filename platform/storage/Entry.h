@@ -72,6 +72,8 @@ public:
   bool operator!=(const BEntry& other) const { return !(*this == other); }
 
 private:
+  template <class Parent>
+  status_t SetToParent(Parent* parent) const;
   status_t SetToAbsolute(const std::string& path, bool traverse);
   std::string FullPath() const;
 
