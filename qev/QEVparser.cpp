@@ -186,11 +186,7 @@ int32 QEVparser::Parse()
 {
   if (!fAccepted || fLexer == nullptr || !fLexer->HasInput())
     return Fail(QEV_ERR_NO_INPUT, QEVparserException(QEV_ERR_NO_INPUT, "QEVparser::Parse: no input accepted"));
-  if (fLexer->LoadInput() != B_OK) {
-    std::string path = path_of(fLexer->GetInputRef());
-    const char* reason = fLexer->GetBufferedInput()->GetOpenError();
-    return Fail(QEV_ERR_FILE, QEVfileException(QEV_ERR_FILE, "QEVparser::Parse", path.c_str(), reason));
-  }
+  fLexer->Restart();
   _Rewind();
   PointHeaderAtInput();
   fMonitor.Start();
