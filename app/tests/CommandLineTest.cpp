@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -58,8 +59,10 @@ void add_suppressions(const char* variable, const char* file)
 }
 
 // Runs the viewer with its outputs in files; `unset` names variables taken
-// out of its environment.
-Outcome run(const std::vector<std::string>& args, const std::vector<const char*>& unset = {})
+// out of its environment; a non-zero `addressSpace` (bytes) limits it as
+// `ulimit -v` does.
+Outcome run(const std::vector<std::string>& args, const std::vector<const char*>& unset = {},
+    rlim_t addressSpace = 0)
 {
   std::string dir = fs::temp_directory_path() / ("velurn-cli-" + std::to_string(getpid()));
   fs::create_directories(dir);
@@ -69,6 +72,10 @@ Outcome run(const std::vector<std::string>& args, const std::vector<const char*>
     std::freopen((dir + "/err").c_str(), "w", stderr);
     for (const char* name : unset)
       unsetenv(name);
+    if (addressSpace > 0) {
+      struct rlimit limit = {addressSpace, addressSpace};
+      setrlimit(RLIMIT_AS, &limit);
+    }
     add_suppressions("LSAN_OPTIONS", "lsan.supp");
     add_suppressions("TSAN_OPTIONS", "tsan.supp");
     std::vector<char*> argv;
@@ -216,4 +223,17 @@ TEST_F(CommandLine, MergeOpensTheFirstFileAndMergesTheOthersIntoIt)
   EXPECT_NE(merged.out.find("- lamp.nff\n"), std::string::npos) << merged.out;
   EXPECT_EQ(merged.out.find("- cube.off\n"), std::string::npos) << merged.out;
   EXPECT_EQ(merged.out.find("- house.dxf\n"), std::string::npos) << merged.out;
+}
+
+// Every thread reserved an 8 MB stack and a 64 MB malloc arena: the viewer
+// could not start its loopers under this limit.
+TEST_F(CommandLine, StartsAndDrawsUnderAnAddressSpaceLimit)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "sanitizers reserve terabytes of shadow memory";
+#endif
+  std::string png = dir + "/limited.png";
+  Outcome snap = run({"--snapshot", png, sample("nff/lamp.nff")}, {}, rlim_t(2000000) * 1024);
+  EXPECT_EQ(snap.status, 0) << snap.err;
+  EXPECT_EQ(read_png(png).width, 410);
 }
