@@ -6,6 +6,7 @@
 #include "platform/interface/Window.h"
 #include "platform/storage/Directory.h"
 #include "platform/storage/Path.h"
+#include "qev/QEVtextBufferedOutput.h"
 
 #include <cstdio>
 
@@ -43,7 +44,7 @@ bool AddOnsRoster::ScanDirectory(const char* path, ItemFactory factory)
   while (directory.GetNextEntry(&entry, false) == B_OK) {
     if (AddEntry(entry, factory)) {
       BPath full(&entry);
-      std::printf("+ %s\n", full.Path());
+      std::printf("+ %s\n", QEVprintable(full.Path()).c_str());
     }
   }
   node_ref node;
@@ -126,7 +127,7 @@ void AddOnsRoster::Clear()
 {
   while (CountItems() > 0) {
     auto* item = static_cast<AddOnInfo*>(RemoveItem(CountItems() - 1));
-    std::printf("- %s\n", item->GetRef().name);
+    std::printf("- %s\n", QEVprintable(item->GetRef().name).c_str());
     item->Unload();
     delete item;
   }

@@ -5,6 +5,7 @@
 #include "platform/app/Message.h"
 #include "platform/display/Headless.h"
 #include "platform/interface/Window.h"
+#include "qev/QEVtextBufferedOutput.h"
 
 #include <cstdio>
 
@@ -55,7 +56,7 @@ int SnapshotTaker::Write(BWindow* window)
   }
   status = image.width > 0 ? image.SavePNG(path.c_str()) : B_ERROR;
   if (status != B_OK) {
-    std::fprintf(stderr, "Velurn: cannot write the snapshot %s: %s\n", path.c_str(),
+    std::fprintf(stderr, "Velurn: cannot write the snapshot %s: %s\n", QEVprintable(path.c_str()).c_str(),
         status_text(status));
     return 1;
   }

@@ -5,6 +5,7 @@
 #include "app/AddOnsRoster.h"
 #include "platform/app/Message.h"
 #include "platform/app/NodeMonitor.h"
+#include "qev/QEVtextBufferedOutput.h"
 
 #include <cstdio>
 
@@ -50,9 +51,9 @@ void VelurnAppli::AddOnCreated(BMessage* message)
   entry_ref ref = AddOnsRef(message, "directory");
   const char* name = ref.name != nullptr ? ref.name : "";
   if (addOnsRoster->AddAddOn(ref, AddOnsRoster::MakeVelurnAddOn))
-    std::printf("+ %s (creation)\n", name);
+    std::printf("+ %s (creation)\n", QEVprintable(name).c_str());
   else
-    std::printf("+ error on creation of %s\n", name);
+    std::printf("+ error on creation of %s\n", QEVprintable(name).c_str());
 }
 
 void VelurnAppli::AddOnRemoved(BMessage* message)
@@ -66,7 +67,7 @@ void VelurnAppli::AddOnRemoved(BMessage* message)
     std::printf("- error on item removal\n");
     return;
   }
-  std::printf("- %s (removed)\n", item->GetRef().name);
+  std::printf("- %s (removed)\n", QEVprintable(item->GetRef().name).c_str());
   delete item;
 }
 
@@ -75,12 +76,12 @@ void VelurnAppli::AddOnMoved(BMessage* message)
   entry_ref from = AddOnsRef(message, "from directory");
   const char* name = from.name != nullptr ? from.name : "";
   if (addOnsRoster->DeleteByRef(from)) {
-    std::printf("- %s (moved)\n", name);
+    std::printf("- %s (moved)\n", QEVprintable(name).c_str());
     return;
   }
   entry_ref to = AddOnsRef(message, "to directory");
   if (addOnsRoster->AddAddOn(to, AddOnsRoster::MakeVelurnAddOn))
-    std::printf("+ %s (moved)\n", name);
+    std::printf("+ %s (moved)\n", QEVprintable(name).c_str());
   else
-    std::printf("+ error moving item %s\n", name);
+    std::printf("+ error moving item %s\n", QEVprintable(name).c_str());
 }

@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <fstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -58,11 +60,18 @@ void add_suppressions(const char* variable, const char* file)
   setenv(variable, value.c_str(), 1);
 }
 
+// What a run may change in the viewer's setting: an address space limit in
+// bytes (as `ulimit -v`), the user it runs as, its working directory.
+struct Setting {
+  rlim_t addressSpace = 0;
+  uid_t user = 0;
+  std::string cwd;
+};
+
 // Runs the viewer with its outputs in files; `unset` names variables taken
-// out of its environment; a non-zero `addressSpace` (bytes) limits it as
-// `ulimit -v` does.
+// out of its environment.
 Outcome run(const std::vector<std::string>& args, const std::vector<const char*>& unset = {},
-    rlim_t addressSpace = 0)
+    const Setting& setting = {})
 {
   std::string dir = fs::temp_directory_path() / ("velurn-cli-" + std::to_string(getpid()));
   fs::create_directories(dir);
@@ -72,10 +81,14 @@ Outcome run(const std::vector<std::string>& args, const std::vector<const char*>
     std::freopen((dir + "/err").c_str(), "w", stderr);
     for (const char* name : unset)
       unsetenv(name);
-    if (addressSpace > 0) {
-      struct rlimit limit = {addressSpace, addressSpace};
+    if (setting.addressSpace > 0) {
+      struct rlimit limit = {setting.addressSpace, setting.addressSpace};
       setrlimit(RLIMIT_AS, &limit);
     }
+    if (!setting.cwd.empty() && chdir(setting.cwd.c_str()) != 0)
+      _exit(126);
+    if (setting.user != 0 && (setgid(setting.user) != 0 || setuid(setting.user) != 0))
+      _exit(126);
     add_suppressions("LSAN_OPTIONS", "lsan.supp");
     add_suppressions("TSAN_OPTIONS", "tsan.supp");
     std::vector<char*> argv;
@@ -233,7 +246,76 @@ TEST_F(CommandLine, StartsAndDrawsUnderAnAddressSpaceLimit)
   GTEST_SKIP() << "sanitizers reserve terabytes of shadow memory";
 #endif
   std::string png = dir + "/limited.png";
-  Outcome snap = run({"--snapshot", png, sample("nff/lamp.nff")}, {}, rlim_t(2000000) * 1024);
+  Setting limited;
+  limited.addressSpace = rlim_t(2000000) * 1024;
+  Outcome snap = run({"--snapshot", png, sample("nff/lamp.nff")}, {}, limited);
   EXPECT_EQ(snap.status, 0) << snap.err;
   EXPECT_EQ(read_png(png).width, 410);
+}
+
+// Each name the viewer cannot read gets one line saying why; names are
+// printed with their control characters escaped, so a file name cannot
+// drive the terminal.
+TEST_F(CommandLine, EveryFileThatCannotBeReadSaysWhyInOneLine)
+{
+  fs::permissions(dir, fs::perms::all);
+  fs::copy_file(sample("nff/lamp.nff"), dir + "/secret.nff");
+  fs::permissions(dir + "/secret.nff", fs::perms::none);
+  fs::create_directory(dir + "/folder.nff");
+  ASSERT_EQ(mkfifo((dir + "/pipe.nff").c_str(), 0666), 0);
+  fs::create_symlink("loop2.nff", dir + "/loop.nff");
+  fs::create_symlink("loop.nff", dir + "/loop2.nff");
+  std::string escape = "\x1b]0;owned\x07";
+  fs::copy_file(sample("nff/lamp.nff"), dir + "/" + escape + "lamp.nff");
+  std::ofstream(dir + "/" + escape + "note.txt") << "not a model\n";
+  // Root reads every file: the unreadable one is tried as nobody.
+  Setting nobody;
+  nobody.user = geteuid() == 0 ? 65534 : 0;
+  Outcome result = run({"--snapshot", dir + "/out.png", dir + "/" + escape + "lamp.nff",
+      dir + "/secret.nff", dir + "/folder.nff", dir + "/pipe.nff", dir + "/loop.nff",
+      dir + "/" + escape + "lamp.nff", dir + "/" + escape + "note.txt",
+      dir + "/" + escape + "gone.nff"}, {}, nobody);
+  ASSERT_EQ(result.status, 0) << result.err;
+  for (const char* line : {"Cannot open 'secret.nff': permission denied\n",
+           "Cannot open 'folder.nff': is a directory\n",
+           "Cannot open 'pipe.nff': not a regular file\n",
+           "Cannot open 'loop.nff': too many symbolic links\n",
+           "\\x1b]0;owned\\x07lamp.nff is already loading\n",
+           "No handler found for '\\x1b]0;owned\\x07note.txt' / '\\x1b]0;owned\\x07note.txt'\n",
+           "- \\x1b]0;owned\\x07lamp.nff\n"})
+    EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n" << result.out;
+  EXPECT_NE(result.err.find("/\\x1b]0;owned\\x07gone.nff: no such file\n"), std::string::npos)
+      << result.err;
+  EXPECT_EQ(result.out.find('\x1b'), std::string::npos) << result.out;
+  EXPECT_EQ(result.err.find('\x1b'), std::string::npos) << result.err;
+}
+
+// A relative name under a working directory longer than the path buffer.
+TEST_F(CommandLine, AWorkingDirectoryTooLongIsNotAMissingFile)
+{
+  std::string deep = dir;
+  while (deep.size() < 1100)
+    deep += "/" + std::string(200, 'd');
+  fs::create_directories(deep);
+  fs::copy_file(sample("nff/lamp.nff"), deep + "/lamp.nff");
+  Setting inDeep;
+  inDeep.cwd = deep;
+  Outcome result = run({"--snapshot", dir + "/out.png", "lamp.nff"}, {}, inDeep);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("Velurn: lamp.nff: name too long\n"), std::string::npos) << result.err;
+}
+
+// Loaders are known by the file's device and inode: a second name of the
+// same file (a hard link) is the same file.
+TEST_F(CommandLine, AHardLinkOfAFileBeingLoadedIsAlreadyLoading)
+{
+  fs::copy_file(sample("nff/lamp.nff"), dir + "/a.nff");
+  fs::create_hard_link(dir + "/a.nff", dir + "/b.nff");
+  Outcome result = run({"--snapshot", dir + "/out.png", dir + "/a.nff", dir + "/b.nff"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(result.out.find("a.nff is already loading\n") != std::string::npos
+      || result.out.find("b.nff is already loading\n") != std::string::npos) << result.out;
+  // One world of the two names.
+  EXPECT_EQ(int(result.out.find("- a.nff\n") != std::string::npos)
+      + int(result.out.find("- b.nff\n") != std::string::npos), 1) << result.out;
 }

@@ -26,7 +26,7 @@ int open_regular_file(const char* path, status_t* status, std::string* reason)
   else if (!S_ISREG(st.st_mode)) {
     close(fd);
     *status = S_ISDIR(st.st_mode) ? B_IS_A_DIRECTORY : B_BAD_TYPE;
-    *reason = "not a regular file";
+    *reason = S_ISDIR(st.st_mode) ? "is a directory" : "not a regular file";
     return -1;
   }
   if (error != 0) {
