@@ -17,6 +17,8 @@ bool CommandLine::Parse(int argc, const char* const* argv)
       help = true;
     } else if (arg == "--version") {
       version = true;
+    } else if (arg == "--force") {
+      force = true;
     } else if (arg == "--snapshot") {
       if (i + 1 >= argc || argv[i + 1][0] == '\0') {
         error = "--snapshot needs a file name";
@@ -45,6 +47,7 @@ const char* CommandLine::Usage()
          "  --merge            merge the models after the first into its world\n"
          "  --snapshot FILE    without a display: load the models, draw the first\n"
          "                     world, write the main window to FILE as PNG and exit\n"
+         "  --force            let the snapshot replace a file that is no PNG image\n"
          "  --help             show this text\n"
          "  --version          show the version\n";
 }

@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
-// Velurn [--merge] [--snapshot FILE.png] [MODEL ...], --help, --version.
+// Velurn [--merge] [--snapshot FILE.png [--force]] [MODEL ...], --help, --version.
 struct CommandLine {
   bool merge = false;
   bool help = false;
   bool version = false;
+  // The snapshot may replace a file that is no PNG image or is a model.
+  bool force = false;
   std::string snapshot;
   std::vector<std::string> models;
   // Why the arguments were refused; empty when they were not.

@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/SnapshotTaker.h"
 #include "app/VelurnAppli.h"
 #include "platform/display/Display.h"
 #include "platform/storage/Entry.h"
@@ -76,6 +77,13 @@ int main(int argc, char** argv)
   if (line.version) {
     std::puts("Velurn 0.4");
     return kExitOk;
+  }
+  if (!line.snapshot.empty()) {
+    std::string refusal = SnapshotTaker::Refusal(line.snapshot, line.models, line.force);
+    if (!refusal.empty()) {
+      std::fprintf(stderr, "Velurn: %s\n", refusal.c_str());
+      return kExitFailed;
+    }
   }
   std::vector<entry_ref> refs = model_refs(line.models);
   if (!line.snapshot.empty() && refs.empty()) {

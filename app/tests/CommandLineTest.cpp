@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <fstream>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -318,4 +319,85 @@ TEST_F(CommandLine, AHardLinkOfAFileBeingLoadedIsAlreadyLoading)
   // One world of the two names.
   EXPECT_EQ(int(result.out.find("- a.nff\n") != std::string::npos)
       + int(result.out.find("- b.nff\n") != std::string::npos), 1) << result.out;
+}
+
+// The snapshot never replaces a model or a file that is no PNG image unless
+// forced, and never opens what is no regular file (a FIFO blocked it).
+TEST_F(CommandLine, SnapshotRefusesToWriteOverAModelOrWhatIsNoPicture)
+{
+  std::string model = dir + "/a.nff";
+  fs::copy_file(sample("nff/lamp.nff"), model);
+  std::string text = dir + "/notes.txt";
+  std::ofstream(text) << "keep me\n";
+  ASSERT_EQ(mkfifo((dir + "/pipe.png").c_str(), 0600), 0);
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--snapshot", model, model}, "one of the model files"},
+      {{"--snapshot", model, sample("nff/lamp.nff")}, "which is not a PNG image"},
+      {{"--snapshot", text, sample("nff/lamp.nff")}, "which is not a PNG image"},
+      {{"--force", "--snapshot", dir + "/pipe.png", sample("nff/lamp.nff")}, "not a regular file"},
+  };
+  for (const Case& c : cases) {
+    Outcome refused = run(c.args);
+    EXPECT_EQ(refused.status, 1) << c.args[1];
+    EXPECT_EQ(lines(refused.err), 1u) << refused.err;
+    EXPECT_NE(refused.err.find(c.message), std::string::npos) << refused.err;
+  }
+  EXPECT_EQ(read_file(model), read_file(sample("nff/lamp.nff")));
+  EXPECT_EQ(read_file(text), "keep me\n");
+
+  Outcome forced = run({"--snapshot", text, "--force", sample("nff/lamp.nff")});
+  EXPECT_EQ(forced.status, 0) << forced.err;
+  EXPECT_EQ(read_png(text).width, 410);
+  Outcome again = run({"--snapshot", text, sample("nff/lamp.nff")});
+  EXPECT_EQ(again.status, 0) << "a PNG is replaced: " << again.err;
+}
+
+// A picture that cannot be written (here: no new file may be made in its
+// directory; a full disk is the same path) keeps the old one whole and says
+// why. Written in place, the old picture was replaced or cut short.
+TEST_F(CommandLine, ASnapshotThatCannotBeWrittenKeepsTheOldPicture)
+{
+  std::string png = dir + "/out.png";
+  ASSERT_EQ(run({"--snapshot", png, sample("nff/lamp.nff")}).status, 0);
+  std::string old = read_file(png);
+  fs::permissions(png, fs::perms(0666));
+  fs::permissions(dir, fs::perms(0555));
+  Setting nobody;
+  nobody.user = geteuid() == 0 ? 65534 : 0;
+  Outcome failed = run({"--snapshot", png, sample("3ds/scene.3ds")}, {}, nobody);
+  fs::permissions(dir, fs::perms(0755));
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(lines(failed.err), 1u) << failed.err;
+  EXPECT_NE(failed.err.find("cannot write the snapshot " + png + ": permission denied"),
+      std::string::npos) << failed.err;
+  EXPECT_EQ(read_file(png), old);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+// A full disk, where a small file system can be mounted (as root): the real
+// cause is told, the old picture and nothing else stays.
+TEST_F(CommandLine, ASnapshotOnAFullDiskSaysSoAndKeepsTheOldPicture)
+{
+  std::string tiny = dir + "/tiny";
+  fs::create_directory(tiny);
+  if (mount("tmpfs", tiny.c_str(), "tmpfs", 0, "size=12k") != 0)
+    GTEST_SKIP() << "no file system of our own here";
+  std::string png = tiny + "/out.png";
+  Outcome first = run({"--snapshot", png, sample("nff/lamp.nff")});
+  std::string old = read_file(png);
+  // What is left is smaller than any picture.
+  std::ofstream(tiny + "/filler") << std::string(size_t(fs::space(tiny).available), 'f');
+  Outcome full = run({"--snapshot", png, sample("3ds/scene.3ds")});
+  std::string kept = read_file(png);
+  size_t entries = size_t(std::distance(fs::directory_iterator(tiny), fs::directory_iterator()));
+  umount(tiny.c_str());
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(full.status, 1);
+  EXPECT_EQ(full.err, "Velurn: cannot write the snapshot " + png + ": no space left on device\n");
+  EXPECT_EQ(kept, old);
+  EXPECT_EQ(entries, 2u);
 }

@@ -6,6 +6,7 @@
 #include "platform/storage/Entry.h"
 
 #include <string>
+#include <cstdio>
 #include <vector>
 
 class BWindow;
@@ -22,6 +23,8 @@ struct Image {
 
   rgb_color At(int32 x, int32 y) const;
   status_t SavePNG(const char* path) const;
+  // Into an open stream, which stays open (not flushed).
+  status_t WritePNG(FILE* file) const;
 };
 
 // Waits until the window has handled what was posted to it and has redrawn
