@@ -23,7 +23,8 @@ struct NumberScan {
   bool cut = false;
 };
 
-NumberScan scan_number(const unsigned char* d, uint64 size, uint64 start)
+inline __attribute__((always_inline)) NumberScan scan_number(const unsigned char* d, uint64 size,
+                                                           uint64 start)
 {
   NumberScan n;
   auto decimal = [&](uint64 p) {

@@ -140,7 +140,11 @@ TEST_F(ProbeTest, EachMissingSymbolHasItsMessage)
 
 TEST_F(ProbeTest, WhatIsNoAddonCannotBeLoaded)
 {
-  for (std::string argument : {"good.vt", ".", "no-such-addon", "/no/such/addon"}) {
+  // An add-on cut short (an interrupted copy) faulted inside dlopen.
+  std::ifstream in(Addon("test-reader"), std::ios::binary);
+  std::string whole((std::istreambuf_iterator<char>(in)), {});
+  Write("half-reader", whole.substr(0, whole.size() / 2));
+  for (std::string argument : {"good.vt", ".", "no-such-addon", "/no/such/addon", "half-reader"}) {
     ProbeRun run = RunProbe({argument}, dir);
     EXPECT_EQ(run.status, 255) << argument;
     EXPECT_EQ(run.out, "Can't load add-on '" + argument + "'\n");
