@@ -95,8 +95,11 @@ void LexerDxf::ReadValueLine()
   for (int c = CurrentChar(); c >= 0 && c != '\n' && GetCharCode(c) == QEV_CLASS_BLANK;
        c = CurrentChar())
     Skip();
-  for (int c = CurrentChar(); c >= 0 && c != '\n'; c = CurrentChar())
-    Fwd();
+  QEVtextMark start = GetMark();
+  ReadLine();
+  QEVtextMark end = GetMark();
+  if (end.line != start.line)
+    SetMark({end.position - 1, start.line});
   QEVlexemeBuffer* value = GetLexemeBuffer();
   if (value->Length() > 0 && value->Data()[value->Length() - 1] == '\r')
     value->Truncate(value->Length() - 1);
@@ -124,11 +127,30 @@ LexerDxf::ValueKind LexerDxf::KindOf(const char* text, size_t length)
   return kind;
 }
 
+// A number that converts whole is classified by its conversion; only other
+// text takes the character-by-character rule.
 int32 LexerDxf::ClassifyValue()
 {
   QEVlexemeBuffer* value = GetLexemeBuffer();
   const char* text = value->String();
   size_t length = value->Length();
+  const char* end = text + length;
+  // After a sign only a digit or a point: "-inf" is a word.
+  const char* first = length > 1 && text[0] == '-' ? text + 1 : text;
+  if (length > 0 && (IsDigit(*first) || *first == '.')) {
+    int64 integer;
+    auto asInteger = std::from_chars(text, end, integer);
+    if (asInteger.ec == std::errc() && asInteger.ptr == end) {
+      SetIntegerLiteral(integer);
+      return DXF_NUMBER;
+    }
+    double floating;
+    auto asFloat = std::from_chars(text, end, floating);
+    if (asFloat.ec == std::errc() && asFloat.ptr == end) {
+      SetFloatLiteral(floating);
+      return DXF_NUMBER;
+    }
+  }
   switch (KindOf(text, length)) {
     case kInteger:
       SetIntegerLiteral(IntegerValue(text, length));
