@@ -63,8 +63,7 @@ int32 LexerDxf::_NextToken()
   }
   ReadGroupCode();
   SkipLine();
-  ReadValueLine();
-  return ClassifyValue();
+  return ReadValue();
 }
 
 void LexerDxf::ReadGroupCode()
@@ -89,12 +88,21 @@ void LexerDxf::ReadGroupCode()
 }
 
 // The value line without its line end, which the next group's blank skip
-// takes: errors about this group then name the line of its value.
-void LexerDxf::ReadValueLine()
+// takes: errors about this group then name the line of its value. A number
+// is converted as it is scanned; only a line that is no plain number is
+// taken whole and classified character by character.
+int32 LexerDxf::ReadValue()
 {
   for (int c = CurrentChar(); c >= 0 && c != '\n' && GetCharCode(c) == QEV_CLASS_BLANK;
        c = CurrentChar())
     Skip();
+  if (StartsNumber()) {
+    if (CurrentChar() == '-')
+      Fwd();
+    LexNumber();
+    if (AtValueEnd() && (GetLiteralType() == QEV_LITERAL_INTEGER || HasFloatMark()))
+      return DXF_NUMBER;
+  }
   QEVtextMark start = GetMark();
   ReadLine();
   QEVtextMark end = GetMark();
@@ -103,6 +111,39 @@ void LexerDxf::ReadValueLine()
   QEVlexemeBuffer* value = GetLexemeBuffer();
   if (value->Length() > 0 && value->Data()[value->Length() - 1] == '\r')
     value->Truncate(value->Length() - 1);
+  return ClassifyValue();
+}
+
+// A digit, or a point or a minus sign before one.
+bool LexerDxf::StartsNumber() const
+{
+  int ahead = CurrentChar() == '-' ? 1 : 0;
+  int c = CharAt(ahead);
+  return IsDigit(char(c)) || (c == '.' && IsDigit(char(CharAt(ahead + 1))));
+}
+
+// The number ran to the line's end (a carriage return before it taken).
+bool LexerDxf::AtValueEnd()
+{
+  int c = CurrentChar();
+  if (c == '\r' && (CharAt(1) == '\n' || CharAt(1) < 0)) {
+    Skip();
+    c = CurrentChar();
+  }
+  return c < 0 || c == '\n';
+}
+
+// Digits too many for an integer read as floating by the scan, but stay an
+// integer by the character rule.
+bool LexerDxf::HasFloatMark()
+{
+  QEVlexemeBuffer* value = GetLexemeBuffer();
+  for (size_t i = 0; i < value->Length(); i++) {
+    char c = value->Data()[i];
+    if (c == '.' || c == 'e' || c == 'E')
+      return true;
+  }
+  return false;
 }
 
 LexerDxf::ValueKind LexerDxf::KindOf(const char* text, size_t length)
@@ -127,30 +168,11 @@ LexerDxf::ValueKind LexerDxf::KindOf(const char* text, size_t length)
   return kind;
 }
 
-// A number that converts whole is classified by its conversion; only other
-// text takes the character-by-character rule.
 int32 LexerDxf::ClassifyValue()
 {
   QEVlexemeBuffer* value = GetLexemeBuffer();
   const char* text = value->String();
   size_t length = value->Length();
-  const char* end = text + length;
-  // After a sign only a digit or a point: "-inf" is a word.
-  const char* first = length > 1 && text[0] == '-' ? text + 1 : text;
-  if (length > 0 && (IsDigit(*first) || *first == '.')) {
-    int64 integer;
-    auto asInteger = std::from_chars(text, end, integer);
-    if (asInteger.ec == std::errc() && asInteger.ptr == end) {
-      SetIntegerLiteral(integer);
-      return DXF_NUMBER;
-    }
-    double floating;
-    auto asFloat = std::from_chars(text, end, floating);
-    if (asFloat.ec == std::errc() && asFloat.ptr == end) {
-      SetFloatLiteral(floating);
-      return DXF_NUMBER;
-    }
-  }
   switch (KindOf(text, length)) {
     case kInteger:
       SetIntegerLiteral(IntegerValue(text, length));

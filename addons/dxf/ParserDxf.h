@@ -133,7 +133,7 @@ private:
   const DxfColorTable fColors;
   std::vector<Layer> fLayers;
   std::unordered_map<std::string, long, StringHash, std::equal_to<>> fLayerIds;
-  long fDefaultLayer = -1, fBlockLayer = -1;
+  long fDefaultLayer = -1, fBlockLayer = -1, fLastLayer = -1;
   SorvaneVertexIndexes fLinePoints;
   long fColorMaterials[256];
   std::unordered_map<uint32, long> fTrueColorMaterials;

@@ -153,9 +153,12 @@ long ParserDxf::MatchLayer(long code)
     MatchName(code, name);
     return LayerId(name);
   }
-  long layer = LayerId(Lexer()->GetStringLiteral());
+  // Entities come in runs on one layer: the last layer saves the lookup.
+  std::string_view name(Lexer()->GetStringLiteral());
+  if (fLastLayer < 0 || fLayers[size_t(fLastLayer)].name != name)
+    fLastLayer = LayerId(name);
   SkipGroup();
-  return layer;
+  return fLastLayer;
 }
 
 // "{NAME" opens a group of the application NAME that runs to "}"; it never

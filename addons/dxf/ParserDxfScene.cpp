@@ -21,6 +21,7 @@ void ParserDxf::StartScene()
 {
   fLayers.clear();
   fLayerIds.clear();
+  fLastLayer = -1;
   fLinePoints.clear();
   std::fill(std::begin(fColorMaterials), std::end(fColorMaterials), -1L);
   fTrueColorMaterials.clear();
