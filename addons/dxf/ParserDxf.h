@@ -97,7 +97,7 @@ private:
                       bool closed);
   void AddPolygonMesh(const DxfEntity& polyline, const std::vector<pPoint3>& points);
   void AddPolyfaceMesh(const DxfEntity& polyline, const std::vector<pPoint3>& points,
-                       const std::vector<DxfShape::Face>& records, long dropped);
+                       const std::vector<DxfShape::Face>& records, long unusable);
   DxfShape& Shape(DxfShape::Kind kind, const DxfEntity& e);
   long LayerOf(const DxfEntity& e) const;
   static DxfColor ColorOf(const DxfEntity& e);
@@ -141,7 +141,7 @@ private:
   DxfBlock* fBlock = nullptr;  // the block being read, null in ENTITIES
   // Enough for a drawing of arrays of inserts, not for a file that
   // multiplies a few groups into more than memory holds.
-  static constexpr double kInsertBudget = 1 << 24;
+  static constexpr double kInsertBudget = 1 << 22;
   double fInsertBudget = 0;  // points and cells inserts may still place
   DxfEntity fEntity, fVertex;
   DxfShape fShape;

@@ -262,10 +262,11 @@ void ParserDxf::AddPolygonMesh(const DxfEntity& e, const std::vector<pPoint3>& p
 // Face records name vertices by their place among the polyline's vertices,
 // counting from 1.
 void ParserDxf::AddPolyfaceMesh(const DxfEntity& e, const std::vector<pPoint3>& points,
-                                const std::vector<DxfShape::Face>& records, long dropped)
+                                const std::vector<DxfShape::Face>& records, long unusable)
 {
   DxfShape& shape = Shape(DxfShape::kFaces, e);
   shape.points = points;
+  long dropped = unusable;
   for (const DxfShape::Face& face : records) {
     bool inside = true;
     for (int i = 0; i < face.count; i++)
@@ -276,7 +277,7 @@ void ParserDxf::AddPolyfaceMesh(const DxfEntity& e, const std::vector<pPoint3>& 
       dropped++;
   }
   if (dropped > 0) {
-    *GetTraceOutput() << "polyface mesh: " << dropped << " of " << long(records.size()) + dropped
+    *GetTraceOutput() << "polyface mesh: " << dropped << " of " << long(records.size()) + unusable
                       << " faces name fewer than 3 or missing vertices, dropped" << QEVbufferEol;
   }
   Emit();
