@@ -139,10 +139,8 @@ private:
   std::unordered_map<uint32, long> fTrueColorMaterials;
   std::unordered_map<std::string, DxfBlock> fBlocks;
   DxfBlock* fBlock = nullptr;  // the block being read, null in ENTITIES
-  // Enough for a drawing of arrays of inserts, not for a file that
-  // multiplies a few groups into more than memory holds.
-  static constexpr double kInsertBudget = 1 << 22;
   double fInsertBudget = 0;  // points and cells inserts may still place
+  double fInsertLimit = 0;
   DxfEntity fEntity, fVertex;
   DxfShape fShape;
   std::vector<long> fIndexes;

@@ -69,6 +69,8 @@ void ParserDxf::AddInsert(DxfInsert&& insert)
 // its colour.
 void ParserDxf::PlaceInsert(const DxfInsert& insert, const DxfPlacement& outer, int depth)
 {
+  if (!Spend(1.0))
+    return;
   auto found = fBlocks.find(insert.block);
   if (found == fBlocks.end()) {
     *GetTraceOutput() << "insert of the undefined block '" << insert.block.c_str()
@@ -92,7 +94,7 @@ void ParserDxf::PlaceInsert(const DxfInsert& insert, const DxfPlacement& outer, 
   block.placing = true;
   for (long row = 0; row < insert.rows; row++) {
     for (long column = 0; column < insert.columns; column++) {
-      if (!Spend(1.0 + double(block.points))) {
+      if (!Spend(double(block.points) + (row + column > 0))) {
         block.placing = false;
         return;
       }
@@ -118,7 +120,7 @@ bool ParserDxf::Spend(double cost)
   fInsertBudget -= cost;
   if (fInsertBudget >= 0)
     return true;
-  *GetTraceOutput() << "inserts place more than " << long(kInsertBudget)
+  *GetTraceOutput() << "inserts place more than " << long(fInsertLimit)
                     << " points: the rest dropped" << QEVbufferEol;
   return false;
 }

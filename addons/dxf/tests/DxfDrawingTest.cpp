@@ -412,7 +412,7 @@ TEST(DxfDrawing, InsertsThatCannotBePlacedAreDroppedAndSaidSo)
        "0\nINSERT\n8\nI\n2\nX\n", "block 'X' inserts itself: insert dropped\n"},
       {"rows and columns beyond memory", Blocks(),
        "0\nINSERT\n8\nI\n2\nB\n70\n30000\n71\n30000\n",
-       "inserts place more than 4194304 points: the rest dropped\n"},
+       "inserts place more than 1048576 points: the rest dropped\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
