@@ -76,7 +76,6 @@ enum : long {
   DXF_CODE_MESH_N = 72,
   DXF_CODE_SMOOTH_M = 73,
   DXF_CODE_SMOOTH_N = 74,
-  DXF_CODE_COUNT = 90,  // LWPOLYLINE vertex count
   DXF_CODE_APPLICATION = 102,  // "{NAME" opens an application group, "}" closes it
   DXF_CODE_EXTRUSION = 210,
   DXF_CODE_TRUE_COLOR = 420,

@@ -99,6 +99,8 @@ private:
   void AddPolyfaceMesh(const DxfEntity& polyline, const std::vector<pPoint3>& points,
                        const std::vector<DxfShape::Face>& records, long unusable);
   DxfShape& Shape(DxfShape::Kind kind, const DxfEntity& e);
+  void EmitInPlane(const DxfEntity& e);
+  void AddCorners(const DxfEntity& e, const long (&order)[4]);
   long LayerOf(const DxfEntity& e) const;
   static DxfColor ColorOf(const DxfEntity& e);
   static DxfTransform OcsOf(const DxfEntity& e);

@@ -38,6 +38,17 @@ DxfTransform ParserDxf::OcsOf(const DxfEntity& e)
   return DxfTransform::Ocs(e.extrusion[0], e.extrusion[1], e.extrusion[2]);
 }
 
+// The shape drawn in the entity's own plane, carried into the world.
+void ParserDxf::EmitInPlane(const DxfEntity& e)
+{
+  DxfTransform ocs = OcsOf(e);
+  if (!ocs.IsIdentity()) {
+    for (pPoint3& p : fShape.points)
+      p = ocs.Apply(p);
+  }
+  Emit();
+}
+
 DxfShape& ParserDxf::Shape(DxfShape::Kind kind, const DxfEntity& e)
 {
   fShape.Clear(kind, LayerOf(e), ColorOf(e));
@@ -60,36 +71,33 @@ void ParserDxf::BuildPoint(const DxfEntity& e)
   Emit();
 }
 
-// Without a fourth corner, or with the fourth on the third, a triangle.
-void ParserDxf::Build3dFace(const DxfEntity& e)
+// Corners 10 to 13; without a fourth, or with the fourth on the third, a
+// triangle. The outline runs through the corners in `order`.
+void ParserDxf::AddCorners(const DxfEntity& e, const long (&order)[4])
 {
   DxfShape& shape = Shape(DxfShape::kFaces, e);
   for (int i = 0; i < 3; i++)
     shape.points.push_back(e.Point(i));
   pPoint3 fourth = e.Given(3) ? e.Point(3) : e.Point(2);
-  bool triangle = fourth == shape.points[2];
-  if (!triangle)
+  if (fourth == shape.points[2])
+    shape.faces.push_back({3, {0, 1, 2, 0}});
+  else {
     shape.points.push_back(fourth);
-  shape.faces.push_back({triangle ? 3 : 4, {0, 1, 2, 3}});
+    shape.faces.push_back({4, {order[0], order[1], order[2], order[3]}});
+  }
+}
+
+void ParserDxf::Build3dFace(const DxfEntity& e)
+{
+  AddCorners(e, {0, 1, 2, 3});
   Emit();
 }
 
-// SOLID and TRACE give their corners in zig-zag order: the outline runs
-// 1, 2, 4, 3.
+// SOLID and TRACE give their corners in zig-zag order, in their own plane.
 void ParserDxf::BuildSolid(const DxfEntity& e)
 {
-  DxfShape& shape = Shape(DxfShape::kFaces, e);
-  DxfTransform ocs = OcsOf(e);
-  for (int i = 0; i < 3; i++)
-    shape.points.push_back(ocs.Apply(e.Point(i)));
-  pPoint3 fourth = ocs.Apply(e.Given(3) ? e.Point(3) : e.Point(2));
-  bool triangle = fourth == shape.points[2];
-  if (!triangle)
-    shape.points.push_back(fourth);
-  shape.faces.push_back({triangle ? 3 : 4, {0, 1, 3, 2}});
-  if (triangle)
-    shape.faces.back().index[2] = 2;
-  Emit();
+  AddCorners(e, {0, 1, 3, 2});
+  EmitInPlane(e);
 }
 
 void ParserDxf::BuildCircle(const DxfEntity& e)
@@ -99,10 +107,7 @@ void ParserDxf::BuildCircle(const DxfEntity& e)
   dxfcurve::Arc(shape.points, c.x, c.y, c.z, e.Real(40, 0), 0, 2 * M_PI);
   shape.points.pop_back();  // the end is the start
   shape.Chain(0, true);
-  DxfTransform ocs = OcsOf(e);
-  for (pPoint3& p : shape.points)
-    p = ocs.Apply(p);
-  Emit();
+  EmitInPlane(e);
 }
 
 void ParserDxf::BuildArc(const DxfEntity& e)
@@ -115,10 +120,7 @@ void ParserDxf::BuildArc(const DxfEntity& e)
     sweep += 360;
   dxfcurve::Arc(shape.points, c.x, c.y, c.z, e.Real(40, 0), start * kDegrees, sweep * kDegrees);
   shape.Chain(0, false);
-  DxfTransform ocs = OcsOf(e);
-  for (pPoint3& p : shape.points)
-    p = ocs.Apply(p);
-  Emit();
+  EmitInPlane(e);
 }
 
 // Centre and major axis are world coordinates; the minor axis is the major
@@ -164,10 +166,7 @@ void ParserDxf::AddPlanarChain(const DxfEntity& e, const std::vector<DxfEntity::
     shape.points.pop_back();
   }
   shape.Chain(0, closed);
-  DxfTransform ocs = OcsOf(e);
-  for (pPoint3& p : shape.points)
-    p = ocs.Apply(p);
-  Emit();
+  EmitInPlane(e);
 }
 
 void ParserDxf::BuildLwPolyline(const DxfEntity& e)
