@@ -68,6 +68,19 @@ int32 LexerDxf::_NextToken()
 
 void LexerDxf::ReadGroupCode()
 {
+  // Nearly every code is a few digits alone on its line: taken here, the
+  // rest goes through the number scanner and its errors.
+  long code = 0;
+  int digits = 0;
+  for (int c = CurrentChar(); digits < 6 && IsDigit(char(c)); c = CharAt(++digits))
+    code = code * 10 + (c - '0');
+  int after = CharAt(digits);
+  if (digits > 0 && (after < 0 || after == '\n' || after == '\r' || after == ' ')) {
+    for (int i = 0; i < digits; i++)
+      Skip();
+    fGroupCode = code;
+    return;
+  }
   int c = CurrentChar();
   int32 token;
   if (IsDigit(char(c)) || c == '.') {
