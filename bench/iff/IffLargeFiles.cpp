@@ -1,6 +1,6 @@
 #include "bench/iff/IffLargeFiles.h"
 
-#include "addons/lwob/tests/IffBytes.h"
+#include "addons/iff/tests/IffBytes.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 
 #include "addons/contract/testing/ReaderHarness.h"
 #include "addons/lwob/LwobFormat.h"
-#include "addons/lwob/tests/IffBytes.h"
+#include "addons/iff/tests/IffBytes.h"
 
 #include <array>
 #include <initializer_list>

@@ -1,6 +1,6 @@
-#include "addons/lwob/IffWalker.h"
+#include "addons/iff/IffWalker.h"
 
-#include "addons/lwob/IffMismatchChunk.h"
+#include "addons/iff/IffMismatchChunk.h"
 
 namespace {
 
