@@ -48,6 +48,9 @@ public:
   // Fails unless chunk holds `bytes` more bytes for `what` (counts from the
   // file are checked this way before anything is sized from them).
   void Require(const IffChunk& chunk, int64 bytes, const char* what) const;
+  // A NUL-terminated name padded to an even length, which must end inside
+  // `within`; returns the bytes consumed.
+  int32 ReadName(const IffChunk& within, std::string& name);
   // "chunk PNTS at offset 12", for messages.
   static std::string Place(const IffChunk& chunk);
 

@@ -1,0 +1,391 @@
+#include "addons/lwo2/ParserLwo2.h"
+
+#include <cmath>
+
+namespace {
+
+// Traced with the object matrices, whose translation is each layer's pivot.
+const ReaderFrameValues kFrame{.sizes = kBinaryReaderSizes, .ambientGrey = 0.7f, .traceFlags = 108};
+
+// LightWave's glossiness g stands for the specular exponent 2^(10 g + 2);
+// the fixed-function model takes exponents up to 128.
+float Shininess(float glossiness)
+{
+  float exponent = std::exp2(10.0f * glossiness + 2.0f);
+  return exponent > 0.0f ? std::fmin(exponent, 128.0f) : 0.0f;
+}
+
+float Fraction(float v)
+{
+  return v > 0.0f ? std::fmin(v, 1.0f) : 0.0f;
+}
+
+}  // namespace
+
+const ParserLwo2::ChunkKind ParserLwo2::kChunks[] = {
+    {lwo2::kTags, &ParserLwo2::ReadTagsChunk},
+    {lwo2::kLayer, &ParserLwo2::ReadLayerChunk},
+    {lwo2::kPoints, &ParserLwo2::ReadPointsChunk},
+    {lwo2::kPolygons, &ParserLwo2::ReadPolygonsChunk},
+    {lwo2::kPolygonTags, &ParserLwo2::ReadPolygonTagsChunk},
+    {lwo2::kSurface, &ParserLwo2::ReadSurfaceChunk},
+};
+
+ParserLwo2::ParserLwo2(int32 bufferSize) : ReaderParser<QEVbinParser>(bufferSize), fWalker(*this)
+{
+  GetInput()->SetInputEndianness(QEV_BIG_ENDIAN);
+}
+
+int32 ParserLwo2::_CheckInput()
+{
+  return fWalker.IsForm(lwo2::kForm) ? QEV_OK : QEV_ERR_WRONG_FORMAT;
+}
+
+int32 ParserLwo2::_Parse()
+{
+  SorvaneParser::Reset();
+  IffChunk form;
+  if (!fWalker.ReadForm(lwo2::kForm, form))
+    return QEV_ERR_WRONG_FORMAT;
+  BeginScene(kFrame);
+  ReadMainChunk(form);
+  return FinishScene(kFrame);
+}
+
+void ParserLwo2::ReadMainChunk(const IffChunk& form)
+{
+  Trace() << "ReadMainChunk: " << (form.length - 4) << QEVbufferEol << QEVbufferAdvance;
+  fTags.clear();
+  fTagSurfaces.clear();
+  fSurfaces.clear();
+  fLayer = nullptr;
+  fPointBase = fPointCount = 0;
+  fChunkFaces.clear();
+  fWalker.Walk(form, IffWalker::kLength32, [this](const IffChunk& chunk) {
+    for (const ChunkKind& kind : kChunks) {
+      if (kind.id == chunk.id) {
+        (this->*kind.read)(chunk);
+        return;
+      }
+    }
+    SkipChunk(chunk);
+  });
+  GiveUntaggedFacesTheDefaultSurface();
+  Trace() << QEVbufferRetreat;
+}
+
+void ParserLwo2::SkipChunk(const IffChunk& chunk)
+{
+  fWalker.Skip(chunk, Trace());
+}
+
+void ParserLwo2::ReadTagsChunk(const IffChunk& chunk)
+{
+  Trace() << "ReadTagsChunk: " << chunk.length << QEVbufferEol << QEVbufferAdvance;
+  std::string tag;
+  while (fWalker.Left(chunk) > 0) {
+    fWalker.ReadName(chunk, tag);
+    fTags.push_back(tag);
+  }
+  fTagSurfaces.assign(fTags.size(), nullptr);
+  Trace() << int32(fTags.size()) << " tags" << QEVbufferEol << QEVbufferRetreat;
+}
+
+// Number, flags, pivot, name and, when there is room, the parent's number.
+void ParserLwo2::ReadLayerChunk(const IffChunk& chunk)
+{
+  Trace() << "ReadLayerChunk: " << chunk.length << QEVbufferEol << QEVbufferAdvance;
+  fWalker.Require(chunk, 16, "layer number, flags and pivot");
+  uint16 number, flags;
+  ReadInt16(number);
+  ReadInt16(flags);
+  pPoint3 pivot;
+  ReadPoint(pivot);
+  std::string name;
+  fWalker.ReadName(chunk, name);
+  pObject* layer = NewLayer(number, name);
+  layer->transform.X.w = pivot.x;
+  layer->transform.Y.w = pivot.y;
+  layer->transform.Z.w = pivot.z;
+  Trace() << "layer " << int32(number) << " '" << layer->name << "', pivot ";
+  SorvaneParser::Output(Trace(), pivot);
+  if (fWalker.Left(chunk) >= 2) {
+    int16 parent;
+    ReadInt16(parent);
+    if (parent >= 0)
+      Trace() << ", parent " << int32(parent);
+  }
+  Trace() << QEVbufferEol << QEVbufferRetreat;
+}
+
+pObject* ParserLwo2::NewLayer(int32 number, const std::string& name)
+{
+  std::string objectName = name.empty() ? "layer " + std::to_string(number) : name;
+  fLayer = NewObject(objectName.c_str());
+  fLayer->faces.SetAlloc(256, 256);
+  fPointBase = fPointCount = 0;
+  fChunkFaces.clear();
+  return fLayer;
+}
+
+pObject& ParserLwo2::Layer()
+{
+  if (fLayer == nullptr)
+    NewLayer(0, "");
+  return *fLayer;
+}
+
+void ParserLwo2::ReadPointsChunk(const IffChunk& chunk)
+{
+  Trace() << "ReadPointsChunk: " << chunk.length << QEVbufferEol << QEVbufferAdvance;
+  int64 n = chunk.length / lwo2::kPointSize;
+  if (n * lwo2::kPointSize != chunk.length)
+    throw QEVmismatchLength("ReadPointsChunk", n * lwo2::kPointSize, chunk.length);
+  Trace() << int32(n) << " vertices" << QEVbufferEol;
+  pPointsArray& points = *Layer().vertices;
+  fPointBase = points.CountItems();
+  fPointCount = int32(n);
+  if (!points.IsAllocated())
+    points.SetAlloc(long(n), 0);
+  else
+    points.GrowForItems(long(points.CountItems() + n - points.Capacity()));
+  pPoint3 point;
+  for (int64 i = 0; i < n; i++) {
+    ReadPoint(point);
+    points.AddItem(point);
+  }
+  Trace() << QEVbufferRetreat;
+}
+
+// The polygon kind, then polygons of a corner count (low 10 bits of a word)
+// and that many point indices. Corners go to the scene reversed: LightWave
+// lists them clockwise seen from the visible side.
+void ParserLwo2::ReadPolygonsChunk(const IffChunk& chunk)
+{
+  Trace() << "ReadPolygonsChunk: " << chunk.length << QEVbufferEol << QEVbufferAdvance;
+  fWalker.Require(chunk, 4, "polygon kind");
+  uint32 kind;
+  ReadInt32(kind);
+  fChunkFaces.clear();
+  if (kind != lwo2::kFace && kind != lwo2::kPatch && kind != lwo2::kSubdivision) {
+    Trace() << "skip " << IffIdText(kind).c_str() << " polygons" << QEVbufferEol
+            << QEVbufferRetreat;
+    return;
+  }
+  pObject& layer = Layer();
+  // A triangle of short indices takes 8 bytes: room enough for most files.
+  int64 estimate = fWalker.Left(chunk) / 8;
+  fChunkFaces.reserve(size_t(estimate));
+  layer.faces.GrowForItems(long(layer.faces.CountItems() + estimate - layer.faces.Capacity()));
+  int32 outside = 0;
+  while (fWalker.Left(chunk) > 0) {
+    fWalker.Require(chunk, 2, "polygon");
+    uint16 word;
+    ReadInt16(word);
+    int32 count = word & lwo2::kCornerCountMask;
+    fWalker.Require(chunk, 2 * int64(count), "polygon corners");
+    fIndices.resize(size_t(count));
+    bool inside = true;
+    for (int32 i = count - 1; i >= 0; i--) {
+      uint32 index = ReadIndex();
+      inside = inside && index < uint32(fPointCount);
+      fIndices[size_t(i)] = fPointBase + int32(index);
+    }
+    pFace* face = nullptr;
+    if (!inside) {
+      outside++;
+    } else if (count >= 3) {
+      face = new pFace(nullptr, count, fIndices.data());
+      layer.faces.AddItem(face);
+    }
+    fChunkFaces.push_back(face);
+  }
+  Trace() << IffIdText(kind).c_str() << ": " << int32(fChunkFaces.size()) << " polygons"
+          << QEVbufferEol;
+  if (outside > 0)
+    Trace() << outside << " polygons dropped, a point index beyond the " << fPointCount
+            << " points" << QEVbufferEol;
+  Trace() << QEVbufferRetreat;
+}
+
+// The tag kind, then pairs of a polygon index (into the latest POLS chunk)
+// and a tag index; the SURF kind names the polygon's surface.
+void ParserLwo2::ReadPolygonTagsChunk(const IffChunk& chunk)
+{
+  Trace() << "ReadPolygonTagsChunk: " << chunk.length << QEVbufferEol << QEVbufferAdvance;
+  fWalker.Require(chunk, 4, "polygon tag kind");
+  uint32 kind;
+  ReadInt32(kind);
+  if (kind != lwo2::kSurfaceTag) {
+    Trace() << "skip " << IffIdText(kind).c_str() << " tags" << QEVbufferEol << QEVbufferRetreat;
+    return;
+  }
+  int32 tagged = 0, outside = 0;
+  while (fWalker.Left(chunk) > 0) {
+    fWalker.Require(chunk, 4, "polygon tag");
+    uint32 polygon = ReadIndex();
+    uint16 tag;
+    ReadInt16(tag);
+    if (polygon >= fChunkFaces.size() || tag >= fTags.size()) {
+      outside++;
+      continue;
+    }
+    pFace* face = fChunkFaces[polygon];
+    if (face == nullptr)
+      continue;
+    if (fTagSurfaces[tag] == nullptr)
+      fTagSurfaces[tag] = SurfaceNamed(fTags[tag]);
+    face->material = fTagSurfaces[tag];
+    tagged++;
+  }
+  Trace() << "SURF: " << tagged << " polygons" << QEVbufferEol;
+  if (outside > 0)
+    Trace() << outside << " tags ignored, a polygon beyond the " << int32(fChunkFaces.size())
+            << " polygons or a tag beyond the " << int32(fTags.size()) << " tags" << QEVbufferEol;
+  Trace() << QEVbufferRetreat;
+}
+
+pMaterial* ParserLwo2::SurfaceNamed(const std::string& name)
+{
+  auto found = fSurfaces.find(name);
+  if (found != fSurfaces.end())
+    return found->second;
+  pMaterial* material = NewMaterial(name.c_str());
+  fSurfaces.emplace(name, material);
+  return material;
+}
+
+void ParserLwo2::GiveUntaggedFacesTheDefaultSurface()
+{
+  pMaterial* fallback = nullptr;
+  for (int32 i = 0; i < scene->objects.CountItems(); i++) {
+    pObject& object = *scene->objects[i];
+    for (int32 f = 0; f < object.faces.CountItems(); f++) {
+      pFace& face = *object.faces[f];
+      if (face.material != nullptr)
+        continue;
+      if (fallback == nullptr)
+        fallback = SurfaceNamed(lwo2::kDefaultSurface);
+      face.material = fallback;
+    }
+  }
+}
+
+// The surface's name, the name of the surface it derives from, then
+// sub-chunks with 16-bit lengths.
+void ParserLwo2::ReadSurfaceChunk(const IffChunk& chunk)
+{
+  Trace() << "ReadSurfaceChunk: " << chunk.length << QEVbufferEol << QEVbufferAdvance;
+  std::string name, source;
+  fWalker.ReadName(chunk, name);
+  fWalker.ReadName(chunk, source);
+  Trace() << "surface name: '" << name.c_str() << "'" << QEVbufferEol;
+  if (!source.empty())
+    Trace() << "source: '" << source.c_str() << "'" << QEVbufferEol;
+  pMaterial* material = SurfaceNamed(name);
+  SurfaceValues values;
+  values.color = material->diffuse;
+  fWalker.Walk(chunk, IffWalker::kLength16,
+               [this, &values](const IffChunk& field) { ReadSurfaceField(field, values); });
+  ApplySurface(values, *material);
+  Trace() << QEVbufferRetreat;
+}
+
+void ParserLwo2::ReadSurfaceField(const IffChunk& field, SurfaceValues& values)
+{
+  const lwo2::SurfaceField* kind = lwo2::FindSurfaceField(field.id);
+  if (kind == nullptr) {
+    SkipChunk(field);
+    return;
+  }
+  Trace() << kind->label;
+  pSpectra color;
+  float value = 0.0f;
+  switch (kind->value) {
+    case lwo2::FieldValue::Color:
+      fWalker.Require(field, 12, kind->label);
+      ReadFloat(color.r);
+      ReadFloat(color.g);
+      ReadFloat(color.b);
+      SorvaneParser::Output(Trace(), color);
+      break;
+    case lwo2::FieldValue::Float:
+      fWalker.Require(field, 4, kind->label);
+      ReadFloat(value);
+      Trace() << value;
+      break;
+    case lwo2::FieldValue::UShort: {
+      fWalker.Require(field, 2, kind->label);
+      uint16 number;
+      ReadInt16(number);
+      Trace() << int32(number);
+      if (kind->id == IffId("SIDE") && number == lwo2::kDoubleSided)
+        Trace() << " (double-sided)";
+      break;
+    }
+  }
+  Trace() << QEVbufferEol;
+  switch (kind->effect) {
+    case lwo2::FieldEffect::None:
+      break;
+    case lwo2::FieldEffect::Color:
+      values.color = color;
+      values.hasColor = true;
+      break;
+    case lwo2::FieldEffect::Diffuse:
+      values.diffuse = value;
+      values.hasDiffuse = true;
+      break;
+    case lwo2::FieldEffect::Luminosity:
+      values.luminosity = value;
+      values.hasLuminosity = true;
+      break;
+    case lwo2::FieldEffect::Specular:
+      values.specular = value;
+      values.hasSpecular = true;
+      break;
+    case lwo2::FieldEffect::Glossiness:
+      values.glossiness = value;
+      values.hasGlossiness = true;
+      break;
+    case lwo2::FieldEffect::Transparency:
+      values.transparency = value;
+      values.hasTransparency = true;
+      break;
+  }
+}
+
+// Diffuse: the colour times the diffuse level; emission: the colour times
+// the luminosity; the levels as they are.
+void ParserLwo2::ApplySurface(const SurfaceValues& v, pMaterial& material)
+{
+  material.ambient.Set(0.2f, 0.2f, 0.2f);
+  if (v.hasColor || v.hasDiffuse)
+    material.diffuse = v.color * v.diffuse;
+  if (v.hasLuminosity)
+    material.emission = v.color * v.luminosity;
+  if (v.hasSpecular)
+    material.specular.Set(v.specular, v.specular, v.specular);
+  if (v.hasGlossiness)
+    material.shininess = Shininess(v.glossiness);
+  if (v.hasTransparency)
+    material.opacity = 1.0f - Fraction(v.transparency);
+}
+
+uint32 ParserLwo2::ReadIndex()
+{
+  uint16 high;
+  ReadInt16(high);
+  if (high < lwo2::kLongIndexMark)
+    return high;
+  uint16 low;
+  ReadInt16(low);
+  return uint32(high & 0x00FF) << 16 | low;
+}
+
+void ParserLwo2::ReadPoint(pPoint3& point)
+{
+  ReadFloat(point.x);
+  ReadFloat(point.y);
+  ReadFloat(point.z);
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "addons/contract/ReaderFrame.h"
+#include "addons/iff/IffWalker.h"
+#include "addons/lwo2/Lwo2Format.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// Reads a LightWave object of release 6 and later (LWO2): one object per
+// layer with the points of its PNTS and the faces of its POLS, and one
+// material per surface, named by the tags that PTAG gives the polygons.
+class ParserLwo2 : public ReaderParser<QEVbinParser> {
+public:
+  explicit ParserLwo2(int32 bufferSize);
+
+protected:
+  int32 _CheckInput() override;
+  int32 _Parse() override;
+  int32 _Terminate() override { return 0; }
+
+private:
+  typedef void (ParserLwo2::*ChunkReader)(const IffChunk& chunk);
+  struct ChunkKind {
+    uint32 id;
+    ChunkReader read;
+  };
+  static const ChunkKind kChunks[];
+
+  // What a SURF chunk's sub-chunks gave, applied once all are read since
+  // the colour and its levels may come in any order.
+  struct SurfaceValues {
+    pSpectra color;
+    float diffuse = 1.0f;
+    float luminosity = 0.0f;
+    bool hasColor = false, hasDiffuse = false, hasLuminosity = false;
+    bool hasSpecular = false, hasGlossiness = false, hasTransparency = false;
+    float specular = 0.0f, glossiness = 0.0f, transparency = 0.0f;
+  };
+
+  void ReadMainChunk(const IffChunk& form);
+  void ReadTagsChunk(const IffChunk& chunk);
+  void ReadLayerChunk(const IffChunk& chunk);
+  void ReadPointsChunk(const IffChunk& chunk);
+  void ReadPolygonsChunk(const IffChunk& chunk);
+  void ReadPolygonTagsChunk(const IffChunk& chunk);
+  void ReadSurfaceChunk(const IffChunk& chunk);
+  void ReadSurfaceField(const IffChunk& field, SurfaceValues& values);
+  static void ApplySurface(const SurfaceValues& values, pMaterial& material);
+  void SkipChunk(const IffChunk& chunk);
+
+  // The current layer's object; a file without LAYR has one layer 0.
+  pObject& Layer();
+  pObject* NewLayer(int32 number, const std::string& name);
+  // The material of a surface name, made with the library defaults the first
+  // time the name is met (by a polygon's tag or a SURF chunk).
+  pMaterial* SurfaceNamed(const std::string& name);
+  void GiveUntaggedFacesTheDefaultSurface();
+
+  uint32 ReadIndex();
+  void ReadPoint(pPoint3& point);
+
+  QEVtextBufferedOutput& Trace() { return *GetTraceOutput(); }
+
+  IffWalker fWalker;
+  std::vector<std::string> fTags;
+  // The material of each tag once a polygon was given it.
+  std::vector<pMaterial*> fTagSurfaces;
+  std::unordered_map<std::string, pMaterial*> fSurfaces;
+  std::vector<pObject*> fLayers;
+  pObject* fLayer = nullptr;
+  // Polygon indices name points of the layer's latest PNTS chunk: its first
+  // vertex and its count.
+  int32 fPointBase = 0;
+  int32 fPointCount = 0;
+  // The faces of the layer's latest POLS chunk by polygon index (null for a
+  // polygon that gave none), which its PTAG chunks tag.
+  std::vector<pFace*> fChunkFaces;
+  std::vector<int32> fIndices;
+};
