@@ -15,6 +15,11 @@ float Shininess(float glossiness)
   return exponent > 0.0f ? std::fmin(exponent, 128.0f) : 0.0f;
 }
 
+bool IsFaceKind(uint32 kind)
+{
+  return kind == lwo2::kFace || kind == lwo2::kPatch || kind == lwo2::kSubdivision;
+}
+
 float Fraction(float v)
 {
   return v > 0.0f ? std::fmin(v, 1.0f) : 0.0f;
@@ -61,6 +66,7 @@ void ParserLwo2::ReadMainChunk(const IffChunk& form)
   fLayer = nullptr;
   fPointBase = fPointCount = 0;
   fChunkFaces.clear();
+  fChunkKind = lwo2::kFace;
   fWalker.Walk(form, IffWalker::kLength32, [this](const IffChunk& chunk) {
     for (const ChunkKind& kind : kChunks) {
       if (kind.id == chunk.id) {
@@ -125,6 +131,7 @@ pObject* ParserLwo2::NewLayer(int32 number, const std::string& name)
   fLayer->faces.SetAlloc(256, 256);
   fPointBase = fPointCount = 0;
   fChunkFaces.clear();
+  fChunkKind = lwo2::kFace;
   return fLayer;
 }
 
@@ -167,7 +174,8 @@ void ParserLwo2::ReadPolygonsChunk(const IffChunk& chunk)
   uint32 kind;
   ReadInt32(kind);
   fChunkFaces.clear();
-  if (kind != lwo2::kFace && kind != lwo2::kPatch && kind != lwo2::kSubdivision) {
+  fChunkKind = kind;
+  if (!IsFaceKind(kind)) {
     Trace() << "skip " << IffIdText(kind).c_str() << " polygons" << QEVbufferEol
             << QEVbufferRetreat;
     return;
@@ -218,6 +226,11 @@ void ParserLwo2::ReadPolygonTagsChunk(const IffChunk& chunk)
   ReadInt32(kind);
   if (kind != lwo2::kSurfaceTag) {
     Trace() << "skip " << IffIdText(kind).c_str() << " tags" << QEVbufferEol << QEVbufferRetreat;
+    return;
+  }
+  if (!IsFaceKind(fChunkKind)) {
+    Trace() << "skip SURF tags of " << IffIdText(fChunkKind).c_str() << " polygons" << QEVbufferEol
+            << QEVbufferRetreat;
     return;
   }
   int32 tagged = 0, outside = 0;

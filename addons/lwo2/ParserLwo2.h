@@ -77,5 +77,7 @@ private:
   // The faces of the layer's latest POLS chunk by polygon index (null for a
   // polygon that gave none), which its PTAG chunks tag.
   std::vector<pFace*> fChunkFaces;
+  // The kind of that chunk: tags of polygons that are not read name nothing.
+  uint32 fChunkKind = 0;
   std::vector<int32> fIndices;
 };
