@@ -59,12 +59,10 @@ void IffWalker::Skip(const IffChunk& chunk, QEVtextBufferedOutput& trace)
         << QEVbufferEol;
 }
 
-void IffWalker::Require(const IffChunk& chunk, int64 bytes, const char* what) const
+void IffWalker::FailRequire(const IffChunk& chunk, int64 bytes, const char* what) const
 {
-  int64 left = Left(chunk);
-  if (left < bytes)
-    throw IffMismatchChunk(
-        what, "needs " + Number(bytes) + " bytes, " + Number(left) + " left in " + Place(chunk));
+  throw IffMismatchChunk(what, "needs " + Number(bytes) + " bytes, " + Number(Left(chunk))
+                                   + " left in " + Place(chunk));
 }
 
 int32 IffWalker::ReadName(const IffChunk& within, std::string& name)

@@ -47,7 +47,11 @@ public:
   int64 Left(const IffChunk& chunk) const { return chunk.End() - fParser.GetPosition(); }
   // Fails unless chunk holds `bytes` more bytes for `what` (counts from the
   // file are checked this way before anything is sized from them).
-  void Require(const IffChunk& chunk, int64 bytes, const char* what) const;
+  void Require(const IffChunk& chunk, int64 bytes, const char* what) const
+  {
+    if (Left(chunk) < bytes)
+      FailRequire(chunk, bytes, what);
+  }
   // A NUL-terminated name padded to an even length, which must end inside
   // `within`; returns the bytes consumed.
   int32 ReadName(const IffChunk& within, std::string& name);
@@ -64,6 +68,7 @@ private:
     IffWalker& fWalker;
   };
 
+  [[noreturn]] void FailRequire(const IffChunk& chunk, int64 bytes, const char* what) const;
   IffChunk ReadHeader(const IffChunk& parent, LengthSize size);
   void Close(const IffChunk& chunk, const IffChunk& parent);
 

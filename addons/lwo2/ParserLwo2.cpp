@@ -67,6 +67,7 @@ void ParserLwo2::ReadMainChunk(const IffChunk& form)
   fPointBase = fPointCount = 0;
   fChunkFaces.clear();
   fChunkKind = lwo2::kFace;
+  fUntagged = 0;
   fWalker.Walk(form, IffWalker::kLength32, [this](const IffChunk& chunk) {
     for (const ChunkKind& kind : kChunks) {
       if (kind.id == chunk.id) {
@@ -205,6 +206,7 @@ void ParserLwo2::ReadPolygonsChunk(const IffChunk& chunk)
     } else if (count >= 3) {
       face = new pFace(nullptr, count, fIndices.data());
       layer.faces.AddItem(face);
+      fUntagged++;
     }
     fChunkFaces.push_back(face);
   }
@@ -248,6 +250,8 @@ void ParserLwo2::ReadPolygonTagsChunk(const IffChunk& chunk)
       continue;
     if (fTagSurfaces[tag] == nullptr)
       fTagSurfaces[tag] = SurfaceNamed(fTags[tag]);
+    if (face->material == nullptr)
+      fUntagged--;
     face->material = fTagSurfaces[tag];
     tagged++;
   }
@@ -270,16 +274,15 @@ pMaterial* ParserLwo2::SurfaceNamed(const std::string& name)
 
 void ParserLwo2::GiveUntaggedFacesTheDefaultSurface()
 {
-  pMaterial* fallback = nullptr;
+  if (fUntagged == 0)
+    return;
+  pMaterial* fallback = SurfaceNamed(lwo2::kDefaultSurface);
   for (int32 i = 0; i < scene->objects.CountItems(); i++) {
     pObject& object = *scene->objects[i];
     for (int32 f = 0; f < object.faces.CountItems(); f++) {
       pFace& face = *object.faces[f];
-      if (face.material != nullptr)
-        continue;
-      if (fallback == nullptr)
-        fallback = SurfaceNamed(lwo2::kDefaultSurface);
-      face.material = fallback;
+      if (face.material == nullptr)
+        face.material = fallback;
     }
   }
 }

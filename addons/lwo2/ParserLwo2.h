@@ -80,4 +80,6 @@ private:
   // The kind of that chunk: tags of polygons that are not read name nothing.
   uint32 fChunkKind = 0;
   std::vector<int32> fIndices;
+  // Faces no polygon tag has given a surface yet.
+  int64 fUntagged = 0;
 };
