@@ -5,18 +5,18 @@ namespace lwo2 {
 namespace {
 
 using V = FieldValue;
-using E = FieldEffect;
+using L = SurfaceLevels;
 
 // clang-format off
 const SurfaceField kSurfaceFields[] = {
-    {IffId("COLR"), V::Color, E::Color, "color: "},
-    {IffId("DIFF"), V::Float, E::Diffuse, "diff: "},
-    {IffId("LUMI"), V::Float, E::Luminosity, "lumi: "},
-    {IffId("\x53\x50\x45\x43"), V::Float, E::Specular, "specular: "},  // the specular level
-    {IffId("GLOS"), V::Float, E::Glossiness, "glossiness: "},
-    {IffId("TRAN"), V::Float, E::Transparency, "tran: "},
-    {IffId("SIDE"), V::UShort, E::None, "sides: "},
-    {IffId("SMAN"), V::Float, E::None, "max smoothing angle: "},
+    {IffId("COLR"), V::Color, nullptr, "color: "},
+    {IffId("DIFF"), V::Float, &L::diffuse, "diff: "},
+    {IffId("LUMI"), V::Float, &L::luminosity, "lumi: "},
+    {IffId("\x53\x50\x45\x43"), V::Float, &L::specular, "specular: "},  // the specular level
+    {IffId("GLOS"), V::Float, &L::glossiness, "glossiness: "},
+    {IffId("TRAN"), V::Float, &L::transparency, "tran: "},
+    {kSides, V::UShort, nullptr, "sides: "},
+    {IffId("SMAN"), V::Float, nullptr, "max smoothing angle: "},
 };
 // clang-format on
 

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "addons/iff/IffChunk.h"
+#include "lib/sorvane/pFloatColor.h"
+
+#include <optional>
 
 // LightWave objects of release 6 and later (LWO2): an IFF form of
 // big-endian chunks; SURF holds sub-chunks with 16-bit lengths.
@@ -32,31 +35,30 @@ const uint16 kCornerCountMask = 0x03FF;
 // first is 0xFF and whose other three hold the index.
 const uint16 kLongIndexMark = 0xFF00;
 // SIDE: 3 shows both sides of the surface's polygons.
+const uint32 kSides = IffId("SIDE");
 const int32 kDoubleSided = 3;
 // Untagged polygons take LightWave's default surface.
 constexpr const char kDefaultSurface[] = "Default";
 
-// How a SURF sub-chunk reads and what it does to the surface.
+// What a SURF chunk's sub-chunks gave; the material is made once all are
+// read, since the colour and its levels may come in any order.
+struct SurfaceLevels {
+  std::optional<pSpectra> color;
+  std::optional<float> diffuse, luminosity, specular, glossiness, transparency;
+};
+
+// How a SURF sub-chunk reads.
 enum class FieldValue : uint8 {
   Color,   // three floats (then an envelope index, not read)
   Float,   // one float (then an envelope index)
   UShort,  // unsigned 16-bit
 };
 
-enum class FieldEffect : uint8 {
-  None,
-  Color,
-  Diffuse,
-  Luminosity,
-  Specular,
-  Glossiness,
-  Transparency,
-};
-
 struct SurfaceField {
   uint32 id;
   FieldValue value;
-  FieldEffect effect;
+  // The level a Float sets; null for a value that is only traced.
+  std::optional<float> SurfaceLevels::*level;
   const char* label;  // the text before the value on the trace line
 };
 

@@ -299,15 +299,14 @@ void ParserLwo2::ReadSurfaceChunk(const IffChunk& chunk)
   if (!source.empty())
     Trace() << "source: '" << source.c_str() << "'" << QEVbufferEol;
   pMaterial* material = SurfaceNamed(name);
-  SurfaceValues values;
-  values.color = material->diffuse;
+  lwo2::SurfaceLevels levels;
   fWalker.Walk(chunk, IffWalker::kLength16,
-               [this, &values](const IffChunk& field) { ReadSurfaceField(field, values); });
-  ApplySurface(values, *material);
+               [this, &levels](const IffChunk& field) { ReadSurfaceField(field, levels); });
+  ApplySurface(levels, *material);
   Trace() << QEVbufferRetreat;
 }
 
-void ParserLwo2::ReadSurfaceField(const IffChunk& field, SurfaceValues& values)
+void ParserLwo2::ReadSurfaceField(const IffChunk& field, lwo2::SurfaceLevels& levels)
 {
   const lwo2::SurfaceField* kind = lwo2::FindSurfaceField(field.id);
   if (kind == nullptr) {
@@ -315,77 +314,56 @@ void ParserLwo2::ReadSurfaceField(const IffChunk& field, SurfaceValues& values)
     return;
   }
   Trace() << kind->label;
-  pSpectra color;
-  float value = 0.0f;
   switch (kind->value) {
-    case lwo2::FieldValue::Color:
+    case lwo2::FieldValue::Color: {
       fWalker.Require(field, 12, kind->label);
+      pSpectra color;
       ReadFloat(color.r);
       ReadFloat(color.g);
       ReadFloat(color.b);
       SorvaneParser::Output(Trace(), color);
+      levels.color = color;
       break;
-    case lwo2::FieldValue::Float:
+    }
+    case lwo2::FieldValue::Float: {
       fWalker.Require(field, 4, kind->label);
+      float value;
       ReadFloat(value);
       Trace() << value;
+      if (kind->level != nullptr)
+        levels.*(kind->level) = value;
       break;
+    }
     case lwo2::FieldValue::UShort: {
       fWalker.Require(field, 2, kind->label);
       uint16 number;
       ReadInt16(number);
       Trace() << int32(number);
-      if (kind->id == IffId("SIDE") && number == lwo2::kDoubleSided)
+      if (field.id == lwo2::kSides && number == lwo2::kDoubleSided)
         Trace() << " (double-sided)";
       break;
     }
   }
   Trace() << QEVbufferEol;
-  switch (kind->effect) {
-    case lwo2::FieldEffect::None:
-      break;
-    case lwo2::FieldEffect::Color:
-      values.color = color;
-      values.hasColor = true;
-      break;
-    case lwo2::FieldEffect::Diffuse:
-      values.diffuse = value;
-      values.hasDiffuse = true;
-      break;
-    case lwo2::FieldEffect::Luminosity:
-      values.luminosity = value;
-      values.hasLuminosity = true;
-      break;
-    case lwo2::FieldEffect::Specular:
-      values.specular = value;
-      values.hasSpecular = true;
-      break;
-    case lwo2::FieldEffect::Glossiness:
-      values.glossiness = value;
-      values.hasGlossiness = true;
-      break;
-    case lwo2::FieldEffect::Transparency:
-      values.transparency = value;
-      values.hasTransparency = true;
-      break;
-  }
 }
 
 // Diffuse: the colour times the diffuse level; emission: the colour times
-// the luminosity; the levels as they are.
-void ParserLwo2::ApplySurface(const SurfaceValues& v, pMaterial& material)
+// the luminosity; the other levels as they are. What the surface does not
+// give keeps the material's value.
+void ParserLwo2::ApplySurface(const lwo2::SurfaceLevels& levels, pMaterial& material)
 {
   material.ambient.Set(0.2f, 0.2f, 0.2f);
-  if (v.hasColor || v.hasDiffuse)
-    material.diffuse = v.color * v.diffuse;
-  if (v.hasLuminosity)
-    material.emission = v.color * v.luminosity;
-  if (v.hasSpecular)
-    material.specular.Set(v.specular, v.specular, v.specular);
-  if (v.hasGlossiness)
-    material.shininess = Shininess(v.glossiness);
-  if (v.hasTransparency)
-    material.opacity = 1.0f - Fraction(v.transparency);
+  pSpectra color = levels.color.value_or(material.diffuse);
+  if (levels.color || levels.diffuse)
+    material.diffuse = color * levels.diffuse.value_or(1.0f);
+  if (levels.luminosity)
+    material.emission = color * *levels.luminosity;
+  if (levels.specular)
+    material.specular.Set(*levels.specular, *levels.specular, *levels.specular);
+  if (levels.glossiness)
+    material.shininess = Shininess(*levels.glossiness);
+  if (levels.transparency)
+    material.opacity = 1.0f - Fraction(*levels.transparency);
 }
 
 uint32 ParserLwo2::ReadIndex()

@@ -28,17 +28,6 @@ private:
   };
   static const ChunkKind kChunks[];
 
-  // What a SURF chunk's sub-chunks gave, applied once all are read since
-  // the colour and its levels may come in any order.
-  struct SurfaceValues {
-    pSpectra color;
-    float diffuse = 1.0f;
-    float luminosity = 0.0f;
-    bool hasColor = false, hasDiffuse = false, hasLuminosity = false;
-    bool hasSpecular = false, hasGlossiness = false, hasTransparency = false;
-    float specular = 0.0f, glossiness = 0.0f, transparency = 0.0f;
-  };
-
   void ReadMainChunk(const IffChunk& form);
   void ReadTagsChunk(const IffChunk& chunk);
   void ReadLayerChunk(const IffChunk& chunk);
@@ -46,8 +35,8 @@ private:
   void ReadPolygonsChunk(const IffChunk& chunk);
   void ReadPolygonTagsChunk(const IffChunk& chunk);
   void ReadSurfaceChunk(const IffChunk& chunk);
-  void ReadSurfaceField(const IffChunk& field, SurfaceValues& values);
-  static void ApplySurface(const SurfaceValues& values, pMaterial& material);
+  void ReadSurfaceField(const IffChunk& field, lwo2::SurfaceLevels& levels);
+  static void ApplySurface(const lwo2::SurfaceLevels& levels, pMaterial& material);
   void SkipChunk(const IffChunk& chunk);
 
   // The current layer's object; a file without LAYR has one layer 0.
