@@ -166,8 +166,9 @@ void ParserLwo2::ReadPointsChunk(const IffChunk& chunk)
 }
 
 // The polygon kind, then polygons of a corner count (low 10 bits of a word)
-// and that many point indices. Corners go to the scene reversed: LightWave
-// lists them clockwise seen from the visible side.
+// and that many point indices. LightWave lists corners clockwise seen from
+// the visible side in its left-handed frame; with z turned round they go to
+// the scene reversed, counter-clockwise.
 void ParserLwo2::ReadPolygonsChunk(const IffChunk& chunk)
 {
   Trace() << "ReadPolygonsChunk: " << chunk.length << QEVbufferEol << QEVbufferAdvance;
@@ -377,9 +378,13 @@ uint32 ParserLwo2::ReadIndex()
   return uint32(high & 0x00FF) << 16 | low;
 }
 
+// LightWave's frame is left-handed (z points away from the viewer of the
+// front view): z turns round into the scene's right-handed frame (as 0 - z,
+// so that a zero stays a plain zero in the traces).
 void ParserLwo2::ReadPoint(pPoint3& point)
 {
   ReadFloat(point.x);
   ReadFloat(point.y);
   ReadFloat(point.z);
+  point.z = 0.0f - point.z;
 }

@@ -72,6 +72,42 @@ TEST(Lwo2RealFiles, AssimpsModelsLoadWithTheFacesAssimpReads)
   }
 }
 
+// Faces whose corners run counter-clockwise seen from outside: the normal of
+// their first three corners points away from the object's centre.
+int32 FacesTurnedInwards(const pObject& object)
+{
+  const pPointsArray& points = *object.vertices;
+  pPoint3 centre(0, 0, 0);
+  for (int32 i = 0; i < points.CountItems(); i++)
+    centre = centre + points[i];
+  centre = centre * (1.0f / float(points.CountItems()));
+  int32 inwards = 0;
+  for (int32 f = 0; f < object.faces.CountItems(); f++) {
+    const pFace& face = *object.faces[f];
+    pVector3 normal = pVector3(points[face[0]], points[face[1]])
+                      ^ pVector3(points[face[0]], points[face[2]]);
+    pVector3 outwards(centre, points[face[0]]);
+    inwards += normal * outwards < 0.0f;
+  }
+  return inwards;
+}
+
+TEST(Lwo2RealFiles, ClosedModelsFaceOutwards)
+{
+  fs::path box = fs::path(kAssimpModels) / "LWO" / "LWO2" / "boxuv.lwo";
+  if (!fs::exists(box))
+    GTEST_SKIP() << "assimp-testmodels is not installed";
+  for (const std::string& path :
+       {box.string(), std::string(VELURN_SOURCE_DIR) + "/samples/lwo2/stool.lwo"}) {
+    SCOPED_TRACE(path);
+    readertest::Result r = Lwo2Reader().Run(path);
+    ASSERT_TRUE(r.Ok()) << r.errors;
+    pObject& first = *r.scene->objects[0];
+    ASSERT_GE(first.faces.CountItems(), 6);
+    EXPECT_EQ(FacesTurnedInwards(first), 0);
+  }
+}
+
 TEST(Lwo2RealFiles, EveryOtherReaderRefusesThem)
 {
   if (!fs::is_directory(kAssimpModels))

@@ -38,11 +38,12 @@ TEST(Lwo2Scene, EachLayerIsAnObjectAtItsPivotWithItsOwnPointsAndReversedCorners)
   EXPECT_EQ(Corners(*base->faces[0]), (Ints{3, 2, 1, 0}));
   ASSERT_EQ(second->faces.CountItems(), 1);
   EXPECT_EQ(Corners(*second->faces[0]), (Ints{2, 1, 0}));
-  // The pivot went through the fit into the unit sphere with the points.
+  // The pivot went through the fit into the unit sphere with the points,
+  // its z turned round with theirs into the right-handed frame.
   float scale = base->transform.X.w;
   EXPECT_GT(scale, 0.0f);
   EXPECT_FLOAT_EQ(base->transform.Y.w, 2 * scale);
-  EXPECT_FLOAT_EQ(base->transform.Z.w, 3 * scale);
+  EXPECT_FLOAT_EQ(base->transform.Z.w, -3 * scale);
   EXPECT_EQ(second->transform.X.w, 0.0f);
 }
 

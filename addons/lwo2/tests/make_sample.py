@@ -21,11 +21,9 @@ def index(i):
     return struct.pack(">H", i) if i < 0xFF00 else struct.pack(">I", 0xFF000000 | i)
 
 def polygons(kind, polys):
-    # The scene wants corners counter-clockwise seen from outside; LightWave
-    # lists them the other way round.
     body = kind
     for p in polys:
-        body += struct.pack(">H", len(p)) + b"".join(index(i) for i in reversed(p))
+        body += struct.pack(">H", len(p)) + b"".join(index(i) for i in p)
     return chunk(b"POLS", body)
 
 def tags(kind, pairs):
@@ -41,15 +39,15 @@ def layer(number, text, pivot, parent=None):
 def level(cid, value):
     return sub(cid, struct.pack(">fH", value, 0))
 
-# The box sides, corners counter-clockwise seen from outside; corner
-# x + 2y + 4z of a box.
+# The box sides as LightWave lists them, clockwise seen from outside in its
+# left-handed frame (z away from the viewer); corner x + 2y + 4z of a box.
 SIDES = [(0, 2, 3, 1), (4, 5, 7, 6), (0, 1, 5, 4), (2, 6, 7, 3), (0, 4, 6, 2), (1, 3, 7, 5)]
 
 def box(x0, y0, z0, x1, y1, z1):
     return [(x, y, z) for z in (z0, z1) for y in (y0, y1) for x in (x0, x1)]
 
 seat = box(-0.5, 0.9, -0.5, 0.5, 1.0, 0.5)
-cushion = [(-0.4, 1.0, -0.4), (0.4, 1.0, -0.4), (0.4, 1.0, 0.4), (-0.4, 1.0, 0.4)]
+cushion = [(-0.4, 1.01, -0.4), (-0.4, 1.01, 0.4), (0.4, 1.01, 0.4), (0.4, 1.01, -0.4)]
 seat_points = seat + cushion
 seat_faces = [list(s) for s in SIDES]
 legs = []
