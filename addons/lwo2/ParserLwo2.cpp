@@ -214,8 +214,8 @@ void ParserLwo2::ReadPolygonsChunk(const IffChunk& chunk)
   Trace() << IffIdText(kind).c_str() << ": " << int32(fChunkFaces.size()) << " polygons"
           << QEVbufferEol;
   if (outside > 0)
-    Trace() << outside << " polygons dropped, a point index beyond the " << fPointCount
-            << " points" << QEVbufferEol;
+    Trace() << outside << " polygons dropped, a point index beyond the " << fPointCount << " points"
+            << QEVbufferEol;
   Trace() << QEVbufferRetreat;
 }
 

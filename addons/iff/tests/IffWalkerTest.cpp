@@ -92,7 +92,8 @@ TEST(IffWalker, VisitsEachChunkOnceFromItsDeclaredEndWhateverItsReaderRead)
 {
   // An odd chunk with its pad, one the reader reads only in part, and an
   // odd last chunk whose pad the writer left out.
-  std::string chunks = Chunk("ODD1", "abc") + Chunk("LONG", "12345678") + "LAST" + std::string(Bytes().U32(1)) + "z";
+  std::string chunks =
+      Chunk("ODD1", "abc") + Chunk("LONG", "12345678") + "LAST" + std::string(Bytes().U32(1)) + "z";
   for (int64 read : {0, 1}) {
     std::vector<Met> met;
     Walked run = WalkOver(Form("TEST", chunks), Recorder(met, read));
@@ -105,13 +106,14 @@ TEST(IffWalker, SubChunksWithSixteenBitLengths)
 {
   std::string body = SubChunk("COLR", "xyz") + SubChunk("DIFF", "ab");
   std::vector<Met> met;
-  Walked run = WalkOver(Form("TEST", Chunk("SURF", body)), [&](WalkParser& p, const IffChunk& form) {
-    p.Walker().Walk(form, IffWalker::kLength32, [&](const IffChunk& surf) {
-      p.Walker().Walk(surf, IffWalker::kLength16, [&](const IffChunk& c) {
-        met.push_back({IffIdText(c.id).c_str(), c.offset, c.length});
+  Walked run =
+      WalkOver(Form("TEST", Chunk("SURF", body)), [&](WalkParser& p, const IffChunk& form) {
+        p.Walker().Walk(form, IffWalker::kLength32, [&](const IffChunk& surf) {
+          p.Walker().Walk(surf, IffWalker::kLength16, [&](const IffChunk& c) {
+            met.push_back({IffIdText(c.id).c_str(), c.offset, c.length});
+          });
+        });
       });
-    });
-  });
   ASSERT_EQ(run.parse, 0) << run.errors;
   EXPECT_EQ(met, (std::vector<Met>{{"COLR", 20, 3}, {"DIFF", 30, 2}}));
 }

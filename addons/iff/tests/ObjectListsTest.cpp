@@ -35,8 +35,7 @@ TEST(ObjectLists, FacesOutsideTheVerticesAreDroppedTheOthersKeepTheirOrder)
   EXPECT_EQ((*s.object->faces[0])[0], 0);
   EXPECT_EQ((*s.object->faces[1])[0], 2);
   std::unique_ptr<char[]> text(trace.Detach());
-  EXPECT_STREQ(text.get(),
-               "object 'tri': 2 faces dropped, a vertex index beyond its 3 vertices\n");
+  EXPECT_STREQ(text.get(), "object 'tri': 2 faces dropped, a vertex index beyond its 3 vertices\n");
 }
 
 TEST(ObjectLists, ACleanObjectIsLeftAndTracesNothing)

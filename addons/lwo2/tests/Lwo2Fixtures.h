@@ -40,8 +40,8 @@ inline std::string Tags(std::initializer_list<const char*> names)
   return Chunk("TAGS", b);
 }
 
-inline std::string Layer(int number, const std::string& name, std::array<float, 3> pivot = {0, 0, 0},
-                         int parent = -2)
+inline std::string Layer(int number, const std::string& name,
+                         std::array<float, 3> pivot = {0, 0, 0}, int parent = -2)
 {
   Bytes b;
   b.U16(unsigned(number)).U16(0).F32(pivot[0]).F32(pivot[1]).F32(pivot[2]);

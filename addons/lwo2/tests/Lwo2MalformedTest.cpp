@@ -53,20 +53,21 @@ INSTANTIATE_TEST_SUITE_P(
                   Lwo2(SquarePoints() + Chunk("POLS", Bytes().Text("FACE").U8(0))), kParse,
                   "polygon: needs 2 bytes, 1 left in chunk POLS"},
         Malformed{"LongIndexAcrossTheChunkEnd",
-                  Lwo2(SquarePoints()
-                       + Chunk("POLS", Bytes().Text("FACE").U16(1).U16(0xFF00))
+                  Lwo2(SquarePoints() + Chunk("POLS", Bytes().Text("FACE").U16(1).U16(0xFF00))
                        + Tags({"A"})),
                   kParse, "chunk POLS at offset 80: its reader needed 10 bytes, the chunk holds 8"},
         Malformed{"TagPairCut",
                   Lwo2(SquarePoints() + Polygons("FACE", {{0, 1, 2}})
                        + Chunk("PTAG", Bytes().Text("SURF").U16(0))),
                   kParse, "polygon tag: needs 4 bytes, 2 left in chunk PTAG"},
-        Malformed{"LayerTooShort", Lwo2(Chunk("LAYR", Bytes().U16(1).U16(0).F32(0))), kParse,
-                  "layer number, flags and pivot: needs 16 bytes, 8 left in chunk LAYR at offset 12"},
-        Malformed{"LayerNameWithoutNul", Lwo2(Chunk("LAYR", std::string(16, '\0') + "Top")),
-                  kParse, "name at offset 36: no terminating NUL before the end of chunk LAYR"},
-        Malformed{"TagWithoutNul", Lwo2(Chunk("TAGS", "Wood")), kParse,
-                  "name at offset 20: no terminating NUL before the end of chunk TAGS at offset 12"},
+        Malformed{
+            "LayerTooShort", Lwo2(Chunk("LAYR", Bytes().U16(1).U16(0).F32(0))), kParse,
+            "layer number, flags and pivot: needs 16 bytes, 8 left in chunk LAYR at offset 12"},
+        Malformed{"LayerNameWithoutNul", Lwo2(Chunk("LAYR", std::string(16, '\0') + "Top")), kParse,
+                  "name at offset 36: no terminating NUL before the end of chunk LAYR"},
+        Malformed{
+            "TagWithoutNul", Lwo2(Chunk("TAGS", "Wood")), kParse,
+            "name at offset 20: no terminating NUL before the end of chunk TAGS at offset 12"},
         Malformed{"SurfaceWithoutSourceName", Lwo2(Chunk("SURF", Bytes().Name("S"))), kParse,
                   "no terminating NUL before the end of chunk SURF"},
         Malformed{"SubChunkPastItsSurface",
@@ -82,10 +83,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 std::string GoodFile()
 {
-  return Lwo2(Tags({"A", "B"}) + Layer(1, "Top", {0, 1, 0}, -1) + SquarePoints()
-              + Polygons("FACE", {{0, 1, 2, 3}, {0, 1, 4}, {2, 3, 4}}) + Chunk("VMAP", "TXUV")
-              + PolygonTags("SURF", {{0, 0}, {1, 1}})
-              + Surface("A", Color(1, 0, 0) + Level("DIFF", 0.5f) + SubChunk("SIDE", Bytes().U16(3))));
+  return Lwo2(
+      Tags({"A", "B"}) + Layer(1, "Top", {0, 1, 0}, -1) + SquarePoints()
+      + Polygons("FACE", {{0, 1, 2, 3}, {0, 1, 4}, {2, 3, 4}}) + Chunk("VMAP", "TXUV")
+      + PolygonTags("SURF", {{0, 0}, {1, 1}})
+      + Surface("A", Color(1, 0, 0) + Level("DIFF", 0.5f) + SubChunk("SIDE", Bytes().U16(3))));
 }
 
 // Every cut and every overwritten byte of a good file either parses or

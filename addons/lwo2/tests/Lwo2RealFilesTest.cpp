@@ -19,7 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const char kAssimpModels[] = "/usr/share/assimp/models";
-const char* const kOtherReaders[] = {"nff", "nffwtk", "dxf", "off", "3ds", "lwob", "iob", "cob", "3d2"};
+const char* const kOtherReaders[] = {"nff",  "nffwtk", "dxf", "off", "3ds",
+                                     "lwob", "iob",    "cob", "3d2"};
 
 struct Expected {
   std::string path;
@@ -84,8 +85,8 @@ int32 FacesTurnedInwards(const pObject& object)
   int32 inwards = 0;
   for (int32 f = 0; f < object.faces.CountItems(); f++) {
     const pFace& face = *object.faces[f];
-    pVector3 normal = pVector3(points[face[0]], points[face[1]])
-                      ^ pVector3(points[face[0]], points[face[2]]);
+    pVector3 normal =
+        pVector3(points[face[0]], points[face[1]]) ^ pVector3(points[face[0]], points[face[2]]);
     pVector3 outwards(centre, points[face[0]]);
     inwards += normal * outwards < 0.0f;
   }
@@ -144,7 +145,8 @@ TEST(Lwo2RealFiles, TheSamplesOfEveryOtherFormatAreRefused)
 {
   int files = 0;
   for (const char* other : kOtherReaders) {
-    for (const auto& entry : fs::directory_iterator(fs::path(VELURN_SOURCE_DIR) / "samples" / other)) {
+    for (const auto& entry :
+         fs::directory_iterator(fs::path(VELURN_SOURCE_DIR) / "samples" / other)) {
       if (entry.path().extension() == ".py")
         continue;
       SCOPED_TRACE(entry.path().string());

@@ -74,8 +74,8 @@ TEST(Lwo2Scene, FourByteIndicesReachPointsFromFF00On)
   for (uint32_t i = 0; i < n; i++)
     points.F32(float(i % 7)).F32(float(i % 5)).F32(float(i / 4096));
   auto scene = Load(Layer(0, "L") + Chunk("PNTS", points)
-                    + Polygons("FACE", {{0xFF02, 7, 0xFEFF}, {0, 1, 0xFF00}})
-                    + Tags({"Far"}) + PolygonTags("SURF", {{1, 0}}));
+                    + Polygons("FACE", {{0xFF02, 7, 0xFEFF}, {0, 1, 0xFF00}}) + Tags({"Far"})
+                    + PolygonTags("SURF", {{1, 0}}));
   ASSERT_TRUE(scene);
   pObject& layer = *scene->objects[0];
   ASSERT_EQ(layer.faces.CountItems(), 2);
@@ -90,9 +90,8 @@ TEST(Lwo2Scene, PolygonTagsGiveSurfacesUntaggedPolygonsTakeTheDefault)
   // numbering; the CURV chunk's tags name no face of the file.
   auto scene = Load(Tags({"Wood", "Steel", "Default"}) + Layer(0, "L") + SquarePoints()
                     + Polygons("FACE", {{0, 1, 2}, {0, 1}, {0, 2, 3}, {1, 2, 4}})
-                    + PolygonTags("SURF", {{0, 1}, {1, 0}, {2, 1}})
-                    + PolygonTags("PART", {{3, 0}}) + Polygons("CURV", {{0, 1, 2}})
-                    + PolygonTags("SURF", {{0, 0}}));
+                    + PolygonTags("SURF", {{0, 1}, {1, 0}, {2, 1}}) + PolygonTags("PART", {{3, 0}})
+                    + Polygons("CURV", {{0, 1, 2}}) + PolygonTags("SURF", {{0, 0}}));
   ASSERT_TRUE(scene);
   pObject& layer = *scene->objects[0];
   ASSERT_EQ(layer.faces.CountItems(), 3);
@@ -106,15 +105,16 @@ TEST(Lwo2Scene, PolygonTagsGiveSurfacesUntaggedPolygonsTakeTheDefault)
 
 TEST(Lwo2Scene, SurfaceLevelsMakeTheMaterialWhateverTheirOrder)
 {
-  auto scene = Load(Tags({"Glass"}) + SquarePoints() + Polygons("FACE", {{0, 1, 2}})
-                    + PolygonTags("SURF", {{0, 0}})
-                    + Surface("Glass", Level("DIFF", 0.5f) + Color(1.0f, 0.5f, 0.25f)
-                                           + Level(kSpecularLevel, 0.75f) + Level("GLOS", 0.4f)
-                                           + Level("TRAN", 0.3f) + Level("LUMI", 0.2f)
-                                           + SubChunk("SIDE", Bytes().U16(3))
-                                           + SubChunk("BLOK", "xyz") + Level("SMAN", 1.5f),
-                              "Base")
-                    + Surface("Unused", Color(0, 1, 0)));
+  auto scene =
+      Load(Tags({"Glass"}) + SquarePoints() + Polygons("FACE", {{0, 1, 2}})
+           + PolygonTags("SURF", {{0, 0}})
+           + Surface("Glass",
+                     Level("DIFF", 0.5f) + Color(1.0f, 0.5f, 0.25f) + Level(kSpecularLevel, 0.75f)
+                         + Level("GLOS", 0.4f) + Level("TRAN", 0.3f) + Level("LUMI", 0.2f)
+                         + SubChunk("SIDE", Bytes().U16(3)) + SubChunk("BLOK", "xyz")
+                         + Level("SMAN", 1.5f),
+                     "Base")
+           + Surface("Unused", Color(0, 1, 0)));
   ASSERT_TRUE(scene);
   pMaterial* glass = MaterialNamed(*scene, "Glass");
   ASSERT_NE(glass, nullptr);

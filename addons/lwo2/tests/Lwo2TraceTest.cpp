@@ -13,11 +13,12 @@ TEST(Lwo2Trace, ChunkWalkLines)
                        + Polygons("FACE", {{0, 1, 2}, {0, 2, 3}}) + PolygonTags("COLR", {{0, 0}})
                        + PolygonTags("SURF", {{0, 1}}) + Polygons("CURV", {{0, 1}})
                        + PolygonTags("SURF", {{0, 0}})
-                       + Surface("B", Color(1, 0, 0) + Level("DIFF", 0.5f) + Level(kSpecularLevel, 0.25f)
-                                          + Level("GLOS", 0.5f) + Level("TRAN", 0.125f)
-                                          + Level("LUMI", 0) + SubChunk("SIDE", Bytes().U16(3))
-                                          + Level("SMAN", 1.5f) + SubChunk("NODS", "abc"),
-                                      "A");
+                       + Surface("B",
+                                 Color(1, 0, 0) + Level("DIFF", 0.5f) + Level(kSpecularLevel, 0.25f)
+                                     + Level("GLOS", 0.5f) + Level("TRAN", 0.125f)
+                                     + Level("LUMI", 0) + SubChunk("SIDE", Bytes().U16(3))
+                                     + Level("SMAN", 1.5f) + SubChunk("NODS", "abc"),
+                                 "A");
   auto t = RunTraced(Lwo2(chunks));
   ASSERT_TRUE(t.result.Ok()) << t.result.errors;
   EXPECT_EQ(ReaderLines(t.trace), "ReadMainChunk: " + std::to_string(chunks.size()) + "\n"
