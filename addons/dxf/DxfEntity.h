@@ -14,8 +14,8 @@ struct DxfEntity {
     double x, y, bulge;
   };
 
-  static const int kPoints = 4;  // 10 to 13
-  static const int kReals = 12;  // 40 to 51
+  static const int kPoints = 4;     // 10 to 13
+  static const int kReals = 12;     // 40 to 51
   static const int kIntegers = 10;  // 70 to 79
 
   void Reset(bool listVertices)

@@ -141,7 +141,7 @@ private:
   std::unordered_map<uint32, long> fTrueColorMaterials;
   std::unordered_map<std::string, DxfBlock> fBlocks;
   DxfBlock* fBlock = nullptr;  // the block being read, null in ENTITIES
-  double fInsertBudget = 0;  // points and cells inserts may still place
+  double fInsertBudget = 0;    // points and cells inserts may still place
   double fInsertLimit = 0;
   DxfEntity fEntity, fVertex;
   DxfShape fShape;

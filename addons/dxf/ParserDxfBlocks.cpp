@@ -73,8 +73,8 @@ void ParserDxf::PlaceInsert(const DxfInsert& insert, const DxfPlacement& outer, 
     return;
   auto found = fBlocks.find(insert.block);
   if (found == fBlocks.end()) {
-    *GetTraceOutput() << "insert of the undefined block '" << insert.block.c_str()
-                      << "' dropped" << QEVbufferEol;
+    *GetTraceOutput() << "insert of the undefined block '" << insert.block.c_str() << "' dropped"
+                      << QEVbufferEol;
     return;
   }
   DxfBlock& block = found->second;
@@ -88,9 +88,8 @@ void ParserDxf::PlaceInsert(const DxfInsert& insert, const DxfPlacement& outer, 
   at.inBlock = true;
   at.layer = outer.inBlock && insert.layer == fBlockLayer ? outer.layer : insert.layer;
   at.color = Resolve(insert.color, at.layer, outer);
-  DxfTransform cell =
-      DxfTransform::Scaling(insert.scale[0], insert.scale[1], insert.scale[2])
-      * DxfTransform::Translation(-block.base.x, -block.base.y, -block.base.z);
+  DxfTransform cell = DxfTransform::Scaling(insert.scale[0], insert.scale[1], insert.scale[2])
+                      * DxfTransform::Translation(-block.base.x, -block.base.y, -block.base.z);
   block.placing = true;
   for (long row = 0; row < insert.rows; row++) {
     for (long column = 0; column < insert.columns; column++) {

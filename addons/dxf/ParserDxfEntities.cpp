@@ -161,8 +161,7 @@ void ParserDxf::AddPlanarChain(const DxfEntity& e, const std::vector<DxfEntity::
       dxfcurve::Bulge(shape.points, shape.points.back(), p, vertices[i - 1].bulge);
   }
   if (closed && vertices.size() > 1 && vertices.back().bulge != 0) {
-    dxfcurve::Bulge(shape.points, shape.points.back(), shape.points.front(),
-                    vertices.back().bulge);
+    dxfcurve::Bulge(shape.points, shape.points.back(), shape.points.front(), vertices.back().bulge);
     shape.points.pop_back();
   }
   shape.Chain(0, closed);
@@ -247,9 +246,8 @@ void ParserDxf::AddPolygonMesh(const DxfEntity& e, const std::vector<pPoint3>& p
   }
   DxfMesh grid(m, n, e.Integer(DXF_CODE_FLAGS, 0), long(points.size()));
   if (grid.IsShort()) {
-    *GetTraceOutput() << "polyline mesh " << m << " x " << n << " has only "
-                      << long(points.size()) << " vertices: faces on the missing ones dropped"
-                      << QEVbufferEol;
+    *GetTraceOutput() << "polyline mesh " << m << " x " << n << " has only " << long(points.size())
+                      << " vertices: faces on the missing ones dropped" << QEVbufferEol;
   }
   DxfShape& shape = Shape(DxfShape::kFaces, e);
   shape.points = points;

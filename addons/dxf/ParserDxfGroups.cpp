@@ -170,8 +170,8 @@ void ParserDxf::SkipApplicationGroup()
   if (!opens)
     return;
   while (!IsGroup(DXF_CODE_ENTITY)) {
-    bool closes = fGroupCode == DXF_CODE_APPLICATION && IsText()
-                  && Lexer()->GetStringLiteral()[0] == '}';
+    bool closes =
+        fGroupCode == DXF_CODE_APPLICATION && IsText() && Lexer()->GetStringLiteral()[0] == '}';
     SkipGroup();
     if (closes)
       return;
@@ -192,8 +192,9 @@ bool ParserDxf::TakeEntityGroup(DxfEntity& e, long code)
     MatchNumber(code, value);
     if (code == 10 || e.vertices.empty())
       e.vertices.push_back({0, 0, 0});
-    (code == 10 ? e.vertices.back().x : code == 20 ? e.vertices.back().y : e.vertices.back().bulge) =
-        value;
+    (code == 10   ? e.vertices.back().x
+     : code == 20 ? e.vertices.back().y
+                  : e.vertices.back().bulge) = value;
     return true;
   }
   if (code >= 10 && code < 40 && code % 10 < DxfEntity::kPoints) {

@@ -29,8 +29,8 @@ void ParserDxf::StartScene()
   fBlock = nullptr;
   // Enough for a drawing of arrays of inserts, not for a file that
   // multiplies a few groups into more than memory holds.
-  fInsertLimit = std::clamp(16.0 * double(GetLexer()->GetInputSize()), double(1 << 20),
-                            double(1 << 26));
+  fInsertLimit =
+      std::clamp(16.0 * double(GetLexer()->GetInputSize()), double(1 << 20), double(1 << 26));
   fInsertBudget = fInsertLimit;
   fDefaultLayer = LayerId(kDxfDefaultLayer);
   fBlockLayer = LayerId(kDxfBlockLayer);

@@ -34,9 +34,10 @@ struct Drawing {
 
   explicit Drawing(const std::string& entities, const std::string& before = "")
   {
-    std::string text = before + "0\nSECTION\n2\nENTITIES\n" + entities
-                       + DxfText().G(0, "LINE").G(8, "REF").Point(10, 0, 0, 0).Point(11, 100, 0, 0).Str()
-                       + "0\nENDSEC\n0\nEOF\n";
+    std::string text =
+        before + "0\nSECTION\n2\nENTITIES\n" + entities
+        + DxfText().G(0, "LINE").G(8, "REF").Point(10, 0, 0, 0).Point(11, 100, 0, 0).Str()
+        + "0\nENDSEC\n0\nEOF\n";
     auto traced = Dxf().RunBytesTraced(text);
     result = std::move(traced.result);
     trace = traced.trace;
@@ -87,10 +88,12 @@ TEST(DxfDrawing, GroupsInAnyOrderWithHandlesOwnersAndApplicationData)
       {"reactors", "0\nLINE\n102\n{ACAD_REACTORS\n330\n2A\n102\n}\n" + Line("L").substr(7)},
       {"an application group that holds a point",
        "0\nLINE\n102\n{MYAPP\n10\n99\n20\n99\n102\n}\n" + Line("L").substr(7)},
-      {"extended data", Line("L") + "1001\nAPP\n1000\ntext\n1010\n9\n1020\n9\n1030\n9\n1040\n2.5\n"
-                                    "1070\n3\n1071\n7\n"},
+      {"extended data", Line("L")
+                            + "1001\nAPP\n1000\ntext\n1010\n9\n1020\n9\n1030\n9\n1040\n2.5\n"
+                              "1070\n3\n1071\n7\n"},
       {"unknown entities beside it",
-       "0\nMTEXT\n8\nL\n10\n50\n20\n50\n1\nnote\n0\nHATCH\n8\nL\n10\n7\n20\n7\n91\n1\n" + Line("L")},
+       "0\nMTEXT\n8\nL\n10\n50\n20\n50\n1\nnote\n0\nHATCH\n8\nL\n10\n7\n20\n7\n91\n1\n"
+           + Line("L")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -118,9 +121,11 @@ TEST(DxfDrawing, TablesAsRelease13WritesThem)
       "0\nSECTION\n2\nTABLES\n"
       "0\nTABLE\n2\nVIEW\n5\n6\n330\n0\n100\nAcDbSymbolTable\n70\n1\n"
       "0\nVIEW\n5\n2A\n100\nAcDbSymbolTableRecord\n2\nTOP\n70\n0\n40\n12\n10\n0\n20\n0\n0\nENDTAB\n"
-      "0\nTABLE\n2\nLAYER\n5\n2\n102\n{ACAD_XDICTIONARY\n360\n3\n102\n}\n330\n0\n100\nAcDbSymbolTable\n"
+      "0\nTABLE\n2\nLAYER\n5\n2\n102\n{ACAD_XDICTIONARY\n360\n3\n102\n}"
+      "\n330\n0\n100\nAcDbSymbolTable\n"
       "70\n4\n"
-      "0\nLAYER\n5\n10\n330\n2\n100\nAcDbSymbolTableRecord\n100\nAcDbLayerTableRecord\n2\nRED\n70\n0\n"
+      "0\nLAYER\n5\n10\n330\n2\n100\nAcDbSymbolTableRecord\n100\nAcDbLayerTableRecord\n2\nRED\n70\n"
+      "0\n"
       "62\n1\n6\nCONTINUOUS\n370\n-3\n390\nF\n"
       "0\nLAYER\n62\n-3\n2\nOFF\n70\n0\n"
       "0\nLAYER\n2\nPLAIN\n"
@@ -129,7 +134,8 @@ TEST(DxfDrawing, TablesAsRelease13WritesThem)
       "0\nTABLE\n2\nBLOCK_RECORD\n0\nBLOCK_RECORD\n2\n*Model_Space\n0\nENDTAB\n"
       "0\nTABLE\n2\nLTYPE\n0\nENDTAB\n"
       "0\nENDSEC\n";
-  std::string faces = DxfText().Face(0, "RED").Face(0, "OFF").Face(0, "PLAIN").Face(0, "TRUE").Str();
+  std::string faces =
+      DxfText().Face(0, "RED").Face(0, "OFF").Face(0, "PLAIN").Face(0, "TRUE").Str();
   Drawing d(faces, tables);
   ASSERT_TRUE(d.result.Ok()) << d.result.errors;
   struct Case {
@@ -163,7 +169,8 @@ TEST(DxfDrawing, PointsWithoutZLieAtTheElevation)
       {"elevation after the point", "0\nLINE\n8\nL\n10\n1\n20\n2\n11\n3\n21\n4\n38\n7\n", 7},
       {"lwpolyline", "0\nLWPOLYLINE\n8\nL\n90\n2\n38\n5\n10\n1\n20\n2\n10\n3\n20\n4\n", 5},
       {"2-d polyline at its header's elevation",
-       "0\nPOLYLINE\n8\nL\n10\n0\n20\n0\n30\n-2\n0\nVERTEX\n10\n1\n20\n2\n30\n9\n0\nVERTEX\n10\n3\n20\n4\n"
+       "0\nPOLYLINE\n8\nL\n10\n0\n20\n0\n30\n-"
+       "2\n0\nVERTEX\n10\n1\n20\n2\n30\n9\n0\nVERTEX\n10\n3\n20\n4\n"
        "30\n9\n0\nSEQEND\n",
        -2},
   };
@@ -225,29 +232,30 @@ TEST(DxfDrawing, EntitiesAndWhatTheyDraw)
     return "0\nVERTEX\n10\n" + std::to_string(x) + "\n20\n" + std::to_string(y) + "\n" + more;
   };
   std::string square = vertex(0, 0) + vertex(1, 0) + vertex(1, 1) + vertex(0, 1) + "0\nSEQEND\n";
-  std::string polyface =
-      "0\nPOLYLINE\n8\nE\n66\n1\n70\n64\n71\n4\n72\n2\n" + vertex(0, 0, "70\n192\n")
-      + vertex(1, 0, "70\n192\n") + vertex(1, 1, "70\n192\n") + vertex(0, 1, "70\n192\n")
-      + "0\nVERTEX\n10\n0\n20\n0\n70\n128\n71\n1\n72\n2\n73\n3\n"
-      + "0\nVERTEX\n10\n0\n20\n0\n70\n128\n71\n1\n72\n-3\n73\n4\n74\n4\n";
+  std::string polyface = "0\nPOLYLINE\n8\nE\n66\n1\n70\n64\n71\n4\n72\n2\n"
+                         + vertex(0, 0, "70\n192\n") + vertex(1, 0, "70\n192\n")
+                         + vertex(1, 1, "70\n192\n") + vertex(0, 1, "70\n192\n")
+                         + "0\nVERTEX\n10\n0\n20\n0\n70\n128\n71\n1\n72\n2\n73\n3\n"
+                         + "0\nVERTEX\n10\n0\n20\n0\n70\n128\n71\n1\n72\n-3\n73\n4\n74\n4\n";
   const Case cases[] = {
       {"point", "0\nPOINT\n8\nE\n10\n1\n20\n1\n", 0, 1, 0},
       {"3dface", DxfText().Face(0, "E").Str(), 0, 0, 1},
-      {"solid", "0\nSOLID\n8\nE\n10\n0\n20\n0\n11\n1\n21\n0\n12\n0\n22\n1\n13\n1\n23\n1\n", 0, 0, 1},
+      {"solid", "0\nSOLID\n8\nE\n10\n0\n20\n0\n11\n1\n21\n0\n12\n0\n22\n1\n13\n1\n23\n1\n", 0, 0,
+       1},
       {"trace", "0\nTRACE\n8\nE\n10\n0\n20\n0\n11\n1\n21\n0\n12\n0\n22\n1\n", 0, 0, 1},
       {"circle", "0\nCIRCLE\n8\nE\n40\n2\n", 64, 0, 0},
       {"quarter arc", "0\nARC\n8\nE\n40\n2\n50\n0\n51\n90\n", 16, 0, 0},
       {"arc across 0 degrees", "0\nARC\n8\nE\n40\n2\n50\n270\n51\n90\n", 32, 0, 0},
       {"ellipse", "0\nELLIPSE\n8\nE\n11\n2\n21\n0\n31\n0\n40\n0.5\n41\n0\n42\n6.283185307179586\n",
        64, 0, 0},
-      {"half ellipse", "0\nELLIPSE\n8\nE\n11\n2\n21\n0\n31\n0\n40\n0.5\n41\n0\n42\n3.14159265\n", 32,
-       0, 0},
-      {"open lwpolyline", "0\nLWPOLYLINE\n8\nE\n70\n0\n10\n0\n20\n0\n10\n1\n20\n0\n10\n1\n20\n1\n", 2, 0,
-       0},
-      {"closed lwpolyline", "0\nLWPOLYLINE\n8\nE\n70\n1\n10\n0\n20\n0\n10\n1\n20\n0\n10\n1\n20\n1\n", 3,
-       0, 0},
-      {"lwpolyline with a half-circle bulge", "0\nLWPOLYLINE\n8\nE\n10\n0\n20\n0\n42\n1\n10\n2\n20\n0\n",
+      {"half ellipse", "0\nELLIPSE\n8\nE\n11\n2\n21\n0\n31\n0\n40\n0.5\n41\n0\n42\n3.14159265\n",
        32, 0, 0},
+      {"open lwpolyline", "0\nLWPOLYLINE\n8\nE\n70\n0\n10\n0\n20\n0\n10\n1\n20\n0\n10\n1\n20\n1\n",
+       2, 0, 0},
+      {"closed lwpolyline",
+       "0\nLWPOLYLINE\n8\nE\n70\n1\n10\n0\n20\n0\n10\n1\n20\n0\n10\n1\n20\n1\n", 3, 0, 0},
+      {"lwpolyline with a half-circle bulge",
+       "0\nLWPOLYLINE\n8\nE\n10\n0\n20\n0\n42\n1\n10\n2\n20\n0\n", 32, 0, 0},
       {"closed 2-d polyline", "0\nPOLYLINE\n8\nE\n70\n1\n" + square, 4, 0, 0},
       {"open 3-d polyline", "0\nPOLYLINE\n8\nE\n70\n8\n" + square, 3, 0, 0},
       {"closed 3-d polyline", "0\nPOLYLINE\n8\nE\n70\n9\n" + square, 4, 0, 0},
@@ -255,8 +263,8 @@ TEST(DxfDrawing, EntitiesAndWhatTheyDraw)
        "0\nPOLYLINE\n8\nE\n70\n4\n" + vertex(5, 5, "70\n16\n") + square, 3, 0, 0},
       {"polyface mesh, one edge hidden", polyface + "0\nSEQEND\n", 0, 0, 2},
       {"polygon mesh", "0\nPOLYLINE\n8\nE\n70\n16\n71\n2\n72\n2\n" + square, 0, 0, 1},
-      {"text and hatches draw nothing", "0\nTEXT\n8\nE\n10\n0\n20\n0\n1\nhello\n0\nHATCH\n8\nE\n", 0,
-       0, 0},
+      {"text and hatches draw nothing", "0\nTEXT\n8\nE\n10\n0\n20\n0\n1\nhello\n0\nHATCH\n8\nE\n",
+       0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -288,11 +296,11 @@ TEST(DxfDrawing, FaceCornersOfSolidsAndPolyfaces)
 
   std::string vertices;
   for (int i = 0; i < 4; i++)
-    vertices += "0\nVERTEX\n10\n" + std::to_string(i) + "\n20\n" + std::to_string(i % 2)
-                + "\n70\n192\n";
+    vertices +=
+        "0\nVERTEX\n10\n" + std::to_string(i) + "\n20\n" + std::to_string(i % 2) + "\n70\n192\n";
   auto record = [](const char* indices) { return "0\nVERTEX\n70\n128\n" + std::string(indices); };
   std::string polyline = "0\nPOLYLINE\n8\nE\n70\n64\n" + vertices
-                         + record("71\n1\n72\n-2\n73\n3\n74\n-4\n")  // hidden edges, all corners
+                         + record("71\n1\n72\n-2\n73\n3\n74\n-4\n")   // hidden edges, all corners
                          + record("71\n4\n72\n3\n73\n2\n74\n4\n")     // last repeats first: 3
                          + record("71\n1\n72\n2\n73\n9\n")            // no vertex 9: dropped
                          + record("71\n1\n72\n2\n") + "0\nSEQEND\n";  // two corners: dropped
@@ -315,7 +323,8 @@ TEST(DxfDrawing, BulgesAreArcs)
 {
   for (float bulge : {1.0f, -1.0f}) {
     SCOPED_TRACE(bulge);
-    Drawing d("0\nLWPOLYLINE\n8\nE\n10\n0\n20\n0\n42\n" + std::to_string(bulge) + "\n10\n2\n20\n0\n");
+    Drawing d("0\nLWPOLYLINE\n8\nE\n10\n0\n20\n0\n42\n" + std::to_string(bulge)
+              + "\n10\n2\n20\n0\n");
     ASSERT_TRUE(d.result.Ok()) << d.result.errors;
     pObject* e = d.Object("E");
     ASSERT_EQ(e->linePoints.CountItems(), 33);
@@ -378,10 +387,10 @@ TEST(DxfDrawing, BlockColoursAndNesting)
 {
   // Block F: a face on layer 0 BYBLOCK, one BYLAYER, one red, and B inside
   // it at (0, 5, 0).
-  std::string blocks = Blocks(
-      "0\nBLOCK\n2\nF\n10\n0\n20\n0\n30\n0\n" + DxfText().Face(0, "0", 0).Str()
-      + DxfText().Face(1, "0").Str() + DxfText().Face(2, "0", 1).Str()
-      + "0\nINSERT\n8\n0\n2\nB\n10\n0\n20\n5\n30\n0\n0\nENDBLK\n");
+  std::string blocks =
+      Blocks("0\nBLOCK\n2\nF\n10\n0\n20\n0\n30\n0\n" + DxfText().Face(0, "0", 0).Str()
+             + DxfText().Face(1, "0").Str() + DxfText().Face(2, "0", 1).Str()
+             + "0\nINSERT\n8\n0\n2\nB\n10\n0\n20\n5\n30\n0\n0\nENDBLK\n");
   std::string layers = DxfText().LayerTable("I", 5).Str();
   Drawing d("0\nINSERT\n8\nI\n62\n3\n2\nF\n10\n100\n20\n0\n30\n0\n", layers + blocks);
   ASSERT_TRUE(d.result.Ok()) << d.result.errors;
@@ -405,13 +414,14 @@ TEST(DxfDrawing, InsertsThatCannotBePlacedAreDroppedAndSaidSo)
   const Case cases[] = {
       {"an undefined block", "", "0\nINSERT\n8\nI\n2\nNONE\n",
        "insert of the undefined block 'NONE' dropped\n"},
-      {"a block that inserts itself", Blocks("0\nBLOCK\n2\nA\n0\nINSERT\n2\nA\n0\nLINE\n11\n1\n0\nENDBLK\n"),
+      {"a block that inserts itself",
+       Blocks("0\nBLOCK\n2\nA\n0\nINSERT\n2\nA\n0\nLINE\n11\n1\n0\nENDBLK\n"),
        "0\nINSERT\n8\nI\n2\nA\n", "block 'A' inserts itself: insert dropped\n"},
       {"two blocks inserting each other",
-       Blocks("0\nBLOCK\n2\nX\n0\nINSERT\n2\nY\n0\nENDBLK\n0\nBLOCK\n2\nY\n0\nINSERT\n2\nX\n0\nENDBLK\n"),
+       Blocks("0\nBLOCK\n2\nX\n0\nINSERT\n2\nY\n0\nENDBLK\n0\nBLOCK\n2\nY\n0\nINSERT\n2\nX\n0\nENDB"
+              "LK\n"),
        "0\nINSERT\n8\nI\n2\nX\n", "block 'X' inserts itself: insert dropped\n"},
-      {"rows and columns beyond memory", Blocks(),
-       "0\nINSERT\n8\nI\n2\nB\n70\n30000\n71\n30000\n",
+      {"rows and columns beyond memory", Blocks(), "0\nINSERT\n8\nI\n2\nB\n70\n30000\n71\n30000\n",
        "inserts place more than 1048576 points: the rest dropped\n"},
   };
   for (const Case& c : cases) {
@@ -431,11 +441,11 @@ TEST(DxfDrawing, ValuesAreNumbersOnlyWhenTheWholeLineIs)
     const char* name;
   };
   const Case cases[] = {
-      {"12", "12"},           {"-007", "-7"},        {"1e5", "100000.000000"},
-      {".5", "0.500000"},     {"5.", "5.000000"},    {"1.5.3", "1.500000"},
-      {"1-2", "1"},           {"-inf", "-inf"},      {"+5", "+5"},
-      {"12 ", "12 "},         {"0x1A", "0x1A"},      {"99999999999999999999", "9223372036854775807"},
-      {"12\r", "12"},         {"-", "0"},            {"1e", "1.000000"},
+      {"12", "12"},       {"-007", "-7"},     {"1e5", "100000.000000"},
+      {".5", "0.500000"}, {"5.", "5.000000"}, {"1.5.3", "1.500000"},
+      {"1-2", "1"},       {"-inf", "-inf"},   {"+5", "+5"},
+      {"12 ", "12 "},     {"0x1A", "0x1A"},   {"99999999999999999999", "9223372036854775807"},
+      {"12\r", "12"},     {"-", "0"},         {"1e", "1.000000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
