@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <string>
 
 namespace {
 
@@ -67,13 +66,11 @@ void ParserNffWtk::ReadHeader()
 // with its polygons taken for garbage.
 void ParserNffWtk::ReadObject()
 {
-  int32 line = Line();
   std::unique_ptr<char[]> name(LexIdentifier());
-  if (std::strcmp(name.get(), kNffWtkMaterialTable) == 0) {
-    std::string where = "ParserNffWtk::ReadObject: line " + std::to_string(line) +
-                        ": material tables (mtable) are not read; expected an object name";
-    throw QEVparserException(QEV_ERR_MISMATCH_TOKEN, where.c_str());
-  }
+  if (std::strcmp(name.get(), kNffWtkMaterialTable) == 0)
+    throw QEVparserException(QEV_ERR_MISMATCH_TOKEN,
+                             "ParserNffWtk::ReadObject: material tables (mtable) are not read; "
+                             "expected an object name");
   pObject* object = NewObject(name.get());
   ReadVertices(object);
   ReadPolygons(object);
