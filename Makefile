@@ -54,7 +54,9 @@ fuzz-replay: build
 corpus: build
 	tests/corpus/run-corpus $(BUILD_DIR)
 
-run: build
+# Builds only the viewer, the probe and the readers, not the tests.
+run: configure
+	cmake --build $(BUILD_DIR) -j$(JOBS) --target viewer
 	scripts/run-samples $(BUILD_DIR)
 
 # Developer use: rewrites the expected traces of the golden tests.
