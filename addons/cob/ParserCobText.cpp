@@ -124,6 +124,7 @@ void ParserCob::ReadTextPolygons(const CobChunkHeader& header)
   fPolygons.push_back(PolygonsRecord{header.chunkId, object, {}});
   PolygonsRecord& record = fPolygons.back();
 
+  Trace() << "ParseLocalAxis" << QEVbufferEol;
   for (const char* axis : {"center", "x", "y", "z"}) {
     in.Expect(axis);
     if (std::strcmp(axis, "center") != 0)
@@ -143,6 +144,9 @@ void ParserCob::ReadTextPolygons(const CobChunkHeader& header)
   position.SetY(rows[1]);
   position.SetZ(rows[2]);
   position.SetW(pVector4(0.0f, 0.0f, 0.0f, 1.0f));
+  Trace() << "ParsePosition" << QEVbufferEol << QEVbufferAdvance;
+  SorvaneParser::Output(Trace(), position);
+  Trace() << QEVbufferRetreat;
 
   auto count = [&](const char* what, int64 recordBytes) {
     int64 n = in.Int();
