@@ -14,28 +14,29 @@ const int64 kTextMapVertexBytes = 4;
 const int64 kTextFaceBytes = 21;
 const int64 kTextCornerBytes = 6;  // "<0,0> "
 
+// Digits of a version number, at most 32767.
+bool ParseVersionNumber(std::string_view digits, int16& value)
+{
+  int32 number = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9')
+      return false;
+    number = number * 10 + (c - '0');
+    if (number > 32767)
+      return false;
+  }
+  value = int16(number);
+  return !digits.empty();
+}
+
 // "V0.08": major 0, minor 8.
 bool ParseVersion(std::string_view word, int16& major, int16& minor)
 {
   size_t dot = word.find('.');
-  if (word.size() < 4 || word[0] != 'V' || dot == std::string_view::npos)
+  if (word.empty() || word[0] != 'V' || dot == std::string_view::npos)
     return false;
-  int major32 = 0, minor32 = 0;
-  for (size_t i = 1; i < dot; i++) {
-    if (word[i] < '0' || word[i] > '9')
-      return false;
-    major32 = major32 * 10 + (word[i] - '0');
-  }
-  for (size_t i = dot + 1; i < word.size(); i++) {
-    if (word[i] < '0' || word[i] > '9')
-      return false;
-    minor32 = minor32 * 10 + (word[i] - '0');
-  }
-  if (major32 > 32767 || minor32 > 32767)
-    return false;
-  major = int16(major32);
-  minor = int16(minor32);
-  return true;
+  return ParseVersionNumber(word.substr(1, dot - 1), major)
+         && ParseVersionNumber(word.substr(dot + 1), minor);
 }
 
 }  // namespace

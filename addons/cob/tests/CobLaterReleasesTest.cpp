@@ -155,6 +155,8 @@ TEST(CobText, MalformedTextFailsNamingTheChunk)
        "chunk header line at offset 32: expected 'Size', found the end of the chunk"},
       {"BadVersion", le.Header('A') + "PolH 0.08 Id 7 Parent 3 Size 1\n",
        "expected 'V<major>.<minor>', found '0.08'"},
+      {"VersionTooLong", le.Header('A') + "PolH V0.0188888888888 Id 7 Parent 3 Size 1\n",
+       "expected 'V<major>.<minor>', found 'V0.0188888888888'"},
       {"SizeBeyondTheFile", le.Header('A') + "PolH V0.08 Id 7 Parent 3 Size 99999\nName Q\n",
        "found 99998"},
       {"NoEnd", le.Header('A') + TextChunk("Unit", "V0.01", 1, 0, "Units 2\n"),
