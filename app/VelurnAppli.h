@@ -45,6 +45,12 @@ public:
   // Writes the main window to a PNG once everything is loaded and drawn,
   // then quits; ExitStatus tells how it went.
   void SnapshotTo(const char* path);
+  // Snapshots hold the 3-D view's pixels alone.
+  void SnapshotViewOnly(bool viewOnly) { snapshotViewOnly = viewOnly; }
+  // The 3-D view at that size, the window grown to fit.
+  void SetViewSize(int width, int height);
+  // Worlds made from now on start with lighting or smooth shading on.
+  void StartWorldsWith(bool lighting, bool smooth);
   int ExitStatus() const { return exitStatus; }
   // Tests run the viewer beside add-ons of their own; before Run.
   void SetAppDirectory(const char* path);
@@ -91,4 +97,7 @@ private:
   int32 startRefsPending = 0;
   std::unique_ptr<SnapshotTaker> snapshot;
   int exitStatus = 0;
+  bool snapshotViewOnly = false;
+  bool startLighting = false;
+  bool startSmooth = false;
 };

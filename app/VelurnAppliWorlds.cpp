@@ -99,11 +99,22 @@ void VelurnAppli::ShowMerge(pScene* target)
   mainWindow->Unlock();
 }
 
+void VelurnAppli::StartWorldsWith(bool lighting, bool smooth)
+{
+  startLighting = lighting;
+  startSmooth = smooth;
+}
+
 void VelurnAppli::AddWorld(LoaderItem* loader, pScene* scene)
 {
   auto* world = new WorldItem(scene, loader->GetRef(), 0, true);
+  if (startLighting)
+    world->Modes()->lighting &= ~RenderModes::kLightingOff;
+  if (startSmooth)
+    world->Modes()->shading = RenderModes::kSmooth;
   bool added = false;
   if (mainWindow != nullptr && mainWindow->Lock()) {
+    openGLView->FrameScene(scene);
     added = worldsRoster->AddWorld(world);
     if (added && worldsRoster->CountItems() == 1)
       SelectWorld(0);

@@ -3,6 +3,7 @@
 #include "addons/lwob/IffMismatchChunk.h"
 #include "addons/lwob/ObjectLists.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -142,6 +143,9 @@ pFace* ParserLwob::MakeFace(int32 surface)
     fUnknownSurfaces++;
     return nullptr;
   }
+  // LightWave lists the corners clockwise seen from the visible side; the
+  // scene wants them counter-clockwise, so that normals point out.
+  std::reverse(fIndices.begin() + 1, fIndices.end());
   return new pFace(scene->materials[surface - 1], long(fIndices.size()), fIndices.data());
 }
 
