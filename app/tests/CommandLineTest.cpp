@@ -146,9 +146,14 @@ TEST_F(CommandLine, VersionHelpAndWrongArguments)
   EXPECT_EQ(version.out, "Velurn 0.4\n");
   Outcome help = run({"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out.rfind("Usage: Velurn [--merge] [--snapshot FILE.png] [MODEL ...]\n", 0), 0u);
+  EXPECT_EQ(help.out.rfind("Usage: Velurn [--merge] [--snapshot FILE.png] [--size WIDTHxHEIGHT]", 0),
+      0u);
+  for (const char* option : {"--size WxH", "--view-only", "--lighting", "--smooth"})
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
   for (const std::vector<std::string>& wrong : std::vector<std::vector<std::string>>{
-           {"--frobnicate"}, {"--snapshot"}, {"--snapshot", dir + "/x.png"}}) {
+           {"--frobnicate"}, {"--snapshot"}, {"--snapshot", dir + "/x.png"}, {"--size"},
+           {"--size", "640"}, {"--size", "640x"}, {"--size", "0x480"}, {"--size", "640x480x2"},
+           {"--size=99999x10"}}) {
     Outcome refused = run(wrong);
     EXPECT_EQ(refused.status, 2) << wrong[0];
     EXPECT_EQ(refused.err.rfind("Velurn: ", 0), 0u) << refused.err;
