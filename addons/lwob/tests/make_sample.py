@@ -23,7 +23,8 @@ corners = [(x, y, z) for z in (0, 2) for y in (0, 1) for x in (0, 1)]
 decal = [(0.25, 0.25, -0.001), (0.75, 0.25, -0.001), (0.75, 0.75, -0.001), (0.25, 0.75, -0.001)]
 points = b"".join(struct.pack(">3f", *p) for p in corners + decal)
 
-sides = [(0, 2, 3, 1), (4, 5, 7, 6), (0, 1, 5, 4), (2, 6, 7, 3), (0, 4, 6, 2), (1, 3, 7, 5)]
+# Clockwise seen from outside, as LightWave lists a visible side.
+sides = [(0, 1, 3, 2), (4, 6, 7, 5), (0, 4, 5, 1), (2, 3, 7, 6), (0, 2, 6, 4), (1, 5, 7, 3)]
 polygons = b""
 for i, side in enumerate(sides):
     if i == 0:
