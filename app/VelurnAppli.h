@@ -65,6 +65,7 @@ private:
   void AddWorld(LoaderItem* loader, pScene* scene);
   void ShowMerge(pScene* target);
   LoaderItem* TakeLoader(const void* source, int64 serial);
+  bool KeepFailedRow(LoaderItem* loader);
   void AddOnsChanged(BMessage* message);
   void AddOnCreated(BMessage* message);
   void AddOnRemoved(BMessage* message);
