@@ -36,4 +36,5 @@ function(velurn_add_reader fmt)
     OUTPUT_DIRECTORY ${VELURN_ADDON_DIR}
     SOURCES ${ARG_SOURCES}
     LIBRARIES ${_libraries})
+  set_property(GLOBAL APPEND PROPERTY VELURN_READERS ${fmt}-reader)
 endfunction()
