@@ -74,7 +74,7 @@ const char* CommandLine::Usage()
          "  --snapshot FILE    without a display: load the models, draw the first\n"
          "                     world, write the main window to FILE as PNG and exit\n"
          "  --size WxH         make the 3-D view W x H pixels (the window grows to fit)\n"
-         "  --view-only        snapshots hold the 3-D view alone, not the whole window\n"
+         "  --view-only        the window shows the 3-D view alone (and so do snapshots)\n"
          "  --lighting         new worlds start with lighting on\n"
          "  --smooth           new worlds start with smooth shading\n"
          "  --help             show this text\n"

@@ -45,8 +45,9 @@ public:
   // Writes the main window to a PNG once everything is loaded and drawn,
   // then quits; ExitStatus tells how it went.
   void SnapshotTo(const char* path);
-  // Snapshots hold the 3-D view's pixels alone.
-  void SnapshotViewOnly(bool viewOnly) { snapshotViewOnly = viewOnly; }
+  // The main window shows the 3-D view alone, and snapshots hold its
+  // pixels alone.
+  void ShowViewOnly();
   // The 3-D view at that size, the window grown to fit.
   void SetViewSize(int width, int height);
   // Worlds made from now on start with lighting or smooth shading on.

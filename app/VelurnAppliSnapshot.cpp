@@ -25,6 +25,15 @@ void VelurnAppli::SetViewSize(int width, int height)
   mainWindow->Unlock();
 }
 
+void VelurnAppli::ShowViewOnly()
+{
+  snapshotViewOnly = true;
+  if (mainWindow == nullptr || !mainWindow->Lock())
+    return;
+  mainWindow->ShowViewOnly();
+  mainWindow->Unlock();
+}
+
 // Once nothing is left to read: the selected world is shown again, so that
 // the next frame of the render thread is its picture.
 void VelurnAppli::CheckSnapshot()

@@ -80,8 +80,8 @@ void VelurnWindow::FrameResized(float width, float height)
 {
   if (placed.empty())
     return;
-  float w = std::max(width, startBounds.Width());
-  float h = std::max(height, startBounds.Height());
+  float w = std::max(width, SmallestBounds().Width());
+  float h = std::max(height, SmallestBounds().Height());
   if (w != width || h != height) {
     ResizeTo(w, h);
     return;
@@ -104,14 +104,43 @@ void VelurnWindow::SetViewSize(float width, float height)
   viewSize = BPoint(width - 1, height - 1);
   sizedWindow = BPoint(startBounds.Width() + std::max(0.0f, viewSize.x - built.Width()),
       startBounds.Height() + std::max(0.0f, viewSize.y - built.Height()));
+  if (viewOnly)
+    sizedWindow = viewSize;
   if (sizedWindow.x == Bounds().Width() && sizedWindow.y == Bounds().Height())
     LayOut(sizedWindow.x, sizedWindow.y);
   else
     ResizeTo(sizedWindow.x, sizedWindow.y);
 }
 
+void VelurnWindow::ShowViewOnly()
+{
+  viewOnly = true;
+  for (const Placed& p : placed) {
+    if (std::strcmp(kRules[p.rule].name, "openGLview") == 0)
+      sizedWindow = BPoint(p.frame.Width(), p.frame.Height());
+    else
+      p.view->Hide();
+  }
+  ResizeTo(sizedWindow.x, sizedWindow.y);
+  LayOut(sizedWindow.x, sizedWindow.y);
+  sizedWindow = BPoint(0, 0);
+}
+
+BRect VelurnWindow::SmallestBounds() const
+{
+  return viewOnly ? BRect(0, 0, 15, 15) : startBounds;
+}
+
 void VelurnWindow::LayOut(float width, float height)
 {
+  if (viewOnly) {
+    if (BView* view = FindView("openGLview")) {
+      BRect to(0, 0, viewSize.x > 0 ? viewSize.x : width, viewSize.x > 0 ? viewSize.y : height);
+      view->MoveTo(to.LeftTop());
+      view->ResizeTo(to.Width(), to.Height());
+    }
+    return;
+  }
   float dw = width - startBounds.Width();
   float dh = height - startBounds.Height();
   for (const Placed& p : placed) {

@@ -25,6 +25,9 @@ public:
   // Gives the 3-D view that size: the window grows to fit; a view smaller
   // than the built one sits in its place, until the user resizes the window.
   void SetViewSize(float width, float height);
+  // The window shows the 3-D view alone, filling it; the lists and the
+  // panel are hidden. Keys and the mouse work as before.
+  void ShowViewOnly();
 
   // Files dropped on a window of the viewer go to the application, marked
   // for merging while Shift is held. False for a message without refs.
@@ -37,11 +40,13 @@ private:
     BRect frame;
   };
   void LayOut(float width, float height);
+  BRect SmallestBounds() const;
 
   BRect startBounds;
   // Width and height asked for the 3-D view, and the window size made for
   // it; 0 x 0 once the view follows the window.
   BPoint viewSize;
+  bool viewOnly = false;
   BPoint sizedWindow;
   std::vector<Placed> placed;
 };

@@ -265,6 +265,13 @@ TEST_F(CommandLine, SizeAndViewOnlyWriteTheViewAtThatSize)
   EXPECT_EQ(image.height, 480);
   EXPECT_NE(image.At(320, 240), image.At(0, 0)) << "the model is in the middle";
 
+  std::string small = dir + "/small.png";
+  ASSERT_EQ(run({"--size", "100x80", "--view-only", "--snapshot", small, sample("nff/lamp.nff")})
+                .status,
+      0);
+  EXPECT_EQ(read_png(small).width, 100) << "smaller than the built view: the window is the view";
+  EXPECT_EQ(read_png(small).height, 80);
+
   std::string window = dir + "/window.png";
   ASSERT_EQ(run({"--size=640x480", "--snapshot", window, sample("lwob/crate.lwo")}).status, 0);
   Png whole = read_png(window);

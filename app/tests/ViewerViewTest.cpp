@@ -206,5 +206,7 @@ TEST_F(ViewTest, TheMainWindowGrowsAndItsViewWithIt)
     InMain([&] { bounds = mainWindow->Bounds(); });
     return bounds == BRect(0, 0, 409, 347);
   }));
+  // The views follow once the window has handled its own resize.
+  ASSERT_TRUE(platform::headless::Settle(mainWindow));
   EXPECT_EQ(frame("openGLview"), kViewFrame);
 }
