@@ -1,11 +1,13 @@
-// The readers hand over closed models with their faces counter-clockwise
-// seen from outside, so that computed normals point out and culling the
-// clockwise faces removes the back ones.
+// The readers as the viewer drives them: closed models come with their
+// faces counter-clockwise seen from outside, so that computed normals point
+// out and culling the clockwise faces removes the back ones; and the read is
+// reported complete before the processing starts.
 #include "addons/contract/Addon.h"
 #include "lib/sorvane/pObject.h"
 #include "lib/sorvane/pScene.h"
 #include "platform/kernel/image.h"
 #include "platform/storage/Entry.h"
+#include "qev/QEVappliInterface.h"
 #include "qev/QEVparser.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include <climits>
 #include <memory>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -25,8 +28,26 @@ std::string add_on(const char* reader)
   return exe.substr(0, exe.rfind('/')) + "/add-ons/" + reader;
 }
 
+struct Report {
+  float done, total;
+};
+
+// Keeps every progress report.
+class Recorder : public QEVappliInterface {
+public:
+  int32 Progress(float done, float total, float) override
+  {
+    reports.push_back(Report{done, total});
+    return 0;
+  }
+  int32 ReportMessage(int32, const char*) override { return 0; }
+
+  std::vector<Report> reports;
+};
+
 // The scene a reader makes of a sample, or null.
-std::unique_ptr<pScene> read(const char* reader, const char* sample, std::string* why)
+std::unique_ptr<pScene> read(const char* reader, const char* sample, std::string* why,
+    QEVappliInterface* appli = nullptr)
 {
   image_id image = load_add_on(add_on(reader).c_str());
   void* symbol = nullptr;
@@ -39,6 +60,7 @@ std::unique_ptr<pScene> read(const char* reader, const char* sample, std::string
   BEntry entry((std::string(VELURN_SOURCE_DIR) + "/samples/" + sample).c_str());
   entry_ref ref;
   std::unique_ptr<pScene> scene;
+  parser->SetAppliInterface(appli);
   if (entry.GetRef(&ref) != B_OK || parser->SetInput(ref, 0) != 0 || parser->Parse() != 0)
     *why = std::string("cannot read ") + sample;
   else
@@ -111,5 +133,30 @@ TEST(SampleWinding, ClosedSamplesFaceOutwards)
     count_faces(*scene, &outward, &inward);
     EXPECT_GT(outward, 0) << c.sample;
     EXPECT_EQ(inward, 0) << c.sample << ": " << outward << " faces point out";
+  }
+}
+
+// Reading reports bytes up to done == total once; processing then reports
+// (value, 1, 1) from 0, and reading says nothing more.
+TEST(ReaderProgress, TheReadIsCompleteBeforeProcessingStarts)
+{
+  for (const char* reader : {"nff-reader", "3ds-reader"}) {
+    Recorder recorder;
+    std::string why;
+    std::string sample = std::string(reader) == "nff-reader" ? "nff/lamp.nff" : "3ds/scene.3ds";
+    ASSERT_NE(read(reader, sample.c_str(), &why, &recorder), nullptr) << why;
+    size_t end = 0;
+    for (; end < recorder.reports.size(); end++) {
+      const Report& r = recorder.reports[end];
+      if (r.total > 1.0f && r.done == r.total)
+        break;
+    }
+    ASSERT_LT(end, recorder.reports.size()) << reader << ": the read never reached its end";
+    for (size_t i = 0; i < end; i++)
+      EXPECT_GT(recorder.reports[i].total, 1.0f) << reader << ": processing before the read ended";
+    ASSERT_LT(end + 1, recorder.reports.size()) << reader << ": no processing reported";
+    EXPECT_EQ(recorder.reports[end + 1].done, 0.0f) << reader;
+    for (size_t i = end + 1; i < recorder.reports.size(); i++)
+      EXPECT_EQ(recorder.reports[i].total, 1.0f) << reader << ": a read report after processing";
   }
 }
