@@ -328,6 +328,13 @@ void OpenGLView::MouseMoved(BPoint where, uint32, const BMessage*)
 {
   if (!dragging)
     return;
+  // A release the view never heard of ends the drag.
+  int32 buttons = 1;
+  if (BMessage* message = Window()->CurrentMessage();
+      message != nullptr && message->FindInt32("buttons", &buttons) == B_OK && buttons == 0) {
+    dragging = false;
+    return;
+  }
   float dx = where.x - dragFrom.x;
   float dy = where.y - dragFrom.y;
   dragFrom = where;
