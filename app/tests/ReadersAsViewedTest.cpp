@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -114,6 +115,12 @@ TEST(SampleWinding, ClosedSamplesFaceOutwards)
     const char* reader;
     const char* sample;
   };
+  // Real files of other programs, when the Debian package that has them is
+  // installed (assimp-testmodels), relative to the samples folder.
+  const char* const lightWaveFiles[] = {
+      "../../../../usr/share/assimp/models/LWO/LWOB/sphere_with_mat_gloss_50pc.lwo",
+      "../../../../usr/share/assimp/models/LWO/LWOB/MappingModes/bluewithcylindrictexz.lwo",
+  };
   const Case cases[] = {
       {"off-reader", "off/cube.off"},
       {"off-reader", "off/tetra.off"},
@@ -124,7 +131,12 @@ TEST(SampleWinding, ClosedSamplesFaceOutwards)
       {"cob-reader", "cob/cube-be.cob"},
       {"nffwtk-reader", "nffwtk/house.nff"},
   };
-  for (const Case& c : cases) {
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  for (const char* file : lightWaveFiles) {
+    if (access((std::string(VELURN_SOURCE_DIR) + "/samples/" + file).c_str(), R_OK) == 0)
+      all.push_back(Case{"lwob-reader", file});
+  }
+  for (const Case& c : all) {
     std::string why;
     std::unique_ptr<pScene> scene = read(c.reader, c.sample, &why);
     ASSERT_NE(scene, nullptr) << why;
