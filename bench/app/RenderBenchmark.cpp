@@ -183,6 +183,9 @@ void Redraw1MTrianglesDefaultModesSized(benchmark::State& state)
     platform::headless::Settle(v.window);
   };
   resize(width, height);
+  v.window->Lock();
+  state.counters["view_width"] = v.view->Bounds().Width() + 1;
+  v.window->Unlock();
   Redraw(state, RenderModes(), kStacks, false);
   resize(319, 239);
 }
