@@ -228,7 +228,7 @@ TEST_F(CommandLine, MergeOpensTheFirstFileAndMergesTheOthersIntoIt)
 TEST_F(CommandLine, EverySampleShowsWholeInItsSnapshot)
 {
   for (const char* file : {"3d2/desk.3d2", "3ds/later.3ds", "3ds/scene.3ds", "cob/cube-be.cob",
-           "cob/cube-le.cob", "dxf/house.dxf", "iob/lamp.iob", "lwob/crate.lwo", "nff/lamp.nff",
+           "cob/cube-le.cob", "dxf/bracket.dxf", "dxf/house.dxf", "iob/lamp.iob", "lwob/crate.lwo", "nff/lamp.nff",
            "nffwtk/house.nff", "off/cube.off", "off/tetra.off"}) {
     std::string png = dir + "/view.png";
     Outcome snap = run({"--view-only", "--snapshot", png, sample(file)});
