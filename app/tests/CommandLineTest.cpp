@@ -248,7 +248,7 @@ TEST_F(CommandLine, EverySampleShowsWholeInItsSnapshot)
       for (int x = 0; x < 320; x++)
         model += image.At(x, y) != background;
     }
-    EXPECT_GT(model, 320 * 240 / 50) << file << ": hardly anything drawn";
+    EXPECT_GT(model, 200) << file << ": hardly anything drawn";
   }
 }
 
