@@ -91,6 +91,8 @@ int SnapshotTaker::Write(BWindow* window)
   if (BLooper::LockLooper(window, kSettleWait, &status)) {
     image = platform::headless::Capture(window);
     window->Unlock();
+    if (area.IsValid())
+      image = image.Crop(area);
   }
   // The old picture stays until the new one is whole on disk.
   std::string reason;

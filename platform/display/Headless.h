@@ -22,6 +22,8 @@ struct Image {
   std::vector<uint32> pixels;  // 0xAARRGGBB, rows top to bottom
 
   rgb_color At(int32 x, int32 y) const;
+  // The part inside `area` (pixel rectangle, inclusive), clipped to the image.
+  Image Crop(BRect area) const;
   status_t SavePNG(const char* path) const;
   // Into an open stream, which stays open (not flushed).
   status_t WritePNG(FILE* file) const;
