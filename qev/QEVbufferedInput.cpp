@@ -28,7 +28,7 @@ uint64 stride_for(int32 bufferSize)
 }  // namespace
 
 QEVbufferedInput::QEVbufferedInput(int32 bufferSize)
-    : fStride(stride_for(bufferSize)), fBlockSize(std::max(fStride, kMinBlock))
+    : fStride(stride_for(bufferSize)), fBlockSize(std::max(fStride, kMinBlock)), fNextBlock(fStride)
 {
 }
 
@@ -80,6 +80,7 @@ void QEVbufferedInput::Restart()
     fSize = uint64(st.st_size);
   fBlockOffset = 0;
   fBlockLength = 0;
+  fNextBlock = fStride;
   _Changed();
 }
 
@@ -104,7 +105,10 @@ uint64 QEVbufferedInput::Fill(uint64 offset, uint64 want)
     return 0;
   // What the block already holds from offset on is kept, the rest read.
   uint64 kept = inside ? end - offset : 0;
-  uint64 capacity = std::max(fBlockSize, want);
+  // Blocks start at the stride and double up to the block size: a format
+  // check mostly needs only the first few kilobytes.
+  uint64 capacity = std::max(fNextBlock, want);
+  fNextBlock = std::min(fNextBlock * 2, fBlockSize);
   capacity = std::min(capacity, std::max<uint64>(fSize - offset, 1));
   Reserve(std::max(capacity, kept));
   if (kept > 0 && offset != fBlockOffset)
@@ -138,6 +142,7 @@ void QEVbufferedInput::Close()
   fFd = -1;
   fBlockOffset = 0;
   fBlockLength = 0;
+  fNextBlock = fStride;
   fSize = 0;
   fOpen = false;
   fRef = entry_ref();

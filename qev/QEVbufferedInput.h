@@ -11,7 +11,7 @@
 // Any offset can be read again, so a lexer may go back to a mark. A file
 // that shrinks while it is read simply ends earlier.
 // bufferSize (rounded up to a power of two of at least 4096) is the stride
-// of the read checks; blocks are at least 128 KB.
+// of the read checks and the first block; blocks grow to at least 128 KB.
 class QEVbufferedInput {
 public:
   explicit QEVbufferedInput(int32 bufferSize);
@@ -62,6 +62,7 @@ private:
   int fFd = -1;
   uint64 fStride;
   uint64 fBlockSize;
+  uint64 fNextBlock;
   bool fOpen = false;
   entry_ref fRef;
   std::string fName;

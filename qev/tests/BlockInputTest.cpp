@@ -14,6 +14,8 @@
 namespace {
 
 const size_t kBlock = 128 * 1024;
+// The first block of a lexer of the default buffer size: its stride.
+const size_t kFirstBlock = 4096;
 
 class WordLexer : public QEVtextLexer {
 public:
@@ -128,7 +130,7 @@ TEST(BlockInput, AFileCutShortDuringItsCheckEndsTheCheckThere)
   };
   EXPECT_EQ(parser.SetInput(file.Ref(), 0), QEV_OK) << parser.Errors();
   // What the first block held, and no more.
-  EXPECT_EQ(count, int(kBlock / 4));
+  EXPECT_EQ(count, int(kFirstBlock / 4));
 }
 
 TEST(BlockInput, ABinaryFileCutShortWhileReadIsAnEndOfInput)
