@@ -78,6 +78,8 @@ status_t Image::WritePNG(FILE* file) const
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet_error,
       quiet_warning);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+  // Made before the jump point: a failure jumps back over nothing to free.
+  std::vector<uint8> row(size_t(width) * 3);
   if (info == nullptr || setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     return B_IO_ERROR;
@@ -86,7 +88,6 @@ status_t Image::WritePNG(FILE* file) const
   png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
       PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  std::vector<uint8> row(size_t(width) * 3);
   for (int32 y = 0; y < height; y++) {
     for (int32 x = 0; x < width; x++) {
       rgb_color c = At(x, y);
