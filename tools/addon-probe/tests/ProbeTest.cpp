@@ -282,3 +282,15 @@ TEST_F(ProbeTest, RunningOutOfMemoryIsThatFilesError)
             std::string::npos) << run.out;
   EXPECT_NE(run.err.find("tori.nff"), std::string::npos) << run.err;
 }
+
+// A file name cannot drive the terminal: its control characters are shown
+// escaped, as in the reader's error lines.
+TEST_F(ProbeTest, NamesAreShownWithControlCharactersEscaped)
+{
+  std::string name = "\x1b]0;owned\x07.vt";
+  Write(name, "velurn_test 1 2 3 hello\n");
+  ProbeRun run = RunProbe({Addon("test-reader"), name}, dir);
+  EXPECT_NE(run.out.find("__ processing \\x1b]0;owned\\x07.vt\n  __ done\n"), std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+}
