@@ -1,6 +1,7 @@
 #include "platform/storage/AtomicFile.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,7 +15,9 @@ AtomicFile::~AtomicFile()
 int AtomicFile::Open(const char* path)
 {
   Discard();
-  fPath = path;
+  // Through a link to an existing file, the file is what is replaced.
+  char target[PATH_MAX];
+  fPath = realpath(path, target) != nullptr ? target : path;
   size_t slash = fPath.rfind('/');
   std::string directory = slash == std::string::npos ? "" : fPath.substr(0, slash + 1);
   std::string leaf = slash == std::string::npos ? fPath : fPath.substr(slash + 1);
@@ -25,7 +28,7 @@ int AtomicFile::Open(const char* path)
   // mkstemp makes it private: the mode of the file it replaces, or the
   // usual one.
   struct stat st;
-  fchmod(fd, stat(path, &st) == 0 ? st.st_mode & 07777 : 0644);
+  fchmod(fd, stat(fPath.c_str(), &st) == 0 ? st.st_mode & 07777 : 0644);
   fTemporary = pattern;
   fStream = fdopen(fd, "wb");
   if (fStream == nullptr) {

@@ -202,6 +202,14 @@ TEST_F(Storage, AnAtomicFileReplacesTheOldOneOnlyWhenWhole)
   EXPECT_EQ(Contents(root / "a.nff"), "new content");
   EXPECT_EQ(fs::status(root / "a.nff").permissions(), fs::perms(0640));
   EXPECT_EQ(CountEntries(root), entries);
+
+  // Through a link, the file it names is replaced and the link stays.
+  AtomicFile linked;
+  ASSERT_EQ(linked.Open(At("link").c_str()), 0);
+  std::fputs("through the link", linked.Stream());
+  EXPECT_EQ(linked.Commit(), 0);
+  EXPECT_TRUE(fs::is_symlink(root / "link"));
+  EXPECT_EQ(Contents(root / "a.nff"), "through the link");
 }
 
 // A full disk: the old file stays whole, the temporary file goes, and the
