@@ -40,4 +40,5 @@ function(velurn_add_reader fmt)
     SOURCES ${ARG_SOURCES}
     LIBRARIES ${_libraries})
   install(TARGETS ${fmt}-reader LIBRARY DESTINATION ${VELURN_INSTALL_LIBDIR}/add-ons)
+  set_property(GLOBAL APPEND PROPERTY VELURN_READERS ${fmt}-reader)
 endfunction()
