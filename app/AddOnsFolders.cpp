@@ -18,7 +18,7 @@ BPath program_add_ons_folder(const BPath& appDir)
   return beside;
 }
 
-BPath user_add_ons_folder()
+BPath user_add_ons_folder(bool make)
 {
   // Relative values are to be ignored, as the XDG base directory rules say.
   const char* data = std::getenv("XDG_DATA_HOME");
@@ -30,9 +30,10 @@ BPath user_add_ons_folder()
     folder.SetTo(home, ".local/share/velurn/add-ons");
   else
     return BPath();
-  std::error_code error;
-  std::filesystem::create_directories(folder.Path(), error);
-  if (error || !BEntry(folder.Path(), true).IsDirectory())
+  std::error_code ignored;
+  if (make)
+    std::filesystem::create_directories(folder.Path(), ignored);
+  if (!BEntry(folder.Path(), true).IsDirectory())
     return BPath();
   return folder;
 }

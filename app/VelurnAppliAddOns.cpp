@@ -17,7 +17,8 @@ void VelurnAppli::ScanAddOns()
 {
   addOnsFolders.clear();
   BPath program = program_add_ons_folder(appDir);
-  BPath user = user_add_ons_folder();
+  // A snapshot (the thumbnailer) writes nothing but its picture.
+  BPath user = user_add_ons_folder(!snapshot);
   if (user.InitCheck() == B_OK && !(user == program))
     addOnsFolders.push_back({user, node_ref()});
   addOnsFolders.push_back({program, node_ref()});
