@@ -79,11 +79,11 @@ void VelurnAppli::HideLater(size_t folder, const char* name)
 // lists it again.
 void VelurnAppli::ReturnHidden(const char* name)
 {
-  for (const AddOnsFolder& folder : addOnsFolders) {
-    BPath path(folder.path.Path(), name);
+  for (size_t i = 0; i < addOnsFolders.size(); i++) {
+    BPath path(addOnsFolders[i].path.Path(), name);
     if (!BEntry(path.Path()).Exists())
       continue;
-    if (ListedFrom(size_t(&folder - addOnsFolders.data()), name) != nullptr)
+    if (ListedFrom(i, name) != nullptr)
       return;
     if (addOnsRoster->AddPath(path.Path(), AddOnsRoster::MakeVelurnAddOn)) {
       std::printf("+ %s (no longer hidden)\n", path.Path());
