@@ -75,7 +75,7 @@ int main(int argc, char** argv)
     return kExitOk;
   }
   if (line.version) {
-    std::puts("Velurn 0.4");
+    std::printf("Velurn %s\n", VELURN_VERSION);
     return kExitOk;
   }
   if (!line.snapshot.empty()) {
