@@ -74,15 +74,22 @@ void VelurnAppli::PostStartRefs(const std::vector<entry_ref>& refs, bool merge)
 // The files to merge wait until the first one's world is there.
 void VelurnAppli::ContinueStart()
 {
-  if (mergeRefs.empty() || startRefsPending > 0 || loadWindow == nullptr || !loadWindow->Lock())
-    return;
-  LoadersRoster* roster = loadWindow->Roster();
-  bool busy = roster != nullptr && roster->CountBusy() > 0;
-  loadWindow->Unlock();
-  if (busy)
+  if (mergeRefs.empty() || startRefsPending > 0 || BusyLoaders() > 0)
     return;
   PostStartRefs(mergeRefs, true);
   mergeRefs.clear();
+}
+
+// Loaders still to report their end (none without the load window).
+int32 VelurnAppli::BusyLoaders() const
+{
+  int32 busy = 0;
+  if (loadWindow != nullptr && loadWindow->Lock()) {
+    if (LoadersRoster* roster = loadWindow->Roster())
+      busy = roster->CountBusy();
+    loadWindow->Unlock();
+  }
+  return busy;
 }
 
 void VelurnAppli::ReadyToRun()

@@ -53,6 +53,9 @@ public:
   void SetViewSize(int width, int height);
   // Worlds made from now on start with lighting or smooth shading on.
   void StartWorldsWith(bool lighting, bool smooth);
+  // How often at most a world on show is redrawn for merges while files
+  // are still coming; before Run.
+  void SetMergeShowInterval(bigtime_t interval) { mergeShowInterval = interval; }
   int ExitStatus() const { return exitStatus; }
   // Tests run the viewer beside add-ons of their own; before Run.
   void SetAppDirectory(const char* path);
@@ -66,6 +69,7 @@ private:
   void OpenRef(const entry_ref& ref, pScene* mergeTarget);
   void AddWorld(LoaderItem* loader, pScene* scene);
   void ShowMerge(pScene* target);
+  int32 BusyLoaders() const;
   LoaderItem* TakeLoader(const void* source, int64 serial);
   bool KeepFailedRow(LoaderItem* loader);
   void AddOnsChanged(BMessage* message);
@@ -115,4 +119,7 @@ private:
   bool snapshotViewOnly = false;
   bool startLighting = false;
   bool startSmooth = false;
+  bigtime_t mergeShowInterval = 200000;
+  bigtime_t lastMergeShown = 0;
+  bool mergeHeldBack = false;
 };

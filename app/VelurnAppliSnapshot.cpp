@@ -42,13 +42,7 @@ void VelurnAppli::CheckSnapshot()
   if (!snapshot || snapshot->Started() || startRefsPending > 0 || !mergeRefs.empty()
       || mainWindow == nullptr)
     return;
-  int32 busy = 0;
-  if (loadWindow != nullptr && loadWindow->Lock()) {
-    if (LoadersRoster* roster = loadWindow->Roster())
-      busy = roster->CountBusy();
-    loadWindow->Unlock();
-  }
-  if (busy > 0 || !mainWindow->Lock())
+  if (BusyLoaders() > 0 || !mainWindow->Lock())
     return;
   if (worldsRoster->CountItems() == 0) {
     mainWindow->Unlock();

@@ -73,6 +73,7 @@ void VelurnAppli::SceneLoaded(const void* source, pScene* scene, int64 serial)
   else if (KeepFailedRow(loader))
     loader = nullptr;
   delete loader;
+  ShowMerge(nullptr);
   ContinueStart();
   CheckSnapshot();
 }
@@ -104,13 +105,24 @@ LoaderItem* VelurnAppli::TakeLoader(const void* source, int64 serial)
   return loader;
 }
 
-// A merge into the world on show appears at once, not at the next key.
+// A merge into the world on show appears at once, not at the next key; while
+// more files are coming, a few times a second at most: each pass draws the
+// whole growing world, so a pass per merge made many merges quadratic.
+// A null target shows a merge held back before, once no file is coming.
 void VelurnAppli::ShowMerge(pScene* target)
 {
+  if (target == nullptr && (!mergeHeldBack || BusyLoaders() > 0))
+    return;
   if (mainWindow == nullptr || !mainWindow->Lock())
     return;
-  if (openGLView->Scene() == target)
-    SelectWorld(worldsRoster->CurrentSelection());
+  if (target == nullptr || openGLView->Scene() == target) {
+    bigtime_t now = system_time();
+    mergeHeldBack = now - lastMergeShown < mergeShowInterval && BusyLoaders() > 0;
+    if (!mergeHeldBack) {
+      lastMergeShown = now;
+      SelectWorld(worldsRoster->CurrentSelection());
+    }
+  }
   mainWindow->Unlock();
 }
 

@@ -1,6 +1,7 @@
 #include "ViewerTesting.h"
 
 #include "app/FrameCountingView.h"
+#include "app/VelurnAppli.h"
 #include "app/VelurnMessages.h"
 #include "app/WorldItem.h"
 #include "app/WorldsRoster.h"
@@ -45,6 +46,16 @@ protected:
     pScene* scene = nullptr;
     InMain([&] { scene = View()->Scene(); });
     return scene;
+  }
+
+  int32 CountObjects(pScene* world)
+  {
+    int32 objects = 0;
+    if (world->Lock()) {
+      objects = world->objects.CountItems();
+      world->Unlock();
+    }
+    return objects;
   }
 
   pScene* SceneAt(int32 index)
@@ -146,6 +157,31 @@ TEST_F(WorldsTest, ShiftDropMergesEveryFileIntoTheSelectedWorld)
   // A plain drop afterwards makes a world again.
   Drop({Sample("lwob/crate.lwo")});
   EXPECT_TRUE(WaitForLoaded(2));
+}
+
+TEST_F(WorldsTest, AMergeHeldBackWhileFilesAreComingIsShownWhenTheLastEnds)
+{
+  // Every merge while a loader is busy is held back.
+  Launch([](VelurnAppli* viewer) { viewer->SetMergeShowInterval(B_INFINITE_TIMEOUT); });
+  OpenInOrder({Sample("nff/lamp.nff")});
+  pScene* world = SceneAt(0);
+  platform::headless::Image before = Redrawn();
+  int32 objects = CountObjects(world);
+  std::string slow = SlowFile("a.slow");
+  Drop({slow});
+  // The window reads the modifiers when it takes the drop.
+  ASSERT_TRUE(WaitFor([&] { return CountLoaders() == 1; }));
+  Drop({Sample("off/cube.off")}, B_SHIFT_KEY);
+  ASSERT_TRUE(WaitFor([&] { return CountLoaders() == 1 && CountObjects(world) > objects; }));
+  int64 frames = 0;
+  InMain([&] { frames = View()->Frames(); });
+  EXPECT_EQ(Pixels().pixels, before.pixels) << "held back while the slow file loads";
+  Release(slow);
+  ASSERT_TRUE(WaitForLoaded(2));
+  ASSERT_TRUE(View()->WaitForFrames(frames, 20000000));
+  platform::headless::Image shown = Pixels();
+  EXPECT_NE(shown.pixels, before.pixels);
+  EXPECT_EQ(shown.pixels, Redrawn().pixels) << "the merge is on show without a redraw asked";
 }
 
 TEST_F(WorldsTest, DeletingWorldsKeepsOrMovesTheSelection)
