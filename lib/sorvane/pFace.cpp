@@ -6,15 +6,32 @@
 #include <algorithm>
 #include <cstdlib>
 
-pFace::pFace() : material(nullptr), fCount(0), fIndices(nullptr) {}
+pFace::pFace() : material(nullptr), fCount(0) {}
 
-pFace::pFace(pMaterial* m, long a, long b, long c) : pFace() { SetTo(m, a, b, c); }
+pFace::pFace(pMaterial* m, long a, long b, long c) : material(m), fCount(3)
+{
+  fInline[0] = int32(a);
+  fInline[1] = int32(b);
+  fInline[2] = int32(c);
+}
 
-pFace::pFace(pMaterial* m, long a, long b, long c, long d) : pFace() { SetTo(m, a, b, c, d); }
+pFace::pFace(pMaterial* m, long a, long b, long c, long d) : material(m), fCount(4)
+{
+  fInline[0] = int32(a);
+  fInline[1] = int32(b);
+  fInline[2] = int32(c);
+  fInline[3] = int32(d);
+}
 
 pFace::pFace(pMaterial* m, long n, const int32* indices) : pFace() { SetTo(m, n, indices); }
 
 pFace::pFace(const pFace& f) : pFace() { SetTo(f); }
+
+pFace::pFace(pFace&& f) noexcept : material(f.material), fCount(f.fCount)
+{
+  std::copy(f.fInline, f.fInline + kInline, fInline);
+  f.fCount = 0;
+}
 
 pFace& pFace::operator=(const pFace& f)
 {
@@ -22,39 +39,49 @@ pFace& pFace::operator=(const pFace& f)
   return *this;
 }
 
-pFace::~pFace() { std::free(fIndices); }
-
-void pFace::SetTo(pMaterial* m, long a, long b, long c)
+pFace& pFace::operator=(pFace&& f) noexcept
 {
-  int32 corners[] = {int32(a), int32(b), int32(c)};
-  SetTo(m, 3, corners);
+  if (this != &f) {
+    Free();
+    material = f.material;
+    fCount = f.fCount;
+    std::copy(f.fInline, f.fInline + kInline, fInline);
+    f.fCount = 0;
+  }
+  return *this;
 }
 
-void pFace::SetTo(pMaterial* m, long a, long b, long c, long d)
-{
-  int32 corners[] = {int32(a), int32(b), int32(c), int32(d)};
-  SetTo(m, 4, corners);
-}
+void pFace::FreeHeap() { std::free(fHeap); }
+
+void pFace::SetTo(pMaterial* m, long a, long b, long c) { *this = pFace(m, a, b, c); }
+
+void pFace::SetTo(pMaterial* m, long a, long b, long c, long d) { *this = pFace(m, a, b, c, d); }
 
 void pFace::SetTo(pMaterial* m, long n, const int32* indices)
 {
   // Copy before freeing: the indices may be this face's own.
   int32 count = SorvaneBlock::Slots(n);
-  int32* copy = nullptr;
-  if (count > 0) {
-    copy = static_cast<int32*>(SorvaneBlock::Allocate(count, sizeof(int32)));
-    std::copy(indices, indices + count, copy);
+  int32 held[kInline];
+  int32* heap = nullptr;
+  if (count > kInline) {
+    heap = static_cast<int32*>(SorvaneBlock::Allocate(count, sizeof(int32)));
+    std::copy(indices, indices + count, heap);
+  } else {
+    std::copy(indices, indices + count, held);
   }
-  std::free(fIndices);
+  Free();
   material = m;
   fCount = count;
-  fIndices = copy;
+  if (heap != nullptr)
+    fHeap = heap;
+  else
+    std::copy(held, held + count, fInline);
 }
 
-void pFace::SetTo(const pFace& f) { SetTo(f.material, f.fCount, f.fIndices); }
+void pFace::SetTo(const pFace& f) { SetTo(f.material, f.fCount, f.Indices()); }
 
 pSpectra pFace::GetSpectra() const { return material->diffuse; }
 
 pColor pFace::GetColor() const { return pColor(GetSpectra()); }
 
-void pFace::Reverse() { std::reverse(fIndices, fIndices + fCount); }
+void pFace::Reverse() { std::reverse(Data(), Data() + fCount); }

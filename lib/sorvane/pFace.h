@@ -7,7 +7,11 @@
 class pMaterial;
 
 // One polygon of an object: indices into the object's vertex list, in the
-// order of its boundary, and a material it does not own.
+// order of its boundary, and a material it does not own. Up to four corners
+// are held inside the face, so triangles and quadrilaterals cost no
+// allocation of their own; a larger polygon keeps its indices on the heap.
+// No pointer leads into the face itself, so a face list may move faces with
+// realloc.
 class pFace {
 public:
   pMaterial* material;
@@ -18,8 +22,10 @@ public:
   // A polygon of n corners; the indices are copied.
   pFace(pMaterial* m, long n, const int32* indices);
   pFace(const pFace& f);
+  pFace(pFace&& f) noexcept;
   pFace& operator=(const pFace& f);
-  ~pFace();
+  pFace& operator=(pFace&& f) noexcept;
+  ~pFace() { Free(); }
 
   void SetTo(pMaterial* m, long a, long b, long c);
   void SetTo(pMaterial* m, long a, long b, long c, long d);
@@ -28,9 +34,9 @@ public:
 
   int32 CountVertices() const { return fCount; }
   // The i-th vertex index; i is not checked.
-  int32 operator[](long i) const { return fIndices[i]; }
-  // The indices as one run, for drawing; null for a face without corners.
-  const int32* Indices() const { return fIndices; }
+  int32 operator[](long i) const { return Indices()[i]; }
+  // The indices as one run, for drawing.
+  const int32* Indices() const { return fCount <= kInline ? fInline : fHeap; }
 
   bool IsTriangle() const { return fCount == 3; }
   bool IsQuad() const { return fCount == 4; }
@@ -40,6 +46,19 @@ public:
   void Reverse();
 
 private:
+  static constexpr int32 kInline = 4;
+
+  int32* Data() { return fCount <= kInline ? fInline : fHeap; }
+  void Free()
+  {
+    if (fCount > kInline)
+      FreeHeap();
+  }
+  void FreeHeap();
+
   int32 fCount;
-  int32* fIndices;
+  union {
+    int32 fInline[kInline];
+    int32* fHeap;
+  };
 };

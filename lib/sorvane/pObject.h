@@ -3,7 +3,7 @@
 #include "lib/sorvane/SorvaneArray.h"
 #include "lib/sorvane/SorvanePtrArray.h"
 #include "lib/sorvane/pBox.h"
-#include "lib/sorvane/pFace.h"
+#include "lib/sorvane/pFacesArray.h"
 #include "lib/sorvane/pMatrix4.h"
 #include "lib/sorvane/pPointsArray.h"
 #include "lib/sorvane/pSegment.h"
