@@ -103,7 +103,7 @@ void ParserCob::ReadFacesChunk(pObject* object, PolygonsRecord& record)
       Trace() << "*** face " << f << " dropped: vertex index " << fCorners[bad] << " not below "
               << vertexCount << " vertices" << QEVbufferEol;
     else {
-      object->faces.AddItem(new pFace(fDefaultMaterial, corners, fCorners.data()));
+      object->faces.AddItem(pFace(fDefaultMaterial, corners, fCorners.data()));
       record.faceMaterials.push_back(material);
     }
   }

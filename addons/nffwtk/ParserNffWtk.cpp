@@ -123,7 +123,7 @@ void ParserNffWtk::ReadPolygon(pObject* object)
                     << " of the object" << QEVbufferEol;
     return;
   }
-  object->faces.AddItem(new pFace(MaterialFor(ColorOf(word.get())), count, fIndices.data()));
+  object->faces.AddItem(pFace(MaterialFor(ColorOf(word.get())), count, fIndices.data()));
 }
 
 pMaterial* ParserNffWtk::MaterialFor(const pSpectra& color)
