@@ -13,6 +13,7 @@ class pPositionalLight;
 class pSpectra4;
 class pSpotlight;
 class pTorus;
+class SorvaneVertexIndex;
 class SorvaneVertexIndexes;
 
 // Bits of the flags word of the scene and object trace writers.
@@ -103,4 +104,6 @@ private:
   pObject* NewSpinObject();
 
   std::unique_ptr<SorvaneVertexIndexes> fVertexIndexes;
+  const pPointsArray* fLastPoints = nullptr;
+  SorvaneVertexIndex* fLastIndex = nullptr;
 };
