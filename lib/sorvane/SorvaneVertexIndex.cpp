@@ -6,7 +6,7 @@
 
 static bool HasNaN(const pPoint3& p) { return std::isnan(p.x) || std::isnan(p.y) || std::isnan(p.z); }
 
-size_t SorvaneVertexIndex::Hash(const pPoint3& p)
+uint32 SorvaneVertexIndex::Tag(const pPoint3& p)
 {
   // Adding +0 turns -0 into +0, so the two equal values hash alike.
   uint64 x = std::bit_cast<uint32>(p.x + 0.0f);
@@ -15,17 +15,26 @@ size_t SorvaneVertexIndex::Hash(const pPoint3& p)
   uint64 h = (x << 32 | y) * 0x9E3779B97F4A7C15ull ^ z * 0xC2B2AE3D27D4EB4Full;
   h ^= h >> 29;
   h *= 0xBF58476D1CE4E5B9ull;
-  return size_t(h ^ (h >> 32));
+  return uint32(h ^ (h >> 32));
 }
 
-SorvaneVertexIndex::Slot& SorvaneVertexIndex::Probe(const pPoint3& p)
+SorvaneVertexIndex::Slot& SorvaneVertexIndex::Probe(const pPointsArray& points, const pPoint3& p,
+                                                    uint32 tag)
 {
   size_t mask = fSlots.size() - 1;
-  for (size_t s = Hash(p) & mask;; s = (s + 1) & mask) {
+  for (size_t s = Start(tag);; s = (s + 1) & mask) {
     Slot& slot = fSlots[s];
-    if (slot.index < 0 || slot.Holds(p))
+    if (slot.index < 0 || (slot.tag == tag && points[slot.index] == p))
       return slot;
   }
+}
+
+SorvaneVertexIndex::Slot& SorvaneVertexIndex::Free(uint32 tag)
+{
+  size_t mask = fSlots.size() - 1;
+  for (size_t s = Start(tag);; s = (s + 1) & mask)
+    if (fSlots[s].index < 0)
+      return fSlots[s];
 }
 
 int32 SorvaneVertexIndex::Find(const pPointsArray& points, const pPoint3& p)
@@ -33,7 +42,7 @@ int32 SorvaneVertexIndex::Find(const pPointsArray& points, const pPoint3& p)
   Sync(points);
   if (fSlots.empty() || HasNaN(p))
     return -1;
-  return Probe(p).index;
+  return Probe(points, p, Tag(p)).index;
 }
 
 int32 SorvaneVertexIndex::FindOrAdd(pPointsArray& points, const pPoint3& p)
@@ -46,11 +55,12 @@ int32 SorvaneVertexIndex::FindOrAdd(pPointsArray& points, const pPoint3& p)
     return index;
   }
   Reserve();
-  Slot& slot = Probe(p);
+  uint32 tag = Tag(p);
+  Slot& slot = Probe(points, p, tag);
   if (slot.index >= 0)
     return slot.index;
   points.AddItem(p);
-  slot = Slot{p.x, p.y, p.z, index};
+  slot = Slot{index, tag};
   fUsed++;
   fIndexed = points.CountItems();
   return index;
@@ -63,21 +73,24 @@ void SorvaneVertexIndex::Sync(const pPointsArray& points)
     fSerial = points.Serial();
     fIndexed = fUsed = 0;
     fSlots.clear();
+    fShift = 32;
   }
   for (; fIndexed < points.CountItems(); fIndexed++)
     if (!HasNaN(points[fIndexed])) {
       Reserve();
-      Insert(points[fIndexed], fIndexed);
+      Insert(points, fIndexed);
     }
 }
 
 // Entries go in by rising index: a point already held keeps the lowest.
-void SorvaneVertexIndex::Insert(const pPoint3& p, int32 index)
+void SorvaneVertexIndex::Insert(const pPointsArray& points, int32 index)
 {
-  Slot& slot = Probe(p);
+  const pPoint3& p = points[index];
+  uint32 tag = Tag(p);
+  Slot& slot = Probe(points, p, tag);
   if (slot.index >= 0)
     return;
-  slot = Slot{p.x, p.y, p.z, index};
+  slot = Slot{index, tag};
   fUsed++;
 }
 
@@ -88,12 +101,14 @@ void SorvaneVertexIndex::Reserve()
     Resize(fSlots.empty() ? 64 : fSlots.size() * 2);
 }
 
+// The entries are distinct points already: they move by their tags alone,
+// without reading a vertex.
 void SorvaneVertexIndex::Resize(size_t slots)
 {
-  std::vector<Slot> old(slots, Slot{0, 0, 0, -1});
+  std::vector<Slot> old(slots, Slot{-1, 0});
   old.swap(fSlots);
-  fUsed = 0;
+  fShift = 32 - std::countr_zero(slots);
   for (const Slot& slot : old)
     if (slot.index >= 0)
-      Insert(pPoint3(slot.x, slot.y, slot.z), slot.index);
+      Free(slot.tag) = slot;
 }

@@ -9,9 +9,10 @@
 // exactly equal to p" in constant average time. It follows the list rather
 // than owning it: entries appended behind its back are caught up on, and a
 // list that shrank or whose content was replaced (its serial changed) is
-// indexed afresh. Each slot holds the coordinates beside the index, so a
-// lookup reads the table alone: one cache miss, not one for the slot and
-// another for the vertex.
+// indexed afresh. Each slot holds a 32-bit tag of its vertex's hash beside
+// the index, so a probe reads a vertex only when the tags agree: a new
+// vertex costs one cache miss in the table, and a vertex found once more one
+// miss and the read of that (usually recent) vertex.
 class SorvaneVertexIndex {
 public:
   // -1 when no vertex equals p; -0 equals +0, a NaN equals nothing.
@@ -23,16 +24,17 @@ public:
 
 private:
   struct Slot {
-    float x, y, z;
     int32 index;  // -1: empty
-
-    bool Holds(const pPoint3& p) const { return x == p.x && y == p.y && z == p.z; }
+    uint32 tag;
   };
 
-  static size_t Hash(const pPoint3& p);
+  static uint32 Tag(const pPoint3& p);
   // The slot holding p, or the empty slot where the probe for p ends.
-  Slot& Probe(const pPoint3& p);
-  void Insert(const pPoint3& p, int32 index);
+  Slot& Probe(const pPointsArray& points, const pPoint3& p, uint32 tag);
+  // The empty slot where a tag not yet held goes.
+  Slot& Free(uint32 tag);
+  size_t Start(uint32 tag) const { return size_t(uint32(tag * 0x9E3779B9u) >> fShift); }
+  void Insert(const pPointsArray& points, int32 index);
   void Reserve();
   void Resize(size_t slots);
 
@@ -40,8 +42,9 @@ private:
   uint64 fSerial = 0;
   int32 fIndexed = 0;
   int32 fUsed = 0;
-  // The size is a power of two, or zero.
+  // The size is a power of two (32 - fShift bits), or zero.
   std::vector<Slot> fSlots;
+  int fShift = 32;
 };
 
 // One index per vertex list, for a parser that builds several objects.
