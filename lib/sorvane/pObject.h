@@ -63,7 +63,5 @@ public:
   void Transform(const pMatrix4& m);
 
 private:
-  void AddFaceNormal(const pFace& face);
-
   bool fOwnVertices;
 };
