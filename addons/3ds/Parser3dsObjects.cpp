@@ -117,10 +117,11 @@ void Parser3ds::DropBadFaces(pObject* object)
 {
   int32 vertexCount = object->CountVertices();
   object->faces.RemoveIf([&](const pFace& face, int32 i) {
+    const int32* c = face.Indices();
     int32 bad = -1;
     for (int32 k = 0; k < face.CountVertices() && bad < 0; k++)
-      if (face[k] < 0 || face[k] >= vertexCount)
-        bad = face[k];
+      if (c[k] < 0 || c[k] >= vertexCount)
+        bad = c[k];
     if (bad < 0)
       return false;
     Trace() << "*** face " << i << " dropped: vertex index " << bad << " not below "

@@ -6,32 +6,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-pFace::pFace() : material(nullptr), fCount(0) {}
-
-pFace::pFace(pMaterial* m, long a, long b, long c) : material(m), fCount(3)
-{
-  fInline[0] = int32(a);
-  fInline[1] = int32(b);
-  fInline[2] = int32(c);
-}
-
-pFace::pFace(pMaterial* m, long a, long b, long c, long d) : material(m), fCount(4)
-{
-  fInline[0] = int32(a);
-  fInline[1] = int32(b);
-  fInline[2] = int32(c);
-  fInline[3] = int32(d);
-}
-
 pFace::pFace(pMaterial* m, long n, const int32* indices) : pFace() { SetTo(m, n, indices); }
 
 pFace::pFace(const pFace& f) : pFace() { SetTo(f); }
-
-pFace::pFace(pFace&& f) noexcept : material(f.material), fCount(f.fCount)
-{
-  std::copy(f.fInline, f.fInline + kInline, fInline);
-  f.fCount = 0;
-}
 
 pFace& pFace::operator=(const pFace& f)
 {

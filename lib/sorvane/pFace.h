@@ -16,13 +16,30 @@ class pFace {
 public:
   pMaterial* material;
 
-  pFace();
-  pFace(pMaterial* m, long a, long b, long c);
-  pFace(pMaterial* m, long a, long b, long c, long d);
+  pFace() : material(nullptr), fCount(0) {}
+  // Inline: readers build one per triangle.
+  pFace(pMaterial* m, long a, long b, long c) : material(m), fCount(3)
+  {
+    fInline[0] = int32(a);
+    fInline[1] = int32(b);
+    fInline[2] = int32(c);
+  }
+  pFace(pMaterial* m, long a, long b, long c, long d) : material(m), fCount(4)
+  {
+    fInline[0] = int32(a);
+    fInline[1] = int32(b);
+    fInline[2] = int32(c);
+    fInline[3] = int32(d);
+  }
   // A polygon of n corners; the indices are copied.
   pFace(pMaterial* m, long n, const int32* indices);
   pFace(const pFace& f);
-  pFace(pFace&& f) noexcept;
+  pFace(pFace&& f) noexcept : material(f.material), fCount(f.fCount)
+  {
+    for (int32 i = 0; i < kInline; i++)
+      fInline[i] = f.fInline[i];
+    f.fCount = 0;
+  }
   pFace& operator=(const pFace& f);
   pFace& operator=(pFace&& f) noexcept;
   ~pFace() { Free(); }

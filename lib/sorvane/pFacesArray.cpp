@@ -46,16 +46,10 @@ void pFacesArray::Relocate(int32 from, int32 to)
               sizeof(pFace));
 }
 
-pFace* pFacesArray::Slot()
+pFace* pFacesArray::GrowSlot()
 {
-  if (fCount >= fCapacity)
-    Grow(SorvaneBlock::NextCapacity(fCapacity, fGrowStep));
+  Grow(SorvaneBlock::NextCapacity(fCapacity, fGrowStep));
   return fItems + fCount;
-}
-
-bool pFacesArray::MovesUnder(const pFace& face) const
-{
-  return fCount >= fCapacity && &face >= fItems && &face < fItems + fCount;
 }
 
 void pFacesArray::AddItem(const pFace& face)
@@ -67,16 +61,6 @@ void pFacesArray::AddItem(const pFace& face)
     return;
   }
   new (Slot()) pFace(face);
-  fCount++;
-}
-
-void pFacesArray::AddItem(pFace&& face)
-{
-  if (MovesUnder(face)) {
-    AddItem(static_cast<const pFace&>(face));
-    return;
-  }
-  new (Slot()) pFace(std::move(face));
   fCount++;
 }
 

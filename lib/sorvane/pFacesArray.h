@@ -3,6 +3,8 @@
 #include "lib/sorvane/SorvanePtrArray.h"
 #include "lib/sorvane/pFace.h"
 
+#include <new>
+
 // The face list of an object. It is walked like the other pointer lists
 // (faces[i] is a pFace*), but it holds the faces themselves in one block:
 // a million triangles are one allocation, and the list tears down in one
@@ -32,7 +34,16 @@ public:
   pFace* operator[](long i) const { return fItems + i; }
   // Copies the face in; the face may be one of this list's.
   void AddItem(const pFace& face);
-  void AddItem(pFace&& face);
+  void AddItem(pFace&& face)
+  {
+    // Inline for the common case: room left, the face from elsewhere.
+    if (MovesUnder(face)) {
+      AddItem(static_cast<const pFace&>(face));
+      return;
+    }
+    new (Slot()) pFace(static_cast<pFace&&>(face));
+    fCount++;
+  }
   // Takes the face over: its content moves into the list and it is deleted.
   void AddItem(pFace* face);
 
@@ -58,8 +69,12 @@ public:
   }
 
 private:
-  bool MovesUnder(const pFace& face) const;
-  pFace* Slot();
+  bool MovesUnder(const pFace& face) const
+  {
+    return fCount >= fCapacity && &face >= fItems && &face < fItems + fCount;
+  }
+  pFace* Slot() { return fCount < fCapacity ? fItems + fCount : GrowSlot(); }
+  pFace* GrowSlot();
   void Grow(long n);
   void Relocate(int32 from, int32 to);
 

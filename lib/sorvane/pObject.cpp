@@ -66,27 +66,29 @@ void pObject::SetNormals()
   pVector3* normal = normals->Items();
   uint32 nv = uint32(vertices->CountItems());
   uint32 nn = uint32(normals->CountItems());
-  int32 count = faces.CountItems();
-  for (int32 f = 0; f < count; f++) {
-    const pFace& face = *faces[f];
-    int32 corners = face.CountVertices();
+  const pFace* face = faces[0];
+  const pFace* end = face + faces.CountItems();
+  for (; face < end; face++) {
+    int32 corners = face->CountVertices();
     if (corners < 3)
       continue;
-    const int32* c = face.Indices();
+    const int32* c = face->Indices();
     // Negative indices wrap to large ones and fail the test too.
     uint32 i0 = uint32(c[0]), i1 = uint32(c[1]), i2 = uint32(c[2]);
     if (i0 >= nv || i1 >= nv || i2 >= nv)
       continue;
-    float ax = p[i1].x - p[i0].x, ay = p[i1].y - p[i0].y, az = p[i1].z - p[i0].z;
-    float bx = p[i2].x - p[i0].x, by = p[i2].y - p[i0].y, bz = p[i2].z - p[i0].z;
+    pPoint3 a = p[i0], b = p[i1], d = p[i2];
+    float ax = b.x - a.x, ay = b.y - a.y, az = b.z - a.z;
+    float bx = d.x - a.x, by = d.y - a.y, bz = d.z - a.z;
     // Not normalised: larger faces weigh more.
     float nx = ay * bz - az * by, ny = az * bx - ax * bz, nz = ax * by - ay * bx;
     for (int32 k = 0; k < corners; k++) {
       uint32 i = uint32(c[k]);
       if (i < nn) {
-        normal[i].x = normal[i].x + nx;
-        normal[i].y = normal[i].y + ny;
-        normal[i].z = normal[i].z + nz;
+        pVector3& t = normal[i];
+        t.x = t.x + nx;
+        t.y = t.y + ny;
+        t.z = t.z + nz;
       }
     }
   }
