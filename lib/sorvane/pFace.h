@@ -11,7 +11,9 @@ class pMaterial;
 // are held inside the face, so triangles and quadrilaterals cost no
 // allocation of their own; a larger polygon keeps its indices on the heap.
 // No pointer leads into the face itself, so a face list may move faces with
-// realloc.
+// realloc. Packed to 4 bytes: 28 bytes a face rather than 32, which a
+// million triangles feel.
+#pragma pack(push, 4)
 class pFace {
 public:
   pMaterial* material;
@@ -79,3 +81,4 @@ private:
     int32* fHeap;
   };
 };
+#pragma pack(pop)
