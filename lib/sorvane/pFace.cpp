@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-pFace::pFace(pMaterial* m, long n, const int32* indices) : pFace() { SetTo(m, n, indices); }
-
 pFace::pFace(const pFace& f) : pFace() { SetTo(f); }
 
 pFace& pFace::operator=(const pFace& f)

@@ -34,7 +34,16 @@ public:
     fInline[3] = int32(d);
   }
   // A polygon of n corners; the indices are copied.
-  pFace(pMaterial* m, long n, const int32* indices);
+  pFace(pMaterial* m, long n, const int32* indices) : material(m), fCount(0)
+  {
+    if (n < 0 || n > kInline) {
+      SetTo(m, n, indices);
+      return;
+    }
+    for (int32 i = 0; i < n; i++)
+      fInline[i] = indices[i];
+    fCount = int32(n);
+  }
   pFace(const pFace& f);
   pFace(pFace&& f) noexcept : material(f.material), fCount(f.fCount)
   {

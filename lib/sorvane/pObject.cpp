@@ -1,7 +1,6 @@
 #include "lib/sorvane/pObject.h"
 
 #include "lib/sorvane/SorvaneString.h"
-#include "lib/sorvane/pPoint4.h"
 
 #include <algorithm>
 #include <cmath>
@@ -210,11 +209,21 @@ void pObject::ScaleBy(float f)
   vertices->Touch();
 }
 
+// (x, y, z, 1) times the matrix rows, then the perspective divide, as
+// pPoint4 does it.
 static void TransformPoints(pPointsArray& points, const pMatrix4& m)
 {
-  for (int32 i = 0; i < points.CountItems(); i++) {
-    pPoint3& p = points[i];
-    p = (pPoint4(p.x, p.y, p.z, 1) * m).Perspective();
+  pPoint3* p = points.Items();
+  int32 count = points.CountItems();
+  const pVector4* rows[4] = {&m.X, &m.Y, &m.Z, &m.W};
+  for (int32 i = 0; i < count; i++) {
+    float x = p[i].x, y = p[i].y, z = p[i].z, out[4];
+    for (int r = 0; r < 4; r++)
+      out[r] = x * rows[r]->x + y * rows[r]->y + z * rows[r]->z + 1.0f * rows[r]->w;
+    bool divide = out[3] != 0;
+    p[i].x = divide ? out[0] / out[3] : out[0];
+    p[i].y = divide ? out[1] / out[3] : out[1];
+    p[i].z = divide ? out[2] / out[3] : out[2];
   }
 }
 
