@@ -24,8 +24,13 @@ SorvaneVertexIndex::Slot& SorvaneVertexIndex::Probe(const pPointsArray& points, 
   size_t mask = fSlots.size() - 1;
   for (size_t s = Start(tag);; s = (s + 1) & mask) {
     Slot& slot = fSlots[s];
-    if (slot.index < 0 || (slot.tag == tag && points[slot.index] == p))
+    if (slot.index < 0)
       return slot;
+    if (slot.tag == tag) {
+      const pPoint3& held = points[slot.index];
+      if (held.x == p.x && held.y == p.y && held.z == p.z)
+        return slot;
+    }
   }
 }
 
@@ -66,7 +71,7 @@ int32 SorvaneVertexIndex::FindOrAdd(pPointsArray& points, const pPoint3& p)
   return index;
 }
 
-void SorvaneVertexIndex::Sync(const pPointsArray& points)
+void SorvaneVertexIndex::CatchUp(const pPointsArray& points)
 {
   if (fPoints != &points || fSerial != points.Serial() || points.CountItems() < fIndexed) {
     fPoints = &points;

@@ -20,7 +20,11 @@ public:
   // The index Find would give, appending p to the list when there is none.
   int32 FindOrAdd(pPointsArray& points, const pPoint3& p);
   // Brings the index up to the list's current content.
-  void Sync(const pPointsArray& points);
+  void Sync(const pPointsArray& points)
+  {
+    if (fPoints != &points || fSerial != points.Serial() || fIndexed != points.CountItems())
+      CatchUp(points);
+  }
 
 private:
   struct Slot {
@@ -34,6 +38,7 @@ private:
   // The empty slot where a tag not yet held goes.
   Slot& Free(uint32 tag);
   size_t Start(uint32 tag) const { return size_t(uint32(tag * 0x9E3779B9u) >> fShift); }
+  void CatchUp(const pPointsArray& points);
   void Insert(const pPointsArray& points, int32 index);
   void Reserve();
   void Resize(size_t slots);
