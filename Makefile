@@ -53,7 +53,9 @@ fuzz: deps
 fuzz-replay: build
 	ctest --test-dir $(BUILD_DIR) $(CTEST_FLAGS) -L fuzz-replay
 
-run: build
+# Builds only the viewer, the probe and the readers, not the tests.
+run: configure
+	cmake --build $(BUILD_DIR) -j$(JOBS) --target viewer
 	scripts/run-samples $(BUILD_DIR)
 
 # Developer use: rewrites the expected traces of the golden tests.
