@@ -59,7 +59,7 @@ void pObject::ClearNormals()
 // corners adds nothing: no read or write may leave the lists.
 void pObject::SetNormals()
 {
-  if (!HasVertices() || normals == nullptr)
+  if (!HasVertices() || normals == nullptr || faces.CountItems() == 0)
     return;
   const pPoint3* p = vertices->Items();
   pVector3* normal = normals->Items();
