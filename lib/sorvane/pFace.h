@@ -11,9 +11,8 @@ class pMaterial;
 // are held inside the face, so triangles and quadrilaterals cost no
 // allocation of their own; a larger polygon keeps its indices on the heap.
 // No pointer leads into the face itself, so a face list may move faces with
-// realloc. Packed to 4 bytes: 28 bytes a face rather than 32, which a
-// million triangles feel.
-#pragma pack(push, 4)
+// realloc. (Packing it to 28 bytes would misalign `material`, to which
+// callers bind references.)
 class pFace {
 public:
   pMaterial* material;
@@ -90,4 +89,3 @@ private:
     int32* fHeap;
   };
 };
-#pragma pack(pop)
