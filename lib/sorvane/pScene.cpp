@@ -31,12 +31,24 @@ void pScene::SetMaterialCounts()
   for (int32 i = 0; i < materials.CountItems(); i++)
     if (materials[i] != nullptr)
       materials[i]->faceCount = 0;
+  // Faces come in runs of one material: a run is counted, then added once.
+  pMaterial* run = nullptr;
+  int32 length = 0;
   for (int32 i = 0; i < objects.CountItems(); i++) {
     pObject* o = objects[i];
-    for (int32 f = 0; o != nullptr && f < o->faces.CountItems(); f++)
-      if (o->faces[f] != nullptr && o->faces[f]->material != nullptr)
-        o->faces[f]->material->faceCount++;
+    for (int32 f = 0; o != nullptr && f < o->faces.CountItems(); f++) {
+      pMaterial* m = o->faces[f]->material;
+      if (m != run) {
+        if (run != nullptr)
+          run->faceCount += length;
+        run = m;
+        length = 0;
+      }
+      length++;
+    }
   }
+  if (run != nullptr)
+    run->faceCount += length;
 }
 
 void pScene::SetNormals(QEVappliInterface* app, float from, float to)

@@ -252,6 +252,13 @@ TEST(Scene, FaceQueries)
   s->SetMaterialCounts();
   EXPECT_EQ(solid->faceCount, 1);
   EXPECT_EQ(glass->faceCount, 2);
+  // Runs of one material across faces and objects, counted afresh each time.
+  o->faces.AddItem(pFace(solid, 0, 1, 2));
+  AddTriangle(s.get(), solid, pPoint3(1, 0, 0))->faces.AddItem(pFace(glass, 0, 1, 2));
+  s->SetMaterialCounts();
+  s->SetMaterialCounts();
+  EXPECT_EQ(solid->faceCount, 3);
+  EXPECT_EQ(glass->faceCount, 3);
   s->ReverseFaces();
   EXPECT_EQ((*o->faces[0])[0], 2);
   EXPECT_EQ((*o->faces[1])[0], 0);
