@@ -209,21 +209,26 @@ void pObject::ScaleBy(float f)
   vertices->Touch();
 }
 
+static float Row(const pVector4& r, float x, float y, float z)
+{
+  return x * r.x + y * r.y + z * r.z + 1.0f * r.w;
+}
+
 // (x, y, z, 1) times the matrix rows, then the perspective divide, as
-// pPoint4 does it.
+// pPoint4 does it. A w of 1 (any affine matrix) divides by 1, which changes
+// nothing, so the division is left out there.
 static void TransformPoints(pPointsArray& points, const pMatrix4& m)
 {
   pPoint3* p = points.Items();
   int32 count = points.CountItems();
-  const pVector4* rows[4] = {&m.X, &m.Y, &m.Z, &m.W};
   for (int32 i = 0; i < count; i++) {
-    float x = p[i].x, y = p[i].y, z = p[i].z, out[4];
-    for (int r = 0; r < 4; r++)
-      out[r] = x * rows[r]->x + y * rows[r]->y + z * rows[r]->z + 1.0f * rows[r]->w;
-    bool divide = out[3] != 0;
-    p[i].x = divide ? out[0] / out[3] : out[0];
-    p[i].y = divide ? out[1] / out[3] : out[1];
-    p[i].z = divide ? out[2] / out[3] : out[2];
+    float x = p[i].x, y = p[i].y, z = p[i].z;
+    float tx = Row(m.X, x, y, z), ty = Row(m.Y, x, y, z), tz = Row(m.Z, x, y, z);
+    float w = Row(m.W, x, y, z);
+    bool divide = w != 0 && w != 1;
+    p[i].x = divide ? tx / w : tx;
+    p[i].y = divide ? ty / w : ty;
+    p[i].z = divide ? tz / w : tz;
   }
 }
 
