@@ -49,6 +49,7 @@ int32 LoaderItem::Work()
   QEVparser* p = Parser();
   int32 result = p->Parse();
   pScene* scene = MergeOrKeep(static_cast<pScene*>(p->DetachData()));
+  failed = result != 0 && scene == nullptr && mergedInto == nullptr && !stopping.load();
   Finish(scene);
   DeleteParser();
   thread = -1;
@@ -167,5 +168,27 @@ int32 LoaderItem::ReportMessage(int32 code, const char* text)
 {
   std::printf("VelurnLoader::ReportMessage: %d %s\n", int(code), text != nullptr ? text : "");
   std::fflush(stdout);
+  lastMessage = text != nullptr ? text : "";
   return 0;
+}
+
+bool LoaderItem::ShowFailure()
+{
+  if (!failed.load() || failureShown)
+    return false;
+  failureShown = true;
+  refused = true;
+  std::string reason = lastMessage.empty() ? std::string("cannot be read") : lastMessage;
+  // Only the first line: the row has room for one.
+  reason = reason.substr(0, reason.find('\n'));
+  statusBar->SetBarColor(make_color(255, 0, 0));
+  statusBar->Reset();
+  statusBar->SetText(reason.c_str());
+  playButton->SetEnabled(false);
+  playButton->SetValue(0);
+  stopButton->SetEnabled(true);
+  copy_text(rateText, sizeof(rateText), "");
+  loadingPhase = false;
+  Invalidate();
+  return true;
 }

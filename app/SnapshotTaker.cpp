@@ -52,6 +52,8 @@ int SnapshotTaker::Write(BWindow* window)
   if (BLooper::LockLooper(window, kSettleWait, &status)) {
     image = platform::headless::Capture(window);
     window->Unlock();
+    if (area.IsValid())
+      image = image.Crop(area);
   }
   status = image.width > 0 ? image.SavePNG(path.c_str()) : B_ERROR;
   if (status != B_OK) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/interface/Rect.h"
 #include "platform/support/SupportDefs.h"
 
 #include <atomic>
@@ -24,6 +25,8 @@ public:
   // drawn after `frames`.
   void Start(BWindow* window, FrameCountingView* view, int64 frames);
   bool Started() const { return started; }
+  // Writes only that part of the window (window coordinates); before Start.
+  void SetArea(BRect windowArea) { area = windowArea; }
   const char* Path() const { return path.c_str(); }
 
 private:
@@ -33,4 +36,5 @@ private:
   std::string path;
   std::thread thread;
   bool started = false;
+  BRect area;
 };

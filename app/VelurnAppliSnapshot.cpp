@@ -17,6 +17,23 @@ void VelurnAppli::SnapshotTo(const char* path)
   snapshot = std::make_unique<SnapshotTaker>(path);
 }
 
+void VelurnAppli::SetViewSize(int width, int height)
+{
+  if (mainWindow == nullptr || !mainWindow->Lock())
+    return;
+  mainWindow->SetViewSize(float(width), float(height));
+  mainWindow->Unlock();
+}
+
+void VelurnAppli::ShowViewOnly()
+{
+  snapshotViewOnly = true;
+  if (mainWindow == nullptr || !mainWindow->Lock())
+    return;
+  mainWindow->ShowViewOnly();
+  mainWindow->Unlock();
+}
+
 // Once nothing is left to read: the selected world is shown again, so that
 // the next frame of the render thread is its picture.
 void VelurnAppli::CheckSnapshot()
@@ -41,6 +58,8 @@ void VelurnAppli::CheckSnapshot()
   }
   int64 frames = openGLView->Frames();
   SelectWorld(FirstFileWorld());
+  if (snapshotViewOnly)
+    snapshot->SetArea(openGLView->ConvertToWindow(openGLView->Bounds()));
   snapshot->Start(mainWindow, openGLView, frames);
   mainWindow->Unlock();
 }

@@ -69,9 +69,23 @@ void VelurnAppli::SceneLoaded(const void* source, pScene* scene, int64 serial)
     AddWorld(loader, scene);
   else if (loader->MergedInto() != nullptr)
     ShowMerge(loader->MergedInto());
+  else if (KeepFailedRow(loader))
+    loader = nullptr;
   delete loader;
   ContinueStart();
   CheckSnapshot();
+}
+
+// A file that could not be read keeps its row, at the end of the list and
+// showing why, until the user dismisses it.
+bool VelurnAppli::KeepFailedRow(LoaderItem* loader)
+{
+  if (loadWindow == nullptr || !loadWindow->Lock())
+    return false;
+  LoadersRoster* roster = loadWindow->Roster();
+  bool kept = roster != nullptr && loader->ShowFailure() && roster->AddLoader(loader);
+  loadWindow->Unlock();
+  return kept;
 }
 
 // Removes the loader from its roster when it is still there.
@@ -99,11 +113,22 @@ void VelurnAppli::ShowMerge(pScene* target)
   mainWindow->Unlock();
 }
 
+void VelurnAppli::StartWorldsWith(bool lighting, bool smooth)
+{
+  startLighting = lighting;
+  startSmooth = smooth;
+}
+
 void VelurnAppli::AddWorld(LoaderItem* loader, pScene* scene)
 {
   auto* world = new WorldItem(scene, loader->GetRef(), 0, true);
+  if (startLighting)
+    world->Modes()->lighting &= ~RenderModes::kLightingOff;
+  if (startSmooth)
+    world->Modes()->shading = RenderModes::kSmooth;
   bool added = false;
   if (mainWindow != nullptr && mainWindow->Lock()) {
+    openGLView->FrameScene(scene);
     added = worldsRoster->AddWorld(world);
     if (added && worldsRoster->CountItems() == 1)
       SelectWorld(0);
