@@ -48,26 +48,19 @@ public:
     return std::string_view(start, size_t(stop - start));
   }
   void SkipLine() { Line(); }
-  float Float()
+  template <class T>
+  T Number()
   {
     SkipBlanks();
-    float v = 0;
+    T v = 0;
     auto r = std::from_chars(p, end, v);
     if (r.ec != std::errc())
       throw std::runtime_error("number expected");
     p = r.ptr;
     return v;
   }
-  long Int()
-  {
-    SkipBlanks();
-    long v = 0;
-    auto r = std::from_chars(p, end, v);
-    if (r.ec != std::errc())
-      throw std::runtime_error("integer expected");
-    p = r.ptr;
-    return v;
-  }
+  float Float() { return Number<float>(); }
+  long Int() { return Number<long>(); }
 
   const char* p;
   const char* end;
