@@ -4,6 +4,7 @@
 #include "lib/sorvane/pMaterial.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 
 pFace::pFace(const pFace& f) : pFace() { SetTo(f); }
@@ -26,7 +27,17 @@ pFace& pFace::operator=(pFace&& f) noexcept
   return *this;
 }
 
-void pFace::FreeHeap() { std::free(fHeap); }
+// Faces with indices on the heap, in every list and thread: while there is
+// none, a face list tears down without visiting its faces.
+static std::atomic<int64> sHeapFaces{0};
+
+bool pFace::AnyOnHeap() { return sHeapFaces.load(std::memory_order_relaxed) != 0; }
+
+void pFace::FreeHeap()
+{
+  std::free(fHeap);
+  sHeapFaces.fetch_sub(1, std::memory_order_relaxed);
+}
 
 void pFace::SetTo(pMaterial* m, long a, long b, long c) { *this = pFace(m, a, b, c); }
 
@@ -40,6 +51,7 @@ void pFace::SetTo(pMaterial* m, long n, const int32* indices)
   int32* heap = nullptr;
   if (count > kInline) {
     heap = static_cast<int32*>(SorvaneBlock::Allocate(count, sizeof(int32)));
+    sHeapFaces.fetch_add(1, std::memory_order_relaxed);
     std::copy(indices, indices + count, heap);
   } else {
     std::copy(indices, indices + count, held);

@@ -71,6 +71,8 @@ public:
   pColor GetColor() const;
   // Turns the face over.
   void Reverse();
+  // Whether any face anywhere keeps its indices on the heap.
+  static bool AnyOnHeap();
 
 private:
   static constexpr int32 kInline = 4;

@@ -19,8 +19,9 @@ void pFacesArray::SetAlloc(long initial, long step)
 
 void pFacesArray::DelAlloc()
 {
-  for (int32 i = 0; i < fCount; i++)
-    fItems[i].~pFace();
+  if (pFace::AnyOnHeap())
+    for (int32 i = 0; i < fCount; i++)
+      fItems[i].~pFace();
   std::free(fItems);
   fItems = nullptr;
   fCount = fGrowStep = fCapacity = fAllocated = 0;
