@@ -1,6 +1,7 @@
 #include "lib/sorvane/pObject.h"
 
 #include "lib/sorvane/SorvaneString.h"
+#include "lib/sorvane/pMaterial.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,12 +56,52 @@ void pObject::ClearNormals()
   normals->Assign(CountVertices(), pVector3(0, 0, 0));
 }
 
+namespace {
+
+// Faces come in runs of one material: a run is counted, then added once.
+class MaterialRun {
+public:
+  ~MaterialRun() { Flush(); }
+  void Add(pMaterial* m)
+  {
+    if (m != fMaterial) {
+      Flush();
+      fMaterial = m;
+    }
+    fLength++;
+  }
+
+private:
+  void Flush()
+  {
+    if (fMaterial != nullptr)
+      fMaterial->faceCount += fLength;
+    fLength = 0;
+  }
+
+  pMaterial* fMaterial = nullptr;
+  int32 fLength = 0;
+};
+
+}  // namespace
+
+void pObject::CountMaterials()
+{
+  MaterialRun run;
+  for (int32 f = 0; f < faces.CountItems(); f++)
+    run.Add(faces[f]->material);
+}
+
 // Corners outside the lists are skipped, and a face of fewer than three
 // corners adds nothing: no read or write may leave the lists.
-void pObject::SetNormals()
+void pObject::SetNormals(bool countMaterials)
 {
-  if (!HasVertices() || normals == nullptr || faces.CountItems() == 0)
+  if (!HasVertices() || normals == nullptr || faces.CountItems() == 0) {
+    if (countMaterials)
+      CountMaterials();
     return;
+  }
+  MaterialRun run;
   const pPoint3* p = vertices->Items();
   pVector3* normal = normals->Items();
   uint32 nv = uint32(vertices->CountItems());
@@ -68,6 +109,8 @@ void pObject::SetNormals()
   const pFace* face = faces[0];
   const pFace* end = face + faces.CountItems();
   for (; face < end; face++) {
+    if (countMaterials)
+      run.Add(face->material);
     int32 corners = face->CountVertices();
     if (corners < 3)
       continue;
