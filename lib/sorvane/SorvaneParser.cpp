@@ -17,6 +17,7 @@ void SorvaneParser::Reset()
   fVertexIndexes->clear();
   fLastPoints = nullptr;
   fLastIndex = nullptr;
+  fNextMeasure = 0;
 }
 
 pObject* SorvaneParser::NewObject(const char* name)
