@@ -6,7 +6,7 @@ CTEST_FLAGS ?= --output-on-failure -j2 --timeout $(CTEST_TIMEOUT)
 # Extra configure options, e.g. CMAKE_ARGS="-DVELURN_FOLDERS=platform;qev".
 CMAKE_ARGS ?=
 
-.PHONY: all deps configure build test asan tsan bench bench-compare fuzz fuzz-replay corpus run golden install deb clean
+.PHONY: all deps configure build test asan tsan bench bench-compare bench-floor fuzz fuzz-replay corpus run golden install deb clean
 
 all: build
 
@@ -39,6 +39,10 @@ bench: build
 # Our readers against assimp on the same generated files: time and peak memory.
 bench-compare: build
 	bench/compare/run-compare $(BUILD_DIR)
+
+# Our loads against the floor of each format: read and convert, and a lean loader.
+bench-floor: build
+	bench/floor/run-floor $(BUILD_DIR)
 
 # Every reader's libFuzzer target for FUZZ_SECONDS under ASan and UBSan (clang).
 FUZZ_SECONDS ?= 60

@@ -1,7 +1,5 @@
 #include "addons/3ds/Parser3ds.h"
 
-#include <vector>
-
 void Parser3ds::ReadObjectChunk(const Chunk3ds& chunk)
 {
   BeginChunk("ReadObjectChunk", chunk);
@@ -60,8 +58,6 @@ void Parser3ds::ReadFacesChunk(const Chunk3ds& chunk, pObject* object)
   CheckRecords(chunk, n, FACE_SIZE, "faces");
   SorvanePtrArray<pFace*>& faces = object->faces;
   // A second face list replaces the first: its faces go with it.
-  for (int32 i = 0; i < faces.CountItems(); i++)
-    delete faces[i];
   faces.SetAlloc(n, 0);
   for (uint32 i = 0; i < n; i++) {
     uint16 a, b, c, flags;
@@ -69,7 +65,7 @@ void Parser3ds::ReadFacesChunk(const Chunk3ds& chunk, pObject* object)
     ReadInt16(b);
     ReadInt16(c);
     ReadInt16(flags);
-    faces.AddItem(new pFace(defaultMaterial, a, b, c));
+    faces.AddItem(pFace(defaultMaterial, a, b, c));
   }
   uint32 count = CHUNK_HEADER_SIZE + 2 + n * FACE_SIZE;
   ReadSubChunks(chunk, count, [&](const Chunk3ds& sub) {
@@ -119,29 +115,19 @@ void Parser3ds::ReadFaceMaterialChunk(const Chunk3ds& chunk, pObject* object)
 // A face naming a vertex the mesh does not have cannot be drawn.
 void Parser3ds::DropBadFaces(pObject* object)
 {
-  SorvanePtrArray<pFace*>& faces = object->faces;
   int32 vertexCount = object->CountVertices();
-  std::vector<pFace*> kept;
-  kept.reserve(faces.CountItems());
-  for (int32 i = 0; i < faces.CountItems(); i++) {
-    pFace* face = faces[i];
+  object->faces.RemoveIf([&](const pFace& face, int32 i) {
+    const int32* c = face.Indices();
     int32 bad = -1;
-    for (int32 k = 0; k < face->CountVertices() && bad < 0; k++)
-      if ((*face)[k] < 0 || (*face)[k] >= vertexCount)
-        bad = (*face)[k];
-    if (bad < 0) {
-      kept.push_back(face);
-      continue;
-    }
+    for (int32 k = 0; k < face.CountVertices() && bad < 0; k++)
+      if (c[k] < 0 || c[k] >= vertexCount)
+        bad = c[k];
+    if (bad < 0)
+      return false;
     Trace() << "*** face " << i << " dropped: vertex index " << bad << " not below "
             << vertexCount << " vertices" << QEVbufferEol;
-    delete face;
-  }
-  if (int32(kept.size()) == faces.CountItems())
-    return;
-  faces.SetAlloc(long(kept.size()), 0);
-  for (pFace* face : kept)
-    faces.AddItem(face);
+    return true;
+  });
 }
 
 void Parser3ds::ReadTransfoChunk(const Chunk3ds& chunk, pObject*)

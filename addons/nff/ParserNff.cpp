@@ -195,7 +195,7 @@ void ParserNff::ReadFace(bool skipNormals)
   fIndices.clear();
   for (const pPoint3& corner : fCorners)
     fIndices.push_back(NewVertex(fMesh, corner));
-  fMesh->faces.AddItem(new pFace(fMaterial, count, fIndices.data()));
+  fMesh->faces.AddItem(pFace(fMaterial, count, fIndices.data()));
 }
 
 void ParserNff::ReportUnknown()

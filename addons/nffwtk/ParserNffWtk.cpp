@@ -129,7 +129,7 @@ void ParserNffWtk::ReadPolygon(pObject* object)
                     << " of the object" << QEVbufferEol;
     return;
   }
-  object->faces.AddItem(new pFace(MaterialFor(ColorOf(word.get())), count, fIndices.data()));
+  object->faces.AddItem(pFace(MaterialFor(ColorOf(word.get())), count, fIndices.data()));
 }
 
 // Files write the colour word right after the vertex numbers, or an integer

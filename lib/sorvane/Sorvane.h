@@ -12,6 +12,7 @@
 #include "lib/sorvane/pCone.h"
 #include "lib/sorvane/pDirectionalLight.h"
 #include "lib/sorvane/pFace.h"
+#include "lib/sorvane/pFacesArray.h"
 #include "lib/sorvane/pLight.h"
 #include "lib/sorvane/pLightsArray.h"
 #include "lib/sorvane/pLine.h"

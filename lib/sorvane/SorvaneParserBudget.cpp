@@ -11,13 +11,11 @@
 
 namespace {
 
-// A face's own block and its index list, each with the allocator's header.
-const uint64 kFaceBytes = sizeof(pFace) + 48;
-
+// Faces live in their list's block (a polygon of more than four corners
+// also keeps a small index list, left out here).
 uint64 object_bytes(const pObject& o)
 {
-  uint64 bytes = sizeof(pObject) + uint64(o.faces.Capacity()) * sizeof(void*);
-  bytes += uint64(o.faces.CountItems()) * kFaceBytes;
+  uint64 bytes = sizeof(pObject) + uint64(o.faces.Capacity()) * sizeof(pFace);
   bytes += uint64(o.dots.Capacity()) * sizeof(int32) + uint64(o.lines.Capacity()) * sizeof(pSegment);
   if (o.vertices)
     bytes += uint64(o.vertices->Capacity()) * sizeof(pPoint3);

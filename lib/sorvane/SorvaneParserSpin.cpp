@@ -61,10 +61,10 @@ pObject* SorvaneParser::BuildSpinObject(const pPointsArray* profile, pMaterial* 
   for (long i = 0; i < n; i++) {
     long e = 2 + i * (k - 2);
     long f = i == n - 1 ? 2 : 2 + (i + 1) * (k - 2);
-    o->faces.AddItem(new pFace(m, 0, e, f));
+    o->faces.AddItem(pFace(m, 0, e, f));
     for (long j = 1; j <= k - 3; j++, e++, f++)
-      o->faces.AddItem(new pFace(m, e, e + 1, f + 1, f));
-    o->faces.AddItem(new pFace(m, 1, f, e));
+      o->faces.AddItem(pFace(m, e, e + 1, f + 1, f));
+    o->faces.AddItem(pFace(m, 1, f, e));
   }
   return o;
 }
@@ -89,7 +89,7 @@ pObject* SorvaneParser::BuildSpinObject2(const pPointsArray* profile, pMaterial*
     long a = i * k;
     long d = i == n - 1 ? 0 : (i + 1) * k;
     for (long j = 0; j <= k - 2; j++, a++, d++)
-      o->faces.AddItem(new pFace(m, a, d, d + 1, a + 1));
+      o->faces.AddItem(pFace(m, a, d, d + 1, a + 1));
   }
   return o;
 }

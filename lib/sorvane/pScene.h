@@ -65,6 +65,8 @@ public:
   void Merge(pScene* other);
 
 private:
+  void ClearMaterialCounts();
+  void SetNormals(QEVappliInterface* app, float from, float to, bool countMaterials);
   float ScaleFactor(float radius) const;
   void ScaleBy(float f, QEVappliInterface* app, float from, float to);
   void MoveBy(const pVector3& t, QEVappliInterface* app, float from, float to);

@@ -141,6 +141,10 @@ TEST(Objects, MoveScaleAndTransformOwnedVertices)
   half.W.w = 2;
   o->Transform(half);
   EXPECT_EQ((*o->vertices)[0], pPoint3(3, 0, 3.5f));
+  pMatrix4 flat(id);
+  flat.W.w = 0;  // w of 0: no divide
+  o->Transform(flat);
+  EXPECT_EQ((*o->vertices)[0], pPoint3(3, 0, 3.5f));
 }
 
 TEST(Objects, GivenListsAreReadButNeverChangedOrFreed)

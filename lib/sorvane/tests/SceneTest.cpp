@@ -238,6 +238,31 @@ TEST(Scene, MergeHandsOverMaterialsAndObjects)
   EXPECT_EQ(target->objects.CountItems(), 4);
 }
 
+// Preprocess takes the counts in its walk for the normals: faces that give
+// no normal (too few corners, a corner outside, an object without vertices)
+// still count, and the counts agree with SetMaterialCounts.
+TEST(Scene, PreprocessCountsEveryFace)
+{
+  std::unique_ptr<pScene> s(NewScene());
+  pMaterial* a = AddMaterial(s.get(), "a");
+  pMaterial* b = AddMaterial(s.get(), "b");
+  pObject* o = AddTriangle(s.get(), a, pPoint3(0, 0, 0));
+  const int32 two[] = {0, 1};
+  o->faces.AddItem(pFace(b, 2, two));
+  o->faces.AddItem(pFace(a, 0, 1, 9));
+  pObject* empty = new pObject("empty", 1, 1, 2, 2);
+  empty->faces.AddItem(pFace(b, 0, 1, 2));
+  s->objects.AddItem(empty);
+  a->faceCount = b->faceCount = 7;
+  pSphere unit(pPoint3(0, 0, 0), 1);
+  s->Preprocess(&unit, nullptr, 0, 1);
+  EXPECT_EQ(a->faceCount, 2);
+  EXPECT_EQ(b->faceCount, 2);
+  s->SetMaterialCounts();
+  EXPECT_EQ(a->faceCount, 2);
+  EXPECT_EQ(b->faceCount, 2);
+}
+
 TEST(Scene, FaceQueries)
 {
   std::unique_ptr<pScene> s(NewScene());
@@ -252,6 +277,13 @@ TEST(Scene, FaceQueries)
   s->SetMaterialCounts();
   EXPECT_EQ(solid->faceCount, 1);
   EXPECT_EQ(glass->faceCount, 2);
+  // Runs of one material across faces and objects, counted afresh each time.
+  o->faces.AddItem(pFace(solid, 0, 1, 2));
+  AddTriangle(s.get(), solid, pPoint3(1, 0, 0))->faces.AddItem(pFace(glass, 0, 1, 2));
+  s->SetMaterialCounts();
+  s->SetMaterialCounts();
+  EXPECT_EQ(solid->faceCount, 3);
+  EXPECT_EQ(glass->faceCount, 3);
   s->ReverseFaces();
   EXPECT_EQ((*o->faces[0])[0], 2);
   EXPECT_EQ((*o->faces[1])[0], 0);
