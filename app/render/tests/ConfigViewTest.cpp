@@ -132,6 +132,7 @@ TEST_F(PanelTest, ARecordSetsEveryControl)
     std::vector<int32> checked;  // of kCheckBoxes, in order
     const char* marks[3];
   };
+  // clang-format off
   const Case cases[] = {
       {0x1001, 0x1301, 0x1502, 1, 0x1701, 3, 3, 0x1403, {1, 0, 1, 0, 0, 0, 0},
           {"filled", "filled", "counter-clockwise faces"}},
@@ -140,6 +141,7 @@ TEST_F(PanelTest, ARecordSetsEveryControl)
       {0x1001, 0x1301, 0x1502, 7, 0x1701, 2, 3, 0x1402, {1, 0, 1, 0, 1, 1, 0},
           {"lines", "filled", "clockwise faces"}},
   };
+  // clang-format on
   pScene* scene = NewScene();
   add_square(scene, add_material(scene, 1, 0, 0, 0.5f), 0, 0.5f);
   for (const Case& c : cases) {
