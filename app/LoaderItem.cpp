@@ -64,23 +64,17 @@ void LoaderItem::BuildControls()
       Flags());
   AddChild(label);
 
-  BPicture* pictures[8];
-  ButtonPictures::Get(pictures);
   float below = label->Frame().bottom;
   frame.Set(0, 0, 19, 15);
-  playButton = new BPictureButton(frame.OffsetByCopy(2, below + 8), "bPlay", pictures[0],
-      pictures[2], loader_message(PLAY_LOADER, this), B_TWO_STATE_BUTTON,
+  playButton = new BPictureButton(frame.OffsetByCopy(2, below + 8), "bPlay", nullptr,
+      nullptr, loader_message(PLAY_LOADER, this), B_TWO_STATE_BUTTON,
       B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE);
-  playButton->SetDisabledOff(pictures[4]);
-  playButton->SetDisabledOn(pictures[6]);
   playButton->SetEnabled(false);
   AddChild(playButton);
 
   stopButton = new BPictureButton(frame.OffsetByCopy(playButton->Frame().right + 1, below + 8),
-      "bStop", pictures[1], pictures[1], loader_message(STOP_LOADER, this), B_ONE_STATE_BUTTON,
+      "bStop", nullptr, nullptr, loader_message(STOP_LOADER, this), B_ONE_STATE_BUTTON,
       B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE);
-  stopButton->SetDisabledOff(pictures[5]);
-  stopButton->SetDisabledOn(pictures[5]);
   AddChild(stopButton);
 
   frame.Set(0, 0, 150, 20);
@@ -98,6 +92,19 @@ void LoaderItem::BuildControls()
     all = all | ChildAt(i)->Frame();
   all.bottom += 5;
   ResizeTo(all.Width() + 4, all.Height() + 6);
+}
+
+void LoaderItem::SetButtonPictures(const ButtonPictures::Set& pictures)
+{
+  using namespace ButtonPictures;
+  playButton->SetEnabledOff(pictures[kPlay].get());
+  playButton->SetEnabledOn(pictures[kPause].get());
+  playButton->SetDisabledOff(pictures[kDisabled + kPlay].get());
+  playButton->SetDisabledOn(pictures[kDisabled + kPause].get());
+  stopButton->SetEnabledOff(pictures[kStop].get());
+  stopButton->SetEnabledOn(pictures[kStop].get());
+  stopButton->SetDisabledOff(pictures[kDisabled + kStop].get());
+  stopButton->SetDisabledOn(pictures[kDisabled + kStop].get());
 }
 
 void LoaderItem::AttachedToWindow()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AddOnImage.h"
+#include "app/ButtonPictures.h"
 #include "app/lists/LovItem.h"
 #include "platform/kernel/OS.h"
 #include "platform/storage/Entry.h"
@@ -30,6 +31,8 @@ public:
   void Draw(BRect updateRect) override;
   void SetViewColor(rgb_color colour) override;
   using BView::SetViewColor;
+  // The faces of the play and stop buttons; the buttons copy them.
+  void SetButtonPictures(const ButtonPictures::Set& pictures);
 
   int32 Progress(float done, float total, float seconds) override;
   int32 ReportMessage(int32 code, const char* text) override;

@@ -47,6 +47,11 @@ void LoadersRoster::SetMaxRunning(int32 n)
   maxRunning = n > 0 ? n : 1;
 }
 
+void LoadersRoster::SetButtonPictures(const ButtonPictures::Set* pictures)
+{
+  fButtonPictures = pictures;
+}
+
 bool LoadersRoster::HasLoader(const entry_ref& ref) const
 {
   entry_ref target = target_of(ref);
@@ -55,6 +60,8 @@ bool LoadersRoster::HasLoader(const entry_ref& ref) const
 
 bool LoadersRoster::AddLoader(LoaderItem* item)
 {
+  if (fButtonPictures != nullptr)
+    item->SetButtonPictures(*fButtonPictures);
   if (!AddItem(same_loader_file, item))
     return false;
   if (CountItems() <= maxRunning && item->Start())

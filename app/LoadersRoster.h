@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ButtonPictures.h"
 #include "app/lists/ListOfViews.h"
 
 class LoaderItem;
@@ -14,6 +15,8 @@ public:
   virtual ~LoadersRoster();
 
   void SetMaxRunning(int32 n);
+  // The faces each added loader's buttons get; kept by the caller.
+  void SetButtonPictures(const ButtonPictures::Set* pictures);
   // Compares the files behind the refs, links followed.
   bool HasLoader(const entry_ref& ref) const;
   // Shows the window for the first loader; starts the loader when a
@@ -32,4 +35,5 @@ public:
 
 private:
   int32 maxRunning = 1;
+  const ButtonPictures::Set* fButtonPictures = nullptr;
 };

@@ -36,8 +36,6 @@ VelurnAppli::~VelurnAppli()
 {
   // SCENE_LOADED messages still queued at quit are never handled.
   PendingScenes::Default().DeleteAll();
-  for (BPicture* picture : buttonPictures)
-    delete picture;
 }
 
 void VelurnAppli::SetAppDirectory(const char* path)
@@ -96,11 +94,6 @@ void VelurnAppli::ReadyToRun()
     PostStartRefs(startRefs, false);
   startRefs.clear();
   CheckSnapshot();
-}
-
-void VelurnAppli::GetButtonPictures(BPicture* out[8]) const
-{
-  std::copy(buttonPictures, buttonPictures + 8, out);
 }
 
 void VelurnAppli::MessageReceived(BMessage* message)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ButtonPictures.h"
 #include "platform/app/Application.h"
 #include "platform/interface/Rect.h"
 #include "platform/storage/Node.h"
@@ -37,7 +38,6 @@ public:
   // The source is only compared with the listed loaders: it may be gone.
   void SceneLoaded(const void* source, pScene* scene, int64 serial);
   LoaderItem* CreateLoader(const entry_ref& ref, pScene* mergeTarget);
-  void GetButtonPictures(BPicture* out[8]) const;
 
   // Files to open once the add-ons are known, as if dropped together; with
   // merge, the files after the first go into the first one's world.
@@ -78,7 +78,7 @@ private:
   // loaders are always looked up in the window (VelurnLoadWindow::Roster).
   LoadersRoster* loadersRoster = nullptr;
   WorldsRoster* worldsRoster = nullptr;
-  BPicture* buttonPictures[8] = {};
+  ButtonPictures::Set buttonPictures;
   FrameCountingView* openGLView = nullptr;
 
   BPath addOnsDir;
