@@ -18,6 +18,7 @@ namespace {
 
 std::atomic<int64> gNextSerial{1};
 
+// A new message for a button, which takes it.
 BMessage* loader_message(uint32 what, LoaderItem* item)
 {
   BMessage* message = new BMessage(what);
@@ -27,11 +28,11 @@ BMessage* loader_message(uint32 what, LoaderItem* item)
 
 }  // namespace
 
-LoaderItem::LoaderItem(QEVparser* p, const entry_ref& r, pScene* target, uint32 resizingMode,
-    uint32 flags)
+LoaderItem::LoaderItem(std::unique_ptr<QEVparser> p, const entry_ref& r, pScene* target,
+    uint32 resizingMode, uint32 flags)
     : LovItem(BRect(0, 0, 100, 50), nullptr, resizingMode, flags),
       mergeTarget(target),
-      parser(p),
+      parser(std::move(p)),
       ref(r),
       serial(gNextSerial++)
 {
@@ -139,8 +140,7 @@ bool LoaderItem::Start()
     return false;
   if (parser->SetInput(ref, 0) != 0) {
     parser->Terminate();
-    delete parser;
-    parser = nullptr;
+    parser.reset();
     image.reset();
     refused = true;
     return false;
@@ -214,7 +214,7 @@ status_t LoaderItem::Stop(bool wait)
 QEVparser* LoaderItem::Parser()
 {
   std::lock_guard<std::mutex> guard(parserLock);
-  return parser;
+  return parser.get();
 }
 
 void LoaderItem::HoldImage(AddOnImageUse use)
@@ -235,8 +235,7 @@ void LoaderItem::DeleteParser()
   std::lock_guard<std::mutex> guard(parserLock);
   if (parser != nullptr) {
     parser->Terminate();
-    delete parser;
-    parser = nullptr;
+    parser.reset();
   }
   image.reset();
 }

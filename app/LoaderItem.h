@@ -6,15 +6,16 @@
 #include "platform/kernel/OS.h"
 #include "platform/storage/Entry.h"
 #include "qev/QEVappliInterface.h"
+#include "qev/QEVparser.h"
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 
 class BLooper;
 class BPictureButton;
 class BStatusBar;
 class BStringView;
-class QEVparser;
 class pScene;
 
 // A row of the load window: reads one file on a thread of its own with the
@@ -22,8 +23,7 @@ class pScene;
 // the application or merges it into the world it was dropped on.
 class LoaderItem : public LovItem, public QEVappliInterface {
 public:
-  // Takes the parser.
-  LoaderItem(QEVparser* parser, const entry_ref& ref, pScene* mergeTarget,
+  LoaderItem(std::unique_ptr<QEVparser> parser, const entry_ref& ref, pScene* mergeTarget,
       uint32 resizingMode, uint32 flags);
   virtual ~LoaderItem();
 
@@ -70,8 +70,9 @@ private:
   bool LockWindow();
   static int32 Run(void* item);
   int32 Work();
-  pScene* MergeOrKeep(pScene* scene);
-  void Finish(pScene* scene);
+  // Null after a merge (the scene's contents went into the target).
+  std::unique_ptr<pScene> MergeOrKeep(std::unique_ptr<pScene> scene);
+  void Finish(std::unique_ptr<pScene> scene);
   void DeleteParser();
 
   BStringView* label = nullptr;
@@ -84,7 +85,7 @@ private:
   char timeText[32];
   char rateText[32];
   char barText[48];
-  QEVparser* parser;
+  std::unique_ptr<QEVparser> parser;
   entry_ref ref;
   thread_info threadInfo;
   std::atomic<thread_id> thread{-1};

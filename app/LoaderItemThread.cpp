@@ -10,10 +10,12 @@
 #include "platform/interface/Font.h"
 #include "platform/interface/PictureButton.h"
 #include "platform/interface/StatusBar.h"
+#include "platform/support/Autolock.h"
 #include "qev/QEVparser.h"
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -48,22 +50,20 @@ int32 LoaderItem::Work()
   // before the end, and Stop only aborts it.
   QEVparser* p = Parser();
   int32 result = p->Parse();
-  pScene* scene = MergeOrKeep(static_cast<pScene*>(p->DetachData()));
-  Finish(scene);
+  // The detached scene is the loader's until it is merged or sent.
+  Finish(MergeOrKeep(std::unique_ptr<pScene>(static_cast<pScene*>(p->DetachData()))));
   DeleteParser();
   thread = -1;
   return result;
 }
 
-pScene* LoaderItem::MergeOrKeep(pScene* scene)
+std::unique_ptr<pScene> LoaderItem::MergeOrKeep(std::unique_ptr<pScene> scene)
 {
   if (scene == nullptr)
     return nullptr;
   std::lock_guard<std::mutex> guard(mergeLock);
-  if (mergeTarget != nullptr && mergeTarget->Lock()) {
-    mergeTarget->Merge(scene);
-    delete scene;
-    mergeTarget->Unlock();
+  if (BAutolock lock(mergeTarget); lock.IsLocked()) {
+    mergeTarget->Merge(scene.get());
     mergedInto = mergeTarget;
     return nullptr;
   }
@@ -71,15 +71,17 @@ pScene* LoaderItem::MergeOrKeep(pScene* scene)
   return scene;
 }
 
-void LoaderItem::Finish(pScene* scene)
+void LoaderItem::Finish(std::unique_ptr<pScene> scene)
 {
   BMessage message(SCENE_LOADED);
   message.AddPointer(kSourceField, this);
-  message.AddPointer(kSceneField, scene);
+  message.AddPointer(kSceneField, scene.get());
   message.AddInt64(kSerialField, serial);
-  PendingScenes::Default().Add(scene);
-  if (be_app_messenger.SendMessage(&message) != B_OK && PendingScenes::Default().Take(scene))
-    delete scene;
+  // The scene travels in the message; the application takes it from there.
+  pScene* sent = scene.release();
+  PendingScenes::Default().Add(sent);
+  if (be_app_messenger.SendMessage(&message) != B_OK && PendingScenes::Default().Take(sent))
+    delete sent;
 }
 
 // Tries until it gets the lock, the window is gone, or the loader is told
@@ -111,6 +113,7 @@ int32 LoaderItem::Progress(float done, float total, float seconds)
   std::string bar = FormatBar(loading ? "loading" : "processing", fraction);
   std::string time = loading ? FormatTime(left) : std::string();
   std::string rateShown = FormatRate(rate);
+  // Taken in tries (LockWindow), which BAutolock does not do.
   if (!LockWindow())
     return 0;
   ShowProgress(fraction, loading, bar.c_str(), time.c_str(), rateShown.c_str());

@@ -49,6 +49,7 @@ int SnapshotTaker::Write(BWindow* window)
   platform::headless::Settle(window, kSettleWait);
   status_t status = B_ERROR;
   platform::headless::Image image;
+  // With a time-out, which BAutolock does not take.
   if (BLooper::LockLooper(window, kSettleWait, &status)) {
     image = platform::headless::Capture(window);
     window->Unlock();

@@ -11,6 +11,7 @@
 #include "platform/app/Message.h"
 #include "platform/interface/Picture.h"
 #include "platform/storage/Entry.h"
+#include "platform/support/Autolock.h"
 
 #include <algorithm>
 
@@ -72,13 +73,16 @@ void VelurnAppli::PostStartRefs(const std::vector<entry_ref>& refs, bool merge)
 // The files to merge wait until the first one's world is there.
 void VelurnAppli::ContinueStart()
 {
-  if (mergeRefs.empty() || startRefsPending > 0 || loadWindow == nullptr || !loadWindow->Lock())
+  if (mergeRefs.empty() || startRefsPending > 0)
     return;
-  LoadersRoster* roster = loadWindow->Roster();
-  bool busy = roster != nullptr && roster->CountBusy() > 0;
-  loadWindow->Unlock();
-  if (busy)
-    return;
+  {
+    BAutolock lock(loadWindow);
+    if (!lock.IsLocked())
+      return;
+    LoadersRoster* roster = loadWindow->Roster();
+    if (roster != nullptr && roster->CountBusy() > 0)
+      return;
+  }
   PostStartRefs(mergeRefs, true);
   mergeRefs.clear();
 }
@@ -108,10 +112,8 @@ void VelurnAppli::MessageReceived(BMessage* message)
       AddOnsChanged(message);
       break;
     case SELECT_WORLD:
-      if (mainWindow != nullptr && mainWindow->Lock()) {
+      if (BAutolock lock(mainWindow); lock.IsLocked())
         SelectWorld(worldsRoster->CurrentSelection());
-        mainWindow->Unlock();
-      }
       break;
     case SnapshotTaker::kSnapshotDone:
       FinishSnapshot(message->GetInt32("status", 1));
@@ -143,6 +145,7 @@ bool VelurnAppli::QuitRequested()
     return true;
   // The snapshot thread reads the main window until it is done.
   snapshot.reset();
+  // Quit takes each window's lock with the window, so these are not scoped.
   if (!mainWindow->Lock())
     return false;
   if (!loadWindow->Lock()) {

@@ -11,10 +11,12 @@
 #include "app/WorldItem.h"
 #include "app/WorldsRoster.h"
 #include "platform/app/Message.h"
+#include "platform/support/Autolock.h"
 #include "qev/QEVparser.h"
 #include "qev/QEVtracer.h"
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -24,14 +26,13 @@ const int32 kParserBufferSize = 2048;
 // are expected and stay off the error output.
 bool accepts_file(VelurnAddOn* addOn, const entry_ref& ref)
 {
-  QEVparser* parser = addOn->InstantiateParser()(kParserBufferSize);
+  std::unique_ptr<QEVparser> parser(addOn->InstantiateParser()(kParserBufferSize));
   if (parser == nullptr)
     return false;
   parser->GetTraceOutput()->SetNoOutput();
   parser->GetErrorOutput()->SetNoOutput();
   bool accepted = parser->SetInput(ref, 0) == 0;
   parser->Terminate();
-  delete parser;
   return accepted;
 }
 
@@ -45,11 +46,11 @@ void VelurnAppli::RefsReceived(BMessage* message)
     return;
   pScene* target = nullptr;
   bool merge = false;
-  if (message->FindBool(kMergeModelField, &merge) == B_OK && merge && mainWindow != nullptr
-      && mainWindow->Lock()) {
-    if (WorldItem* world = worldsRoster->WorldAt(worldsRoster->CurrentSelection()))
-      target = world->Scene();
-    mainWindow->Unlock();
+  if (message->FindBool(kMergeModelField, &merge) == B_OK && merge) {
+    if (BAutolock lock(mainWindow); lock.IsLocked()) {
+      if (WorldItem* world = worldsRoster->WorldAt(worldsRoster->CurrentSelection()))
+        target = world->Scene();
+    }
   }
   for (int32 i = count - 1; i >= 0; i--) {
     entry_ref ref;
@@ -70,37 +71,31 @@ void VelurnAppli::OpenRef(const entry_ref& ref, pScene* target)
   if (entry.InitCheck() != B_OK || !entry.Exists() || entry.GetRef(&file) != B_OK
       || !entry.IsFile())
     return;
-  if (mainWindow != nullptr && mainWindow->Lock()) {
-    bool loaded = worldsRoster->HasWorld(file);
-    mainWindow->Unlock();
-    if (loaded) {
-      std::printf("%s is already loaded\n", file.name);
-      return;
-    }
+  bool loaded = false;
+  if (BAutolock lock(mainWindow); lock.IsLocked())
+    loaded = worldsRoster->HasWorld(file);
+  if (loaded) {
+    std::printf("%s is already loaded\n", file.name);
+    return;
   }
-  if (loadWindow != nullptr && loadWindow->Lock()) {
+  bool loading = false;
+  if (BAutolock lock(loadWindow); lock.IsLocked()) {
     LoadersRoster* roster = loadWindow->Roster();
-    bool loading = roster != nullptr && roster->HasLoader(file);
-    loadWindow->Unlock();
-    if (loading) {
-      std::printf("%s is already loading\n", file.name);
-      return;
-    }
+    loading = roster != nullptr && roster->HasLoader(file);
   }
-  LoaderItem* loader = CreateLoader(ref, target);
+  if (loading) {
+    std::printf("%s is already loading\n", file.name);
+    return;
+  }
+  std::unique_ptr<LoaderItem> loader(CreateLoader(ref, target));
   if (loader == nullptr) {
     std::printf("No handler found for '%s' / '%s'\n", ref.name, file.name);
     return;
   }
-  if (loadWindow == nullptr || !loadWindow->Lock()) {
-    delete loader;
-    return;
-  }
-  LoadersRoster* roster = loadWindow->Roster();
-  bool added = roster != nullptr && roster->AddLoader(loader);
-  loadWindow->Unlock();
-  if (!added)
-    delete loader;
+  BAutolock lock(loadWindow);
+  LoadersRoster* roster = lock.IsLocked() ? loadWindow->Roster() : nullptr;
+  if (roster != nullptr && roster->AddLoader(loader.get()))
+    loader.release();  // the roster owns it now
 }
 
 LoaderItem* VelurnAppli::CreateLoader(const entry_ref& ref, pScene* mergeTarget)
@@ -110,14 +105,14 @@ LoaderItem* VelurnAppli::CreateLoader(const entry_ref& ref, pScene* mergeTarget)
   VelurnAddOn* addOn = addOnsRoster->FindHandler(accepts_file, ref);
   if (addOn == nullptr)
     return nullptr;
-  QEVparser* parser = addOn->InstantiateParser()(kParserBufferSize);
+  std::unique_ptr<QEVparser> parser(addOn->InstantiateParser()(kParserBufferSize));
   if (parser == nullptr)
     return nullptr;
-  auto* loader =
-      new LoaderItem(parser, ref, mergeTarget, B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW);
-  loader->HoldImage(addOn->ImageUse());
   parser->GetTraceOutput()->SetNoOutput();
   // Parser messages reach the user through ReportMessage only.
   parser->GetErrorOutput()->SetNoOutput();
+  auto* loader = new LoaderItem(std::move(parser), ref, mergeTarget, B_FOLLOW_LEFT | B_FOLLOW_TOP,
+      B_WILL_DRAW);
+  loader->HoldImage(addOn->ImageUse());
   return loader;
 }

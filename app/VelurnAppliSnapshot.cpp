@@ -9,6 +9,7 @@
 #include "app/WorldItem.h"
 #include "app/WorldsRoster.h"
 #include "platform/app/Message.h"
+#include "platform/support/Autolock.h"
 
 #include <cstdio>
 
@@ -25,15 +26,16 @@ void VelurnAppli::CheckSnapshot()
       || mainWindow == nullptr)
     return;
   int32 busy = 0;
-  if (loadWindow != nullptr && loadWindow->Lock()) {
+  if (BAutolock lock(loadWindow); lock.IsLocked()) {
     if (LoadersRoster* roster = loadWindow->Roster())
       busy = roster->CountBusy();
-    loadWindow->Unlock();
   }
-  if (busy > 0 || !mainWindow->Lock())
+  if (busy > 0)
+    return;
+  BAutolock lock(mainWindow);
+  if (!lock.IsLocked())
     return;
   if (worldsRoster->CountItems() == 0) {
-    mainWindow->Unlock();
     std::fprintf(stderr, "Velurn: nothing could be loaded; no snapshot written to %s\n",
         snapshot->Path());
     FinishSnapshot(1);
@@ -42,7 +44,6 @@ void VelurnAppli::CheckSnapshot()
   int64 frames = openGLView->Frames();
   SelectWorld(FirstFileWorld());
   snapshot->Start(mainWindow, openGLView, frames);
-  mainWindow->Unlock();
 }
 
 // The world of the file given first, else the one selected.

@@ -10,8 +10,10 @@
 #include "app/WorldItem.h"
 #include "app/WorldsRoster.h"
 #include "lib/sorvane/pScene.h"
+#include "platform/support/Autolock.h"
 
 #include <cstdio>
+#include <memory>
 
 void VelurnAppli::SelectWorld(int32 index)
 {
@@ -22,24 +24,24 @@ void VelurnAppli::SelectWorld(int32 index)
 
 void VelurnAppli::DeleteWorld(int32 index)
 {
-  if (mainWindow == nullptr || !mainWindow->Lock())
+  BAutolock lock(mainWindow);
+  if (!lock.IsLocked())
     return;
   // The selection changes in the window's thread: read under its lock.
   int32 selected = worldsRoster->CurrentSelection();
-  if (worldsRoster->WorldAt(index) == nullptr) {
-    mainWindow->Unlock();
+  if (worldsRoster->WorldAt(index) == nullptr)
     return;
-  }
   // Loaders that were to merge into the world make worlds of their own;
   // without the load window there is no telling, and nothing is deleted.
-  if (loadWindow == nullptr || !loadWindow->Lock()) {
-    mainWindow->Unlock();
-    return;
+  std::unique_ptr<WorldItem> world;
+  {
+    BAutolock loadLock(loadWindow);
+    if (!loadLock.IsLocked())
+      return;
+    world.reset(worldsRoster->RemoveWorld(index));
+    if (LoadersRoster* roster = loadWindow->Roster())
+      roster->ForgetMergeTarget(world->Scene());
   }
-  WorldItem* world = worldsRoster->RemoveWorld(index);
-  if (LoadersRoster* roster = loadWindow->Roster())
-    roster->ForgetMergeTarget(world->Scene());
-  loadWindow->Unlock();
   if (index < selected)
     selected--;
   if (selected >= worldsRoster->CountItems())
@@ -50,14 +52,13 @@ void VelurnAppli::DeleteWorld(int32 index)
     SelectWorld(selected);
   std::printf("-- %s\n", world->Text());
   std::fflush(stdout);
-  delete world;
-  mainWindow->Unlock();
+  world.reset();
 }
 
 void VelurnAppli::SceneLoaded(const void* source, pScene* scene, int64 serial)
 {
   bool pending = PendingScenes::Default().Take(scene);
-  LoaderItem* loader = TakeLoader(source, serial);
+  std::unique_ptr<LoaderItem> loader(TakeLoader(source, serial));
   if (loader == nullptr) {
     // The loader is gone (quit, or a second report of it): only the scene
     // is left to dispose of.
@@ -66,10 +67,10 @@ void VelurnAppli::SceneLoaded(const void* source, pScene* scene, int64 serial)
     return;
   }
   if (scene != nullptr)
-    AddWorld(loader, scene);
+    AddWorld(loader.get(), scene);
   else if (loader->MergedInto() != nullptr)
     ShowMerge(loader->MergedInto());
-  delete loader;
+  loader.reset();
   ContinueStart();
   CheckSnapshot();
 }
@@ -77,7 +78,10 @@ void VelurnAppli::SceneLoaded(const void* source, pScene* scene, int64 serial)
 // Removes the loader from its roster when it is still there.
 LoaderItem* VelurnAppli::TakeLoader(const void* source, int64 serial)
 {
-  if (source == nullptr || loadWindow == nullptr || !loadWindow->Lock())
+  if (source == nullptr)
+    return nullptr;
+  BAutolock lock(loadWindow);
+  if (!lock.IsLocked())
     return nullptr;
   LoadersRoster* roster = loadWindow->Roster();
   LoaderItem* loader = roster != nullptr ? roster->FindLoader(source) : nullptr;
@@ -85,30 +89,25 @@ LoaderItem* VelurnAppli::TakeLoader(const void* source, int64 serial)
     loader = nullptr;
   if (loader != nullptr)
     roster->RemoveLoader(loader);
-  loadWindow->Unlock();
   return loader;
 }
 
 // A merge into the world on show appears at once, not at the next key.
 void VelurnAppli::ShowMerge(pScene* target)
 {
-  if (mainWindow == nullptr || !mainWindow->Lock())
-    return;
-  if (openGLView->Scene() == target)
+  BAutolock lock(mainWindow);
+  if (lock.IsLocked() && openGLView->Scene() == target)
     SelectWorld(worldsRoster->CurrentSelection());
-  mainWindow->Unlock();
 }
 
 void VelurnAppli::AddWorld(LoaderItem* loader, pScene* scene)
 {
-  auto* world = new WorldItem(scene, loader->GetRef(), 0, true);
-  bool added = false;
-  if (mainWindow != nullptr && mainWindow->Lock()) {
-    added = worldsRoster->AddWorld(world);
-    if (added && worldsRoster->CountItems() == 1)
-      SelectWorld(0);
-    mainWindow->Unlock();
-  }
-  if (!added)
-    delete world;
+  // The world owns the scene from here.
+  auto world = std::make_unique<WorldItem>(scene, loader->GetRef(), 0, true);
+  BAutolock lock(mainWindow);
+  if (!lock.IsLocked() || !worldsRoster->AddWorld(world.get()))
+    return;
+  world.release();  // the roster owns it now
+  if (worldsRoster->CountItems() == 1)
+    SelectWorld(0);
 }

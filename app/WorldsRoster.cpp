@@ -24,11 +24,9 @@ WorldsRoster::WorldsRoster(BListView* list, const char* name, uint32 bars)
 
 WorldsRoster::~WorldsRoster()
 {
-  while (CountItems() > 0) {
-    WorldItem* item = RemoveWorld(CountItems() - 1);
-    std::printf("- %s\n", item->Text());
-    delete item;
-  }
+  for (int32 i = CountItems() - 1; i >= 0; i--)
+    std::printf("- %s\n", WorldAt(i)->Text());
+  DeleteItems();
 }
 
 bool WorldsRoster::HasWorld(const entry_ref& ref) const

@@ -80,12 +80,10 @@ int main(int argc, char** argv)
   if (int status = open_display(!line.snapshot.empty()); status != kExitOk)
     return status;
 
-  VelurnAppli* app = new VelurnAppli;
+  auto app = std::make_unique<VelurnAppli>();
   app->OpenAtStart(refs, line.merge);
   if (!line.snapshot.empty())
     app->SnapshotTo(line.snapshot.c_str());
   app->Run();
-  int status = app->ExitStatus();
-  delete app;
-  return status;
+  return app->ExitStatus();
 }

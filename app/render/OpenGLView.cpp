@@ -7,6 +7,7 @@
 #include "platform/app/Message.h"
 #include "platform/interface/Control.h"
 #include "platform/interface/Window.h"
+#include "platform/support/Autolock.h"
 
 #include <GL/gl.h>
 
@@ -113,10 +114,8 @@ void OpenGLView::SetScene(pScene* newScene, RenderModes* newModes)
   if (configView != nullptr) {
     configView->SetModes(modes);
     bool transparentFaces = false;
-    if (scene->Lock()) {
+    if (BAutolock lock(scene); lock.IsLocked())
       transparentFaces = scene->HasTransparentFaces();
-      scene->Unlock();
-    }
     if (!transparentFaces)
       configView->DisableTransparent();
   }
@@ -244,22 +243,28 @@ void OpenGLView::WindowActivated(bool active)
 
 void OpenGLView::KeyDown(const char* bytes, int32 numBytes)
 {
-  if (scene == nullptr || numBytes < 1 || !scene->Lock())
+  if (numBytes < 1)
     return;
   bool handled = true;
-  switch (bytes[0]) {
-    case '4': viewSys->RotateV(-rotateSteps.y); break;
-    case '6': viewSys->RotateV(rotateSteps.y); break;
-    case '8': viewSys->RotateU(-rotateSteps.x); break;
-    case '2': viewSys->RotateU(rotateSteps.x); break;
-    case '1': viewSys->RotateN(-rotateSteps.z); break;
-    case '3': viewSys->RotateN(rotateSteps.z); break;
-    case '7': viewSys->Zoom(zoomSteps.z); break;
-    case '9': viewSys->Zoom(-zoomSteps.z); break;
-    case B_ESCAPE: viewSys->SetTo(1.5f * scene->sphere.radius, scene->sphere.center); break;
-    default: handled = false; break;
+  {
+    BAutolock lock(scene);
+    if (!lock.IsLocked())
+      return;
+    // clang-format off
+    switch (bytes[0]) {
+      case '4': viewSys->RotateV(-rotateSteps.y); break;
+      case '6': viewSys->RotateV(rotateSteps.y); break;
+      case '8': viewSys->RotateU(-rotateSteps.x); break;
+      case '2': viewSys->RotateU(rotateSteps.x); break;
+      case '1': viewSys->RotateN(-rotateSteps.z); break;
+      case '3': viewSys->RotateN(rotateSteps.z); break;
+      case '7': viewSys->Zoom(zoomSteps.z); break;
+      case '9': viewSys->Zoom(-zoomSteps.z); break;
+      case B_ESCAPE: viewSys->SetTo(1.5f * scene->sphere.radius, scene->sphere.center); break;
+      default: handled = false; break;
+    }
+    // clang-format on
   }
-  scene->Unlock();
   if (handled)
     RequestRedraw();
 }
