@@ -34,7 +34,7 @@ LoaderItem::LoaderItem(std::unique_ptr<QEVparser> p, const entry_ref& r, pScene*
       mergeTarget(target),
       parser(std::move(p)),
       ref(r),
-      serial(gNextSerial++)
+      fSerial(gNextSerial++)
 {
   SetName(ref.name);
   timeText[0] = '\0';
@@ -48,7 +48,7 @@ LoaderItem::~LoaderItem()
   if (HasThread())
     Stop(true);
   // A thread told to stop without waiting may still be finishing.
-  thread_id running = runner.exchange(-1);
+  thread_id running = fRunner.exchange(-1);
   if (running >= 0)
     wait_for_thread(running, nullptr);
   DeleteParser();
@@ -110,7 +110,7 @@ void LoaderItem::SetButtonPictures(const ButtonPictures::Set& pictures)
 
 void LoaderItem::AttachedToWindow()
 {
-  windowLooper = Window();
+  fWindowLooper = Window();
   statusBar->SetMaxValue(1.0f);
   BView* container = Parent();
   if (auto* roster = dynamic_cast<ListOfViews*>(container ? container->Parent() : nullptr))
@@ -135,24 +135,24 @@ void LoaderItem::Draw(BRect)
 
 bool LoaderItem::Start()
 {
-  std::lock_guard<std::mutex> guard(parserLock);
+  std::lock_guard<std::mutex> guard(fParserLock);
   if (parser == nullptr || HasThread())
     return false;
   if (parser->SetInput(ref, 0) != 0) {
     parser->Terminate();
     parser.reset();
-    image.reset();
-    refused = true;
+    fImage.reset();
+    fRefused = true;
     return false;
   }
   parser->SetAppliInterface(this);
   std::string name = std::string("_") + (ref.name != nullptr ? ref.name : "");
   thread_id spawned = spawn_thread(Run, name.c_str(), B_NORMAL_PRIORITY, this);
   if (spawned < 0) {
-    refused = true;
+    fRefused = true;
     return false;
   }
-  runner = spawned;
+  fRunner = spawned;
   thread = spawned;
   return true;
 }
@@ -191,7 +191,7 @@ status_t LoaderItem::Stop(bool wait)
   thread_id t = thread.load();
   if (t < 0)
     return B_BAD_THREAD_ID;
-  stopping = true;
+  fStopping = true;
   if (Window() != nullptr) {
     playButton->SetValue(0);
     playButton->SetEnabled(false);
@@ -199,11 +199,11 @@ status_t LoaderItem::Stop(bool wait)
     stopButton->SetEnabled(false);
   }
   {
-    std::lock_guard<std::mutex> guard(parserLock);
+    std::lock_guard<std::mutex> guard(fParserLock);
     if (parser != nullptr)
       parser->Abort();
   }
-  if (wait && runner.exchange(-1) >= 0)
+  if (wait && fRunner.exchange(-1) >= 0)
     wait_for_thread(t, nullptr);
   else if (!wait)
     resume_thread(t);
@@ -213,18 +213,18 @@ status_t LoaderItem::Stop(bool wait)
 
 QEVparser* LoaderItem::Parser()
 {
-  std::lock_guard<std::mutex> guard(parserLock);
+  std::lock_guard<std::mutex> guard(fParserLock);
   return parser.get();
 }
 
 void LoaderItem::HoldImage(AddOnImageUse use)
 {
-  image = std::move(use);
+  fImage = std::move(use);
 }
 
 void LoaderItem::ForgetMergeTarget(const pScene* scene)
 {
-  std::lock_guard<std::mutex> guard(mergeLock);
+  std::lock_guard<std::mutex> guard(fMergeLock);
   if (mergeTarget == scene)
     mergeTarget = nullptr;
 }
@@ -232,10 +232,10 @@ void LoaderItem::ForgetMergeTarget(const pScene* scene)
 // The image goes after the parser: the parser's code lives in it.
 void LoaderItem::DeleteParser()
 {
-  std::lock_guard<std::mutex> guard(parserLock);
+  std::lock_guard<std::mutex> guard(fParserLock);
   if (parser != nullptr) {
     parser->Terminate();
     parser.reset();
   }
-  image.reset();
+  fImage.reset();
 }

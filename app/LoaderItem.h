@@ -50,9 +50,9 @@ public:
   entry_ref GetRef() const { return ref; }
   QEVparser* Parser();
   // Still to report its end: not refused by its parser.
-  bool IsBusy() const { return !refused; }
+  bool IsBusy() const { return !fRefused; }
   // Tells apart loaders that reuse the address of a deleted one.
-  int64 Serial() const { return serial; }
+  int64 Serial() const { return fSerial; }
 
   // Keeps the add-on's image loaded for as long as the parser lives.
   void HoldImage(AddOnImageUse use);
@@ -60,7 +60,7 @@ public:
   void ForgetMergeTarget(const pScene* scene);
   // The scene the file went into, once the thread has ended; null when the
   // file made no merge.
-  pScene* MergedInto() const { return mergedInto; }
+  pScene* MergedInto() const { return fMergedInto; }
 
 private:
   void BuildControls();
@@ -92,17 +92,17 @@ private:
 
   // The thread itself, kept until joined; `thread` only says whether the
   // loader still counts as having one.
-  std::atomic<thread_id> runner{-1};
-  std::atomic<bool> stopping{false};
+  std::atomic<thread_id> fRunner{-1};
+  std::atomic<bool> fStopping{false};
   // Guards the parser between the loader thread and Stop, and the merge
   // target between the loader thread and ForgetMergeTarget.
-  std::mutex parserLock;
-  std::mutex mergeLock;
-  BLooper* windowLooper = nullptr;
-  AddOnImageUse image;
-  int64 serial;
-  bigtime_t lastShown = 0;
+  std::mutex fParserLock;
+  std::mutex fMergeLock;
+  BLooper* fWindowLooper = nullptr;
+  AddOnImageUse fImage;
+  int64 fSerial;
+  bigtime_t fLastShown = 0;
   // The parser did not take the file: the row waits to be dismissed.
-  bool refused = false;
-  pScene* mergedInto = nullptr;
+  bool fRefused = false;
+  pScene* fMergedInto = nullptr;
 };

@@ -44,7 +44,7 @@ int32 LoaderItem::Work()
 {
   if (LockWindow()) {
     playButton->SetEnabled(true);
-    windowLooper->Unlock();
+    fWindowLooper->Unlock();
   }
   // The parser stays while the thread runs: only this thread deletes it
   // before the end, and Stop only aborts it.
@@ -61,10 +61,10 @@ std::unique_ptr<pScene> LoaderItem::MergeOrKeep(std::unique_ptr<pScene> scene)
 {
   if (scene == nullptr)
     return nullptr;
-  std::lock_guard<std::mutex> guard(mergeLock);
+  std::lock_guard<std::mutex> guard(fMergeLock);
   if (BAutolock lock(mergeTarget); lock.IsLocked()) {
     mergeTarget->Merge(scene.get());
-    mergedInto = mergeTarget;
+    fMergedInto = mergeTarget;
     return nullptr;
   }
   scene->SetDefaultView();
@@ -76,7 +76,7 @@ void LoaderItem::Finish(std::unique_ptr<pScene> scene)
   BMessage message(SCENE_LOADED);
   message.AddPointer(kSourceField, this);
   message.AddPointer(kSceneField, scene.get());
-  message.AddInt64(kSerialField, serial);
+  message.AddInt64(kSerialField, fSerial);
   // The scene travels in the message; the application takes it from there.
   pScene* sent = scene.release();
   PendingScenes::Default().Add(sent);
@@ -88,12 +88,12 @@ void LoaderItem::Finish(std::unique_ptr<pScene> scene)
 // to stop. Waiting is a safe point: a pause asked meanwhile holds here.
 bool LoaderItem::LockWindow()
 {
-  while (windowLooper != nullptr) {
+  while (fWindowLooper != nullptr) {
     thread_safe_point();
     status_t status;
-    if (BLooper::LockLooper(windowLooper, kLockTry, &status))
+    if (BLooper::LockLooper(fWindowLooper, kLockTry, &status))
       return true;
-    if (status != B_TIMED_OUT || stopping.load())
+    if (status != B_TIMED_OUT || fStopping.load())
       return false;
   }
   return false;
@@ -105,9 +105,9 @@ int32 LoaderItem::Progress(float done, float total, float seconds)
   bool loading = loadingPhase;
   float fraction = total > 0 ? done / total : 1.0f;
   bigtime_t now = system_time();
-  if (!loading && fraction != 0 && fraction < 1 && now - lastShown < kProcessingRedraw)
+  if (!loading && fraction != 0 && fraction < 1 && now - fLastShown < kProcessingRedraw)
     return 0;
-  lastShown = now;
+  fLastShown = now;
   float rate = seconds > 0 ? done / seconds : 0.0f;
   float left = rate > 0 ? total * (1 - fraction) / rate : 0.0f;
   std::string bar = FormatBar(loading ? "loading" : "processing", fraction);
@@ -117,7 +117,7 @@ int32 LoaderItem::Progress(float done, float total, float seconds)
   if (!LockWindow())
     return 0;
   ShowProgress(fraction, loading, bar.c_str(), time.c_str(), rateShown.c_str());
-  windowLooper->Unlock();
+  fWindowLooper->Unlock();
   return 0;
 }
 

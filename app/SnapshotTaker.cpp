@@ -16,18 +16,18 @@ const bigtime_t kSettleWait = 10000000;
 
 }  // namespace
 
-SnapshotTaker::SnapshotTaker(const char* p) : path(p) {}
+SnapshotTaker::SnapshotTaker(const char* p) : fPath(p) {}
 
 SnapshotTaker::~SnapshotTaker()
 {
-  if (thread.joinable())
-    thread.join();
+  if (fThread.joinable())
+    fThread.join();
 }
 
 void SnapshotTaker::Start(BWindow* window, FrameCountingView* view, int64 frames)
 {
-  started = true;
-  thread = std::thread([this, window, view, frames] { Run(window, view, frames); });
+  fStarted = true;
+  fThread = std::thread([this, window, view, frames] { Run(window, view, frames); });
 }
 
 void SnapshotTaker::Run(BWindow* window, FrameCountingView* view, int64 frames)
@@ -54,9 +54,9 @@ int SnapshotTaker::Write(BWindow* window)
     image = platform::headless::Capture(window);
     window->Unlock();
   }
-  status = image.width > 0 ? image.SavePNG(path.c_str()) : B_ERROR;
+  status = image.width > 0 ? image.SavePNG(fPath.c_str()) : B_ERROR;
   if (status != B_OK) {
-    std::fprintf(stderr, "Velurn: cannot write the snapshot %s: %s\n", path.c_str(),
+    std::fprintf(stderr, "Velurn: cannot write the snapshot %s: %s\n", fPath.c_str(),
         status_text(status));
     return 1;
   }

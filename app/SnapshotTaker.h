@@ -23,14 +23,14 @@ public:
   // With the window locked, after the world was shown: waits for a frame
   // drawn after `frames`.
   void Start(BWindow* window, FrameCountingView* view, int64 frames);
-  bool Started() const { return started; }
-  const char* Path() const { return path.c_str(); }
+  bool Started() const { return fStarted; }
+  const char* Path() const { return fPath.c_str(); }
 
 private:
   void Run(BWindow* window, FrameCountingView* view, int64 frames);
   int Write(BWindow* window);
 
-  std::string path;
-  std::thread thread;
-  bool started = false;
+  std::string fPath;
+  std::thread fThread;
+  bool fStarted = false;
 };

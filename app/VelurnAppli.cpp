@@ -46,16 +46,16 @@ void VelurnAppli::SetAppDirectory(const char* path)
 
 void VelurnAppli::OpenAtStart(const std::vector<entry_ref>& refs, bool merge)
 {
-  startRefs = refs;
-  mergeRefs.clear();
+  fStartRefs = refs;
+  fMergeRefs.clear();
   if (!refs.empty()) {
     BEntry first(&refs[0], true);
-    if (first.GetRef(&firstRef) != B_OK)
-      firstRef = refs[0];
+    if (first.GetRef(&fFirstRef) != B_OK)
+      fFirstRef = refs[0];
   }
   if (merge && refs.size() > 1) {
-    startRefs.assign(refs.begin(), refs.begin() + 1);
-    mergeRefs.assign(refs.begin() + 1, refs.end());
+    fStartRefs.assign(refs.begin(), refs.begin() + 1);
+    fMergeRefs.assign(refs.begin() + 1, refs.end());
   }
 }
 
@@ -67,13 +67,13 @@ void VelurnAppli::PostStartRefs(const std::vector<entry_ref>& refs, bool merge)
   message.AddBool(kMergeModelField, merge);
   message.AddBool(kStartField, true);
   if (PostMessage(&message) == B_OK)
-    startRefsPending++;
+    fStartRefsPending++;
 }
 
 // The files to merge wait until the first one's world is there.
 void VelurnAppli::ContinueStart()
 {
-  if (mergeRefs.empty() || startRefsPending > 0)
+  if (fMergeRefs.empty() || fStartRefsPending > 0)
     return;
   {
     BAutolock lock(loadWindow);
@@ -83,20 +83,20 @@ void VelurnAppli::ContinueStart()
     if (roster != nullptr && roster->CountBusy() > 0)
       return;
   }
-  PostStartRefs(mergeRefs, true);
-  mergeRefs.clear();
+  PostStartRefs(fMergeRefs, true);
+  fMergeRefs.clear();
 }
 
 void VelurnAppli::ReadyToRun()
 {
-  addOnsDir.SetTo(appDir.Path(), "add-ons");
-  BEntry entry(addOnsDir.Path());
-  entry.GetNodeRef(&addOnsNode);
-  addOnsRoster->ScanDirectory(addOnsDir.Path(), AddOnsRoster::MakeVelurnAddOn);
+  fAddOnsDir.SetTo(appDir.Path(), "add-ons");
+  BEntry entry(fAddOnsDir.Path());
+  entry.GetNodeRef(&fAddOnsNode);
+  addOnsRoster->ScanDirectory(fAddOnsDir.Path(), AddOnsRoster::MakeVelurnAddOn);
   std::fflush(stdout);
-  if (!startRefs.empty())
-    PostStartRefs(startRefs, false);
-  startRefs.clear();
+  if (!fStartRefs.empty())
+    PostStartRefs(fStartRefs, false);
+  fStartRefs.clear();
   CheckSnapshot();
 }
 
@@ -144,7 +144,7 @@ bool VelurnAppli::QuitRequested()
   if (mainWindow == nullptr)
     return true;
   // The snapshot thread reads the main window until it is done.
-  snapshot.reset();
+  fSnapshot.reset();
   // Quit takes each window's lock with the window, so these are not scoped.
   if (!mainWindow->Lock())
     return false;

@@ -45,7 +45,7 @@ public:
   // Writes the main window to a PNG once everything is loaded and drawn,
   // then quits; ExitStatus tells how it went.
   void SnapshotTo(const char* path);
-  int ExitStatus() const { return exitStatus; }
+  int ExitStatus() const { return fExitStatus; }
   // Tests run the viewer beside add-ons of their own; before Run.
   void SetAppDirectory(const char* path);
 
@@ -81,14 +81,14 @@ private:
   ButtonPictures::Set buttonPictures;
   FrameCountingView* openGLView = nullptr;
 
-  BPath addOnsDir;
-  node_ref addOnsNode;
-  std::vector<entry_ref> startRefs;
-  std::vector<entry_ref> mergeRefs;
+  BPath fAddOnsDir;
+  node_ref fAddOnsNode;
+  std::vector<entry_ref> fStartRefs;
+  std::vector<entry_ref> fMergeRefs;
   // The file given first: the world a snapshot shows.
-  entry_ref firstRef;
+  entry_ref fFirstRef;
   // Messages of command-line files posted but not handled yet.
-  int32 startRefsPending = 0;
-  std::unique_ptr<SnapshotTaker> snapshot;
-  int exitStatus = 0;
+  int32 fStartRefsPending = 0;
+  std::unique_ptr<SnapshotTaker> fSnapshot;
+  int fExitStatus = 0;
 };

@@ -40,8 +40,8 @@ entry_ref VelurnAppli::AddOnsRef(BMessage* message, const char* directoryField) 
   message->FindInt64(directoryField, &directory);
   message->FindString("name", &name);
   entry_ref ref(dev_t(device), ino_t(directory), name);
-  if (node_ref(dev_t(device), ino_t(directory)) == addOnsNode)
-    ref.set_directory_path(addOnsDir.Path());
+  if (node_ref(dev_t(device), ino_t(directory)) == fAddOnsNode)
+    ref.set_directory_path(fAddOnsDir.Path());
   return ref;
 }
 

@@ -59,7 +59,7 @@ void VelurnAppli::RefsReceived(BMessage* message)
   }
   std::fflush(stdout);
   if (message->GetBool(kStartField, false))
-    startRefsPending--;
+    fStartRefsPending--;
   ContinueStart();
   CheckSnapshot();
 }

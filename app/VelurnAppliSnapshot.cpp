@@ -15,14 +15,14 @@
 
 void VelurnAppli::SnapshotTo(const char* path)
 {
-  snapshot = std::make_unique<SnapshotTaker>(path);
+  fSnapshot = std::make_unique<SnapshotTaker>(path);
 }
 
 // Once nothing is left to read: the selected world is shown again, so that
 // the next frame of the render thread is its picture.
 void VelurnAppli::CheckSnapshot()
 {
-  if (!snapshot || snapshot->Started() || startRefsPending > 0 || !mergeRefs.empty()
+  if (!fSnapshot || fSnapshot->Started() || fStartRefsPending > 0 || !fMergeRefs.empty()
       || mainWindow == nullptr)
     return;
   int32 busy = 0;
@@ -37,20 +37,20 @@ void VelurnAppli::CheckSnapshot()
     return;
   if (worldsRoster->CountItems() == 0) {
     std::fprintf(stderr, "Velurn: nothing could be loaded; no snapshot written to %s\n",
-        snapshot->Path());
+        fSnapshot->Path());
     FinishSnapshot(1);
     return;
   }
   int64 frames = openGLView->Frames();
   SelectWorld(FirstFileWorld());
-  snapshot->Start(mainWindow, openGLView, frames);
+  fSnapshot->Start(mainWindow, openGLView, frames);
 }
 
 // The world of the file given first, else the one selected.
 int32 VelurnAppli::FirstFileWorld() const
 {
   for (int32 i = 0; i < worldsRoster->CountItems(); i++) {
-    if (worldsRoster->WorldAt(i)->GetRef() == firstRef)
+    if (worldsRoster->WorldAt(i)->GetRef() == fFirstRef)
       return i;
   }
   int32 selected = worldsRoster->CurrentSelection();
@@ -59,6 +59,6 @@ int32 VelurnAppli::FirstFileWorld() const
 
 void VelurnAppli::FinishSnapshot(int status)
 {
-  exitStatus = status;
+  fExitStatus = status;
   PostMessage(B_QUIT_REQUESTED);
 }

@@ -44,9 +44,9 @@ OpenGLView::OpenGLView(BRect frame, const char* name, uint32 resizingMode, uint3
     : BGLView(frame, name, resizingMode, flags, glOptions),
       maxLights(0),
       glVendor(""),
-      glRenderer(""),
-      glVersion(""),
-      glExtensions(""),
+      fGlRenderer(""),
+      fGlVersion(""),
+      fGlExtensions(""),
       defaultBackground(0, 0, 0),
       defaultAmbient(0.3f, 0.3f, 0.3f),
       clearColour(&defaultBackground),
@@ -62,7 +62,7 @@ OpenGLView::OpenGLView(BRect frame, const char* name, uint32 resizingMode, uint3
       renderSem(create_sem(0, "render sem")),
       quitSem(create_sem(1, "quit sem")),
       quitting(false),
-      passWindow(nullptr)
+      fPassWindow(nullptr)
 {
   keep_freed_heap();
   LockGL();
@@ -70,9 +70,9 @@ OpenGLView::OpenGLView(BRect frame, const char* name, uint32 resizingMode, uint3
   glGetIntegerv(GL_MAX_LIGHTS, &lights);
   maxLights = lights;
   glVendor = gl_string(GL_VENDOR);
-  glRenderer = gl_string(GL_RENDERER);
-  glVersion = gl_string(GL_VERSION);
-  glExtensions = gl_string(GL_EXTENSIONS);
+  fGlRenderer = gl_string(GL_RENDERER);
+  fGlVersion = gl_string(GL_VERSION);
+  fGlExtensions = gl_string(GL_EXTENSIONS);
   UnlockGL();
 }
 
@@ -80,7 +80,7 @@ OpenGLView::~OpenGLView()
 {
   StopRenderThread();
   LockGL();
-  geometry.Clear();
+  fGeometry.Clear();
   UnlockGL();
   delete_sem(renderSem);
   delete_sem(quitSem);
@@ -95,7 +95,7 @@ void OpenGLView::SetScene(pScene* newScene, RenderModes* newModes)
 {
   if (newScene != scene) {
     LockGL();
-    geometry.Clear();
+    fGeometry.Clear();
     UnlockGL();
   }
   scene = newScene;
@@ -200,7 +200,7 @@ void OpenGLView::AttachedToWindow()
   UnlockGL();
   SwapBuffers();
   quitting = false;
-  passWindow = Window();
+  fPassWindow = Window();
   renderThread = spawn_thread(RenderLoop, "renderer", B_NORMAL_PRIORITY, this);
   if (renderThread >= 0)
     resume_thread(renderThread);
@@ -321,7 +321,7 @@ void OpenGLView::RenderPass()
   ApplyRenderModes();
   Draw(Bounds());
   UnlockGL();
-  passWindow->Unlock();
+  fPassWindow->Unlock();
 }
 
 // The window may be busy detaching this view, waiting for the pass: give up
@@ -330,10 +330,10 @@ bool OpenGLView::LockWindowForPass()
 {
   while (!quitting) {
     status_t status;
-    if (BLooper::LockLooper(passWindow, kWindowLockRetry, &status)) {
+    if (BLooper::LockLooper(fPassWindow, kWindowLockRetry, &status)) {
       if (!quitting)
         return true;
-      passWindow->Unlock();
+      fPassWindow->Unlock();
       return false;
     }
     if (status != B_TIMED_OUT && status != B_WOULD_BLOCK)

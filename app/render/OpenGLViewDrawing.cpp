@@ -204,7 +204,7 @@ void OpenGLView::DrawDots(int32 index)
 {
   if (scene->objects[index] == nullptr)
     return;
-  ObjectGeometry& object = geometry.Find(*scene, index);
+  ObjectGeometry& object = fGeometry.Find(*scene, index);
   glPushMatrix();
   GLboolean lit = glIsEnabled(GL_LIGHTING);
   if (lit)
@@ -223,7 +223,7 @@ void OpenGLView::DrawObject(int32 index, FacePass pass)
   const pObject* source = scene->objects[index];
   if (source == nullptr)
     return;
-  ObjectGeometry& object = geometry.Find(*scene, index);
+  ObjectGeometry& object = fGeometry.Find(*scene, index);
   glPushMatrix();
   object.DrawDotsAndLines();
   bool blended = pass == FacePass::kTransparent && object.HasFaces(pass);
