@@ -2,7 +2,7 @@
 
 #include "app/ButtonPictures.h"
 #include "platform/app/Application.h"
-#include "platform/interface/Rect.h"
+#include "platform/graphics/Rect.h"
 #include "platform/storage/Node.h"
 #include "platform/storage/Path.h"
 

@@ -1,4 +1,4 @@
-# libplatform-ui: the GUI kits (app, interface, opengl, display).
+# libplatform-ui: the GUI kits (graphics, app, display, interface, opengl).
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(VELURN_UI REQUIRED IMPORTED_TARGET sdl2 egl gl glu freetype2 fontconfig libpng)
 pkg_check_modules(VELURN_X11 IMPORTED_TARGET x11)
@@ -6,6 +6,7 @@ pkg_check_modules(VELURN_X11 IMPORTED_TARGET x11)
 # The widgets live beside the core classes in interface/ and join by glob.
 file(GLOB _platform_ui_sources CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_LIST_DIR}/app/*.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/graphics/*.cpp
   ${CMAKE_CURRENT_LIST_DIR}/interface/*.cpp
   ${CMAKE_CURRENT_LIST_DIR}/opengl/*.cpp
   ${CMAKE_CURRENT_LIST_DIR}/display/*.cpp)

@@ -5,7 +5,7 @@
 #include "platform/display/Display.h"
 #include "platform/display/DisplayBackend.h"
 #include "platform/display/Events.h"
-#include "platform/display/Modifiers.h"
+#include "platform/graphics/Modifiers.h"
 #include "platform/display/Painter.h"
 #include "platform/display/SdlBackend.h"
 #include "platform/display/Surface.h"

@@ -1,7 +1,7 @@
 #include "platform/display/SdlBackend.h"
 
 #include "platform/display/Events.h"
-#include "platform/display/Modifiers.h"
+#include "platform/graphics/Modifiers.h"
 #include "platform/display/Surface.h"
 #include "platform/storage/Entry.h"
 

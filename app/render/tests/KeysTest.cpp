@@ -1,7 +1,7 @@
 #include "RenderTesting.h"
 
 #include "lib/sorvane/pViewSys.h"
-#include "platform/interface/InterfaceDefs.h"
+#include "platform/graphics/InterfaceDefs.h"
 
 #include <functional>
 
