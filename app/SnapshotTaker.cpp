@@ -3,7 +3,7 @@
 #include "app/FrameCountingView.h"
 #include "platform/app/Application.h"
 #include "platform/app/Message.h"
-#include "platform/display/Headless.h"
+#include "platform/headless/Headless.h"
 #include "platform/interface/Window.h"
 
 #include <cstdio>

@@ -3,7 +3,7 @@
 #include "platform/app/Looper.h"
 #include "platform/app/Message.h"
 #include "platform/display/Display.h"
-#include "platform/display/Headless.h"
+#include "platform/headless/Headless.h"
 #include "platform/interface/View.h"
 #include "platform/interface/Window.h"
 #include "platform/opengl/GLView.h"

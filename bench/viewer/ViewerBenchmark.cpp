@@ -9,7 +9,7 @@
 #include "bench/nff/NffFiles.h"
 #include "platform/app/Message.h"
 #include "platform/display/Display.h"
-#include "platform/display/Headless.h"
+#include "platform/headless/Headless.h"
 #include "platform/interface/StatusBar.h"
 
 #include <benchmark/benchmark.h>

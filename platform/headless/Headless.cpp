@@ -1,4 +1,4 @@
-#include "platform/display/Headless.h"
+#include "platform/headless/Headless.h"
 
 #include "platform/app/LooperRegistry.h"
 #include "platform/app/Message.h"
