@@ -6,7 +6,6 @@
 #include "app/render/RenderModes.h"
 #include "lib/sorvane/Sorvane.h"
 #include "platform/app/Application.h"
-#include "platform/display/Display.h"
 #include "platform/interface/Window.h"
 
 #include <benchmark/benchmark.h>
@@ -240,12 +239,3 @@ void BurstOf100Requests(benchmark::State& state)
 BENCHMARK(BurstOf100Requests)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-  platform::select_display("headless");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -8,7 +8,6 @@
 #include "app/WorldsRoster.h"
 #include "bench/nff/NffFiles.h"
 #include "platform/app/Message.h"
-#include "platform/display/Display.h"
 #include "platform/headless/Headless.h"
 #include "platform/interface/StatusBar.h"
 
@@ -115,12 +114,3 @@ void BM_LoadFiftyMegabytes(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_LoadFiftyMegabytes)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-
-int main(int argc, char** argv)
-{
-  platform::select_display("headless");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
