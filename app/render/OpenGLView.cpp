@@ -21,6 +21,18 @@ const float kPi = 3.14159265358979f;
 // again whether the view is leaving it.
 const bigtime_t kWindowLockRetry = 20000;
 
+// The GL context, current on this thread until the end of the scope.
+class ContextLock {
+public:
+  explicit ContextLock(BGLView* view) : fView(view) { fView->LockGL(); }
+  ~ContextLock() { fView->UnlockGL(); }
+  ContextLock(const ContextLock&) = delete;
+  ContextLock& operator=(const ContextLock&) = delete;
+
+private:
+  BGLView* fView;
+};
+
 const char* gl_string(GLenum name)
 {
   const char* s = reinterpret_cast<const char*>(glGetString(name));
@@ -65,7 +77,7 @@ OpenGLView::OpenGLView(BRect frame, const char* name, uint32 resizingMode, uint3
       fPassWindow(nullptr)
 {
   keep_freed_heap();
-  LockGL();
+  ContextLock context(this);
   GLint lights = 0;
   glGetIntegerv(GL_MAX_LIGHTS, &lights);
   maxLights = lights;
@@ -73,15 +85,15 @@ OpenGLView::OpenGLView(BRect frame, const char* name, uint32 resizingMode, uint3
   fGlRenderer = gl_string(GL_RENDERER);
   fGlVersion = gl_string(GL_VERSION);
   fGlExtensions = gl_string(GL_EXTENSIONS);
-  UnlockGL();
 }
 
 OpenGLView::~OpenGLView()
 {
   StopRenderThread();
-  LockGL();
-  fGeometry.Clear();
-  UnlockGL();
+  {
+    ContextLock context(this);
+    fGeometry.Clear();
+  }
   delete_sem(renderSem);
   delete_sem(quitSem);
 }
@@ -94,9 +106,8 @@ void OpenGLView::SetConfigView(OpenGLConfigView* view)
 void OpenGLView::SetScene(pScene* newScene, RenderModes* newModes)
 {
   if (newScene != scene) {
-    LockGL();
+    ContextLock context(this);
     fGeometry.Clear();
-    UnlockGL();
   }
   scene = newScene;
   modes = newModes;
@@ -104,10 +115,9 @@ void OpenGLView::SetScene(pScene* newScene, RenderModes* newModes)
     if (configView != nullptr)
       configView->SetModes(modes);
     clearColour = &defaultBackground;
-    LockGL();
+    ContextLock context(this);
     ClearBuffers();
     SwapBuffers();
-    UnlockGL();
     return;
   }
   viewSys = &scene->view;
@@ -122,9 +132,10 @@ void OpenGLView::SetScene(pScene* newScene, RenderModes* newModes)
   if (modes != nullptr)
     modes->Invalidate();
   clearColour = &scene->background;
-  LockGL();
-  SetupLights();
-  UnlockGL();
+  {
+    ContextLock context(this);
+    SetupLights();
+  }
   RequestRedraw();
   MakeFocus(true);
 }
@@ -188,16 +199,17 @@ void OpenGLView::EnableLightingOptions(bool enabled)
 void OpenGLView::AttachedToWindow()
 {
   BGLView::AttachedToWindow();
-  LockGL();
-  ClearBuffers();
-  glViewport(0, 0, Bounds().IntegerWidth() + 1, Bounds().IntegerHeight() + 1);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glEnableClientState(GL_NORMAL_ARRAY);
-  glEnableClientState(GL_VERTEX_ARRAY);
-  UnlockGL();
+  {
+    ContextLock context(this);
+    ClearBuffers();
+    glViewport(0, 0, Bounds().IntegerWidth() + 1, Bounds().IntegerHeight() + 1);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glEnableClientState(GL_VERTEX_ARRAY);
+  }
   SwapBuffers();
   quitting = false;
   fPassWindow = Window();
@@ -228,12 +240,11 @@ void OpenGLView::StopRenderThread()
 
 void OpenGLView::Draw(BRect)
 {
-  LockGL();
+  ContextLock context(this);
   ClearBuffers();
   if (scene != nullptr)
     RenderScene();
   SwapBuffers();
-  UnlockGL();
 }
 
 void OpenGLView::WindowActivated(bool active)
@@ -271,18 +282,19 @@ void OpenGLView::KeyDown(const char* bytes, int32 numBytes)
 
 void OpenGLView::FrameResized(float width, float height)
 {
-  LockGL();
-  BGLView::FrameResized(width, height);
-  BRect bounds = Bounds();
-  heightToWidth = bounds.Height() / bounds.Width();
-  glViewport(0, 0, int32(bounds.Width()) + 1, int32(bounds.Height()) + 1);
-  ClearBuffers();
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  SetProjection(1.0f);
-  if (scene != nullptr)
-    RenderScene();
-  UnlockGL();
+  {
+    ContextLock context(this);
+    BGLView::FrameResized(width, height);
+    BRect bounds = Bounds();
+    heightToWidth = bounds.Height() / bounds.Width();
+    glViewport(0, 0, int32(bounds.Width()) + 1, int32(bounds.Height()) + 1);
+    ClearBuffers();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    SetProjection(1.0f);
+    if (scene != nullptr)
+      RenderScene();
+  }
   SwapBuffers();
 }
 
@@ -317,10 +329,12 @@ void OpenGLView::RenderPass()
     acquire_sem_etc(renderSem, pending, 0, 0);
   if (!locked)
     return;
-  LockGL();
-  ApplyRenderModes();
-  Draw(Bounds());
-  UnlockGL();
+  {
+    ContextLock context(this);
+    ApplyRenderModes();
+    Draw(Bounds());
+  }
+  // Taken by LockWindowForPass, in tries that look for the view's leaving.
   fPassWindow->Unlock();
 }
 
