@@ -42,6 +42,7 @@ int32 LoaderItem::Run(void* item)
 
 int32 LoaderItem::Work()
 {
+  // LockWindow takes the lock in tries, which BAutolock does not do.
   if (LockWindow()) {
     playButton->SetEnabled(true);
     fWindowLooper->Unlock();
@@ -113,7 +114,6 @@ int32 LoaderItem::Progress(float done, float total, float seconds)
   std::string bar = FormatBar(loading ? "loading" : "processing", fraction);
   std::string time = loading ? FormatTime(left) : std::string();
   std::string rateShown = FormatRate(rate);
-  // Taken in tries (LockWindow), which BAutolock does not do.
   if (!LockWindow())
     return 0;
   ShowProgress(fraction, loading, bar.c_str(), time.c_str(), rateShown.c_str());

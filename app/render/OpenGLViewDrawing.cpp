@@ -7,6 +7,7 @@
 #include "lib/sorvane/pScene.h"
 #include "lib/sorvane/pDirectionalLight.h"
 #include "lib/sorvane/pSpotlight.h"
+#include "platform/support/Autolock.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -93,14 +94,13 @@ void OpenGLView::ApplyLighting()
   glLightModelf(GL_LIGHT_MODEL_LOCAL_VIEWER,
       (modes->lighting & RenderModes::kLocalViewer) ? 1.0f : 0.0f);
   glLightModelf(GL_LIGHT_MODEL_TWO_SIDE, (modes->lighting & RenderModes::kTwoSides) ? 1.0f : 0.0f);
-  if (scene->Lock()) {
+  if (BAutolock lock(scene); lock.IsLocked()) {
     int32 count = std::min(maxLights, scene->lights.CountItems());
     for (int32 i = 0; i < count; i++) {
       pLight* light = scene->lights[i];
       if (light != nullptr && light->IsOn())
         glEnable(GL_LIGHT0 + i);
     }
-    scene->Unlock();
   }
   glEnable(GL_LIGHTING);
 }
@@ -130,7 +130,8 @@ void OpenGLView::SetupLights()
 {
   for (int32 i = 0; i < maxLights; i++)
     glDisable(GL_LIGHT0 + i);
-  if (!scene->Lock())
+  BAutolock lock(scene);
+  if (!lock.IsLocked())
     return;
   GLfloat ambient[4] = {scene->ambientLight.r, scene->ambientLight.g, scene->ambientLight.b, 1.0f};
   glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
@@ -140,7 +141,6 @@ void OpenGLView::SetupLights()
     if (l != nullptr)
       SetupLight(GL_LIGHT0 + i, *l);
   }
-  scene->Unlock();
 }
 
 void OpenGLView::SetupLight(uint32 light, const pLight& l)
@@ -174,7 +174,10 @@ void OpenGLView::SetupLight(uint32 light, const pLight& l)
 // All opaque faces of the scene are drawn before any transparent one.
 void OpenGLView::RenderScene()
 {
-  if (scene == nullptr || modes == nullptr || !scene->Lock())
+  if (modes == nullptr)
+    return;
+  BAutolock lock(scene);
+  if (!lock.IsLocked())
     return;
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
@@ -196,7 +199,6 @@ void OpenGLView::RenderScene()
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
   glPopMatrix();
-  scene->Unlock();
 }
 
 // White whatever the materials: lighting is held off for the points.
