@@ -24,13 +24,13 @@ function(velurn_add_addon_module target)
   target_link_libraries(${target} PRIVATE addon-contract ${ARG_LIBRARIES} qev platform)
 endfunction()
 
-# velurn_add_reader(<fmt> SOURCES ...): the reader add-on <fmt>-reader in
-# build/bin/add-ons/.
+# velurn_add_reader(<fmt> SOURCES ... [LIBRARIES ...]): the reader add-on
+# <fmt>-reader in build/bin/add-ons/.
 function(velurn_add_reader fmt)
-  cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
-  set(_libraries "")
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+  set(_libraries ${ARG_LIBRARIES})
   if(TARGET Sorvane)
-    set(_libraries Sorvane)
+    list(APPEND _libraries Sorvane)
   endif()
   velurn_add_addon_module(${fmt}-reader
     OUTPUT_DIRECTORY ${VELURN_ADDON_DIR}

@@ -1,6 +1,6 @@
 #include "addons/3d2/Parser3d2.h"
 
-#include "addons/lwob/ObjectLists.h"
+#include "addons/iff/ObjectLists.h"
 
 #include <algorithm>
 #include <string>

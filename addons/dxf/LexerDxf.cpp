@@ -63,12 +63,24 @@ int32 LexerDxf::_NextToken()
   }
   ReadGroupCode();
   SkipLine();
-  ReadValueLine();
-  return ClassifyValue();
+  return ReadValue();
 }
 
 void LexerDxf::ReadGroupCode()
 {
+  // Nearly every code is a few digits alone on its line: taken here, the
+  // rest goes through the number scanner and its errors.
+  long code = 0;
+  int digits = 0;
+  for (int c = CurrentChar(); digits < 6 && IsDigit(char(c)); c = CharAt(++digits))
+    code = code * 10 + (c - '0');
+  int after = CharAt(digits);
+  if (digits > 0 && (after < 0 || after == '\n' || after == '\r' || after == ' ')) {
+    for (int i = 0; i < digits; i++)
+      Skip();
+    fGroupCode = code;
+    return;
+  }
   int c = CurrentChar();
   int32 token;
   if (IsDigit(char(c)) || c == '.') {
@@ -89,17 +101,62 @@ void LexerDxf::ReadGroupCode()
 }
 
 // The value line without its line end, which the next group's blank skip
-// takes: errors about this group then name the line of its value.
-void LexerDxf::ReadValueLine()
+// takes: errors about this group then name the line of its value. A number
+// is converted as it is scanned; only a line that is no plain number is
+// taken whole and classified character by character.
+int32 LexerDxf::ReadValue()
 {
   for (int c = CurrentChar(); c >= 0 && c != '\n' && GetCharCode(c) == QEV_CLASS_BLANK;
        c = CurrentChar())
     Skip();
-  for (int c = CurrentChar(); c >= 0 && c != '\n'; c = CurrentChar())
-    Fwd();
+  if (StartsNumber()) {
+    if (CurrentChar() == '-')
+      Fwd();
+    LexNumber();
+    if (AtValueEnd() && (GetLiteralType() == QEV_LITERAL_INTEGER || HasFloatMark()))
+      return DXF_NUMBER;
+  }
+  QEVtextMark start = GetMark();
+  ReadLine();
+  QEVtextMark end = GetMark();
+  if (end.line != start.line)
+    SetMark({end.position - 1, start.line});
   QEVlexemeBuffer* value = GetLexemeBuffer();
   if (value->Length() > 0 && value->Data()[value->Length() - 1] == '\r')
     value->Truncate(value->Length() - 1);
+  return ClassifyValue();
+}
+
+// A digit, or a point or a minus sign before one.
+bool LexerDxf::StartsNumber() const
+{
+  int ahead = CurrentChar() == '-' ? 1 : 0;
+  int c = CharAt(ahead);
+  return IsDigit(char(c)) || (c == '.' && IsDigit(char(CharAt(ahead + 1))));
+}
+
+// The number ran to the line's end (a carriage return before it taken).
+bool LexerDxf::AtValueEnd()
+{
+  int c = CurrentChar();
+  if (c == '\r' && (CharAt(1) == '\n' || CharAt(1) < 0)) {
+    Skip();
+    c = CurrentChar();
+  }
+  return c < 0 || c == '\n';
+}
+
+// Digits too many for an integer read as floating by the scan, but stay an
+// integer by the character rule.
+bool LexerDxf::HasFloatMark()
+{
+  QEVlexemeBuffer* value = GetLexemeBuffer();
+  for (size_t i = 0; i < value->Length(); i++) {
+    char c = value->Data()[i];
+    if (c == '.' || c == 'e' || c == 'E')
+      return true;
+  }
+  return false;
 }
 
 LexerDxf::ValueKind LexerDxf::KindOf(const char* text, size_t length)

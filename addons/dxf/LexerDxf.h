@@ -19,7 +19,10 @@ private:
   enum ValueKind { kInteger, kFloating, kWord };
 
   void ReadGroupCode();
-  void ReadValueLine();
+  int32 ReadValue();
+  bool StartsNumber() const;
+  bool AtValueEnd();
+  bool HasFloatMark();
   int32 ClassifyValue();
   static ValueKind KindOf(const char* text, size_t length);
 

@@ -19,6 +19,7 @@ const ReaderFrameValues kFrame = [] {
 const ParserDxf::ReaderEntry ParserDxf::kSections[] = {
     {DXF_HEADER, &ParserDxf::ReadHeader},
     {DXF_TABLES, &ParserDxf::ReadTables},
+    {DXF_BLOCKS, &ParserDxf::ReadBlocks},
     {DXF_ENTITIES, &ParserDxf::ReadEntities},
 };
 
@@ -28,11 +29,19 @@ const ParserDxf::ReaderEntry ParserDxf::kTables[] = {
     {DXF_VIEW, &ParserDxf::ReadViewTable},
 };
 
-const ParserDxf::ReaderEntry ParserDxf::kEntities[] = {
-    {DXF_LINE, &ParserDxf::ReadLine},
-    {DXF_POINT, &ParserDxf::ReadPoint},
-    {DXF_3DFACE, &ParserDxf::Read3dFace},
-    {DXF_POLYLINE, &ParserDxf::ReadPolyline},
+const ParserDxf::BuilderEntry ParserDxf::kEntities[] = {
+    {DXF_LINE, &ParserDxf::BuildLine},
+    {DXF_POINT, &ParserDxf::BuildPoint},
+    {DXF_3DFACE, &ParserDxf::Build3dFace},
+    {DXF_SOLID, &ParserDxf::BuildSolid},
+    {DXF_TRACE, &ParserDxf::BuildSolid},
+    {DXF_POLYLINE, &ParserDxf::BuildPolyline},
+    {DXF_LWPOLYLINE, &ParserDxf::BuildLwPolyline},
+    {DXF_CIRCLE, &ParserDxf::BuildCircle},
+    {DXF_ARC, &ParserDxf::BuildArc},
+    {DXF_ELLIPSE, &ParserDxf::BuildEllipse},
+    {DXF_INSERT, &ParserDxf::BuildInsert},
+    {DXF_DIMENSION, &ParserDxf::BuildDimension},
 };
 
 ParserDxf::ParserDxf(int32 bufferSize)
@@ -57,8 +66,14 @@ int32 ParserDxf::_Parse()
   BeginScene(kFrame);
   StartScene();
   SkipComments();
-  while (!IsGroup(DXF_CODE_ENTITY, DXF_EOF))
-    ReadSection();
+  while (!IsGroup(DXF_CODE_ENTITY, DXF_EOF)) {
+    // Some writers close the header early and go on with its variables:
+    // groups between sections are passed over.
+    if (IsGroup(DXF_CODE_ENTITY, DXF_SECTION))
+      ReadSection();
+    else
+      SkipGroup();
+  }
   return FinishScene(kFrame);
 }
 
@@ -103,13 +118,20 @@ void ParserDxf::ReadTables()
   Match(DXF_CODE_ENTITY, DXF_ENDSEC);
 }
 
+// The table's name comes first; its other groups (entry count, handle,
+// owner) in any order.
 void ParserDxf::ReadTable()
 {
   Match(DXF_CODE_ENTITY, DXF_TABLE);
   int32 name = IsGroup(DXF_CODE_NAME) ? GetToken() : 0;
   Match(DXF_CODE_NAME);
-  long entries;
-  MatchGroup(DXF_CODE_FLAGS, entries);
+  ReadGroups([&](long code) {
+    long entries;
+    if (code != DXF_CODE_FLAGS)
+      return false;
+    MatchGroup(code, entries);
+    return true;
+  });
   for (const ReaderEntry& table : kTables) {
     if (name == table.token) {
       (this->*table.read)();
@@ -133,10 +155,16 @@ void ParserDxf::ReadEntities()
 
 void ParserDxf::ReadEntity()
 {
-  for (const ReaderEntry& entity : kEntities) {
-    if (IsGroup(DXF_CODE_ENTITY, entity.token)) {
-      (this->*entity.read)();
-      return;
+  if (IsGroup(DXF_CODE_ENTITY)) {
+    int32 token = GetToken();
+    for (const BuilderEntry& entity : kEntities) {
+      if (token == entity.token) {
+        SkipGroup();
+        fEntity.Reset(token == DXF_LWPOLYLINE);
+        ReadEntityGroups(fEntity);
+        (this->*entity.build)(fEntity);
+        return;
+      }
     }
   }
   SkipGroup();

@@ -97,29 +97,26 @@ void ParserDxf::MatchGroup(long code, long& value)
   SkipGroup();
 }
 
-void ParserDxf::MatchGroup(long code, float& value)
+void ParserDxf::MatchNumber(long code, double& value)
 {
   MatchCode("ParserDxf::Match", code);
   MatchToken("ParserDxf::Match", DXF_NUMBER);
-  if (Lexer()->GetLiteralType() != QEV_LITERAL_FLOAT)
-    GenerateMismatchLiteral("ParserDxf::MatchGroup", QEV_LITERAL_FLOAT, GetToken());
-  value = ToFloat(Lexer()->GetFloatLiteral());
+  value = Lexer()->GetFloatLiteral();
   SkipGroup();
 }
 
 void ParserDxf::MatchNumber(long code, float& value)
 {
-  MatchCode("ParserDxf::Match", code);
-  MatchToken("ParserDxf::Match", DXF_NUMBER);
-  value = ToFloat(Lexer()->GetFloatLiteral());
-  SkipGroup();
+  double number;
+  MatchNumber(code, number);
+  value = ToFloat(number);
 }
 
 // A word whose text spells a keyword (a layer called "LINE") is still a word.
 bool ParserDxf::IsText()
 {
   int32 token = GetToken();
-  return token == DXF_WORD || (token >= DXF_SECTION && token <= DXF_EOF);
+  return token == DXF_WORD || (token >= DXF_SECTION && token <= DXF_LAST_KEYWORD);
 }
 
 void ParserDxf::MatchString(long code, std::string& value)
@@ -147,11 +144,102 @@ void ParserDxf::MatchName(long code, std::string& value)
   SkipGroup();
 }
 
-void ParserDxf::MatchPoint(long code, pPoint3& p)
+// The layer a group names, without copying the name it has been seen by.
+long ParserDxf::MatchLayer(long code)
 {
-  MatchNumber(code, p.x);
-  MatchNumber(code + 10, p.y);
-  MatchNumber(code + 20, p.z);
+  MatchCode("ParserDxf::Match", code);
+  if (!IsText()) {
+    std::string name;
+    MatchName(code, name);
+    return LayerId(name);
+  }
+  // Entities come in runs on one layer: the last layer saves the lookup.
+  std::string_view name(Lexer()->GetStringLiteral());
+  if (fLastLayer < 0 || fLayers[size_t(fLastLayer)].name != name)
+    fLastLayer = LayerId(name);
+  SkipGroup();
+  return fLastLayer;
+}
+
+// "{NAME" opens a group of the application NAME that runs to "}"; it never
+// runs past the entry's end.
+void ParserDxf::SkipApplicationGroup()
+{
+  bool opens = IsText() && Lexer()->GetStringLiteral()[0] == '{';
+  SkipGroup();
+  if (!opens)
+    return;
+  while (!IsGroup(DXF_CODE_ENTITY)) {
+    bool closes =
+        fGroupCode == DXF_CODE_APPLICATION && IsText() && Lexer()->GetStringLiteral()[0] == '}';
+    SkipGroup();
+    if (closes)
+      return;
+  }
+}
+
+void ParserDxf::ReadEntityGroups(DxfEntity& entity)
+{
+  ReadGroups([&](long code) { return TakeEntityGroup(entity, code); });
+}
+
+// Group codes have one meaning across entities: what an entity does not use
+// is read and left unused. Coordinates may come in any order.
+bool ParserDxf::TakeEntityGroup(DxfEntity& e, long code)
+{
+  if (e.vertexList && (code == 10 || code == 20 || code == DXF_CODE_BULGE)) {
+    double value;
+    MatchNumber(code, value);
+    if (code == 10 || e.vertices.empty())
+      e.vertices.push_back({0, 0, 0});
+    (code == 10   ? e.vertices.back().x
+     : code == 20 ? e.vertices.back().y
+                  : e.vertices.back().bulge) = value;
+    return true;
+  }
+  if (code >= 10 && code < 40 && code % 10 < DxfEntity::kPoints) {
+    int point = int(code % 10), axis = int(code / 10 - 1);
+    MatchNumber(code, e.point[point][axis]);
+    e.given[point] |= uint8(1 << axis);
+    return true;
+  }
+  if (code >= DXF_CODE_REAL && code < DXF_CODE_REAL + DxfEntity::kReals) {
+    MatchNumber(code, e.real[code - DXF_CODE_REAL]);
+    e.realGiven |= 1u << (code - DXF_CODE_REAL);
+    return true;
+  }
+  if (code >= DXF_CODE_FLAGS && code < DXF_CODE_FLAGS + DxfEntity::kIntegers) {
+    MatchGroup(code, e.integer[code - DXF_CODE_FLAGS]);
+    e.integerGiven |= 1u << (code - DXF_CODE_FLAGS);
+    return true;
+  }
+  switch (code) {
+    case DXF_CODE_LAYER:
+      e.layer = MatchLayer(code);
+      return true;
+    case DXF_CODE_NAME:
+      MatchName(code, e.name);
+      return true;
+    case DXF_CODE_COLOR:
+      MatchGroup(code, e.color);
+      return true;
+    case DXF_CODE_TRUE_COLOR:
+      MatchGroup(code, e.trueColor);
+      return true;
+    case DXF_CODE_VERTICES_FOLLOW:
+      MatchGroup(code, e.follow);
+      return true;
+    case DXF_CODE_ELEVATION:
+      MatchNumber(code, e.elevation);
+      return true;
+    case DXF_CODE_EXTRUSION:
+    case DXF_CODE_EXTRUSION + 10:
+    case DXF_CODE_EXTRUSION + 20:
+      MatchNumber(code, e.extrusion[(code - DXF_CODE_EXTRUSION) / 10]);
+      return true;
+    default:
+      return false;
+  }
 }
 
 void ParserDxf::ParseTo(long code, int32 token)

@@ -1,5 +1,4 @@
 #include "addons/dxf/DxfFormat.h"
-#include "addons/dxf/DxfMesh.h"
 #include "addons/dxf/ParserDxf.h"
 
 #include <algorithm>
@@ -20,71 +19,99 @@ void GiveStorage(List& list)
 
 void ParserDxf::StartScene()
 {
-  fLayerColors.clear();
   fLayers.clear();
+  fLayerIds.clear();
+  fLastLayer = -1;
   fLinePoints.clear();
   std::fill(std::begin(fColorMaterials), std::end(fColorMaterials), -1L);
+  fTrueColorMaterials.clear();
+  fBlocks.clear();
+  fBlock = nullptr;
+  // Enough for a drawing of arrays of inserts, not for a file that
+  // multiplies a few groups into more than memory holds.
+  fInsertLimit =
+      std::clamp(16.0 * double(GetLexer()->GetInputSize()), double(1 << 20), double(1 << 26));
+  fInsertBudget = fInsertLimit;
+  fDefaultLayer = LayerId(kDxfDefaultLayer);
+  fBlockLayer = LayerId(kDxfBlockLayer);
 }
 
-long ParserDxf::LayerObject(const std::string& name)
+// Layers are known by number from their first mention; their objects are
+// made when the table names them or something is drawn on them.
+long ParserDxf::LayerId(std::string_view name)
 {
-  auto found = fLayers.find(name);
-  if (found != fLayers.end())
+  auto found = fLayerIds.find(name);
+  if (found != fLayerIds.end())
     return found->second;
-  return AddLayer(name, DXF_DEFAULT_COLOR);
+  long id = long(fLayers.size());
+  fLayers.push_back({std::string(name)});
+  fLayerIds.emplace(std::string(name), id);
+  return id;
 }
 
-// Table entries always make an object, even for a name seen before; lookups
-// by name find the first, as the scene's own search would.
-long ParserDxf::AddLayer(const std::string& name, uint8 color)
+long ParserDxf::LayerObject(long layer)
 {
-  NewObject(name.c_str(), 256, 256, 256, 256);
-  long index = scene->objects.CountItems() - 1;
-  fLayerColors.push_back(color);
-  fLayers.emplace(name, index);
-  return index;
-}
-
-void ParserDxf::AddFace(long layer, pMaterial* material, const pPoint3* corners, int count)
-{
-  pObject* object = scene->objects[layer];
-  long index[4];
-  for (int i = 0; i < count; i++)
-    index[i] = NewVertex(object, corners[i]);
-  if (count == 3)
-    object->faces.AddItem(new pFace(material, index[0], index[1], index[2]));
-  else
-    object->faces.AddItem(new pFace(material, index[0], index[1], index[2], index[3]));
-}
-
-void ParserDxf::AddMesh(long layer, pMaterial* material, const std::vector<long>& mesh, long m,
-                        long n, long flags)
-{
-  DxfMesh grid(m, n, flags, long(mesh.size()));
-  if (grid.IsShort()) {
-    *GetTraceOutput() << "polyline mesh " << m << " x " << n << " has only " << long(mesh.size())
-                      << " vertices: faces on the missing ones dropped" << QEVbufferEol;
+  Layer& entry = fLayers[size_t(layer)];
+  if (entry.object < 0) {
+    NewObject(entry.name.c_str(), 256, 256, 256, 256);
+    entry.object = scene->objects.CountItems() - 1;
   }
-  pObject* object = scene->objects[layer];
-  for (const DxfMesh::Quad& q : grid.Faces())
-    object->faces.AddItem(new pFace(material, mesh[q.a], mesh[q.b], mesh[q.c], mesh[q.d]));
+  return entry.object;
 }
 
-void ParserDxf::AddLine(long layer, const pPoint3& p1, const pPoint3& p2)
+// Table entries always make an object, even for a name seen before; the
+// layer keeps the first object and colour, as the scene's search by name
+// would find the first.
+void ParserDxf::AddLayer(const std::string& name, DxfColor color)
 {
-  pObject* object = scene->objects[layer];
-  long first = LinePoint(object, p1);
-  long second = LinePoint(object, p2);
-  GiveStorage(object->lines);
-  object->lines.AddItem(pSegment(first, second));
+  long layer = LayerId(name);
+  bool first = fLayers[size_t(layer)].object < 0;
+  NewObject(name.c_str(), 256, 256, 256, 256);
+  if (first) {
+    fLayers[size_t(layer)].object = scene->objects.CountItems() - 1;
+    fLayers[size_t(layer)].color = color;
+  }
 }
 
-void ParserDxf::AddDot(long layer, const pPoint3& p)
+// BYBLOCK outside any block draws as BYLAYER.
+DxfColor ParserDxf::Resolve(DxfColor color, long layer, const DxfPlacement& at) const
 {
-  pObject* object = scene->objects[layer];
-  long index = LinePoint(object, p);
-  GiveStorage(object->dots);
-  object->dots.AddItem(int32(index));
+  if (color.kind == DxfColor::kByBlock && at.inBlock)
+    return at.color;
+  if (color.kind == DxfColor::kByLayer || color.kind == DxfColor::kByBlock)
+    return fLayers[size_t(layer)].color;
+  return color;
+}
+
+void ParserDxf::Place(const DxfShape& shape, const DxfPlacement& at)
+{
+  long layer = at.inBlock && shape.layer == fBlockLayer ? at.layer : shape.layer;
+  pObject* object = scene->objects[LayerObject(layer)];
+  fIndexes.clear();
+  if (shape.kind == DxfShape::kLines) {
+    for (const pPoint3& p : shape.points)
+      fIndexes.push_back(LinePoint(object, at.transform.Apply(p)));
+    if (!shape.segments.empty())
+      GiveStorage(object->lines);
+    for (const auto& [first, second] : shape.segments)
+      object->lines.AddItem(pSegment(fIndexes[size_t(first)], fIndexes[size_t(second)]));
+    if (!shape.dots.empty())
+      GiveStorage(object->dots);
+    for (long dot : shape.dots)
+      object->dots.AddItem(int32(fIndexes[size_t(dot)]));
+    return;
+  }
+  pMaterial* material = MaterialFor(Resolve(shape.color, layer, at));
+  for (const pPoint3& p : shape.points)
+    fIndexes.push_back(NewVertex(object, at.transform.Apply(p)));
+  for (const DxfShape::Face& f : shape.faces) {
+    long a = fIndexes[size_t(f.index[0])], b = fIndexes[size_t(f.index[1])],
+         c = fIndexes[size_t(f.index[2])];
+    if (f.count == 3)
+      object->faces.AddItem(new pFace(material, a, b, c));
+    else
+      object->faces.AddItem(new pFace(material, a, b, c, fIndexes[size_t(f.index[3])]));
+  }
 }
 
 long ParserDxf::LinePoint(pObject* object, const pPoint3& p)
@@ -97,17 +124,28 @@ long ParserDxf::LinePoint(pObject* object, const pPoint3& p)
   return object->linePoints.CountItems() - 1;
 }
 
-// Materials are looked up by colour value, so colour numbers with the same
-// RGB share one; the cache only saves the search.
-pMaterial* ParserDxf::MaterialForColor(uint8 color)
+pMaterial* ParserDxf::MaterialFor(DxfColor color)
 {
-  long& cached = fColorMaterials[color];
+  if (color.kind == DxfColor::kTrue) {
+    auto [entry, added] = fTrueColorMaterials.try_emplace(color.value, -1L);
+    pSpectra rgb(float((color.value >> 16) & 255) / 255, float((color.value >> 8) & 255) / 255,
+                 float(color.value & 255) / 255);
+    return MaterialForSpectra(rgb, entry->second);
+  }
+  uint8 index = uint8(color.value & 255);
+  return MaterialForSpectra(fColors[index], fColorMaterials[index]);
+}
+
+// Materials are looked up by colour value, so colours with the same RGB
+// share one; the cache only saves the search.
+pMaterial* ParserDxf::MaterialForSpectra(const pSpectra& color, long& cached)
+{
   if (cached < 0) {
-    cached = scene->materials.Search(fColors[color]);
+    cached = scene->materials.Search(color);
     if (cached < 0) {
       char name[32];
       std::snprintf(name, sizeof(name), "material %d", int(scene->materials.CountItems()));
-      NewMaterial(name, fColors[color]);
+      NewMaterial(name, color);
       cached = scene->materials.CountItems() - 1;
     }
   }

@@ -2,6 +2,8 @@
 #include "addons/dxf/DxfParseStep.h"
 #include "addons/dxf/ParserDxf.h"
 
+#include <cstdlib>
+
 // Only the first entry is read; the tables loop passes over the rest.
 void ParserDxf::ReadAppIdTable()
 {
@@ -10,10 +12,15 @@ void ParserDxf::ReadAppIdTable()
     return;
   }
   Match(DXF_CODE_ENTITY, DXF_APPID);
-  std::string name;
-  MatchString(DXF_CODE_NAME, name);
-  long flags;
-  MatchGroup(DXF_CODE_FLAGS, flags);
+  ReadGroups([&](long code) {
+    std::string name;
+    long flags;
+    if (code == DXF_CODE_NAME)
+      MatchString(code, name);
+    else if (code == DXF_CODE_FLAGS)
+      MatchGroup(code, flags);
+    return code == DXF_CODE_NAME || code == DXF_CODE_FLAGS;
+  });
 }
 
 void ParserDxf::ReadLayerTable()
@@ -28,18 +35,38 @@ void ParserDxf::ReadLayerTable()
   Match(DXF_CODE_ENTITY, DXF_ENDTAB);
 }
 
-// A layer entry's groups come in this fixed order.
+// A negative colour number marks a layer that is off; it is drawn all the
+// same, in its colour.
 void ParserDxf::ReadLayerEntry()
 {
   Match(DXF_CODE_ENTITY, DXF_LAYER);
   std::string name;
-  MatchName(DXF_CODE_NAME, name);
-  long flags, color;
-  MatchGroup(DXF_CODE_FLAGS, flags);
-  MatchGroup(DXF_CODE_COLOR, color);
-  std::string lineType;
-  MatchString(DXF_CODE_LINETYPE, lineType);
-  AddLayer(name, uint8(color & 255));
+  long color = DXF_WHITE, trueColor = -1;
+  ReadGroups([&](long code) {
+    long flags;
+    std::string lineType;
+    switch (code) {
+      case DXF_CODE_NAME:
+        MatchName(code, name);
+        return true;
+      case DXF_CODE_FLAGS:
+        MatchGroup(code, flags);
+        return true;
+      case DXF_CODE_COLOR:
+        MatchGroup(code, color);
+        return true;
+      case DXF_CODE_TRUE_COLOR:
+        MatchGroup(code, trueColor);
+        return true;
+      case DXF_CODE_LINETYPE:
+        MatchString(code, lineType);
+        return true;
+      default:
+        return false;
+    }
+  });
+  AddLayer(name, trueColor >= 0 ? DxfColor::True(uint32(trueColor))
+                                : DxfColor::Index(uint8(std::labs(color) & 255)));
 }
 
 // Read for its syntax only: the first entry's values must have their types.
@@ -50,35 +77,18 @@ void ParserDxf::ReadViewTable()
     return;
   }
   Match(DXF_CODE_ENTITY, DXF_VIEW);
-  std::string name;
-  long integer;
-  float number;
-  pPoint3 point;
-  while (!IsGroup(DXF_CODE_ENTITY)) {
-    switch (long code = GroupCode()) {
-      case 2:
-        MatchString(code, name);
-        break;
-      case 70:
-      case 71:
-        MatchGroup(code, integer);
-        break;
-      case 10:
-      case 20:
-      case 40:
-      case 41:
-      case 42:
-      case 43:
-      case 44:
-      case 50:
-        MatchGroup(code, number);
-        break;
-      case 11:
-      case 12:
-        MatchPoint(code, point);
-        break;
-      default:
-        SkipGroup();
-    }
-  }
+  ReadGroups([&](long code) {
+    std::string name;
+    long integer;
+    double number;
+    if (code == DXF_CODE_NAME)
+      MatchString(code, name);
+    else if (code == 70 || code == 71)
+      MatchGroup(code, integer);
+    else if ((code >= 10 && code <= 32) || (code >= 40 && code <= 50))
+      MatchNumber(code, number);
+    else
+      return false;
+    return true;
+  });
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "addons/lwob/IffChunk.h"
+#include "addons/iff/IffChunk.h"
 
 // Imagine objects (TDDD): an IFF form of big-endian chunks. Objects are OBJ
 // chunks holding object descriptions (DESC), each closed by a TOBJ, so that

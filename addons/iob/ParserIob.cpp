@@ -1,7 +1,7 @@
 #include "addons/iob/ParserIob.h"
 
-#include "addons/lwob/IffMismatchChunk.h"
-#include "addons/lwob/ObjectLists.h"
+#include "addons/iff/IffMismatchChunk.h"
+#include "addons/iff/ObjectLists.h"
 
 #include <string>
 #include <unordered_map>

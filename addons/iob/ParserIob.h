@@ -1,9 +1,9 @@
 #pragma once
 
 #include "addons/contract/ReaderFrame.h"
+#include "addons/iff/IffWalker.h"
 #include "addons/iob/IobFormat.h"
 #include "addons/iob/IobMaterialIndex.h"
-#include "addons/lwob/IffWalker.h"
 
 // Reads an Imagine object file (TDDD): one object per named description,
 // its points and its triangles given as triples of edges, materials from

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "addons/lwob/IffChunk.h"
+#include "addons/iff/IffChunk.h"
 
 // LightWave objects (LWOB): an IFF form of big-endian chunks.
 namespace lwob {

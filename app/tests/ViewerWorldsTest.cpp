@@ -77,12 +77,12 @@ TEST_F(WorldsTest, OpensSamplesOfSeveralFormatsAsWorlds)
 {
   Launch();
   Drop({Sample("nff/lamp.nff"), Sample("3ds/scene.3ds"), Sample("dxf/house.dxf"),
-      Sample("off/cube.off"), Sample("lwob/crate.lwo")});
-  ASSERT_TRUE(WaitForLoaded(5));
+      Sample("off/cube.off"), Sample("lwob/crate.lwo"), Sample("lwo2/stool.lwo")});
+  ASSERT_TRUE(WaitForLoaded(6));
   std::vector<std::string> names = WorldNames();
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"crate.lwo", "cube.off", "house.dxf", "lamp.nff",
-                       "scene.3ds"}));
+                       "scene.3ds", "stool.lwo"}));
   EXPECT_EQ(Selected(), 0);
   EXPECT_EQ(Shown(), SceneAt(0));
   InLoad([&] { EXPECT_TRUE(loadWindow->IsHidden()); });

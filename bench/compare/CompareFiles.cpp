@@ -9,9 +9,10 @@
 
 namespace comparefiles {
 
-const Format kFormats[9] = {
+const Format kFormats[10] = {
     {"nff", "grid.nff", true},    {"dxf", "grid.dxf", true},     {"3ds", "grid.3ds", true},
-    {"lwob", "grid.lwo", true},   {"cob", "grid.cob", true},     {"nffwtk", "grid.nff", false},
+    {"lwob", "grid.lwo", true},   {"lwo2", "grid.lwo", true},    {"cob", "grid.cob", true},
+    {"nffwtk", "grid.nff", false},
     {"off", "grid.off", false},   {"iob", "grid.iob", false},    {"3d2", "grid.3d2", false},
 };
 
@@ -326,6 +327,53 @@ std::string Lwob(size_t tiles)
   return Chunk("FORM", body);
 }
 
+// LightWave 6: one layer of every tile's points (four-byte indices reach
+// them all), the triangles, and a polygon tag per triangle for its surface.
+std::string Lwo2(size_t tiles)
+{
+  Bytes points(true), polygons(true), polygonTags(true);
+  auto index = [](Bytes& b, uint32_t v) {
+    if (v < 0xFF00)
+      b.U16(v);
+    else
+      b.U32(0xFF000000u | v);
+  };
+  for (size_t tile = 0; tile < tiles; tile++)
+    for (size_t v = 0; v < kTileVertices; v++) {
+      Vertex p = At(tile, v);
+      points.F32(p.x).F32(p.z).F32(p.y);
+    }
+  polygons.Raw("FACE");
+  polygonTags.Raw("SURF");
+  uint32_t polygon = 0;
+  for (size_t tile = 0; tile < tiles; tile++) {
+    uint32_t base = uint32_t(tile * kTileVertices);
+    ForEachTriangle([&](size_t a, size_t b, size_t c) {
+      polygons.U16(3);
+      index(polygons, base + uint32_t(a));
+      index(polygons, base + uint32_t(c));
+      index(polygons, base + uint32_t(b));
+      index(polygonTags, polygon++);
+      polygonTags.U16(tile % 2 ? 1 : 0);
+    });
+  }
+  Bytes layer(true);
+  layer.U16(0).U16(0).F32(0).F32(0).F32(0).Raw(EvenName("grid"));
+  std::string surfaces;
+  const char* names[] = {"Sand", "Grass"};
+  const float colors[2][3] = {{0.78f, 0.67f, 0.24f}, {0.24f, 0.67f, 0.24f}};
+  for (int s = 0; s < 2; s++) {
+    Bytes color(true);
+    color.Raw("COLR").U16(14).F32(colors[s][0]).F32(colors[s][1]).F32(colors[s][2]).U16(0);
+    surfaces += Chunk("SURF", EvenName(names[s]) + EvenName("") + color.Data());
+  }
+  std::string body = "LWO2" + Chunk("TAGS", EvenName("Sand") + EvenName("Grass"))
+                     + Chunk("LAYR", layer.Data()) + Chunk("PNTS", points.Data())
+                     + Chunk("POLS", polygons.Data()) + Chunk("PTAG", polygonTags.Data())
+                     + surfaces;
+  return Chunk("FORM", body);
+}
+
 // trueSpace: a PolH chunk per tile, each with its Mat1 material.
 size_t BeginCob(Bytes& b, const char* type, uint32_t minor, uint32_t id, uint32_t parent)
 {
@@ -470,6 +518,8 @@ std::map<std::string, std::string> Make(const std::string& format, size_t tiles)
     return {{"grid.3ds", Studio(tiles)}};
   if (format == "lwob")
     return {{"grid.lwo", Lwob(tiles)}};
+  if (format == "lwo2")
+    return {{"grid.lwo", Lwo2(tiles)}};
   if (format == "cob")
     return {{"grid.cob", Cob(tiles)}};
   if (format == "iob")

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-// The same height field written in each of the nine formats, for loads timed
+// The same height field written in each of the ten formats, for loads timed
 // against assimp. A file is made of tiles: grids of 100 x 100 vertices whose
 // corners are shared by their quads' two triangles (19,602 triangles each).
 namespace comparefiles {
@@ -18,8 +18,8 @@ struct Format {
   bool assimpReads;    // whether assimp has an importer for it
 };
 
-// The nine formats in the order they are measured.
-extern const Format kFormats[9];
+// The ten formats in the order they are measured.
+extern const Format kFormats[10];
 
 // The files of one format, by name (Format::file is the one to open), made
 // of `tiles` tiles.

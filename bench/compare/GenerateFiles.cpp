@@ -1,5 +1,5 @@
 // compare-gen <directory> <tiles> [format...]: writes the generated files of
-// each format (all nine when none is named) into <directory>/<format>/ and
+// each format (all ten when none is named) into <directory>/<format>/ and
 // prints one line per format: its name, its main file, its size in bytes (all
 // its files), its triangles and 1 when assimp has an importer for it, else 0.
 

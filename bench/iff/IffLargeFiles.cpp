@@ -1,6 +1,6 @@
 #include "bench/iff/IffLargeFiles.h"
 
-#include "addons/lwob/tests/IffBytes.h"
+#include "addons/iff/tests/IffBytes.h"
 
 #include <cmath>
 
@@ -38,6 +38,50 @@ std::string MakeLwob(size_t points)
   Bytes surf;
   surf.Name("Grass").Text(ifftest::SubChunk("COLR", Bytes().U8(40).U8(200).U8(40).U8(0)));
   return ifftest::Form("LWOB", Chunk("PNTS", pnts) + Chunk("SRFS", srfs) + Chunk("POLS", pols)
+                                   + Chunk("SURF", surf));
+}
+
+std::string MakeLwo2(size_t rows)
+{
+  const size_t columns = 1001;
+  Bytes pnts;
+  for (size_t y = 0; y <= rows; y++)
+    for (size_t x = 0; x < columns; x++)
+      pnts.F32(float(x)).F32(Height(x, y)).F32(float(y));
+  auto index = [](Bytes& b, uint32_t v) {
+    if (v < 0xFF00)
+      b.U16(v);
+    else
+      b.U32(0xFF000000u | v);
+  };
+  Bytes pols, ptag;
+  pols.Text("FACE");
+  ptag.Text("SURF");
+  uint32_t polygon = 0;
+  for (size_t y = 0; y < rows; y++) {
+    for (size_t x = 0; x + 1 < columns; x++) {
+      uint32_t a = uint32_t(y * columns + x), b = a + 1, c = b + uint32_t(columns),
+               d = a + uint32_t(columns);
+      uint32_t triangles[2][3] = {{a, d, c}, {a, c, b}};
+      for (const auto& t : triangles) {
+        pols.U16(3);
+        for (uint32_t v : t)
+          index(pols, v);
+        index(ptag, polygon++);
+        ptag.U16(unsigned((x / 100 + y / 100) % 2));
+      }
+    }
+  }
+  Bytes tags;
+  tags.Name("Ground").Name("Grass");
+  Bytes layr;
+  layr.U16(0).U16(0).F32(0).F32(0).F32(0);
+  layr.Name("Grid");
+  Bytes surf;
+  surf.Name("Grass").Name("");
+  surf.Text(ifftest::SubChunk("COLR", Bytes().F32(0.15f).F32(0.8f).F32(0.15f).U16(0)));
+  return ifftest::Form("LWO2", Chunk("TAGS", tags) + Chunk("LAYR", layr) + Chunk("PNTS", pnts)
+                                   + Chunk("POLS", pols) + Chunk("PTAG", ptag)
                                    + Chunk("SURF", surf));
 }
 

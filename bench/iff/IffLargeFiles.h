@@ -9,6 +9,11 @@ namespace benchiff {
 // first 65536 of them (all a 16-bit index reaches) on two surfaces.
 std::string MakeLwob(size_t points);
 
+// A LightWave 6 object of one layer: a grid of 1001 columns of points and
+// its triangles, two per quad, `rows` quads high (500 rows make 1,000,000
+// triangles), most indices in their four-byte form, on two surfaces.
+std::string MakeLwo2(size_t rows);
+
 // An Imagine object file of `objects` grid descriptions of 100 x 100 points,
 // each with its edges, triangles and per-face colour, reflectivity and
 // transparency lists over a few values.

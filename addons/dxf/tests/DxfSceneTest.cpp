@@ -45,8 +45,8 @@ TEST(DxfScene, SampleHouse)
   pObject* roof = ObjectNamed(scene, "ROOF");
   ASSERT_EQ(roof->CountFaces(), 2);
   EXPECT_TRUE(roof->faces[0]->IsTriangle());
-  // On a layer the face takes the layer's colour (5), not its own (2).
-  EXPECT_EQ(roof->faces[0]->material->diffuse, pSpectra(0, 0, 1));
+  // Its own colour (2) before its layer's (5).
+  EXPECT_EQ(roof->faces[0]->material->diffuse, pSpectra(1, 1, 0));
 
   pObject* mat = ObjectNamed(scene, "default");
   ASSERT_EQ(mat->CountFaces(), 1);
@@ -248,7 +248,7 @@ TEST(DxfScene, SmoothSurfaceCountsReplaceMeshCounts)
   EXPECT_EQ(result.scene->objects[0]->CountFaces(), 1);
 }
 
-TEST(DxfScene, ThreeDPolylineVerticesBecomeLinePoints)
+TEST(DxfScene, ThreeDPolylineIsAChainOfSegments)
 {
   DxfText text = Entities();
   text.G(0, "POLYLINE").G(8, "WIRE").G(70, "8");
@@ -259,7 +259,7 @@ TEST(DxfScene, ThreeDPolylineVerticesBecomeLinePoints)
   ASSERT_TRUE(result.Ok()) << result.errors;
   pObject* wire = result.scene->objects[0];
   EXPECT_EQ(wire->linePoints.CountItems(), 2);
-  EXPECT_EQ(wire->lines.CountItems(), 0);
+  EXPECT_EQ(wire->lines.CountItems(), 2);  // there and back
   EXPECT_EQ(wire->CountFaces(), 0);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "addons/contract/testing/ReaderHarness.h"
-#include "addons/lwob/tests/IffBytes.h"
+#include "addons/iff/tests/IffBytes.h"
 
 #include <array>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "addons/contract/testing/ReaderHarness.h"
+#include "addons/iff/tests/IffBytes.h"
 #include "addons/lwob/LwobFormat.h"
-#include "addons/lwob/tests/IffBytes.h"
 
 #include <array>
 #include <initializer_list>

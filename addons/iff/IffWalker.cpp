@@ -1,6 +1,6 @@
-#include "addons/lwob/IffWalker.h"
+#include "addons/iff/IffWalker.h"
 
-#include "addons/lwob/IffMismatchChunk.h"
+#include "addons/iff/IffMismatchChunk.h"
 
 namespace {
 
@@ -59,12 +59,29 @@ void IffWalker::Skip(const IffChunk& chunk, QEVtextBufferedOutput& trace)
         << QEVbufferEol;
 }
 
-void IffWalker::Require(const IffChunk& chunk, int64 bytes, const char* what) const
+void IffWalker::FailRequire(const IffChunk& chunk, int64 bytes, const char* what) const
 {
-  int64 left = Left(chunk);
-  if (left < bytes)
-    throw IffMismatchChunk(
-        what, "needs " + Number(bytes) + " bytes, " + Number(left) + " left in " + Place(chunk));
+  throw IffMismatchChunk(what, "needs " + Number(bytes) + " bytes, " + Number(Left(chunk))
+                                   + " left in " + Place(chunk));
+}
+
+int32 IffWalker::ReadName(const IffChunk& within, std::string& name)
+{
+  int64 start = fParser.GetPosition();
+  name.clear();
+  for (;;) {
+    if (Left(within) < 1)
+      throw IffMismatchChunk("name at offset " + Number(start),
+                             "no terminating NUL before the end of " + Place(within));
+    uint8 c;
+    fParser.ReadBytes(&c, 1);
+    if (c == 0)
+      break;
+    name += char(c);
+  }
+  if (((fParser.GetPosition() - start) & 1) != 0 && Left(within) > 0)
+    fParser.SkipBytes(1);
+  return int32(fParser.GetPosition() - start);
 }
 
 IffWalker::Nesting::Nesting(IffWalker& walker, const IffChunk& parent) : fWalker(walker)

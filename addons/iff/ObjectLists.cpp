@@ -1,4 +1,4 @@
-#include "addons/lwob/ObjectLists.h"
+#include "addons/iff/ObjectLists.h"
 
 #include "lib/sorvane/Sorvane.h"
 #include "qev/QEVtextBufferedOutput.h"

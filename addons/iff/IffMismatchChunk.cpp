@@ -1,4 +1,4 @@
-#include "addons/lwob/IffMismatchChunk.h"
+#include "addons/iff/IffMismatchChunk.h"
 
 #include "qev/QEVtextBufferedOutput.h"
 
