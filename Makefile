@@ -6,7 +6,7 @@ CTEST_FLAGS ?= --output-on-failure -j2 --timeout $(CTEST_TIMEOUT)
 # Extra configure options, e.g. CMAKE_ARGS="-DVELURN_FOLDERS=platform;qev".
 CMAKE_ARGS ?=
 
-.PHONY: all deps configure build test asan tsan bench bench-compare fuzz fuzz-replay run golden format-check clean
+.PHONY: all deps configure build test asan tsan bench bench-compare fuzz fuzz-replay corpus run golden format-check clean
 
 all: build
 
@@ -48,6 +48,11 @@ fuzz: deps
 # The inputs fuzzing found, replayed through every reader (part of `make test`).
 fuzz-replay: build
 	ctest --test-dir $(BUILD_DIR) $(CTEST_FLAGS) -L fuzz-replay
+
+# Every reader over real model files from Debian packages (installed when
+# missing), checked against tests/corpus/expected; CORPUS_UPDATE=1 rewrites it.
+corpus: build
+	tests/corpus/run-corpus $(BUILD_DIR)
 
 # Builds only the viewer, the probe and the readers, not the tests.
 run: configure

@@ -3,17 +3,28 @@
 #include <string>
 #include <vector>
 
-// Velurn [--merge] [--snapshot FILE.png] [MODEL ...], --help, --version.
+// Velurn [--merge] [--snapshot FILE.png] [--size WxH] [--view-only] [--lighting]
+// [--smooth] [MODEL ...], --help, --version.
 struct CommandLine {
   bool merge = false;
   bool help = false;
   bool version = false;
   std::string snapshot;
+  // The 3-D view's size, 0 x 0 for the built-in one.
+  int viewWidth = 0;
+  int viewHeight = 0;
+  // Snapshots hold the 3-D view alone.
+  bool viewOnly = false;
+  // New worlds start with lighting, or smooth shading, on.
+  bool lighting = false;
+  bool smooth = false;
   std::vector<std::string> models;
   // Why the arguments were refused; empty when they were not.
   std::string error;
 
   bool Parse(int argc, const char* const* argv);
+  // WIDTHxHEIGHT into the view size; false when it is no such size.
+  bool ParseSize(const std::string& text);
 
   static const char* Usage();
 };

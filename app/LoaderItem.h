@@ -11,6 +11,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <string>
 
 class BLooper;
 class BPictureButton;
@@ -61,6 +62,11 @@ public:
   // The scene the file went into, once the thread has ended; null when the
   // file made no merge.
   pScene* MergedInto() const { return fMergedInto; }
+  // Once the thread has reported a parse that failed: the row turns into
+  // the reason, waiting to be dismissed, and true is returned; false when
+  // there is no failure to show (or it is shown already). With the window
+  // locked.
+  bool ShowFailure();
 
 private:
   void BuildControls();
@@ -105,4 +111,9 @@ private:
   // The parser did not take the file: the row waits to be dismissed.
   bool fRefused = false;
   pScene* fMergedInto = nullptr;
+  // The last message of the parser, and whether the parse failed (not
+  // stopped by the user); written by the thread before it reports its end.
+  std::string fLastMessage;
+  std::atomic<bool> fFailed{false};
+  bool fFailureShown = false;
 };

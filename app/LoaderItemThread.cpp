@@ -52,7 +52,10 @@ int32 LoaderItem::Work()
   QEVparser* p = Parser();
   int32 result = p->Parse();
   // The detached scene is the loader's until it is merged or sent.
-  Finish(MergeOrKeep(std::unique_ptr<pScene>(static_cast<pScene*>(p->DetachData()))));
+  std::unique_ptr<pScene> scene =
+      MergeOrKeep(std::unique_ptr<pScene>(static_cast<pScene*>(p->DetachData())));
+  fFailed = result != 0 && scene == nullptr && fMergedInto == nullptr && !fStopping.load();
+  Finish(std::move(scene));
   DeleteParser();
   thread = -1;
   return result;
@@ -170,5 +173,27 @@ int32 LoaderItem::ReportMessage(int32 code, const char* text)
 {
   std::printf("VelurnLoader::ReportMessage: %d %s\n", int(code), text != nullptr ? text : "");
   std::fflush(stdout);
+  fLastMessage = text != nullptr ? text : "";
   return 0;
+}
+
+bool LoaderItem::ShowFailure()
+{
+  if (!fFailed.load() || fFailureShown)
+    return false;
+  fFailureShown = true;
+  fRefused = true;
+  std::string reason = fLastMessage.empty() ? std::string("cannot be read") : fLastMessage;
+  // Only the first line: the row has room for one.
+  reason = reason.substr(0, reason.find('\n'));
+  statusBar->SetBarColor(make_color(255, 0, 0));
+  statusBar->Reset();
+  statusBar->SetText(reason.c_str());
+  playButton->SetEnabled(false);
+  playButton->SetValue(0);
+  stopButton->SetEnabled(true);
+  copy_text(rateText, sizeof(rateText), "");
+  loadingPhase = false;
+  Invalidate();
+  return true;
 }

@@ -53,6 +53,8 @@ int SnapshotTaker::Write(BWindow* window)
   if (BLooper::LockLooper(window, kSettleWait, &status)) {
     image = platform::headless::Capture(window);
     window->Unlock();
+    if (fArea.IsValid())
+      image = image.Crop(fArea);
   }
   status = image.width > 0 ? image.SavePNG(fPath.c_str()) : B_ERROR;
   if (status != B_OK) {

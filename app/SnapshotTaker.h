@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/graphics/Rect.h"
 #include "platform/support/SupportDefs.h"
 
 #include <atomic>
@@ -24,6 +25,8 @@ public:
   // drawn after `frames`.
   void Start(BWindow* window, FrameCountingView* view, int64 frames);
   bool Started() const { return fStarted; }
+  // Writes only that part of the window (window coordinates); before Start.
+  void SetArea(BRect windowArea) { fArea = windowArea; }
   const char* Path() const { return fPath.c_str(); }
 
 private:
@@ -33,4 +36,5 @@ private:
   std::string fPath;
   std::thread fThread;
   bool fStarted = false;
+  BRect fArea;
 };

@@ -45,6 +45,13 @@ public:
   // Writes the main window to a PNG once everything is loaded and drawn,
   // then quits; ExitStatus tells how it went.
   void SnapshotTo(const char* path);
+  // The main window shows the 3-D view alone, and snapshots hold its
+  // pixels alone.
+  void ShowViewOnly();
+  // The 3-D view at that size, the window grown to fit.
+  void SetViewSize(int width, int height);
+  // Worlds made from now on start with lighting or smooth shading on.
+  void StartWorldsWith(bool lighting, bool smooth);
   int ExitStatus() const { return fExitStatus; }
   // Tests run the viewer beside add-ons of their own; before Run.
   void SetAppDirectory(const char* path);
@@ -59,6 +66,7 @@ private:
   void AddWorld(LoaderItem* loader, pScene* scene);
   void ShowMerge(pScene* target);
   LoaderItem* TakeLoader(const void* source, int64 serial);
+  bool KeepFailedRow(LoaderItem* loader);
   void AddOnsChanged(BMessage* message);
   void AddOnCreated(BMessage* message);
   void AddOnRemoved(BMessage* message);
@@ -91,4 +99,7 @@ private:
   int32 fStartRefsPending = 0;
   std::unique_ptr<SnapshotTaker> fSnapshot;
   int fExitStatus = 0;
+  bool fSnapshotViewOnly = false;
+  bool fStartLighting = false;
+  bool fStartSmooth = false;
 };

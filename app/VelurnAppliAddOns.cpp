@@ -7,6 +7,7 @@
 #include "platform/app/NodeMonitor.h"
 
 #include <cstdio>
+#include <memory>
 
 void VelurnAppli::AddOnsChanged(BMessage* message)
 {
@@ -61,13 +62,12 @@ void VelurnAppli::AddOnRemoved(BMessage* message)
   int64 node = -1;
   message->FindInt32("device", &device);
   message->FindInt64("node", &node);
-  AddOnInfo* item = addOnsRoster->RemoveByNode(node_ref(dev_t(device), ino_t(node)));
+  std::unique_ptr<AddOnInfo> item(addOnsRoster->RemoveByNode(node_ref(dev_t(device), ino_t(node))));
   if (item == nullptr) {
     std::printf("- error on item removal\n");
     return;
   }
   std::printf("- %s (removed)\n", item->GetRef().name);
-  delete item;
 }
 
 void VelurnAppli::AddOnMoved(BMessage* message)

@@ -30,7 +30,7 @@ BRect frame_with_children(BView* view)
 void VelurnAppli::BuildMainWindow(BRect frame)
 {
   mainWindow = new VelurnWindow(frame, "Velurn 0.4", B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL,
-      B_NOT_RESIZABLE | B_NOT_ZOOMABLE, B_CURRENT_WORKSPACE);
+      0, B_CURRENT_WORKSPACE);
   BView* background =
       new BView(mainWindow->Bounds(), "VelurnWindowView", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
   background->SetViewColor(200, 200, 200);
@@ -59,6 +59,7 @@ void VelurnAppli::BuildMainWindow(BRect frame)
 
   BRect all = frame_with_children(background);
   mainWindow->ResizeTo(all.Width(), all.Height());
+  mainWindow->KeepLayout();
   ButtonPictures::Record(background, buttonPictures);
 }
 

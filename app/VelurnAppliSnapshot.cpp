@@ -18,6 +18,19 @@ void VelurnAppli::SnapshotTo(const char* path)
   fSnapshot = std::make_unique<SnapshotTaker>(path);
 }
 
+void VelurnAppli::SetViewSize(int width, int height)
+{
+  if (BAutolock lock(mainWindow); lock.IsLocked())
+    mainWindow->SetViewSize(float(width), float(height));
+}
+
+void VelurnAppli::ShowViewOnly()
+{
+  fSnapshotViewOnly = true;
+  if (BAutolock lock(mainWindow); lock.IsLocked())
+    mainWindow->ShowViewOnly();
+}
+
 // Once nothing is left to read: the selected world is shown again, so that
 // the next frame of the render thread is its picture.
 void VelurnAppli::CheckSnapshot()
@@ -43,6 +56,8 @@ void VelurnAppli::CheckSnapshot()
   }
   int64 frames = openGLView->Frames();
   SelectWorld(FirstFileWorld());
+  if (fSnapshotViewOnly)
+    fSnapshot->SetArea(openGLView->ConvertToWindow(openGLView->Bounds()));
   fSnapshot->Start(mainWindow, openGLView, frames);
 }
 

@@ -70,9 +70,22 @@ void VelurnAppli::SceneLoaded(const void* source, pScene* scene, int64 serial)
     AddWorld(loader.get(), scene);
   else if (loader->MergedInto() != nullptr)
     ShowMerge(loader->MergedInto());
+  else if (KeepFailedRow(loader.get()))
+    loader.release();  // the roster keeps the row
   loader.reset();
   ContinueStart();
   CheckSnapshot();
+}
+
+// A file that could not be read keeps its row, at the end of the list and
+// showing why, until the user dismisses it.
+bool VelurnAppli::KeepFailedRow(LoaderItem* loader)
+{
+  BAutolock lock(loadWindow);
+  if (!lock.IsLocked())
+    return false;
+  LoadersRoster* roster = loadWindow->Roster();
+  return roster != nullptr && loader->ShowFailure() && roster->AddLoader(loader);
 }
 
 // Removes the loader from its roster when it is still there.
@@ -100,12 +113,25 @@ void VelurnAppli::ShowMerge(pScene* target)
     SelectWorld(worldsRoster->CurrentSelection());
 }
 
+void VelurnAppli::StartWorldsWith(bool lighting, bool smooth)
+{
+  fStartLighting = lighting;
+  fStartSmooth = smooth;
+}
+
 void VelurnAppli::AddWorld(LoaderItem* loader, pScene* scene)
 {
   // The world owns the scene from here.
   auto world = std::make_unique<WorldItem>(scene, loader->GetRef(), 0, true);
+  if (fStartLighting)
+    world->Modes()->lighting &= ~RenderModes::kLightingOff;
+  if (fStartSmooth)
+    world->Modes()->shading = RenderModes::kSmooth;
   BAutolock lock(mainWindow);
-  if (!lock.IsLocked() || !worldsRoster->AddWorld(world.get()))
+  if (!lock.IsLocked())
+    return;
+  openGLView->FrameScene(scene);
+  if (!worldsRoster->AddWorld(world.get()))
     return;
   world.release();  // the roster owns it now
   if (worldsRoster->CountItems() == 1)

@@ -2,6 +2,8 @@
 
 #include "platform/interface/Window.h"
 
+#include <vector>
+
 // The main window: add-ons list, worlds list, 3-D view and its options.
 class VelurnWindow : public BWindow {
 public:
@@ -12,8 +14,39 @@ public:
   void MessageReceived(BMessage* message) override;
   // Closing asks the application to quit, which closes the windows.
   bool QuitRequested() override;
+  // The 3-D view takes the new width and height, the two lists share the
+  // new height, the options panel stays under the view. Never smaller than
+  // the layout it was built with.
+  void FrameResized(float width, float height) override;
+
+  // Remembers the frames of the views as built: the layout at the starting
+  // size, from which every other size is laid out.
+  void KeepLayout();
+  // Gives the 3-D view that size: the window grows to fit; a view smaller
+  // than the built one sits in its place, until the user resizes the window.
+  void SetViewSize(float width, float height);
+  // The window shows the 3-D view alone, filling it; the lists and the
+  // panel are hidden. Keys and the mouse work as before.
+  void ShowViewOnly();
 
   // Files dropped on a window of the viewer go to the application, marked
   // for merging while Shift is held. False for a message without refs.
   static bool ForwardRefs(BMessage* message);
+
+private:
+  struct Placed {
+    size_t rule;
+    BView* view;
+    BRect frame;
+  };
+  void LayOut(float width, float height);
+  BRect SmallestBounds() const;
+
+  BRect fStartBounds;
+  // Width and height asked for the 3-D view, and the window size made for
+  // it; 0 x 0 once the view follows the window.
+  BPoint fViewSize;
+  bool fViewOnly = false;
+  BPoint fSizedWindow;
+  std::vector<Placed> fPlaced;
 };

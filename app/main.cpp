@@ -81,6 +81,11 @@ int main(int argc, char** argv)
     return status;
 
   auto app = std::make_unique<VelurnAppli>();
+  if (line.viewOnly)
+    app->ShowViewOnly();
+  if (line.viewWidth > 0)
+    app->SetViewSize(line.viewWidth, line.viewHeight);
+  app->StartWorldsWith(line.lighting, line.smooth);
   app->OpenAtStart(refs, line.merge);
   if (!line.snapshot.empty())
     app->SnapshotTo(line.snapshot.c_str());

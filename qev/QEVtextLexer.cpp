@@ -100,9 +100,14 @@ int32 QEVtextLexer::_NextToken()
       return LexIdentifier();
     if (code == QEV_CLASS_BLANK)
       SkipSpaces();
-    else
+    else if (!SkipComment(c))
       ProcessIllegal(c);
   }
+}
+
+bool QEVtextLexer::SkipComment(int)
+{
+  return false;
 }
 
 void QEVtextLexer::ProcessIllegal(int c)

@@ -25,8 +25,13 @@ public:
 
   status_t _SetInput(const entry_ref& ref) override;
   // Scans one token and returns it; the default reads numbers, identifiers
-  // and keywords, skips blanks, and hands anything else to ProcessIllegal.
+  // and keywords, skips blanks and comments (SkipComment), and hands anything
+  // else to ProcessIllegal.
   virtual int32 _NextToken();
+  // Called by _NextToken for a character that starts no number, word or
+  // blank: takes the comment that starts there and returns true, or returns
+  // false to have c refused. The default knows no comments.
+  virtual bool SkipComment(int c);
   // Takes the character and raises QEVillegalCharacter. An override must
   // take the character too, or the scan would not advance.
   virtual void ProcessIllegal(int c);

@@ -3,8 +3,11 @@
 #include "qev/QEVtextBufferedOutput.h"
 #include "platform/support/SupportDefs.h"
 
-// The layout of a trueSpace binary file: a 32-byte header line, then chunks
-// of a 20-byte header and `length` bytes of data, up to the END chunk.
+// The layout of a trueSpace file: a 32-byte header line, then chunks of a
+// 20-byte header and `length` bytes of data, up to the END chunk. A text file
+// ('A') holds the same chunks, each a header line
+// "PolH V0.08 Id 7 Parent 3 Size 00013948" and its data as lines of text;
+// the size counts the data from the header line's line feed on.
 
 // Header fields, read as raw bytes before the byte order is known.
 enum : uint32 {
@@ -55,12 +58,22 @@ struct CobChunkHeader {
   int16 minor;
   int32 chunkId;
   int32 parentId;
-  int32 length;  // bytes of data after the header
-  int64 offset;  // of the header
+  int32 length;     // bytes of data after the header
+  int64 offset;     // of the header
+  int64 dataStart;  // of the data: after the 20 bytes, or after the text line
 
-  int64 DataStart() const { return offset + COB_CHUNK_HEADER_SIZE; }
-  int64 DataEnd() const { return DataStart() + length; }
+  int64 DataEnd() const { return dataStart + length; }
 };
+
+// Minor versions the readers know, up to those of the later releases.
+enum : int32 {
+  COB_GROUP_LIMIT = 2,
+  COB_POLYGONS_LIMIT = 8,
+  COB_MATERIAL_LIMIT = 8,
+};
+
+// The longest chunk header line of a text file the reader takes.
+inline constexpr int32 COB_TEXT_HEADER_MAX = 256;
 
 // The type's bytes in memory order; bytes that no type is made of are shown
 // as '?' so that a damaged file cannot write control codes to a terminal.

@@ -13,14 +13,29 @@ const ReaderFrameValues kFrame{.sizes = kBinaryReaderSizes, .ambientGrey = 0.4f,
 }  // namespace
 
 const ParserCob::ChunkKind ParserCob::kChunkKinds[] = {
-  {COB_GROUP, 1, &ParserCob::ReadGroupChunk},
+  {COB_GROUP, COB_GROUP_LIMIT, &ParserCob::ReadGroupChunk},
   {COB_UNIT, 256, &ParserCob::ReadUnitChunk},
-  {COB_POLYGONS, 2, &ParserCob::ReadPolyDataChunk},
-  {COB_MATERIAL, 5, &ParserCob::ReadMaterialChunk},
+  {COB_POLYGONS, COB_POLYGONS_LIMIT, &ParserCob::ReadPolyDataChunk},
+  {COB_MATERIAL, COB_MATERIAL_LIMIT, &ParserCob::ReadMaterialChunk},
   {COB_CAMERA, 2, &ParserCob::ReadCameraChunk},
   {COB_IMAGE, 2, &ParserCob::ReadCalImageChunk},
   {COB_LIGHT, 5, &ParserCob::ReadLightChunk},
 };
+
+// The text form's chunks that build the scene; the others are skipped.
+const ParserCob::ChunkKind ParserCob::kTextChunkKinds[] = {
+  {COB_POLYGONS, COB_POLYGONS_LIMIT, &ParserCob::ReadTextPolygons},
+  {COB_MATERIAL, COB_MATERIAL_LIMIT, &ParserCob::ReadTextMaterial},
+};
+
+template <size_t N>
+const ParserCob::ChunkKind* ParserCob::FindKind(const ChunkKind (&kinds)[N], uint32 type)
+{
+  for (const ChunkKind& kind : kinds)
+    if (kind.type == type)
+      return &kind;
+  return nullptr;
+}
 
 ParserCob::ParserCob(int32 bufferSize) : ReaderParser<QEVbinParser>(bufferSize) {}
 
@@ -45,7 +60,8 @@ int32 ParserCob::_Parse()
   return FinishScene(kFrame);
 }
 
-// The header line names the storage kind and the byte order of the chunks.
+// The header line names the storage kind, binary or text, and the byte
+// order of binary chunks.
 int32 ParserCob::CheckHeader()
 {
   if (GetInputSize() < COB_HEADER_SIZE)
@@ -56,8 +72,9 @@ int32 ParserCob::CheckHeader()
   ReadBytes(&kind, 1);
   ReadBytes(order, sizeof(order));
   SkipBytes(COB_HEADER_REST);
-  if (std::memcmp(signature, "Caligari ", COB_SIGNATURE_SIZE) != 0 || kind != 'B')
+  if (std::memcmp(signature, "Caligari ", COB_SIGNATURE_SIZE) != 0 || (kind != 'B' && kind != 'A'))
     return QEV_ERR_WRONG_FORMAT;
+  fText = kind == 'A';
   GetInput()->SetInputEndianness(order[0] == 'L' ? QEV_LITTLE_ENDIAN : QEV_BIG_ENDIAN);
   return 0;
 }
@@ -66,15 +83,13 @@ void ParserCob::ReadMainChunk()
 {
   Trace() << "ReadMainChunk" << QEVbufferEol << QEVbufferAdvance;
   for (;;) {
-    CobChunkHeader header = ReadChunkHeader();
+    CobChunkHeader header = fText ? ReadTextChunkHeader() : ReadChunkHeader();
     if (header.type == COB_END) {
       Match(header, COB_END, 0, 1);
       break;
     }
-    const ChunkKind* kind = nullptr;
-    for (const ChunkKind& k : kChunkKinds)
-      if (k.type == header.type)
-        kind = &k;
+    const ChunkKind* kind = fText ? FindKind(kTextChunkKinds, header.type)
+                                  : FindKind(kChunkKinds, header.type);
     if (kind == nullptr) {
       SkipChunk(header);
       continue;
@@ -106,11 +121,17 @@ CobChunkHeader ParserCob::ReadChunkHeader()
   ReadInt32(header.chunkId);
   ReadInt32(header.parentId);
   ReadInt32(header.length);
+  header.dataStart = GetPosition();
+  CheckLength(header);
+  return header;
+}
+
+void ParserCob::CheckLength(const CobChunkHeader& header)
+{
   if (header.length < 0 || header.length > int64(GetInputSize()) - GetPosition())
     Fail(header, "expected a length within the " +
                      std::to_string(int64(GetInputSize()) - GetPosition()) +
                      " bytes left in the file, found " + std::to_string(header.length));
-  return header;
 }
 
 void ParserCob::TraceChunkHeader(const CobChunkHeader& header)

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-// Reads a trueSpace 2.0 binary file: every polygon object becomes an object
-// placed by its position matrix, every material chunk a material. Groups,
-// cameras, units, lights and pictures are read for the trace only.
+// Reads a trueSpace file, binary or text, of release 2.0 and later: every
+// polygon object becomes an object placed by its position matrix, every
+// material chunk a material. Groups, cameras, units, lights and pictures are
+// read for the trace only (text files skip them).
 class ParserCob : public ReaderParser<QEVbinParser> {
 public:
   explicit ParserCob(int32 bufferSize);
@@ -25,13 +26,24 @@ private:
     int32 minorLimit;
     ChunkReader read;
   };
-  static const ChunkKind kChunkKinds[];
+  static const ChunkKind kChunkKinds[7];
+  static const ChunkKind kTextChunkKinds[2];
+  template <size_t N>
+  static const ChunkKind* FindKind(const ChunkKind (&kinds)[N], uint32 type);
 
   // Faces hold material indices until END; the indices wait here.
   struct PolygonsRecord {
     int32 chunkId;
     pObject* object;
     std::vector<int16> faceMaterials;
+  };
+  // A material chunk's fields, binary or text.
+  struct MaterialFields {
+    int16 index = 0;
+    char shader = 0, facet = 0;
+    uint8 angle = 0;
+    pSpectra color;
+    float opacity = 1.0f, ambient = 0.0f, specular = 0.0f, highlight = 0.0f, refraction = 1.0f;
   };
   struct MaterialRecord {
     int32 parentId;
@@ -55,6 +67,15 @@ private:
   void ReadCameraChunk(const CobChunkHeader& header);
   void ReadCalImageChunk(const CobChunkHeader& header);
   void ReadLightChunk(const CobChunkHeader& header);
+  void AddMaterial(const CobChunkHeader& header, const MaterialFields& fields);
+  void AddFace(pObject* object, PolygonsRecord& record, int32 face, uint8 flags, int16 material);
+
+  // The text form: the same chunks, the same scene.
+  CobChunkHeader ReadTextChunkHeader();
+  std::string ReadTextLine();
+  std::string ReadChunkText(const CobChunkHeader& header);
+  void ReadTextPolygons(const CobChunkHeader& header);
+  void ReadTextMaterial(const CobChunkHeader& header);
   void ParseLocalAxis(pMatrix4& m);
   void ParsePosition(pMatrix4& m);
   void ResolveFaceMaterials();
@@ -62,6 +83,7 @@ private:
 
   // The walking rules.
   CobChunkHeader ReadChunkHeader();
+  void CheckLength(const CobChunkHeader& header);
   void TraceChunkHeader(const CobChunkHeader& header);
   void Match(const CobChunkHeader& header, uint32 type, int32 majorLimit, int32 minorLimit);
   void SkipChunk(const CobChunkHeader& header);
@@ -80,4 +102,5 @@ private:
   std::vector<PolygonsRecord> fPolygons;
   std::vector<MaterialRecord> fMaterials;
   std::vector<int32> fCorners;
+  bool fText = false;  // the chunks are text
 };

@@ -6,7 +6,7 @@
 void ParserCob::ReadGroupChunk(const CobChunkHeader& header)
 {
   Trace() << "ReadGroupChunk" << QEVbufferEol << QEVbufferAdvance;
-  Match(header, COB_GROUP, 0, 1);
+  Match(header, COB_GROUP, 0, COB_GROUP_LIMIT);
   std::string name = ReadCobName();
   pMatrix4 axes, position;
   ParseLocalAxis(axes);
@@ -28,7 +28,7 @@ void ParserCob::ReadUnitChunk(const CobChunkHeader& header)
 void ParserCob::ReadPolyDataChunk(const CobChunkHeader& header)
 {
   Trace() << "ReadPolyDataChunk" << QEVbufferEol << QEVbufferAdvance;
-  Match(header, COB_POLYGONS, 0, 2);
+  Match(header, COB_POLYGONS, 0, COB_POLYGONS_LIMIT);
   std::string name = ReadCobName();
   Trace() << "'" << name.c_str() << "'" << QEVbufferEol;
   pObject* object = NewObject(name.c_str());
@@ -66,8 +66,6 @@ void ParserCob::ReadMapVerticesChunk(pObject*)
   Trace() << QEVbufferRetreat;
 }
 
-// Holes are read and dropped; so are faces that cannot be drawn: fewer than
-// three corners, or a corner the object does not have.
 void ParserCob::ReadFacesChunk(pObject* object, PolygonsRecord& record)
 {
   int32 count;
@@ -76,7 +74,6 @@ void ParserCob::ReadFacesChunk(pObject* object, PolygonsRecord& record)
   CheckRecords(count, COB_FACE_MIN_SIZE, "faces");
   object->faces.SetAlloc(count, 0);
   record.faceMaterials.reserve(size_t(count));
-  int32 vertexCount = object->CountVertices();
   for (int32 f = 0; f < count; f++) {
     uint8 flags;
     int16 corners, material = -1;
@@ -86,34 +83,46 @@ void ParserCob::ReadFacesChunk(pObject* object, PolygonsRecord& record)
       ReadInt16(material);
     CheckRecords(corners, COB_CORNER_SIZE, "face corners");
     fCorners.clear();
-    int32 bad = -1;
     for (int16 k = 0; k < corners; k++) {
       int32 vertex, texture;
       ReadInt32(vertex);
       ReadInt32(texture);
-      if ((vertex < 0 || vertex >= vertexCount) && bad < 0)
-        bad = k;
       fCorners.push_back(vertex);
     }
-    if (flags & COB_FACE_HOLE)
-      continue;
-    if (corners < 3)
-      Trace() << "*** face " << f << " dropped: " << corners << " vertices" << QEVbufferEol;
-    else if (bad >= 0)
-      Trace() << "*** face " << f << " dropped: vertex index " << fCorners[bad] << " not below "
-              << vertexCount << " vertices" << QEVbufferEol;
-    else {
-      object->faces.AddItem(new pFace(fDefaultMaterial, corners, fCorners.data()));
-      record.faceMaterials.push_back(material);
-    }
+    AddFace(object, record, f, flags, material);
   }
   Trace() << QEVbufferRetreat;
+}
+
+// Holes are dropped, so the face they are cut from is drawn filled and never
+// twice; so are faces that cannot be drawn: fewer than three corners, or a
+// corner the object does not have. The corners wait in fCorners.
+void ParserCob::AddFace(pObject* object, PolygonsRecord& record, int32 face, uint8 flags,
+                        int16 material)
+{
+  if (flags & COB_FACE_HOLE)
+    return;
+  int32 corners = int32(fCorners.size());
+  int32 vertexCount = object->CountVertices();
+  int32 bad = -1;
+  for (int32 k = 0; k < corners && bad < 0; k++)
+    if (fCorners[size_t(k)] < 0 || fCorners[size_t(k)] >= vertexCount)
+      bad = k;
+  if (corners < 3)
+    Trace() << "*** face " << face << " dropped: " << corners << " vertices" << QEVbufferEol;
+  else if (bad >= 0)
+    Trace() << "*** face " << face << " dropped: vertex index " << fCorners[size_t(bad)]
+            << " not below " << vertexCount << " vertices" << QEVbufferEol;
+  else {
+    object->faces.AddItem(new pFace(fDefaultMaterial, corners, fCorners.data()));
+    record.faceMaterials.push_back(material);
+  }
 }
 
 void ParserCob::ReadMaterialChunk(const CobChunkHeader& header)
 {
   Trace() << "ReadMaterialChunk" << QEVbufferEol << QEVbufferAdvance;
-  Match(header, COB_MATERIAL, 0, 5);
+  Match(header, COB_MATERIAL, 0, COB_MATERIAL_LIMIT);
   ReadMaterial(header);
   // Up to three extensions in this order; another tag ends the chunk.
   char tag[2];
@@ -134,35 +143,40 @@ void ParserCob::ReadMaterialChunk(const CobChunkHeader& header)
 int32 ParserCob::ReadMaterial(const CobChunkHeader& header)
 {
   Trace() << "ReadMaterial" << QEVbufferEol << QEVbufferAdvance;
-  int16 index;
-  char shader, facet;
-  uint8 angle;
-  ReadInt16(index);
-  ReadBytes(&shader, 1);
-  ReadBytes(&facet, 1);
-  ReadInt8(angle);
+  MaterialFields m;
+  ReadInt16(m.index);
+  ReadBytes(&m.shader, 1);
+  ReadBytes(&m.facet, 1);
+  ReadInt8(m.angle);
+  ReadFloat(m.color.r);
+  ReadFloat(m.color.g);
+  ReadFloat(m.color.b);
+  ReadFloat(m.opacity);
+  ReadFloat(m.ambient);
+  ReadFloat(m.specular);
+  ReadFloat(m.highlight);
+  ReadFloat(m.refraction);
+  AddMaterial(header, m);
+  Trace() << QEVbufferRetreat;
+  return COB_MATERIAL_SIZE;
+}
+
+// Named by order of arrival; the index in the file binds faces to it.
+void ParserCob::AddMaterial(const CobChunkHeader& header, const MaterialFields& m)
+{
   char name[32];
   std::snprintf(name, sizeof(name), "material %d", int(scene->materials.CountItems()));
   pMaterial* material = NewMaterial(name);
-  fMaterials.push_back(MaterialRecord{header.parentId, index, material});
-  pSpectra& color = material->diffuse;
-  ReadFloat(color.r);
-  ReadFloat(color.g);
-  ReadFloat(color.b);
-  float ambient, specular, highlight, refraction;
-  ReadFloat(material->opacity);
-  ReadFloat(ambient);
-  ReadFloat(specular);
-  ReadFloat(highlight);
-  ReadFloat(refraction);
-  material->ambient.Set(ambient, ambient, ambient);
-  Trace() << "matIndex=" << index << ", '" << shader << "', '" << facet
-          << "', angle=" << int(angle) << QEVbufferEol << "color ";
-  SorvaneParser::Output(Trace(), color);
-  Trace() << QEVbufferEol << "opacity=" << material->opacity << ", ambient=" << ambient
-          << ", specular=" << specular << QEVbufferEol << "highlight=" << highlight
-          << ", refractionIndex=" << refraction << QEVbufferEol << QEVbufferRetreat;
-  return COB_MATERIAL_SIZE;
+  fMaterials.push_back(MaterialRecord{header.parentId, m.index, material});
+  material->diffuse = m.color;
+  material->opacity = m.opacity;
+  material->ambient.Set(m.ambient, m.ambient, m.ambient);
+  Trace() << "matIndex=" << m.index << ", '" << m.shader << "', '" << m.facet
+          << "', angle=" << int(m.angle) << QEVbufferEol << "color ";
+  SorvaneParser::Output(Trace(), m.color);
+  Trace() << QEVbufferEol << "opacity=" << m.opacity << ", ambient=" << m.ambient
+          << ", specular=" << m.specular << QEVbufferEol << "highlight=" << m.highlight
+          << ", refractionIndex=" << m.refraction << QEVbufferEol;
 }
 
 int32 ParserCob::ReadEnvMapData()

@@ -84,6 +84,9 @@ protected:
   // light for scenes without one, the trace, and the hand-over.
   int32 FinishScene(const ReaderFrameValues& values)
   {
+    // The read is complete before the processing starts, so that a host's
+    // progress shows the two phases one after the other.
+    this->GetMonitor().Finish(this->GetLexer()->GetInputSize());
     pSphere unit(pPoint3(0.0f, 0.0f, 0.0f), 1.0f);
     scene->Preprocess(&unit, this->GetAppliInterface(), 0.0f, 1.0f);
     if (values.setsAmbient) {

@@ -3,6 +3,7 @@
 #include "addons/lwob/IffMismatchChunk.h"
 #include "addons/lwob/ObjectLists.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -78,6 +79,10 @@ void ParserLwob::ReadPointsChunk(const IffChunk& chunk)
   pPoint3 point;
   for (uint32 i = 0; i < n; i++) {
     ReadPoint(point);
+    // LightWave's frame is left-handed (z points away from the viewer of
+    // the front view): z turns round into the scene's right-handed frame
+    // (as 0 - z, so that a zero stays a plain zero in the traces).
+    point.z = 0.0f - point.z;
     fMain->vertices->AddItem(point);
   }
   Trace() << QEVbufferRetreat << QEVbufferRetreat;
@@ -142,6 +147,10 @@ pFace* ParserLwob::MakeFace(int32 surface)
     fUnknownSurfaces++;
     return nullptr;
   }
+  // LightWave lists the corners clockwise seen from the visible side; with z
+  // turned round they go to the scene reversed, counter-clockwise, so that
+  // normals point out.
+  std::reverse(fIndices.begin() + 1, fIndices.end());
   return new pFace(scene->materials[surface - 1], long(fIndices.size()), fIndices.data());
 }
 

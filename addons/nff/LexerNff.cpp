@@ -11,26 +11,10 @@ void LexerNff::SetLexemes()
     GetLexemeTable().AddItem(QEVlexeme(keyword, token++));
 }
 
-int32 LexerNff::_NextToken()
+bool LexerNff::SkipComment(int c)
 {
-  for (;;) {
-    int c = CurrentChar();
-    if (c < 0)
-      return QEV_TOKEN_END;
-    uint8 code = GetCharCode(c);
-    if (code == QEV_CLASS_DIGIT || c == '.')
-      return LexNumber();
-    if (c == '-') {
-      Fwd();
-      return LexNumber();
-    }
-    if (code == QEV_CLASS_LETTER)
-      return LexIdentifier();
-    if (code == QEV_CLASS_BLANK)
-      SkipSpaces();
-    else if (c == '#')
-      SkipLine();
-    else
-      ProcessIllegal(c);
-  }
+  if (c != '#')
+    return false;
+  SkipLine();
+  return true;
 }

@@ -8,6 +8,6 @@ class LexerNff : public QEVtextLexer {
 public:
   explicit LexerNff(int32 bufferSize);
 
-  int32 _NextToken() override;
+  bool SkipComment(int c) override;
   void SetLexemes() override;
 };

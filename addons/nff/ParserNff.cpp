@@ -14,11 +14,13 @@ const ReaderFrameValues kFrame{.ambientGrey = 0.6f, .traceFlags = 620};
 
 }  // namespace
 
+// Each command with the numbers its line starts with, which the format check
+// asks of a first command: a polygon's are its vertex count and first vertex.
 const ParserNff::CommandEntry ParserNff::kCommands[] = {
-    {NFF_BACKGROUND, &ParserNff::ReadBackground}, {NFF_LIGHT, &ParserNff::ReadLight},
-    {NFF_FILL, &ParserNff::ReadFill},             {NFF_CONE, &ParserNff::ReadCone},
-    {NFF_SPHERE, &ParserNff::ReadSphere},         {NFF_POLYGON, &ParserNff::ReadPolygon},
-    {NFF_PATCH, &ParserNff::ReadPatch},           {NFF_TORUS, &ParserNff::ReadTorus},
+    {NFF_BACKGROUND, 3, &ParserNff::ReadBackground}, {NFF_LIGHT, 3, &ParserNff::ReadLight},
+    {NFF_FILL, 8, &ParserNff::ReadFill},             {NFF_CONE, 8, &ParserNff::ReadCone},
+    {NFF_SPHERE, 4, &ParserNff::ReadSphere},         {NFF_POLYGON, 4, &ParserNff::ReadPolygon},
+    {NFF_PATCH, 4, &ParserNff::ReadPatch},           {NFF_TORUS, 9, &ParserNff::ReadTorus},
 };
 
 ParserNff::ParserNff(int32 bufferSize)
@@ -26,10 +28,25 @@ ParserNff::ParserNff(int32 bufferSize)
   SetLexer(new LexerNff(std::max<int32>(bufferSize, 1024)));
 }
 
+// A file is NFF when it starts with the viewpoint block or with another
+// command and its numbers; any other first word is another format.
 int32 ParserNff::_CheckInput()
 {
   return Silently([this] {
-    ReadViewpoint();
+    const CommandEntry* command = Find(GetToken());
+    if (command == nullptr) {
+      ReadViewpoint();
+      return 0;
+    }
+    Match(command->token);
+    int32 first = 0;
+    if (command->token == NFF_POLYGON || command->token == NFF_PATCH) {
+      long count;
+      LexInt(count);
+      first = 1;
+    }
+    for (int32 i = first; i < command->numbers; i++)
+      ReadFloat();
     return 0;
   });
 }
@@ -43,23 +60,33 @@ int32 ParserNff::_Parse()
   fMaterial->diffuse.Set(0.4f, 0.5f, 0.6f);
   fMaterial->specular.Set(0.4f, 0.4f, 0.4f);
   fMaterial->shininess = 40.0f;
-  ReadViewpoint();
+  fViewpointRead = false;
   while (GetToken() != QEV_TOKEN_END)
     ReadCommand();
   return FinishScene(kFrame);
 }
 
+// The viewpoint block may follow other commands; a second one is unknown.
 void ParserNff::ReadCommand()
 {
   int32 token = GetToken();
-  for (const CommandEntry& command : kCommands) {
-    if (command.token == token) {
-      Match(token);
-      (this->*command.read)();
-      return;
-    }
+  if (token == NFF_VIEWPOINT && !fViewpointRead) {
+    ReadViewpoint();
+    fViewpointRead = true;
+  } else if (const CommandEntry* command = Find(token)) {
+    Match(token);
+    (this->*command->read)();
+  } else {
+    ReportUnknown();
   }
-  ReportUnknown();
+}
+
+const ParserNff::CommandEntry* ParserNff::Find(int32 token)
+{
+  for (const CommandEntry& command : kCommands)
+    if (command.token == token)
+      return &command;
+  return nullptr;
 }
 
 // The camera the file describes is read for its syntax only: the scene keeps

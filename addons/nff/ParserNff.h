@@ -19,11 +19,13 @@ private:
   typedef void (ParserNff::*Command)();
   struct CommandEntry {
     int32 token;
+    int32 numbers;
     Command read;
   };
   static const CommandEntry kCommands[];
 
   void ReadCommand();
+  static const CommandEntry* Find(int32 token);
   void ReadViewpoint();
   void ReadBackground();
   void ReadLight();
@@ -46,6 +48,7 @@ private:
 
   pMaterial* fMaterial = nullptr;
   pObject* fMesh = nullptr;
+  bool fViewpointRead = false;
   std::vector<pPoint3> fCorners;
   std::vector<int32> fIndices;
   // Subdivisions of the meshes the primitives are turned into.

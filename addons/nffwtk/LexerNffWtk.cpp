@@ -19,30 +19,14 @@ void LexerNffWtk::SetCharCodes()
   SetCharCode('.', QEV_CLASS_LETTER);
 }
 
-int32 LexerNffWtk::_NextToken()
+// "//" starts a comment to the line end; a single "/" is refused.
+bool LexerNffWtk::SkipComment(int c)
 {
-  for (;;) {
-    int c = CurrentChar();
-    if (c < 0)
-      return QEV_TOKEN_END;
-    uint8 code = GetCharCode(c);
-    if (code == QEV_CLASS_DIGIT || c == '.')
-      return LexNumber();
-    if (c == '-') {
-      Fwd();
-      return LexNumber();
-    }
-    if (code == QEV_CLASS_LETTER)
-      return LexIdentifier();
-    if (code == QEV_CLASS_BLANK) {
-      SkipSpaces();
-    } else if (c == '/') {
-      Skip();
-      if (CurrentChar() != '/')
-        throw QEVillegalCharacter("LexerNffWtk::_NextToken", '/');
-      SkipLine();
-    } else {
-      ProcessIllegal(c);
-    }
-  }
+  if (c != '/')
+    return false;
+  Skip();
+  if (CurrentChar() != '/')
+    throw QEVillegalCharacter("LexerNffWtk::_NextToken", '/');
+  SkipLine();
+  return true;
 }

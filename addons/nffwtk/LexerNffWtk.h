@@ -8,7 +8,7 @@ class LexerNffWtk : public QEVtextLexer {
 public:
   explicit LexerNffWtk(int32 bufferSize);
 
-  int32 _NextToken() override;
+  bool SkipComment(int c) override;
   void SetLexemes() override;
   void SetCharCodes() override;
 };

@@ -61,9 +61,16 @@ void ParserNffWtk::ReadHeader()
   }
 }
 
+// Version 3.0 files may name their colours through a material table, whose
+// layout this reader does not know: such a file is refused rather than read
+// with its polygons taken for garbage.
 void ParserNffWtk::ReadObject()
 {
   std::unique_ptr<char[]> name(LexIdentifier());
+  if (std::strcmp(name.get(), kNffWtkMaterialTable) == 0)
+    throw QEVparserException(QEV_ERR_MISMATCH_TOKEN,
+                             "ParserNffWtk::ReadObject: material tables (mtable) are not read; "
+                             "expected an object name");
   pObject* object = NewObject(name.get());
   ReadVertices(object);
   ReadPolygons(object);
@@ -110,8 +117,7 @@ void ParserNffWtk::ReadPolygon(pObject* object)
     }
     fIndices.push_back(fits ? int32(index) : 0);
   }
-  long unused;
-  LexInt(unused);
+  SkipColorIndex();
   std::unique_ptr<char[]> word(LexWord());
   SkipLine();
   if (count < 3) {
@@ -124,6 +130,18 @@ void ParserNffWtk::ReadPolygon(pObject* object)
     return;
   }
   object->faces.AddItem(new pFace(MaterialFor(ColorOf(word.get())), count, fIndices.data()));
+}
+
+// Files write the colour word right after the vertex numbers, or an integer
+// (not used) and then the colour word: a word starting "0x" is the colour.
+void ParserNffWtk::SkipColorIndex()
+{
+  SkipSpaces();
+  QEVtextLexer* lexer = GetLexer();
+  if (lexer->CurrentChar() == '0' && (lexer->CharAt(1) == 'x' || lexer->CharAt(1) == 'X'))
+    return;
+  long unused;
+  LexInt(unused);
 }
 
 pMaterial* ParserNffWtk::MaterialFor(const pSpectra& color)

@@ -23,6 +23,7 @@ private:
   void ReadVertices(pObject* object);
   void ReadPolygons(pObject* object);
   void ReadPolygon(pObject* object);
+  void SkipColorIndex();
   pMaterial* MaterialFor(const pSpectra& color);
   static pSpectra ColorOf(const char* word);
 

@@ -4,21 +4,11 @@ LexerGeom::LexerGeom(int32 bufferSize, QEVlexemeBuffer* lexemes) : QEVtextLexer(
 {
 }
 
-int32 LexerGeom::_NextToken()
+// No words: a letter is refused like any character that is not a number's.
+void LexerGeom::SetCharCodes()
 {
-  for (;;) {
-    int c = CurrentChar();
-    if (c < 0)
-      return QEV_TOKEN_END;
-    if (GetCharCode(c) == QEV_CLASS_DIGIT || c == '.')
-      return LexNumber();
-    if (c == '-') {
-      Fwd();
-      return LexNumber();
-    }
-    if (GetCharCode(c) == QEV_CLASS_BLANK)
-      SkipSpaces();
-    else
-      ProcessIllegal(c);
-  }
+  SetDefaultCharCodes();
+  for (int c = 0; c < 256; c++)
+    if (GetCharCode(c) == QEV_CLASS_LETTER)
+      SetCharCode(c, QEV_CLASS_OTHER);
 }

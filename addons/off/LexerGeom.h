@@ -7,5 +7,5 @@ class LexerGeom : public QEVtextLexer {
 public:
   LexerGeom(int32 bufferSize, QEVlexemeBuffer* lexemes);
 
-  int32 _NextToken() override;
+  void SetCharCodes() override;
 };

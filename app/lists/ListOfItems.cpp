@@ -40,6 +40,13 @@ void ListOfItems::AttachedToWindow()
   BView::AttachedToWindow();
 }
 
+void ListOfItems::FrameResized(float width, float height)
+{
+  set_scroll_steps(list, hScrollBar, vScrollBar);
+  UpdateRanges();
+  BView::FrameResized(width, height);
+}
+
 int32 ListOfItems::CountItems() const
 {
   return list->CountItems();

@@ -21,6 +21,8 @@ public:
   virtual ~ListOfItems();
 
   void AttachedToWindow() override;
+  // A list that grew or shrank with its window scrolls over its new size.
+  void FrameResized(float width, float height) override;
 
   int32 CountItems() const;
   BListItem* ItemAt(int32 index) const;

@@ -15,6 +15,8 @@ void add_scroll_bars(BView* container, BView* wrapped, uint32 bars, BScrollBar**
   if (hasV)
     wrapped->ResizeBy(-B_V_SCROLL_BAR_WIDTH, 0);
   wrapped->MoveTo(0, 0);
+  // The wrapped view fills what the bars leave when the container grows.
+  wrapped->SetResizingMode(B_FOLLOW_ALL_SIDES);
   container->AddChild(wrapped);
 
   BRect l = wrapped->Bounds();

@@ -1,6 +1,8 @@
 #define GL_GLEXT_PROTOTYPES
 #include "app/render/ObjectGeometry.h"
 
+#include "app/render/FaceTriangles.h"
+
 #include "lib/sorvane/pMaterial.h"
 #include "lib/sorvane/pObject.h"
 
@@ -254,6 +256,9 @@ void ObjectGeometry::BuildPass(const pObject& object, FacePass pass, Pass* out)
 {
   std::vector<uint32> indices;
   indices.reserve(size_t(fFaceCount) * 3);
+  // Concave faces are drawn as the triangles they are cut into.
+  const pPoint3* points = object.vertices != nullptr ? object.vertices->Items() : nullptr;
+  std::vector<uint32> cut;
   for (int32 i = 0; i < object.CountFaces(); i++) {
     if (object.faces[i] == nullptr)
       continue;
@@ -261,6 +266,12 @@ void ObjectGeometry::BuildPass(const pObject& object, FacePass pass, Pass* out)
     if (!takes(pass, face) || !corners_exist(face, fVertexCount))
       continue;
     uint32 primitive = primitive_of(face);
+    cut.clear();
+    if (primitive != GL_TRIANGLES
+        && !face_triangles::IsConvex(points, face.Indices(), face.CountVertices())) {
+      face_triangles::Cut(points, face.Indices(), face.CountVertices(), &cut);
+      primitive = GL_TRIANGLES;
+    }
     bool polygon = primitive == GL_POLYGON;
     if (out->runs.empty() || out->runs.back().material != face.material
         || out->runs.back().primitive != primitive) {
@@ -272,9 +283,12 @@ void ObjectGeometry::BuildPass(const pObject& object, FacePass pass, Pass* out)
       out->polygonOffsets.push_back(byte_offset(indices.size() * sizeof(uint32)));
       out->runs.back().count++;
     } else {
-      out->runs.back().count += face.CountVertices();
+      out->runs.back().count += cut.empty() ? face.CountVertices() : int32(cut.size());
     }
-    indices.insert(indices.end(), face.Indices(), face.Indices() + face.CountVertices());
+    if (cut.empty())
+      indices.insert(indices.end(), face.Indices(), face.Indices() + face.CountVertices());
+    else
+      indices.insert(indices.end(), cut.begin(), cut.end());
   }
   out->built = true;
   if (indices.empty())

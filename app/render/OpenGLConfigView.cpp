@@ -8,6 +8,8 @@
 #include "platform/interface/MenuItem.h"
 #include "platform/interface/PopUpMenu.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -66,6 +68,7 @@ OpenGLConfigView::OpenGLConfigView(BRect frame, const char* name, uint32 resizin
   r.OffsetBy(0, r.Height() + 4);
   AddMenuField(r, "culling", "culling:", "culling popup", kCullingItems,
       group(RenderModes::kCullingGroup));
+  WidenToLongestItem("culling", "lighting");
 
   SetModes(nullptr);
   ResizeToChildren();
@@ -97,6 +100,34 @@ void OpenGLConfigView::AddMenuField(BRect frame, const char* name, const char* l
       new BMenuField(frame, name, label, menu, B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW);
   field->SetAlignment(B_ALIGN_RIGHT);
   AddChild(field);
+}
+
+// A field too narrow for its longest item grows to the left, its label
+// taking no more than its own width, and the check box beside it shrinks
+// to its text, so that every choice shows whole.
+void OpenGLConfigView::WidenToLongestItem(const char* fieldName, const char* besideName)
+{
+  auto* field = dynamic_cast<BMenuField*>(FindView(fieldName));
+  if (field == nullptr)
+    return;
+  float divider = field->Divider();
+  field->SetDivider(std::min(divider, std::ceil(field->StringWidth(field->Label())) + 6));
+  float width;
+  float height;
+  field->GetPreferredSize(&width, &height);
+  float grow = std::ceil(width) - field->Bounds().Width();
+  if (grow <= 0) {
+    field->SetDivider(divider);
+    return;
+  }
+  field->MoveBy(-grow, 0);
+  field->ResizeBy(grow, 0);
+  if (BView* beside = FindView(besideName)) {
+    float besideWidth;
+    beside->GetPreferredSize(&besideWidth, &height);
+    beside->ResizeTo(std::min(beside->Bounds().Width(), std::ceil(besideWidth)),
+        beside->Bounds().Height());
+  }
 }
 
 void OpenGLConfigView::ResizeToChildren()

@@ -4,6 +4,9 @@
 #include "app/render/RenderModes.h"
 #include "app/render/ViewerMessages.h"
 #include "lib/sorvane/pScene.h"
+#include "lib/sorvane/pViewSys.h"
+#include "platform/app/AppDefs.h"
+#include "platform/graphics/InterfaceDefs.h"
 #include "platform/app/Message.h"
 #include "platform/interface/Control.h"
 #include "platform/interface/Window.h"
@@ -11,12 +14,17 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <malloc.h>
 #include <mutex>
 
 namespace {
 
 const float kPi = 3.14159265358979f;
+// Vertical field of view of the perspective projection, in degrees.
+const float kFieldOfView = 60.0f;
+const float kWheelSteps = 3.0f;
 // How long the render thread waits for the window at a time before it looks
 // again whether the view is leaving it.
 const bigtime_t kWindowLockRetry = 20000;
@@ -146,6 +154,12 @@ void OpenGLView::MessageReceived(BMessage* message)
     OptionChanged(message);
     return;
   }
+  if (message->what == B_MOUSE_WHEEL_CHANGED) {
+    float delta = 0;
+    message->FindFloat("be:wheel_delta_y", &delta);
+    Wheel(delta);
+    return;
+  }
   BGLView::MessageReceived(message);
 }
 
@@ -254,30 +268,116 @@ void OpenGLView::WindowActivated(bool active)
 
 void OpenGLView::KeyDown(const char* bytes, int32 numBytes)
 {
-  if (numBytes < 1)
+  if (scene == nullptr || numBytes < 1)
     return;
-  bool handled = true;
+  // clang-format off
+  switch (bytes[0]) {
+    case '4': TurnCamera([&](pViewSys& c) { c.RotateV(-rotateSteps.y); }); break;
+    case '6': TurnCamera([&](pViewSys& c) { c.RotateV(rotateSteps.y); }); break;
+    case '8': TurnCamera([&](pViewSys& c) { c.RotateU(-rotateSteps.x); }); break;
+    case '2': TurnCamera([&](pViewSys& c) { c.RotateU(rotateSteps.x); }); break;
+    case '1': TurnCamera([&](pViewSys& c) { c.RotateN(-rotateSteps.z); }); break;
+    case '3': TurnCamera([&](pViewSys& c) { c.RotateN(rotateSteps.z); }); break;
+    case '7': TurnCamera([&](pViewSys& c) { c.Zoom(zoomSteps.z); }); break;
+    case '9': TurnCamera([&](pViewSys& c) { c.Zoom(-zoomSteps.z); }); break;
+    case B_ESCAPE:
+      TurnCamera([&](pViewSys& c) { c.SetTo(FramingDistance(scene), scene->sphere.center); });
+      break;
+    default: break;
+  }
+  // clang-format on
+}
+
+// Changes the camera under the scene's lock and asks for a redraw.
+bool OpenGLView::TurnCamera(const std::function<void(pViewSys&)>& turn)
+{
   {
     BAutolock lock(scene);
     if (!lock.IsLocked())
-      return;
-    // clang-format off
-    switch (bytes[0]) {
-      case '4': viewSys->RotateV(-rotateSteps.y); break;
-      case '6': viewSys->RotateV(rotateSteps.y); break;
-      case '8': viewSys->RotateU(-rotateSteps.x); break;
-      case '2': viewSys->RotateU(rotateSteps.x); break;
-      case '1': viewSys->RotateN(-rotateSteps.z); break;
-      case '3': viewSys->RotateN(rotateSteps.z); break;
-      case '7': viewSys->Zoom(zoomSteps.z); break;
-      case '9': viewSys->Zoom(-zoomSteps.z); break;
-      case B_ESCAPE: viewSys->SetTo(1.5f * scene->sphere.radius, scene->sphere.center); break;
-      default: handled = false; break;
-    }
-    // clang-format on
+      return false;
+    turn(*viewSys);
   }
-  if (handled)
+  RequestRedraw();
+  return true;
+}
+
+// The distance at which the bounding sphere fills the narrower of the two
+// fields of view, less the margin. A scene without extent is framed as the
+// unit sphere.
+float OpenGLView::FramingDistance(const pScene* shown) const
+{
+  float radius = shown->sphere.radius > 0 ? shown->sphere.radius : 1.0f;
+  float halfHigh = kFieldOfView * 0.5f * kPi / 180.0f;
+  float halfWide = std::atan(std::tan(halfHigh) / heightToWidth);
+  return radius * kFrameMargin / std::sin(std::min(halfHigh, halfWide));
+}
+
+void OpenGLView::FrameScene(pScene* shown)
+{
+  {
+    BAutolock lock(shown);
+    if (!lock.IsLocked())
+      return;
+    shown->view.SetTo(FramingDistance(shown), shown->sphere.center);
+  }
+  if (shown == scene)
     RequestRedraw();
+}
+
+void OpenGLView::MouseDown(BPoint where)
+{
+  uint32 buttons = 0;
+  if (BMessage* message = Window()->CurrentMessage())
+    buttons = uint32(message->GetInt32("buttons", 0));
+  if (buttons == 0)
+    buttons = B_PRIMARY_MOUSE_BUTTON;
+  fDragging = true;
+  fDragRolls = (buttons & B_TERTIARY_MOUSE_BUTTON) != 0 || (modifiers() & B_SHIFT_KEY) != 0;
+  fDragFrom = where;
+  SetMouseEventMask(B_POINTER_EVENTS);
+  MakeFocus(true);
+}
+
+// Across the whole view is half a turn. Each move asks for a redraw; the
+// render thread folds the requests of one pass into one frame.
+void OpenGLView::MouseMoved(BPoint where, uint32, const BMessage*)
+{
+  if (!fDragging)
+    return;
+  // A release the view never heard of ends the drag.
+  int32 buttons = 1;
+  if (BMessage* message = Window()->CurrentMessage();
+      message != nullptr && message->FindInt32("buttons", &buttons) == B_OK && buttons == 0) {
+    fDragging = false;
+    return;
+  }
+  float dx = where.x - fDragFrom.x;
+  float dy = where.y - fDragFrom.y;
+  fDragFrom = where;
+  if (dx == 0 && dy == 0)
+    return;
+  float perPixel = kPi / std::max(1.0f, Bounds().Width());
+  TurnCamera([&](pViewSys& c) {
+    if (fDragRolls) {
+      c.RotateN(dx * perPixel);
+      return;
+    }
+    c.RotateV(-dx * perPixel);
+    c.RotateU(-dy * perPixel);
+  });
+}
+
+void OpenGLView::MouseUp(BPoint)
+{
+  fDragging = false;
+}
+
+// A notch away from the user zooms out as '7' does, a few steps at a time.
+void OpenGLView::Wheel(float delta)
+{
+  if (delta == 0 || scene == nullptr)
+    return;
+  TurnCamera([&](pViewSys& c) { c.Zoom(delta * kWheelSteps * zoomSteps.z); });
 }
 
 void OpenGLView::FrameResized(float width, float height)

@@ -8,6 +8,7 @@
 #include "platform/opengl/GLView.h"
 
 #include <atomic>
+#include <functional>
 
 class BWindow;
 class OpenGLConfigView;
@@ -32,6 +33,10 @@ public:
   void WindowActivated(bool active) override;
   void KeyDown(const char* bytes, int32 numBytes) override;
   void FrameResized(float width, float height) override;
+  // Left drag turns and tilts the camera, middle or Shift drag rolls it.
+  void MouseDown(BPoint where) override;
+  void MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage) override;
+  void MouseUp(BPoint where) override;
   // With the GL context locked.
   virtual void RenderScene();
 
@@ -41,6 +46,14 @@ public:
   // redraw and re-reads its lights and transparency; geometry that changed
   // is compiled again by the next pass.
   void SetScene(pScene* scene, RenderModes* modes);
+  // Points the scene's camera so that all of its bounding sphere shows,
+  // with a margin, in the view as it is now: the first picture of a world,
+  // and the one Escape gives back. With the window locked.
+  void FrameScene(pScene* scene);
+
+  // How much larger than the bounding sphere the field of the first
+  // picture is, in both projections.
+  static constexpr float kFrameMargin = 1.1f;
 
   pScene* Scene() const { return scene; }
   RenderModes* Modes() const { return modes; }
@@ -63,6 +76,11 @@ private:
   void SetProjection(float a);
   void SetupLights();
   void SetupLight(uint32 light, const pLight& l);
+  void ResetLight(uint32 light);
+  void PlaceLights();
+  void Wheel(float delta);
+  float FramingDistance(const pScene* shown) const;
+  bool TurnCamera(const std::function<void(pViewSys&)>& turn);
   void DrawDots(int32 index);
   void DrawObject(int32 index, FacePass pass);
 
@@ -90,4 +108,10 @@ private:
   // The window the render thread locks for its passes, set before it starts.
   BWindow* fPassWindow;
   SceneGeometry fGeometry;
+  // No light of the scene is on: light 0 shines from the eye.
+  bool fHeadlight = false;
+  // The drag under way: where the pointer was, and whether it rolls.
+  bool fDragging = false;
+  bool fDragRolls = false;
+  BPoint fDragFrom;
 };

@@ -102,6 +102,8 @@ void OpenGLView::ApplyLighting()
         glEnable(GL_LIGHT0 + i);
     }
   }
+  if (fHeadlight)
+    glEnable(GL_LIGHT0);
   glEnable(GL_LIGHTING);
 }
 
@@ -118,42 +120,66 @@ void OpenGLView::SetProjection(float a)
   }
   float r = heightToWidth;
   float far = 4 * depth;
+  a *= kFrameMargin;
   if (r < 1)
     glOrtho(-a / r, a / r, -a, a, -1.0, far);
   else
     glOrtho(-a, a, -a * r, a * r, -1.0, far);
 }
 
-// Light positions are taken through the model-view matrix of this moment,
-// the identity: lights stay put relative to the camera.
+// Every light gets its whole state, so that nothing of the world shown
+// before stays on it; the positions follow at each pass (PlaceLights).
 void OpenGLView::SetupLights()
 {
   for (int32 i = 0; i < maxLights; i++)
-    glDisable(GL_LIGHT0 + i);
-  BAutolock lock(scene);
-  if (!lock.IsLocked())
-    return;
-  GLfloat ambient[4] = {scene->ambientLight.r, scene->ambientLight.g, scene->ambientLight.b, 1.0f};
-  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
-  int32 count = std::min(maxLights, scene->lights.CountItems());
-  for (int32 i = 0; i < count; i++) {
-    const pLight* l = scene->lights[i];
-    if (l != nullptr)
-      SetupLight(GL_LIGHT0 + i, *l);
+    ResetLight(GL_LIGHT0 + i);
+  fHeadlight = false;
+  bool anyOn = false;
+  {
+    BAutolock lock(scene);
+    if (!lock.IsLocked())
+      return;
+    GLfloat ambient[4] = {scene->ambientLight.r, scene->ambientLight.g, scene->ambientLight.b,
+        1.0f};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    int32 count = std::min(maxLights, scene->lights.CountItems());
+    for (int32 i = 0; i < count; i++) {
+      const pLight* l = scene->lights[i];
+      if (l != nullptr) {
+        SetupLight(GL_LIGHT0 + i, *l);
+        anyOn = anyOn || l->IsOn();
+      }
+    }
   }
+  if (!anyOn && maxLights > 0) {
+    fHeadlight = true;
+    light_colour(GL_LIGHT0, GL_DIFFUSE, pSpectra(1, 1, 1));
+    glEnable(GL_LIGHT0);
+  }
+}
+
+// OpenGL's own defaults for a light other than light 0: black, unattenuated,
+// no spot, off.
+void OpenGLView::ResetLight(uint32 light)
+{
+  pSpectra black(0, 0, 0);
+  light_colour(light, GL_AMBIENT, black);
+  light_colour(light, GL_DIFFUSE, black);
+  light_colour(light, GL_SPECULAR, black);
+  GLfloat position[4] = {0, 0, 1, 0};
+  glLightfv(light, GL_POSITION, position);
+  GLfloat down[3] = {0, 0, -1};
+  glLightfv(light, GL_SPOT_DIRECTION, down);
+  glLightf(light, GL_SPOT_EXPONENT, 0);
+  glLightf(light, GL_SPOT_CUTOFF, 180);
+  glLightf(light, GL_CONSTANT_ATTENUATION, 1);
+  glLightf(light, GL_LINEAR_ATTENUATION, 0);
+  glLightf(light, GL_QUADRATIC_ATTENUATION, 0);
+  glDisable(light);
 }
 
 void OpenGLView::SetupLight(uint32 light, const pLight& l)
 {
-  if (l.IsPositional()) {
-    const pPoint3& p = static_cast<const pPositionalLight&>(l).position;
-    GLfloat position[4] = {p.x, p.y, p.z, 1.0f};
-    glLightfv(light, GL_POSITION, position);
-  } else if (l.IsDirectional()) {
-    const pVector3& d = static_cast<const pDirectionalLight&>(l).direction;
-    GLfloat position[4] = {d.x, d.y, d.z, 0.0f};
-    glLightfv(light, GL_POSITION, position);
-  }
   light_colour(light, GL_SPECULAR, l.specular);
   light_colour(light, GL_DIFFUSE, l.diffuse);
   light_colour(light, GL_AMBIENT, l.ambient);
@@ -162,13 +188,46 @@ void OpenGLView::SetupLight(uint32 light, const pLight& l)
   glLightf(light, GL_QUADRATIC_ATTENUATION, l.quadraticAttenuation);
   if (l.IsSpotlight()) {
     const pSpotlight& spot = static_cast<const pSpotlight&>(l);
-    GLfloat direction[3] = {spot.direction.x, spot.direction.y, spot.direction.z};
-    glLightfv(light, GL_SPOT_DIRECTION, direction);
     glLightf(light, GL_SPOT_EXPONENT, spot.exponent);
     glLightf(light, GL_SPOT_CUTOFF, spot.cutoff);
   }
   if (l.IsOn())
     glEnable(light);
+}
+
+// With the model-view matrix at the camera: positions and spot directions
+// are in the scene's terms, so the lights stay where the file put them while
+// the camera turns. The headlight sits at the eye, shining along the view.
+void OpenGLView::PlaceLights()
+{
+  if (fHeadlight) {
+    glPushMatrix();
+    glLoadIdentity();
+    GLfloat eye[4] = {0, 0, 1, 0};
+    glLightfv(GL_LIGHT0, GL_POSITION, eye);
+    glPopMatrix();
+    return;
+  }
+  int32 count = std::min(maxLights, scene->lights.CountItems());
+  for (int32 i = 0; i < count; i++) {
+    const pLight* l = scene->lights[i];
+    if (l == nullptr)
+      continue;
+    if (l->IsPositional()) {
+      const pPoint3& p = static_cast<const pPositionalLight*>(l)->position;
+      GLfloat position[4] = {p.x, p.y, p.z, 1.0f};
+      glLightfv(GL_LIGHT0 + i, GL_POSITION, position);
+    } else if (l->IsDirectional()) {
+      const pVector3& d = static_cast<const pDirectionalLight*>(l)->direction;
+      GLfloat position[4] = {d.x, d.y, d.z, 0.0f};
+      glLightfv(GL_LIGHT0 + i, GL_POSITION, position);
+    }
+    if (l->IsSpotlight()) {
+      const pVector3& d = static_cast<const pSpotlight*>(l)->direction;
+      GLfloat direction[3] = {d.x, d.y, d.z};
+      glLightfv(GL_LIGHT0 + i, GL_SPOT_DIRECTION, direction);
+    }
+  }
 }
 
 // All opaque faces of the scene are drawn before any transparent one.
@@ -183,6 +242,7 @@ void OpenGLView::RenderScene()
   glPushMatrix();
   viewSys->BuildMatrix();
   glLoadMatrixf(viewSys->GetMatrix());
+  PlaceLights();
   int32 count = scene->objects.CountItems();
   if (modes->frontFaces == RenderModes::kDots) {
     for (int32 i = 0; i < count; i++)

@@ -11,7 +11,7 @@ void RenderModes::SetDefaults()
   frontFaces = kFilled;
   backFaces = kFilled;
   shading = kFlat;
-  culling = kCullCounterClockwise;
+  culling = kCullOff;
   zBuffer = kZBufferOn;
   lighting = kLightingOff;
   transparency = kTransparencyOff;

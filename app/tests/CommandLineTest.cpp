@@ -146,9 +146,14 @@ TEST_F(CommandLine, VersionHelpAndWrongArguments)
   EXPECT_EQ(version.out, "Velurn 0.4\n");
   Outcome help = run({"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out.rfind("Usage: Velurn [--merge] [--snapshot FILE.png] [MODEL ...]\n", 0), 0u);
+  EXPECT_EQ(help.out.rfind("Usage: Velurn [--merge] [--snapshot FILE.png] [--size WIDTHxHEIGHT]", 0),
+      0u);
+  for (const char* option : {"--size WxH", "--view-only", "--lighting", "--smooth"})
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
   for (const std::vector<std::string>& wrong : std::vector<std::vector<std::string>>{
-           {"--frobnicate"}, {"--snapshot"}, {"--snapshot", dir + "/x.png"}}) {
+           {"--frobnicate"}, {"--snapshot"}, {"--snapshot", dir + "/x.png"}, {"--size"},
+           {"--size", "640"}, {"--size", "640x"}, {"--size", "0x480"}, {"--size", "640x480x2"},
+           {"--size=99999x10"}}) {
     Outcome refused = run(wrong);
     EXPECT_EQ(refused.status, 2) << wrong[0];
     EXPECT_EQ(refused.err.rfind("Velurn: ", 0), 0u) << refused.err;
@@ -216,4 +221,67 @@ TEST_F(CommandLine, MergeOpensTheFirstFileAndMergesTheOthersIntoIt)
   EXPECT_NE(merged.out.find("- lamp.nff\n"), std::string::npos) << merged.out;
   EXPECT_EQ(merged.out.find("- cube.off\n"), std::string::npos) << merged.out;
   EXPECT_EQ(merged.out.find("- house.dxf\n"), std::string::npos) << merged.out;
+}
+
+// The first picture of every sample: the model whole, with the view's
+// background on all four edges, and something of it drawn.
+TEST_F(CommandLine, EverySampleShowsWholeInItsSnapshot)
+{
+  for (const char* file : {"3d2/desk.3d2", "3ds/later.3ds", "3ds/scene.3ds", "cob/cube-be.cob",
+           "cob/cube-le.cob", "dxf/bracket.dxf", "dxf/house.dxf", "iob/lamp.iob", "lwob/crate.lwo", "nff/lamp.nff",
+           "nffwtk/house.nff", "off/cube.off", "off/tetra.off"}) {
+    std::string png = dir + "/view.png";
+    Outcome snap = run({"--view-only", "--snapshot", png, sample(file)});
+    ASSERT_EQ(snap.status, 0) << file << ": " << snap.err;
+    Png image = read_png(png);
+    ASSERT_EQ(image.width, 320) << file;
+    ASSERT_EQ(image.height, 240) << file;
+    uint32_t background = image.At(0, 0);
+    int edge = 0;
+    for (int x = 0; x < 320; x++)
+      edge += (image.At(x, 0) != background) + (image.At(x, 239) != background);
+    for (int y = 0; y < 240; y++)
+      edge += (image.At(0, y) != background) + (image.At(319, y) != background);
+    EXPECT_EQ(edge, 0) << file << ": the model reaches the edge of the view";
+    int model = 0;
+    for (int y = 0; y < 240; y++) {
+      for (int x = 0; x < 320; x++)
+        model += image.At(x, y) != background;
+    }
+    EXPECT_GT(model, 200) << file << ": hardly anything drawn";
+  }
+}
+
+// The options for thumbnails: the view's own size and pixels; lighting and
+// smooth shading change the picture of a lit model.
+TEST_F(CommandLine, SizeAndViewOnlyWriteTheViewAtThatSize)
+{
+  std::string png = dir + "/big.png";
+  Outcome snap =
+      run({"--size", "640x480", "--view-only", "--snapshot", png, sample("lwob/crate.lwo")});
+  ASSERT_EQ(snap.status, 0) << snap.err;
+  Png image = read_png(png);
+  EXPECT_EQ(image.width, 640);
+  EXPECT_EQ(image.height, 480);
+  EXPECT_NE(image.At(320, 240), image.At(0, 0)) << "the model is in the middle";
+
+  std::string small = dir + "/small.png";
+  ASSERT_EQ(run({"--size", "100x80", "--view-only", "--snapshot", small, sample("nff/lamp.nff")})
+                .status,
+      0);
+  EXPECT_EQ(read_png(small).width, 100) << "smaller than the built view: the window is the view";
+  EXPECT_EQ(read_png(small).height, 80);
+
+  std::string window = dir + "/window.png";
+  ASSERT_EQ(run({"--size=640x480", "--snapshot", window, sample("lwob/crate.lwo")}).status, 0);
+  Png whole = read_png(window);
+  EXPECT_EQ(whole.width, 410 + 320);
+  EXPECT_EQ(whole.height, 348 + 240);
+
+  std::string lit = dir + "/lit.png";
+  ASSERT_EQ(run({"--lighting", "--smooth", "--view-only", "--snapshot", lit,
+                sample("off/cube.off")}).status, 0);
+  std::string flat = dir + "/flat.png";
+  ASSERT_EQ(run({"--view-only", "--snapshot", flat, sample("off/cube.off")}).status, 0);
+  EXPECT_NE(read_png(lit).rgba, read_png(flat).rgba);
 }

@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <fstream>
 #include <future>
 
 namespace {
@@ -238,4 +239,38 @@ TEST_F(LoadersTest, ALateOrForeignSceneLoadedIsDroppedAndItsSceneDeleted)
   Drop({Sample("nff/lamp.nff")});
   snooze(200000);
   EXPECT_TRUE(WorldNames().empty());
+}
+
+// A file its reader cannot read keeps its row, which shows the reason,
+// until the user dismisses it with its stop button.
+TEST_F(LoadersTest, AFileThatCannotBeReadKeepsItsRowShowingWhyUntilDismissed)
+{
+  Launch();
+  std::string cut = appDir + "/cut.3ds";
+  {
+    std::ifstream whole(Sample("3ds/scene.3ds"), std::ios::binary);
+    std::string bytes(200, '\0');
+    whole.read(bytes.data(), 200);
+    std::ofstream(cut, std::ios::binary) << bytes;
+  }
+  Drop({cut});
+  ASSERT_TRUE(WaitForPrinted("expected a length within the file"));
+  auto shown = [&] {
+    std::string text;
+    InLoad([&] {
+      if (LoaderItem* item = Loader(cut))
+        text = dynamic_cast<BStatusBar*>(item->FindView("cut.3ds_sbar"))->Text();
+    });
+    return text;
+  };
+  ASSERT_TRUE(WaitFor([&] { return shown().find("expected a length") != std::string::npos; }, 3000000))
+      << shown() << " / " << CountLoaders();
+  EXPECT_NE(shown().find("cut.3ds"), std::string::npos);
+  snooze(200000);
+  EXPECT_EQ(CountLoaders(), 1) << "the row stays";
+  EXPECT_TRUE(WorldNames().empty());
+  EXPECT_FALSE(PlayEnabled(cut));
+
+  platform::headless::Click(loadWindow, Button(cut, "bStop"));
+  ASSERT_TRUE(WaitFor([&] { return CountLoaders() == 0; }));
 }

@@ -172,3 +172,41 @@ TEST_F(ViewTest, KeysTurnAndZoomTheCameraAndEscapeBringsItBack)
   platform::headless::Key(mainWindow, "\x1b");
   EXPECT_EQ(differing(start, Redrawn()), 0);
 }
+
+// At its starting size the window is the built layout; grown, the 3-D view
+// takes the new width and height, the lists share the new height and the
+// panel stays under the view, and the picture fills the larger view. It
+// never gets smaller than the layout.
+TEST_F(ViewTest, TheMainWindowGrowsAndItsViewWithIt)
+{
+  OpenLamp();
+  auto frame = [&](const char* name) {
+    BRect r;
+    InMain([&] { r = mainWindow->FindView(name)->Frame(); });
+    return r;
+  };
+  InMain([&] { EXPECT_EQ(mainWindow->Bounds(), BRect(0, 0, 409, 347)); });
+  EXPECT_EQ(frame("openGLview"), kViewFrame);
+  InMain([&] { mainWindow->ResizeTo(409 + 200, 347 + 100); });
+  ASSERT_TRUE(platform::headless::Settle(mainWindow));
+  EXPECT_EQ(frame("openGLview"), BRect(90, 0, 409 + 200, 239 + 100));
+  EXPECT_EQ(frame("OpenGL config"), BRect(90, 245 + 100, 373, 347 + 100));
+  EXPECT_EQ(frame("addOnsRoster"), BRect(5, 5, 84, 94 + 50));
+  EXPECT_EQ(frame("worldsRoster"), BRect(5, 99 + 50, 84, 208 + 100));
+  platform::headless::Image image = Redrawn();
+  ASSERT_EQ(image.width, 610);
+  rgb_color background = Background();
+  EXPECT_PRED2(near, image.At(608, 338), background) << image.At(608, 338);
+  EXPECT_GT(count_other(image, BRect(90, 0, 609, 339), background), 2000) << "no model in sight";
+
+  InMain([&] { mainWindow->ResizeTo(300, 200); });
+  ASSERT_TRUE(platform::headless::Settle(mainWindow));
+  ASSERT_TRUE(WaitFor([&] {
+    BRect bounds;
+    InMain([&] { bounds = mainWindow->Bounds(); });
+    return bounds == BRect(0, 0, 409, 347);
+  }));
+  // The views follow once the window has handled its own resize.
+  ASSERT_TRUE(platform::headless::Settle(mainWindow));
+  EXPECT_EQ(frame("openGLview"), kViewFrame);
+}

@@ -6,6 +6,7 @@
 #include "app/render/RenderModes.h"
 #include "lib/sorvane/Sorvane.h"
 #include "platform/app/Application.h"
+#include "platform/headless/Headless.h"
 #include "platform/interface/Window.h"
 
 #include <benchmark/benchmark.h>
@@ -166,6 +167,32 @@ void Redraw1MTrianglesDefaultModes(benchmark::State& state)
   Redraw(state, RenderModes(), kStacks, false);
 }
 BENCHMARK(Redraw1MTrianglesDefaultModes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The defaults in a view of width x height pixels (the window grown to it).
+void Redraw1MTrianglesDefaultModesSized(benchmark::State& state)
+{
+  Viewer& v = viewer();
+  float width = float(state.range(0) - 1);
+  float height = float(state.range(1) - 1);
+  auto resize = [&](float w, float h) {
+    v.window->Lock();
+    v.window->ResizeTo(w, h);
+    v.view->ResizeTo(w, h);
+    v.window->Unlock();
+    platform::headless::Settle(v.window);
+  };
+  resize(width, height);
+  v.window->Lock();
+  state.counters["view_width"] = v.view->Bounds().Width() + 1;
+  v.window->Unlock();
+  Redraw(state, RenderModes(), kStacks, false);
+  resize(319, 239);
+}
+BENCHMARK(Redraw1MTrianglesDefaultModesSized)
+    ->Args({320, 240})
+    ->Args({1280, 960})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void Redraw1MTrianglesLitSmoothNoCulling(benchmark::State& state)
 {

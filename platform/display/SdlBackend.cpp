@@ -174,6 +174,10 @@ void SdlBackend::Run(std::promise<std::string>* opened)
   // An accelerated window surface makes SDL recreate each OS window on its
   // first present, which drops the focus a menu has taken.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // SDL drops a click that arrives with the focus it gives (X11): the Load
+  // Window's buttons would then need two clicks, though that window takes
+  // the first one.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 #if VELURN_HAVE_X11
   // Installed first, so that SDL puts it back before it closes its
   // connections, where such an error may still be waiting.

@@ -11,6 +11,7 @@
 #include "platform/display/Surface.h"
 #include "platform/interface/Window.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <png.h>
 
@@ -35,6 +36,25 @@ rgb_color Image::At(int32 x, int32 y) const
   if (x < 0 || y < 0 || x >= width || y >= height)
     return make_color(0, 0, 0, 0);
   return unpack_color(pixels[size_t(y) * width + x]);
+}
+
+Image Image::Crop(BRect area) const
+{
+  int32 left = std::max<int32>(0, int32(area.left));
+  int32 top = std::max<int32>(0, int32(area.top));
+  int32 right = std::min<int32>(width - 1, int32(area.right));
+  int32 bottom = std::min<int32>(height - 1, int32(area.bottom));
+  Image part;
+  if (right < left || bottom < top)
+    return part;
+  part.width = right - left + 1;
+  part.height = bottom - top + 1;
+  part.pixels.reserve(size_t(part.width) * part.height);
+  for (int32 y = top; y <= bottom; y++) {
+    const uint32* row = pixels.data() + size_t(y) * width;
+    part.pixels.insert(part.pixels.end(), row + left, row + right + 1);
+  }
+  return part;
 }
 
 status_t Image::SavePNG(const char* path) const

@@ -21,6 +21,8 @@ struct Image {
   std::vector<uint32> pixels;  // 0xAARRGGBB, rows top to bottom
 
   rgb_color At(int32 x, int32 y) const;
+  // The part inside `area` (pixel rectangle, inclusive), clipped to the image.
+  Image Crop(BRect area) const;
   status_t SavePNG(const char* path) const;
 };
 

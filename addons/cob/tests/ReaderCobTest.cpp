@@ -37,7 +37,7 @@ std::string Triangle(const Writer& w, int32_t id, const std::string& name, int16
 TEST(ReaderCobFormat, RefusesOtherFiles)
 {
   const std::string cases[] = {
-      le.Header('A') + le.End(),
+      le.Header('X') + le.End(),
       "Caligary V00.01BLH" + std::string(14, ' ') + le.End(),
       le.Header().substr(0, 20),
       "",
@@ -233,8 +233,12 @@ TEST(ReaderCobChunks, VersionsAboveTheLimitMismatch)
     std::string chunk;
     const char* message;
   } cases[] = {
-      {le.Chunk("Mat1", 6, 1, 0, le.MaterialData(0, 1, 1, 1)),
-       "ParserCob::Match: mismatch chunk, expected ('Mat1', 0, 5) got Mat1', 0, 6)"},
+      {le.Chunk("Mat1", 9, 1, 0, le.MaterialData(0, 1, 1, 1)),
+       "ParserCob::Match: mismatch chunk, expected ('Mat1', 0, 8) got Mat1', 0, 9)"},
+      {le.Chunk("PolH", 9, 1, 0, ""),
+       "ParserCob::Match: mismatch chunk, expected ('PolH', 0, 8) got PolH', 0, 9)"},
+      {le.Chunk("Grou", 3, 1, 0, ""),
+       "ParserCob::Match: mismatch chunk, expected ('Grou', 0, 2) got Grou', 0, 3)"},
       {le.End(2), "ParserCob::Match: mismatch chunk, expected ('END ', 0, 1) got END ', 0, 2)"},
   };
   for (const Case& c : cases) {

@@ -33,9 +33,10 @@ TEST(LwobScene, OneObjectMainWithSurfacesAndPolygonsUnsplit)
   EXPECT_STREQ(main.name, "main");
   EXPECT_EQ(main.CountVertices(), 5);
   ASSERT_EQ(main.faces.CountItems(), 4);
-  EXPECT_EQ(Corners(*main.faces[0]), (std::vector<int32>{0, 1, 2, 3}));
-  EXPECT_EQ(Corners(*main.faces[2]), (std::vector<int32>{0, 1, 2, 3, 4}));
-  EXPECT_EQ(Corners(*main.faces[3]), (std::vector<int32>{1, 2, 4}));
+  // Clockwise in the file, counter-clockwise in the scene.
+  EXPECT_EQ(Corners(*main.faces[0]), (std::vector<int32>{0, 3, 2, 1}));
+  EXPECT_EQ(Corners(*main.faces[2]), (std::vector<int32>{0, 4, 3, 2, 1}));
+  EXPECT_EQ(Corners(*main.faces[3]), (std::vector<int32>{1, 4, 2}));
   ASSERT_EQ(s.materials.CountItems(), 2);
   EXPECT_EQ(main.faces[0]->material, s.materials[0]);
   EXPECT_EQ(main.faces[1]->material, s.materials[1]);
@@ -146,7 +147,7 @@ TEST(LwobScene, OnlyTheLastPolygonChunkGivesFacesAndPchsReadsLikePols)
   ASSERT_TRUE(r.Ok()) << r.errors;
   pObject& main = *r.scene->objects[0];
   ASSERT_EQ(main.faces.CountItems(), 1);
-  EXPECT_EQ(Corners(*main.faces[0]), (std::vector<int32>{1, 2, 3, 4}));
+  EXPECT_EQ(Corners(*main.faces[0]), (std::vector<int32>{1, 4, 3, 2}));
 }
 
 TEST(LwobScene, OddChunkIsFollowedByAPadByte)
@@ -178,11 +179,11 @@ TEST(LwobScene, DetailPolygonsAreFacesAndKeepTheWalkInStep)
   pObject& main = *s.objects[0];
   ASSERT_EQ(main.faces.CountItems(), 3);
   // Details first, so that they win over the coplanar polygon they decorate.
-  EXPECT_EQ(Corners(*main.faces[0]), (std::vector<int32>{0, 1, 4}));
+  EXPECT_EQ(Corners(*main.faces[0]), (std::vector<int32>{0, 4, 1}));
   EXPECT_EQ(main.faces[0]->material, s.materials[1]);
-  EXPECT_EQ(Corners(*main.faces[1]), (std::vector<int32>{0, 1, 2, 3}));
+  EXPECT_EQ(Corners(*main.faces[1]), (std::vector<int32>{0, 3, 2, 1}));
   EXPECT_EQ(main.faces[1]->material, s.materials[0]);
-  EXPECT_EQ(Corners(*main.faces[2]), (std::vector<int32>{2, 3, 4}));
+  EXPECT_EQ(Corners(*main.faces[2]), (std::vector<int32>{2, 4, 3}));
 }
 
 // Indices the file gets wrong never reach the scene: the polygon is dropped
@@ -219,7 +220,7 @@ TEST(LwobScene, ALaterPointsChunkReplacesThePointsAndDropsFacesBeyondThem)
   pObject& main = *r.scene->objects[0];
   EXPECT_EQ(main.CountVertices(), 3);
   ASSERT_EQ(main.faces.CountItems(), 1);
-  EXPECT_EQ(Corners(*main.faces[0]), (std::vector<int32>{0, 1, 2}));
+  EXPECT_EQ(Corners(*main.faces[0]), (std::vector<int32>{0, 2, 1}));
 }
 
 TEST(LwobScene, OneParserReadsFileAfterFileWithTheTraceAtTheSameLevel)

@@ -23,13 +23,15 @@ corners = [(x, y, z) for z in (0, 2) for y in (0, 1) for x in (0, 1)]
 decal = [(0.25, 0.25, -0.001), (0.75, 0.25, -0.001), (0.75, 0.75, -0.001), (0.25, 0.75, -0.001)]
 points = b"".join(struct.pack(">3f", *p) for p in corners + decal)
 
+# Clockwise seen from outside in LightWave's left-handed frame, as it lists a
+# visible side.
 sides = [(0, 2, 3, 1), (4, 5, 7, 6), (0, 1, 5, 4), (2, 6, 7, 3), (0, 4, 6, 2), (1, 3, 7, 5)]
 polygons = b""
 for i, side in enumerate(sides):
     if i == 0:
         # The front carries a decal: two detail polygons, one a stray line.
         polygons += polygon(side, -1) + struct.pack(">H", 2)
-        polygons += polygon((8, 9, 10, 11), 2) + polygon((8, 10), 2)
+        polygons += polygon((8, 11, 10, 9), 2) + polygon((8, 10), 2)
     else:
         polygons += polygon(side, 1)
 

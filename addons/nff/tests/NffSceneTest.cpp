@@ -246,3 +246,44 @@ TEST(NffScene, OneParserReadsFilesInTurn)
   EXPECT_EQ(good.scene->lights.CountItems(), 1);
   EXPECT_EQ(good.scene->objects[0]->CountFaces(), 1);
 }
+
+// As the procedural database programs write: background and lights before
+// the viewpoint block, or no viewpoint block at all.
+TEST(NffStart, CommandsMayComeBeforeTheViewpointOrWithoutOne)
+{
+  struct Case {
+    const char* name;
+    std::string text;
+    long objects, faces, lights;
+  } cases[] = {
+      {"BackgroundFirst",
+       "b 0.078 0.361 0.753\n" + kViewpoint + "l 4 3 2\nf 1 0.9 0.7 0.5 0.5 45 0 1\n"
+       "s 0 0 0 0.5\nc 0 0 0 1 0 1 0 0.5\np 3\n0 0 0\n1 0 0\n0 1 0\n",
+       3, 1, 1},
+      {"NoViewpoint", "s 0 0 0 1\np 3\n0 0 0\n1 0 0\n0 1 0\n", 2, 1, 0},
+      {"CommentThenLight", "# lights\nl 1 2 3\n", 1, 0, 1},
+      {"PolygonFirst", "p 3\n0 0 0\n1 0 0\n0 1 0\n", 1, 1, 0},
+      {"PatchFirst", "pp 3\n0 0 0 0 0 1\n1 0 0 0 0 1\n0 1 0 0 0 1\n", 1, 1, 0},
+      {"TorusFirst", "t 0 0 0 0 1 0 2 0.5 0.5\n", 2, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    readertest::Result result = Nff().RunBytes(c.text);
+    ASSERT_TRUE(result.Ok()) << result.errors;
+    pScene& scene = *result.scene;
+    EXPECT_EQ(scene.objects.CountItems(), c.objects);
+    EXPECT_EQ(scene.objects[0]->CountFaces(), c.faces);
+    // Without a light of the file the scene gets its default light.
+    EXPECT_EQ(scene.lights.CountItems(), std::max(c.lights, 1L));
+    EXPECT_EQ(scene.lights[0]->IsPositional(), c.lights > 0);
+  }
+}
+
+TEST(NffStart, AViewpointAfterCommandsIsReadAsABlockAndASecondOneIsUnknown)
+{
+  readertest::Traced run = Nff().RunBytesTraced("b 1 1 1\n" + kViewpoint + "v\nfrom 1 2 3\ns 0 0 0 1\n");
+  ASSERT_TRUE(run.result.Ok()) << run.result.errors;
+  EXPECT_NE(run.trace.find("line 9: unknown token (260 v"), std::string::npos) << run.trace;
+  EXPECT_NE(run.trace.find("line 10: unknown token (261 from"), std::string::npos) << run.trace;
+  EXPECT_EQ(run.result.scene->objects.CountItems(), 2);
+}

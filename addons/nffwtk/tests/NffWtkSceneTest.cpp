@@ -189,3 +189,38 @@ TEST(WtkScene, ProbingAnotherFormatLeavesTheTraceAsItWas)
     EXPECT_EQ(trace->Length(), 0u);
   }
 }
+
+// Files of WorldToolKit itself write the colour word right after the vertex
+// numbers, then words such as "both"; the older form has an integer between.
+TEST(WtkPolygonLine, TheColourWordMayFollowTheVertexNumbersDirectly)
+{
+  struct Case {
+    const char* line;
+    float r, g, b;
+  } cases[] = {
+      {"3 0 1 2 0xbb1 both", 0.6875f, 0.6875f, 0.0625f},
+      {"3 0 1 2 0xf00", 0.9375f, 0, 0},
+      {"3 0 1 2 0X00ff00 both // two-sided", 0, 1, 0},
+      {"3 0 1 2 0 0xbb1", 0.6875f, 0.6875f, 0.0625f},
+      {"3 0 1 2 7 0x0000ff both", 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::unique_ptr<pScene> scene =
+        Read(std::string("nff\ntri\n3\n0 0 0\n1 0 0\n0 1 0\n2\n") + c.line + "\n" + c.line + "\n");
+    ASSERT_TRUE(scene);
+    ASSERT_EQ(scene->objects[0]->CountFaces(), 2);
+    ASSERT_EQ(scene->materials.CountItems(), 1);
+    ExpectColor(scene->materials[0]->diffuse, c.r, c.g, c.b);
+  }
+}
+
+TEST(WtkPolygonLine, ManyColoursMakeManyMaterials)
+{
+  std::unique_ptr<pScene> scene = Read(
+      "nff\nversion 2.0\nbox\n4\n0 0 0\n1 0 0\n1 1 0\n0 1 0\n3\n"
+      "3 0 1 2 0xbb1 both\n3 0 2 3 0x7f0\n4 0 1 2 3 0xbb1\n");
+  ASSERT_TRUE(scene);
+  EXPECT_EQ(scene->objects[0]->CountFaces(), 3);
+  EXPECT_EQ(scene->materials.CountItems(), 2);
+}

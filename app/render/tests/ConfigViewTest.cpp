@@ -23,13 +23,15 @@ const Child kChildren[] = {
     {"projection", "perspective", 0x1000, BRect(0, 0, 139, 15)},
     {"shading", "smooth shading", 0x1300, BRect(0, 19, 139, 34)},
     {"zbuffer", "zbuffer", 0x1500, BRect(0, 38, 139, 53)},
-    {"lighting", "lighting", 0x1600, BRect(0, 57, 139, 72)},
+    // "lighting" shrinks to its text, so that the culling field can show
+    // "counter-clockwise faces" whole.
+    {"lighting", "lighting", 0x1600, BRect(0, 57, 56, 72)},
     {"local", "local viewer", 0x1600, BRect(20, 72, 159, 87)},
     {"2 sides", "two sides", 0x1600, BRect(20, 87, 159, 102)},
     {"transparent", "transparent", 0x1700, BRect(144, 0, 283, 15)},
     {"render front", "front faces:", 0x1100, BRect(144, 19, 283, 34)},
     {"render back", "back faces:", 0x1200, BRect(144, 38, 283, 53)},
-    {"culling", "culling:", 0x1400, BRect(144, 57, 283, 72)},
+    {"culling", "culling:", 0x1400, BRect(101, 57, 283, 72)},
 };
 
 const char* const kCheckBoxes[] = {

@@ -63,8 +63,9 @@ TEST_F(KeysTest, DigitsTurnAndZoomTheCameraAndEachRedraws)
     c.turn(expected);
     int32 before = view->Passes();
     PressKey(c.key);
-    EXPECT_TRUE(view->WaitForPasses(before)) << "key " << c.key;
+    ASSERT_TRUE(platform::headless::Settle(window));
     expect_same_camera(Camera(), expected, c.key);
+    EXPECT_TRUE(view->WaitForPasses(before)) << "key " << c.key;
   }
 }
 
@@ -79,9 +80,12 @@ TEST_F(KeysTest, OtherKeysAreIgnored)
   expect_same_camera(Camera(), before, "5");
 }
 
-TEST_F(KeysTest, EscapeGivesBackTheScenesDefaultCamera)
+// The window handles the key before the camera is read: a pass still
+// pending from the keys before would otherwise end the wait for the
+// redraw while Escape is still in the queue.
+TEST_F(KeysTest, EscapeGivesBackTheFirstPicturesCamera)
 {
-  Locked([&] { scene->SetDefaultView(); });
+  Locked([&] { view->FrameScene(scene); });
   pViewSys initial = Camera();
   ASSERT_NE(initial.distance, 1.5f);
   for (const char* key : {"4", "4", "8", "1", "7", "7"})
@@ -91,8 +95,9 @@ TEST_F(KeysTest, EscapeGivesBackTheScenesDefaultCamera)
   int32 before = view->Passes();
   const char escape[] = {B_ESCAPE, 0};
   PressKey(escape);
-  EXPECT_TRUE(view->WaitForPasses(before));
+  ASSERT_TRUE(platform::headless::Settle(window));
   expect_same_camera(Camera(), initial, "escape");
+  EXPECT_TRUE(view->WaitForPasses(before));
 }
 
 // Zooming out shrinks the square on the screen.

@@ -164,13 +164,14 @@ TEST_F(RenderTest, TheProjectionFollowsTheRecord)
   pScene* scene = NewScene(0, 0, 1);
   add_square(scene, add_material(scene, 1, 0, 0), 0, 0.5f);
   Show(scene, &modes);
-  // 0.5 across in perspective is about 69 pixels, orthographically 60.
+  // 0.5 across in perspective is about 69 pixels, orthographically 55
+  // (the view spans 1.1 up and down, the framing margin).
   auto image = Shot();
   EXPECT_RGB(image, 160, 120 - 65, kRed);
   Change([](RenderModes& m) { m.projection = 0x1002; });
   image = Shot();
-  EXPECT_RGB(image, 160, 120 - 58, kRed);
-  EXPECT_RGB(image, 160, 120 - 65, kBlue);
+  EXPECT_RGB(image, 160, 120 - 52, kRed);
+  EXPECT_RGB(image, 160, 120 - 58, kBlue);
 }
 
 TEST_F(RenderTest, LightsUpToTheLimitAreGivenToOpenGLAndOnesThatAreOffStayDark)

@@ -9,7 +9,7 @@ TEST(RenderModes, DefaultsAreNeverAppliedAndMarkAppliedCopiesEveryOption)
   EXPECT_EQ(m.frontFaces, 3);
   EXPECT_EQ(m.backFaces, 3);
   EXPECT_EQ(m.shading, 0x1301);
-  EXPECT_EQ(m.culling, 0x1403);
+  EXPECT_EQ(m.culling, 0x1401);  // culling off: every model shows its outside
   EXPECT_EQ(m.zBuffer, 0x1502);
   EXPECT_EQ(m.lighting, 1);
   EXPECT_EQ(m.transparency, 0x1701);

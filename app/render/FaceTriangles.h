@@ -1,0 +1,19 @@
+#pragma once
+
+#include "lib/sorvane/pPoint3.h"
+#include "platform/support/SupportDefs.h"
+
+#include <vector>
+
+// Faces of more than three corners drawn as one polygon must be convex: a
+// concave one is cut into triangles instead. The corners are indices into
+// `points`, all in range.
+namespace face_triangles {
+
+bool IsConvex(const pPoint3* points, const int32* corners, int32 count);
+// Appends the triangles, in the face's own turning sense, as corner
+// indices; a face that cannot be cut cleanly (degenerate, too large) is
+// cut as a fan.
+void Cut(const pPoint3* points, const int32* corners, int32 count, std::vector<uint32>* out);
+
+}  // namespace face_triangles

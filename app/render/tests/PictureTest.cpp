@@ -1,0 +1,218 @@
+// What the user sees of a model at its first picture: its outside, whatever
+// its winding, all of it, lit when asked; and the mouse turning it.
+#include "RenderTesting.h"
+
+#include "lib/sorvane/pDirectionalLight.h"
+#include "lib/sorvane/pMaterial.h"
+#include "lib/sorvane/pObject.h"
+#include "lib/sorvane/pSpotlight.h"
+#include "lib/sorvane/pViewSys.h"
+
+namespace {
+
+const rgb_color kFaceColours[6] = {make_color(255, 0, 0), make_color(0, 255, 0),
+    make_color(255, 255, 0), make_color(255, 0, 255), make_color(0, 255, 255),
+    make_color(255, 255, 255)};
+
+// A cube of side 1 at the origin, each face its own colour, wound
+// counter-clockwise seen from outside: +x, -x, +y, -y, +z (towards the
+// eye), -z.
+void add_cube(pScene* scene)
+{
+  pObject* o = new pObject("cube", 8, 8, 6, 6);
+  for (int32 i = 0; i < 8; i++)
+    o->vertices->AddItem(pPoint3(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f));
+  const int32 faces[6][4] = {
+      {1, 3, 7, 5}, {0, 4, 6, 2}, {2, 6, 7, 3}, {0, 1, 5, 4}, {4, 5, 7, 6}, {0, 2, 3, 1}};
+  for (int32 f = 0; f < 6; f++) {
+    rgb_color c = kFaceColours[f];
+    pMaterial* m = add_material(scene, c.red / 255.0f, c.green / 255.0f, c.blue / 255.0f);
+    o->faces.AddItem(new pFace(m, faces[f][0], faces[f][1], faces[f][2], faces[f][3]));
+  }
+  scene->objects.AddItem(o);
+}
+
+pObject* add_triangle(pScene* scene, pMaterial* m, bool clockwise)
+{
+  pObject* o = new pObject("triangle", 3, 3, 1, 1);
+  o->vertices->AddItem(pPoint3(-0.5f, -0.5f, 0));
+  o->vertices->AddItem(pPoint3(0.5f, -0.5f, 0));
+  o->vertices->AddItem(pPoint3(0, 0.5f, 0));
+  o->faces.AddItem(clockwise ? new pFace(m, 0, 2, 1) : new pFace(m, 0, 1, 2));
+  scene->objects.AddItem(o);
+  return o;
+}
+
+}  // namespace
+
+class PictureTest : public RenderTest {
+protected:
+  // Fits the scene into the unit sphere and frames it, as a loaded world.
+  void ShowFramed(pScene* scene)
+  {
+    pSphere unit(pPoint3(0, 0, 0), 1);
+    scene->Preprocess(&unit, nullptr, 0, 1);
+    Locked([&] { view->FrameScene(scene); });
+    Show(scene, &modes);
+  }
+
+  pViewSys Camera(pScene* scene)
+  {
+    pViewSys camera;
+    Locked([&] { camera = scene->view; });
+    return camera;
+  }
+};
+
+// With either culling that keeps front faces, or none, only the face
+// towards the eye shows; culling counter-clockwise faces shows the inside.
+TEST_F(PictureTest, ASixColouredCubeShowsOnlyTheFaceTowardsTheEye)
+{
+  pScene* scene = NewScene(0, 0, 0);
+  add_cube(scene);
+  ShowFramed(scene);
+  for (int16 culling : {0x1401, 0x1402}) {
+    Change([&](RenderModes& m) { m.culling = culling; });
+    auto image = Shot();
+    EXPECT_RGB(image, 160, 120, kFaceColours[4]) << "culling " << std::hex << culling;
+    for (int32 f = 0; f < 6; f++) {
+      int32 seen = count_rgb(image, kViewRect, kFaceColours[f]);
+      if (f == 4)
+        EXPECT_GT(seen, 2000) << "culling " << std::hex << culling;
+      else
+        EXPECT_EQ(seen, 0) << "face " << f << ", culling " << std::hex << culling;
+    }
+  }
+  Change([](RenderModes& m) { m.culling = 0x1403; });
+  EXPECT_RGB(Shot(), 160, 120, kFaceColours[5]);
+}
+
+TEST_F(PictureTest, OneTriangleIsVisibleWoundEitherWay)
+{
+  for (bool clockwise : {false, true}) {
+    pScene* scene = NewScene(0, 0, 1);
+    add_triangle(scene, add_material(scene, 1, 0, 0), clockwise);
+    ShowFramed(scene);
+    EXPECT_RGB(Shot(), 160, 120, kRed) << (clockwise ? "clockwise" : "counter-clockwise");
+  }
+}
+
+// The bounding sphere fits whatever the view's aspect: a wide and a tall
+// view both leave background on all four sides of a square model.
+TEST_F(PictureTest, TheFirstPictureShowsTheWholeModelWithBackgroundAllRound)
+{
+  for (BPoint size : {BPoint(319, 239), BPoint(319, 99), BPoint(99, 239)}) {
+    Locked([&] { view->ResizeTo(size.x, size.y); });
+    ASSERT_TRUE(platform::headless::Settle(window));
+    pScene* scene = NewScene(0, 0, 1);
+    add_square(scene, add_material(scene, 1, 0, 0), 0, 1.0f);
+    ShowFramed(scene);
+    auto image = Shot();
+    BRect all(0, 0, size.x, size.y);
+    int32 border = count_rgb(image, BRect(0, 0, size.x, 1), kBlue)
+        + count_rgb(image, BRect(0, size.y - 1, size.x, size.y), kBlue)
+        + count_rgb(image, BRect(0, 0, 1, size.y), kBlue)
+        + count_rgb(image, BRect(size.x - 1, 0, size.x, size.y), kBlue);
+    EXPECT_EQ(border, 2 * 2 * int32(size.x + 1) + 2 * 2 * int32(size.y + 1))
+        << size.x + 1 << " x " << size.y + 1;
+    EXPECT_RGB(image, int32(size.x / 2), int32(size.y / 2), kRed);
+    EXPECT_GT(count_rgb(image, all, kRed), int32((size.x + 1) * (size.y + 1) / 16));
+  }
+}
+
+// A keyhole-like concave face: an L whose notch must stay background.
+TEST_F(PictureTest, AConcaveFaceIsDrawnAsItsOutlineNotItsHull)
+{
+  pScene* scene = NewScene(0, 0, 1);
+  pObject* o = new pObject("L", 6, 6, 1, 1);
+  for (pPoint3 p : {pPoint3(-1, -1, 0), pPoint3(1, -1, 0), pPoint3(1, 0, 0), pPoint3(0, 0, 0),
+           pPoint3(0, 1, 0), pPoint3(-1, 1, 0)})
+    o->vertices->AddItem(p);
+  const int32 corners[6] = {0, 1, 2, 3, 4, 5};
+  o->faces.AddItem(new pFace(add_material(scene, 1, 0, 0), 6, corners));
+  scene->objects.AddItem(o);
+  ShowFramed(scene);
+  auto image = Shot();
+  EXPECT_RGB(image, 160 - 30, 120 + 30, kRed);
+  EXPECT_RGB(image, 160 + 30, 120 + 30, kRed);
+  EXPECT_RGB(image, 160 - 30, 120 - 30, kRed);
+  EXPECT_RGB(image, 160 + 30, 120 - 30, kBlue);
+}
+
+TEST_F(PictureTest, DraggingTurnsOrRollsTheCameraAndTheWheelZooms)
+{
+  pScene* scene = NewScene(0, 0, 1);
+  add_square(scene, add_material(scene, 1, 0, 0), 0, 0.5f);
+  ShowFramed(scene);
+  pViewSys start = Camera(scene);
+  auto drag = [&](BPoint from, BPoint to, uint32 buttons, uint32 mods) {
+    ASSERT_EQ(platform::headless::MouseDown(window, from, buttons), B_OK);
+    if (mods != 0)
+      ASSERT_EQ(platform::headless::KeyDown(window, "", mods), B_OK);
+    for (int32 i = 1; i <= 4; i++)
+      platform::headless::MouseMoved(window, from + BPoint((to.x - from.x) * i / 4, (to.y - from.y) * i / 4));
+    ASSERT_EQ(platform::headless::MouseUp(window, to), B_OK);
+    ASSERT_TRUE(platform::headless::Settle(window));
+  };
+  // Across turns about the up vector: the up vector stays, the eye moves.
+  drag(BPoint(100, 120), BPoint(180, 120), B_PRIMARY_MOUSE_BUTTON, 0);
+  pViewSys turned = Camera(scene);
+  EXPECT_FALSE(turned.from.Eq(start.from, 1e-3f));
+  EXPECT_TRUE(turned.v.Eq(start.v, 1e-4f));
+  EXPECT_NEAR(turned.distance, start.distance, 1e-4f);
+  // Middle drag rolls: the viewing direction stays, up turns.
+  drag(BPoint(100, 120), BPoint(180, 120), B_TERTIARY_MOUSE_BUTTON, 0);
+  pViewSys rolled = Camera(scene);
+  EXPECT_TRUE(rolled.n.Eq(turned.n, 1e-4f));
+  EXPECT_FALSE(rolled.v.Eq(turned.v, 1e-3f));
+  // A notch towards the user zooms out as '7' does.
+  int32 before = view->Passes();
+  ASSERT_EQ(platform::headless::Wheel(window, BPoint(160, 120), 1), B_OK);
+  ASSERT_TRUE(platform::headless::Settle(window));
+  EXPECT_GT(Camera(scene).distance, rolled.distance);
+  EXPECT_TRUE(view->WaitForPasses(before));
+  // Escape gives the first picture back.
+  const char escape[] = {B_ESCAPE, 0};
+  PressKey(escape);
+  ASSERT_TRUE(platform::headless::Settle(window));
+  pViewSys back = Camera(scene);
+  EXPECT_TRUE(back.from.Eq(start.from, 1e-4f));
+  EXPECT_TRUE(back.v.Eq(start.v, 1e-4f));
+}
+
+// A scene without a light of its own is lit from the eye; a world shown
+// after one with a narrow spotlight is lit by its own light alone. The
+// triangles face the eye, so that their normals do.
+TEST_F(PictureTest, LightingNeverGivesABlackModel)
+{
+  pScene* spot = NewScene(0, 0, 0);
+  add_square(spot, add_material(spot, 1, 1, 1), 0, 0.5f);
+  spot->lights.AddItem(
+      new pSpotlight("narrow", pPoint3(5, 5, 5), pVector3(1, 1, 1), 100, 1));
+  spot->lights[0]->SetAmbientAndDiffuse(pSpectra(1, 1, 1));
+  RenderModes spotModes;
+  spotModes.lighting = 0;
+  pSphere unit(pPoint3(0, 0, 0), 1);
+  spot->Preprocess(&unit, nullptr, 0, 1);
+  Show(spot, &spotModes);
+
+  pScene* plain = NewScene(0, 0, 0);
+  add_triangle(plain, add_material(plain, 1, 1, 1), false);
+  plain->lights.AddItem(new pDirectionalLight("front", pVector3(0, 0, 1)));
+  plain->lights[0]->SetAmbientAndDiffuse(pSpectra(1, 1, 1));
+  modes.lighting = 0;
+  ShowFramed(plain);
+  rgb_color lit = Shot().At(160, 120);
+  EXPECT_GT(int(lit.red) + lit.green + lit.blue, 600) << lit;
+
+  pScene* dark = NewScene(0, 0, 0);
+  add_triangle(dark, add_material(dark, 1, 1, 1), false);
+  RenderModes darkModes;
+  darkModes.lighting = 0;
+  pSphere unit2(pPoint3(0, 0, 0), 1);
+  dark->Preprocess(&unit2, nullptr, 0, 1);
+  Locked([&] { view->FrameScene(dark); });
+  Show(dark, &darkModes);
+  rgb_color headlit = Shot().At(160, 120);
+  EXPECT_GT(int(headlit.red) + headlit.green + headlit.blue, 600) << headlit;
+}

@@ -1,0 +1,78 @@
+// corpus-load <add-on> <file>...: loads each file with one reader add-on, as
+// the viewer would once the add-on accepts it, and prints one line per file:
+//   loaded <objects> <vertices> <faces> <file>
+//   refused <file> <first error line>     (the format check said no)
+//   failed <file> <first error line>      (accepted, then the parse failed)
+// The corpus test (run-corpus) reads these lines.
+
+#include "addons/contract/Addon.h"
+#include "lib/sorvane/Sorvane.h"
+#include "platform/kernel/image.h"
+#include "platform/storage/Entry.h"
+#include "qev/QEV.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+std::string FirstLine(QEVparser& parser)
+{
+  QEVtracer* errors = parser.GetErrorOutput();
+  std::string text = errors->String();
+  delete[] errors->Detach();
+  size_t end = text.find('\n');
+  return end == std::string::npos ? text : text.substr(0, end);
+}
+
+void Load(velurn_instantiate_parser instantiate, const char* path)
+{
+  std::unique_ptr<QEVparser> parser(instantiate(2048));
+  if (!parser) {
+    std::printf("failed %s no parser\n", path);
+    return;
+  }
+  parser->GetErrorOutput()->SetOutputs(QEV_OUTPUT_KEEP);
+  parser->GetTraceOutput()->SetNoOutput();
+  entry_ref ref;
+  BEntry(path, false).GetRef(&ref);
+  if (parser->SetInput(ref, 0) != 0) {
+    std::printf("refused %s %s\n", path, FirstLine(*parser).c_str());
+    return;
+  }
+  int32 result = parser->Parse();
+  std::unique_ptr<pScene> scene(static_cast<pScene*>(parser->DetachData()));
+  if (result != 0 || !scene) {
+    std::printf("failed %s %s\n", path, FirstLine(*parser).c_str());
+    return;
+  }
+  long vertices = 0, faces = 0;
+  for (long i = 0; i < scene->objects.CountItems(); i++) {
+    vertices += scene->objects[i]->vertices->CountItems();
+    faces += scene->objects[i]->faces.CountItems();
+  }
+  std::printf("loaded %ld %ld %ld %s\n", long(scene->objects.CountItems()), vertices, faces, path);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  if (argc < 2) {
+    std::fprintf(stderr, "Usage: %s <add-on> <file>...\n", argv[0]);
+    return 2;
+  }
+  image_id image = load_add_on(argv[1]);
+  void* symbol = nullptr;
+  if (image < 0 || get_image_symbol(image, "instantiate_parser", B_SYMBOL_TYPE_TEXT, &symbol) != B_OK) {
+    std::fprintf(stderr, "%s: not a reader add-on\n", argv[1]);
+    return 2;
+  }
+  auto instantiate = reinterpret_cast<velurn_instantiate_parser>(symbol);
+  for (int i = 2; i < argc; i++) {
+    Load(instantiate, argv[i]);
+    std::fflush(stdout);
+  }
+  return 0;
+}
