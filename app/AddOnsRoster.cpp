@@ -36,17 +36,18 @@ AddOnInfo* AddOnsRoster::MakeVelurnAddOn(const char* path, uint32 outlineLevel, 
   return new VelurnAddOn(path, outlineLevel, expanded);
 }
 
-bool AddOnsRoster::ScanDirectory(const char* path, ItemFactory factory)
+bool AddOnsRoster::ScanDirectory(const char* path, ItemFactory factory, const EntryFilter& accept)
 {
   BDirectory directory(path);
   if (directory.InitCheck() != B_OK)
     return true;
   BEntry entry;
   while (directory.GetNextEntry(&entry, false) == B_OK) {
-    if (AddEntry(entry, factory)) {
-      BPath full(&entry);
+    BPath full(&entry);
+    if (accept && full.InitCheck() == B_OK && !accept(full.Leaf(), full.Path()))
+      continue;
+    if (AddEntry(entry, factory))
       std::printf("+ %s\n", full.Path());
-    }
   }
   node_ref node;
   if (directory.GetNodeRef(&node) != B_OK)
@@ -119,6 +120,16 @@ VelurnAddOn* AddOnsRoster::FindHandler(HandlerMatch match, const entry_ref& ref)
     auto* addOn = dynamic_cast<VelurnAddOn*>(ItemAt(i));
     if (addOn != nullptr && match(addOn, ref))
       return addOn;
+  }
+  return nullptr;
+}
+
+AddOnInfo* AddOnsRoster::FindByRef(const entry_ref& ref) const
+{
+  for (int32 i = 0; i < CountItems(); i++) {
+    auto* item = static_cast<AddOnInfo*>(ItemAt(i));
+    if (item->GetRef() == ref)
+      return item;
   }
   return nullptr;
 }

@@ -89,10 +89,7 @@ void VelurnAppli::ContinueStart()
 
 void VelurnAppli::ReadyToRun()
 {
-  fAddOnsDir.SetTo(appDir.Path(), "add-ons");
-  BEntry entry(fAddOnsDir.Path());
-  entry.GetNodeRef(&fAddOnsNode);
-  addOnsRoster->ScanDirectory(fAddOnsDir.Path(), AddOnsRoster::MakeVelurnAddOn);
+  ScanAddOns();
   std::fflush(stdout);
   if (!fStartRefs.empty())
     PostStartRefs(fStartRefs, false);

@@ -69,7 +69,7 @@ int main(int argc, char** argv)
     return kExitOk;
   }
   if (line.version) {
-    std::puts("Velurn 0.4");
+    std::printf("Velurn %s\n", VELURN_VERSION);
     return kExitOk;
   }
   std::vector<entry_ref> refs = model_refs(line.models);
