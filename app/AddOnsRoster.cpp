@@ -7,6 +7,7 @@
 #include "platform/storage/Directory.h"
 #include "platform/storage/Path.h"
 #include "platform/support/Autolock.h"
+#include "qev/QEVtextBufferedOutput.h"
 
 #include <cstdio>
 #include <memory>
@@ -47,7 +48,7 @@ bool AddOnsRoster::ScanDirectory(const char* path, ItemFactory factory, const En
     if (accept && full.InitCheck() == B_OK && !accept(full.Leaf(), full.Path()))
       continue;
     if (AddEntry(entry, factory))
-      std::printf("+ %s\n", full.Path());
+      std::printf("+ %s\n", QEVprintable(full.Path()).c_str());
   }
   node_ref node;
   if (directory.GetNodeRef(&node) != B_OK)
@@ -138,7 +139,7 @@ void AddOnsRoster::Clear()
 {
   while (CountItems() > 0) {
     auto* item = static_cast<AddOnInfo*>(RemoveItem(CountItems() - 1));
-    std::printf("- %s\n", item->GetRef().name);
+    std::printf("- %s\n", QEVprintable(item->GetRef().name).c_str());
     item->Unload();
     delete item;
   }

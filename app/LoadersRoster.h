@@ -2,6 +2,10 @@
 
 #include "app/ButtonPictures.h"
 #include "app/lists/ListOfViews.h"
+#include "platform/storage/Node.h"
+
+#include <map>
+#include <set>
 
 class LoaderItem;
 class pScene;
@@ -17,7 +21,7 @@ public:
   void SetMaxRunning(int32 n);
   // The faces each added loader's buttons get; kept by the caller.
   void SetButtonPictures(const ButtonPictures::Set* pictures);
-  // Compares the files behind the refs, links followed.
+  // Compares the files behind the refs (device and inode), links followed.
   bool HasLoader(const entry_ref& ref) const;
   // Shows the window for the first loader; starts the loader when a
   // running slot is free.
@@ -36,4 +40,8 @@ public:
 private:
   int32 maxRunning = 1;
   const ButtonPictures::Set* fButtonPictures = nullptr;
+  // The files of the listed loaders, kept so that a new file is checked in
+  // constant time, not against every listed loader.
+  std::set<node_ref> fFiles;
+  std::map<const BView*, node_ref> fFileOf;
 };

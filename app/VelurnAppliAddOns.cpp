@@ -9,6 +9,7 @@
 #include "platform/app/Message.h"
 #include "platform/app/NodeMonitor.h"
 #include "platform/storage/Entry.h"
+#include "qev/QEVtextBufferedOutput.h"
 
 #include <cstdio>
 #include <memory>
@@ -29,7 +30,8 @@ void VelurnAppli::ScanAddOns()
         [this, i](const char* name, const char* path) {
           const char* hiding = HidingFolder(i, name);
           if (hiding != nullptr)
-            std::printf("+ %s hidden by the one in %s\n", path, hiding);
+            std::printf("+ %s hidden by the one in %s\n", QEVprintable(path).c_str(),
+                QEVprintable(hiding).c_str());
           return hiding == nullptr;
         });
   }
@@ -72,7 +74,8 @@ void VelurnAppli::HideLater(size_t folder, const char* name)
   for (size_t i = folder + 1; i < fAddOnsFolders.size(); i++) {
     AddOnInfo* hidden = ListedFrom(i, name);
     if (hidden != nullptr && addOnsRoster->DeleteByRef(hidden->GetRef()))
-      std::printf("- %s (hidden by the one in %s)\n", name, fAddOnsFolders[folder].path.Path());
+      std::printf("- %s (hidden by the one in %s)\n", QEVprintable(name).c_str(),
+          QEVprintable(fAddOnsFolders[folder].path.Path()).c_str());
   }
 }
 
@@ -87,7 +90,7 @@ void VelurnAppli::ReturnHidden(const char* name)
     if (ListedFrom(i, name) != nullptr)
       return;
     if (addOnsRoster->AddPath(path.Path(), AddOnsRoster::MakeVelurnAddOn)) {
-      std::printf("+ %s (no longer hidden)\n", path.Path());
+      std::printf("+ %s (no longer hidden)\n", QEVprintable(path.Path()).c_str());
       return;
     }
   }
@@ -138,12 +141,13 @@ void VelurnAppli::AddAnnounced(const entry_ref& ref, const char* added, const ch
   const char* name = ref.name != nullptr ? ref.name : "";
   size_t folder = FolderOf(ref);
   if (const char* hiding = HidingFolder(folder, name)) {
-    std::printf("+ %s hidden by the one in %s\n", name, hiding);
+    std::printf("+ %s hidden by the one in %s\n", QEVprintable(name).c_str(),
+        QEVprintable(hiding).c_str());
   } else if (addOnsRoster->AddAddOn(ref, AddOnsRoster::MakeVelurnAddOn)) {
-    std::printf(added, name);
+    std::printf(added, QEVprintable(name).c_str());
     HideLater(folder, name);
   } else {
-    std::printf(failed, name);
+    std::printf(failed, QEVprintable(name).c_str());
   }
 }
 
@@ -164,7 +168,7 @@ void VelurnAppli::AddOnRemoved(BMessage* message)
     std::printf("- error on item removal\n");
     return;
   }
-  std::printf("- %s (removed)\n", item->GetRef().name);
+  std::printf("- %s (removed)\n", QEVprintable(item->GetRef().name).c_str());
   std::string name = item->GetRef().name;
   item.reset();
   ReturnHidden(name.c_str());
@@ -175,7 +179,7 @@ void VelurnAppli::AddOnMoved(BMessage* message)
   entry_ref from = AddOnsRef(message, "from directory");
   const char* name = from.name != nullptr ? from.name : "";
   if (addOnsRoster->DeleteByRef(from)) {
-    std::printf("- %s (moved)\n", name);
+    std::printf("- %s (moved)\n", QEVprintable(name).c_str());
     ReturnHidden(name);
     return;
   }

@@ -14,9 +14,15 @@
 #include "platform/support/Autolock.h"
 #include "qev/QEVparser.h"
 #include "qev/QEVtracer.h"
+#include "qev/QEVtextBufferedOutput.h"
+
+#include "platform/storage/Path.h"
+#include "platform/storage/RegularFile.h"
 
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -34,6 +40,25 @@ bool accepts_file(VelurnAddOn* addOn, const entry_ref& ref)
   bool accepted = parser->SetInput(ref, 0) == 0;
   parser->Terminate();
   return accepted;
+}
+
+// Why the file a ref names (links followed) cannot be read as a model, or
+// "" when it can; `file` is then its ref.
+std::string why_not_readable(const entry_ref& ref, entry_ref* file)
+{
+  BEntry entry(&ref, true);
+  if (entry.InitCheck() != B_OK)
+    return status_text(entry.InitCheck());
+  BPath path;
+  if (!entry.Exists() || entry.GetRef(file) != B_OK || entry.GetPath(&path) != B_OK)
+    return "no such file";
+  status_t status;
+  std::string reason;
+  int fd = open_regular_file(path.Path(), &status, &reason);
+  if (fd < 0)
+    return reason;
+  close(fd);
+  return std::string();
 }
 
 }  // namespace
@@ -66,16 +91,17 @@ void VelurnAppli::RefsReceived(BMessage* message)
 
 void VelurnAppli::OpenRef(const entry_ref& ref, pScene* target)
 {
-  BEntry entry(&ref, true);
   entry_ref file;
-  if (entry.InitCheck() != B_OK || !entry.Exists() || entry.GetRef(&file) != B_OK
-      || !entry.IsFile())
+  std::string reason = why_not_readable(ref, &file);
+  if (!reason.empty()) {
+    std::printf("Cannot open '%s': %s\n", QEVprintable(ref.name).c_str(), reason.c_str());
     return;
+  }
   bool loaded = false;
   if (BAutolock lock(mainWindow); lock.IsLocked())
     loaded = worldsRoster->HasWorld(file);
   if (loaded) {
-    std::printf("%s is already loaded\n", file.name);
+    std::printf("%s is already loaded\n", QEVprintable(file.name).c_str());
     return;
   }
   bool loading = false;
@@ -84,12 +110,13 @@ void VelurnAppli::OpenRef(const entry_ref& ref, pScene* target)
     loading = roster != nullptr && roster->HasLoader(file);
   }
   if (loading) {
-    std::printf("%s is already loading\n", file.name);
+    std::printf("%s is already loading\n", QEVprintable(file.name).c_str());
     return;
   }
   std::unique_ptr<LoaderItem> loader(CreateLoader(ref, target));
   if (loader == nullptr) {
-    std::printf("No handler found for '%s' / '%s'\n", ref.name, file.name);
+    std::printf("No handler found for '%s' / '%s'\n", QEVprintable(ref.name).c_str(),
+        QEVprintable(file.name).c_str());
     return;
   }
   BAutolock lock(loadWindow);

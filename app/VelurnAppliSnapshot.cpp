@@ -10,6 +10,7 @@
 #include "app/WorldsRoster.h"
 #include "platform/app/Message.h"
 #include "platform/support/Autolock.h"
+#include "qev/QEVtextBufferedOutput.h"
 
 #include <cstdio>
 
@@ -50,7 +51,7 @@ void VelurnAppli::CheckSnapshot()
     return;
   if (worldsRoster->CountItems() == 0) {
     std::fprintf(stderr, "Velurn: nothing could be loaded; no snapshot written to %s\n",
-        fSnapshot->Path());
+        QEVprintable(fSnapshot->Path()).c_str());
     FinishSnapshot(1);
     return;
   }

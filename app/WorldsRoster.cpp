@@ -3,6 +3,7 @@
 #include "app/VelurnMessages.h"
 #include "app/WorldItem.h"
 #include "platform/app/Message.h"
+#include "qev/QEVtextBufferedOutput.h"
 
 #include <cstdio>
 
@@ -25,7 +26,7 @@ WorldsRoster::WorldsRoster(BListView* list, const char* name, uint32 bars)
 WorldsRoster::~WorldsRoster()
 {
   for (int32 i = CountItems() - 1; i >= 0; i--)
-    std::printf("- %s\n", WorldAt(i)->Text());
+    std::printf("- %s\n", QEVprintable(WorldAt(i)->Text()).c_str());
   DeleteItems();
 }
 

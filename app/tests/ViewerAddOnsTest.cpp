@@ -45,6 +45,17 @@ TEST_F(AddOnsTest, ReadersCopiedInOrRemovedAreFollowed)
   EXPECT_TRUE(WaitForPrinted("+ error on creation of notes.txt\n"));
   EXPECT_FALSE(Listed("notes.txt"));
 
+  // An interrupted copy: loading it faulted inside dlopen.
+  {
+    std::ifstream in(reader, std::ios::binary);
+    std::string half(size_t(fs::file_size(reader) / 2), '\0');
+    in.read(half.data(), std::streamsize(half.size()));
+    std::ofstream(appDir + "/nff-half", std::ios::binary) << half;
+  }
+  fs::rename(appDir + "/nff-half", addOnsDir + "/nff-half");
+  EXPECT_TRUE(WaitForPrinted("+ error moving item nff-half\n"));
+  EXPECT_FALSE(Listed("nff-half"));
+
   fs::copy_file(reader, addOnsDir + "/nff-copy");
   EXPECT_TRUE(WaitForPrinted("+ nff-copy (creation)\n"));
   EXPECT_TRUE(Listed("nff-copy"));
