@@ -77,5 +77,6 @@ void VelurnAppli::BuildLoadWindow(BRect frame)
   container->SetViewColor(200, 200, 200);
   loadersRoster = new LoadersRoster(container, "loadersRoster",
       ListOfViews::kHorizontalBar | ListOfViews::kVerticalBar, 2);
+  loadersRoster->SetButtonPictures(&buttonPictures);
   loadWindow->AddChild(loadersRoster);
 }

@@ -42,11 +42,11 @@ private:
   void LayOut(float width, float height);
   BRect SmallestBounds() const;
 
-  BRect startBounds;
+  BRect fStartBounds;
   // Width and height asked for the 3-D view, and the window size made for
   // it; 0 x 0 once the view follows the window.
-  BPoint viewSize;
-  bool viewOnly = false;
-  BPoint sizedWindow;
-  std::vector<Placed> placed;
+  BPoint fViewSize;
+  bool fViewOnly = false;
+  BPoint fSizedWindow;
+  std::vector<Placed> fPlaced;
 };

@@ -25,11 +25,9 @@ WorldsRoster::WorldsRoster(BListView* list, const char* name, uint32 bars)
 
 WorldsRoster::~WorldsRoster()
 {
-  while (CountItems() > 0) {
-    WorldItem* item = RemoveWorld(CountItems() - 1);
-    std::printf("- %s\n", QEVprintable(item->Text()).c_str());
-    delete item;
-  }
+  for (int32 i = CountItems() - 1; i >= 0; i--)
+    std::printf("- %s\n", QEVprintable(WorldAt(i)->Text()).c_str());
+  DeleteItems();
 }
 
 bool WorldsRoster::HasWorld(const entry_ref& ref) const

@@ -340,6 +340,7 @@ const char* QEVtextLexer::GetLexeme(int32 token) const
 {
   if (const char* name = fTable.GetName(token))
     return name;
+  // clang-format off
   switch (token) {
     case QEV_TOKEN_NUMBER: return "<number>";
     case QEV_TOKEN_WORD: return "<word>";
@@ -349,6 +350,7 @@ const char* QEVtextLexer::GetLexeme(int32 token) const
     case QEV_LITERAL_WORD: return "<word>";
     default: return "<unknown>";
   }
+  // clang-format on
 }
 
 void QEVtextLexer::SetIntegerLiteral(int64 value)

@@ -1,6 +1,8 @@
 #include "addons/3ds/Chunks3ds.h"
 
+// clang-format off
 #define CHUNK(name) {#name, name}
+// clang-format on
 
 const ChunkName3ds kChunkNames3ds[] = {
   CHUNK(MAIN_3DS),

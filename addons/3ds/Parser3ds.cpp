@@ -187,11 +187,13 @@ void Parser3ds::ReadMainChunk(const Chunk3ds& chunk)
   BeginChunk("ReadMainChunk", chunk);
   uint32 count = CHUNK_HEADER_SIZE;
   ReadSubChunks(chunk, count, [&](const Chunk3ds& sub) {
+    // clang-format off
     switch (sub.id) {
       case EDIT3DS: ReadEditChunk(sub); return true;
       case KEYF3DS: ReadKeyfChunk(sub); return true;
       default: return false;
     }
+    // clang-format on
   });
   EndChunk("ReadMainChunk", chunk, count);
 }
@@ -201,6 +203,7 @@ void Parser3ds::ReadEditChunk(const Chunk3ds& chunk)
   BeginChunk("ReadEditChunk", chunk);
   uint32 count = CHUNK_HEADER_SIZE;
   ReadSubChunks(chunk, count, [&](const Chunk3ds& sub) {
+    // clang-format off
     switch (sub.id) {
       case EDIT_BACKGR: ReadColorChunk(sub, scene->background); return true;
       case EDIT_AMBIENT: ReadColorChunk(sub, scene->ambientLight); return true;
@@ -208,6 +211,7 @@ void Parser3ds::ReadEditChunk(const Chunk3ds& chunk)
       case EDIT_MATERIAL: ReadEditMaterialChunk(sub); return true;
       default: return false;
     }
+    // clang-format on
   });
   EndChunk("ReadEditChunk", chunk, count);
 }

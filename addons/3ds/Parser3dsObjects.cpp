@@ -7,12 +7,14 @@ void Parser3ds::ReadObjectChunk(const Chunk3ds& chunk)
   std::string name = ReadName(chunk, count);
   Trace() << "object '" << name.c_str() << "'" << QEVbufferEol;
   ReadSubChunks(chunk, count, [&](const Chunk3ds& sub) {
+    // clang-format off
     switch (sub.id) {
       case OBJ_TRIMESH: ReadTriMeshChunk(sub, name); return true;
       case OBJ_LIGHT: ReadLightChunk(sub, name); return true;
       case OBJ_CAMERA: ReadCameraChunk(sub); return true;
       default: return false;
     }
+    // clang-format on
   });
   EndChunk("ReadObjectChunk", chunk, count);
 }
@@ -23,12 +25,14 @@ void Parser3ds::ReadTriMeshChunk(const Chunk3ds& chunk, const std::string& name)
   pObject* object = NewObject(name.c_str());
   uint32 count = CHUNK_HEADER_SIZE;
   ReadSubChunks(chunk, count, [&](const Chunk3ds& sub) {
+    // clang-format off
     switch (sub.id) {
       case TRI_VERTLIST: ReadVerticesChunk(sub, object); return true;
       case TRI_FACELIST: ReadFacesChunk(sub, object); return true;
       case TRI_LOCALAXIS: ReadTransfoChunk(sub, object); return true;
       default: return false;
     }
+    // clang-format on
   });
   // Only now are both lists final: a later vertex list replaces an earlier one.
   DropBadFaces(object);
@@ -148,6 +152,7 @@ void Parser3ds::ReadLightChunk(const Chunk3ds& chunk, const std::string& name)
   pPoint3 target(0.0f, 0.0f, 0.0f);
   float hotspot = 0.0f, falloff = 0.0f;
   ReadSubChunks(chunk, count, [&](const Chunk3ds& sub) {
+    // clang-format off
     switch (sub.id) {
       case COLOR_RGBFLOAT: ReadRgbFloatChunk(sub, color); hasColor = true; return true;
       case COLOR_RGBBYTE: ReadRgbByteChunk(sub, color); hasColor = true; return true;
@@ -155,6 +160,7 @@ void Parser3ds::ReadLightChunk(const Chunk3ds& chunk, const std::string& name)
       case LIGHT_OFF: on = false; return true;
       default: return false;
     }
+    // clang-format on
   });
   pLight* light;
   if (spot)

@@ -73,13 +73,13 @@ void ParserDxf::PlaceInsert(const DxfInsert& insert, const DxfPlacement& outer, 
     return;
   auto found = fBlocks.find(insert.block);
   if (found == fBlocks.end()) {
-    *GetTraceOutput() << "insert of the undefined block '" << insert.block.c_str() << "' dropped"
+    Trace() << "insert of the undefined block '" << insert.block.c_str() << "' dropped"
                       << QEVbufferEol;
     return;
   }
   DxfBlock& block = found->second;
   if (block.placing || depth >= kMaxDepth) {
-    *GetTraceOutput() << "block '" << insert.block.c_str()
+    Trace() << "block '" << insert.block.c_str()
                       << (block.placing ? "' inserts itself" : "' nested too deep")
                       << ": insert dropped" << QEVbufferEol;
     return;
@@ -119,7 +119,7 @@ bool ParserDxf::Spend(double cost)
   fInsertBudget -= cost;
   if (fInsertBudget >= 0)
     return true;
-  *GetTraceOutput() << "inserts place more than " << long(fInsertLimit)
+  Trace() << "inserts place more than " << long(fInsertLimit)
                     << " points: the rest dropped" << QEVbufferEol;
   return false;
 }

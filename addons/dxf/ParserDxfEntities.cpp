@@ -246,7 +246,7 @@ void ParserDxf::AddPolygonMesh(const DxfEntity& e, const std::vector<pPoint3>& p
   }
   DxfMesh grid(m, n, e.Integer(DXF_CODE_FLAGS, 0), long(points.size()));
   if (grid.IsShort()) {
-    *GetTraceOutput() << "polyline mesh " << m << " x " << n << " has only " << long(points.size())
+    Trace() << "polyline mesh " << m << " x " << n << " has only " << long(points.size())
                       << " vertices: faces on the missing ones dropped" << QEVbufferEol;
   }
   DxfShape& shape = Shape(DxfShape::kFaces, e);
@@ -274,7 +274,7 @@ void ParserDxf::AddPolyfaceMesh(const DxfEntity& e, const std::vector<pPoint3>& 
       dropped++;
   }
   if (dropped > 0) {
-    *GetTraceOutput() << "polyface mesh: " << dropped << " of " << long(records.size()) + unusable
+    Trace() << "polyface mesh: " << dropped << " of " << long(records.size()) + unusable
                       << " faces name fewer than 3 or missing vertices, dropped" << QEVbufferEol;
   }
   Emit();

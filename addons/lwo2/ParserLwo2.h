@@ -50,8 +50,6 @@ private:
   uint32 ReadIndex();
   void ReadPoint(pPoint3& point);
 
-  QEVtextBufferedOutput& Trace() { return *GetTraceOutput(); }
-
   IffWalker fWalker;
   std::vector<std::string> fTags;
   // The material of each tag once a polygon was given it.

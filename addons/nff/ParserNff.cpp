@@ -180,7 +180,7 @@ void ParserNff::ReadFace(bool skipNormals)
 {
   int32 line = Line();
   long count = ReadVertexCount();
-  QEVtextBufferedOutput& trace = *GetTraceOutput();
+  QEVtextBufferedOutput& trace = Trace();
   fCorners.clear();
   for (long i = 0; i < count; i++) {
     fCorners.push_back(ReadPoint());
@@ -209,7 +209,7 @@ void ParserNff::ReportUnknown()
 
 QEVtextBufferedOutput& ParserNff::TraceLine(int32 line)
 {
-  return *GetTraceOutput() << "line " << long(line) << ": ";
+  return Trace() << "line " << long(line) << ": ";
 }
 
 pPoint3 ParserNff::ReadPoint()

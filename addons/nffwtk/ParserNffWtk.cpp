@@ -174,7 +174,7 @@ pSpectra ParserNffWtk::ColorOf(const char* word)
 
 QEVtextBufferedOutput& ParserNffWtk::TraceLine(int32 line)
 {
-  return *GetTraceOutput() << "line " << long(line) << ": ";
+  return Trace() << "line " << long(line) << ": ";
 }
 
 float ParserNffWtk::ReadFloat()

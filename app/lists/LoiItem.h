@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/interface/ListItem.h"
-#include "platform/interface/Rect.h"
+#include "platform/graphics/Rect.h"
 
 class BFont;
 class BView;

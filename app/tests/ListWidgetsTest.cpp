@@ -3,7 +3,7 @@
 #include "app/lists/LoiItem.h"
 #include "app/lists/LoiListView.h"
 #include "app/lists/LovItem.h"
-#include "platform/display/Headless.h"
+#include "platform/headless/Headless.h"
 #include "platform/interface/ListView.h"
 #include "platform/interface/ScrollBar.h"
 #include "platform/interface/Window.h"

@@ -121,6 +121,7 @@ TEST(SampleWinding, ClosedSamplesFaceOutwards)
       "../../../../usr/share/assimp/models/LWO/LWOB/sphere_with_mat_gloss_50pc.lwo",
       "../../../../usr/share/assimp/models/LWO/LWOB/MappingModes/bluewithcylindrictexz.lwo",
   };
+  // clang-format off
   const Case cases[] = {
       {"off-reader", "off/cube.off"},
       {"off-reader", "off/tetra.off"},
@@ -131,6 +132,7 @@ TEST(SampleWinding, ClosedSamplesFaceOutwards)
       {"cob-reader", "cob/cube-be.cob"},
       {"nffwtk-reader", "nffwtk/house.nff"},
   };
+  // clang-format on
   std::vector<Case> all(std::begin(cases), std::end(cases));
   for (const char* file : lightWaveFiles) {
     if (access((std::string(VELURN_SOURCE_DIR) + "/samples/" + file).c_str(), R_OK) == 0)

@@ -2,8 +2,7 @@
 // a full redraw, a GL frame copied into the window, and a message round trip.
 #include "platform/app/Looper.h"
 #include "platform/app/Message.h"
-#include "platform/display/Display.h"
-#include "platform/display/Headless.h"
+#include "platform/headless/Headless.h"
 #include "platform/interface/View.h"
 #include "platform/interface/Window.h"
 #include "platform/opengl/GLView.h"
@@ -127,12 +126,3 @@ void MessageRoundTrip(benchmark::State& state)
 BENCHMARK(MessageRoundTrip)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-  platform::select_display("headless");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -22,6 +22,7 @@ struct Field {
 
 template <typename T>
 constexpr type_code type_of();
+// clang-format off
 template <> constexpr type_code type_of<int32>() { return B_INT32_TYPE; }
 template <> constexpr type_code type_of<int64>() { return B_INT64_TYPE; }
 template <> constexpr type_code type_of<bool>() { return B_BOOL_TYPE; }
@@ -32,6 +33,7 @@ template <> constexpr type_code type_of<std::string>() { return B_STRING_TYPE; }
 template <> constexpr type_code type_of<entry_ref>() { return B_REF_TYPE; }
 template <> constexpr type_code type_of<BPoint>() { return B_POINT_TYPE; }
 template <> constexpr type_code type_of<BRect>() { return B_RECT_TYPE; }
+// clang-format on
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 #include "platform/display/FontFace.h"
 
-#include "platform/interface/Font.h"
+#include "platform/graphics/GraphicsDefs.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/display/ClipRegion.h"
-#include "platform/interface/GraphicsDefs.h"
+#include "platform/graphics/GraphicsDefs.h"
 
 namespace platform {
 

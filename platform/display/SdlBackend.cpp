@@ -1,7 +1,7 @@
 #include "platform/display/SdlBackend.h"
 
 #include "platform/display/Events.h"
-#include "platform/display/Modifiers.h"
+#include "platform/graphics/Modifiers.h"
 #include "platform/display/Surface.h"
 #include "platform/storage/Entry.h"
 
@@ -47,17 +47,20 @@ uint32 map_modifiers(uint16 mod)
 
 uint32 button_bit(uint8 button)
 {
+  // clang-format off
   switch (button) {
     case SDL_BUTTON_LEFT: return B_PRIMARY_MOUSE_BUTTON;
     case SDL_BUTTON_RIGHT: return B_SECONDARY_MOUSE_BUTTON;
     case SDL_BUTTON_MIDDLE: return B_TERTIARY_MOUSE_BUTTON;
     default: return 0;
   }
+  // clang-format on
 }
 
 // The byte of keys that type no text; 0 for the others.
 char special_byte(SDL_Keycode sym)
 {
+  // clang-format off
   switch (sym) {
     case SDLK_ESCAPE: return B_ESCAPE;
     case SDLK_RETURN:
@@ -77,6 +80,7 @@ char special_byte(SDL_Keycode sym)
     default:
       return sym >= SDLK_F1 && sym <= SDLK_F12 ? char(B_FUNCTION_KEY) : '\0';
   }
+  // clang-format on
 }
 
 // Keypad keys give their character whether or not Num Lock is on: the
@@ -85,6 +89,7 @@ char keypad_byte(SDL_Keycode sym)
 {
   if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9)
     return char('1' + (sym - SDLK_KP_1));
+  // clang-format off
   switch (sym) {
     case SDLK_KP_0: return '0';
     case SDLK_KP_PERIOD: return '.';
@@ -94,6 +99,7 @@ char keypad_byte(SDL_Keycode sym)
     case SDLK_KP_DIVIDE: return '/';
     default: return '\0';
   }
+  // clang-format on
 }
 
 // Windows without a border are menus.

@@ -2,8 +2,8 @@
 
 #include "platform/app/Handler.h"
 #include "platform/interface/Font.h"
-#include "platform/interface/InterfaceDefs.h"
-#include "platform/interface/Rect.h"
+#include "platform/graphics/InterfaceDefs.h"
+#include "platform/graphics/Rect.h"
 
 #include <vector>
 

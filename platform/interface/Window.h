@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/app/Looper.h"
-#include "platform/interface/InterfaceDefs.h"
-#include "platform/interface/Rect.h"
+#include "platform/graphics/InterfaceDefs.h"
+#include "platform/graphics/Rect.h"
 
 #include <memory>
 #include <string>

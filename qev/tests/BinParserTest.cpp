@@ -128,6 +128,7 @@ TEST(BinParser, ReadsPastTheEndFailWithPlaceAndSizes)
     std::function<void(TestBinParser&)> read;
     const char* message;
   };
+  // clang-format off
   const Case cases[] = {
     {[](TestBinParser& p) { uint32 v; p.ReadInt32(v); p.ReadInt32(v); },
      "input.bin: offset 4: ReadInt32: unexpected end of input: expected a 32-bit integer (4 "
@@ -144,6 +145,7 @@ TEST(BinParser, ReadsPastTheEndFailWithPlaceAndSizes)
      "input.bin: offset 2: ReadString: unexpected end of input: expected a NUL-terminated "
      "string (5 bytes), found 4 bytes"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     std::string errors;
     int32 result = RunOn("ABCDEF", [&](TestBinParser& p) {

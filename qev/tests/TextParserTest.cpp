@@ -147,6 +147,7 @@ TEST(ParserLifecycle, ExceptionsBecomeCodesAndOneLine)
     int32 code;
     const char* message;
   };
+  // clang-format off
   const Case cases[] = {
     {[](TestParser& p) { p.Match(kFrom); return 0; }, QEV_ERR_MISMATCH_TOKEN,
      "input.txt:1: QEVtextParser::Match: expected 'from' (token 261), found 'v' (token 260)"},
@@ -165,6 +166,7 @@ TEST(ParserLifecycle, ExceptionsBecomeCodesAndOneLine)
     {[](TestParser&) -> int32 { throw std::runtime_error("object '\x02\x1b[2J'\tcut\r"); },
      QEV_ERR_INTERNAL, "input.txt:1: object '\\x02\\x1b[2J' cut"},
   };
+  // clang-format on
   TempInput file("v 1.5\nsecond line\n");
   for (const Case& c : cases) {
     TestParser parser;

@@ -44,6 +44,7 @@ TEST(Reader3dsTrace, ExampleTraceLineByLine)
   Traced run = RunTraced(kRedFile);
   ASSERT_TRUE(run.result.Ok()) << run.result.errors;
   std::vector<std::string> lines = Lines(run.trace);
+  // clang-format off
   const std::vector<std::string> expected = {
       "ReadMainChunk: 43",
       "  ReadEditChunk: 37",
@@ -54,6 +55,7 @@ TEST(Reader3dsTrace, ExampleTraceLineByLine)
       "        ReadRgbByteChunk: 9",
       "scene 'input.3ds'",
   };
+  // clang-format on
   ASSERT_GE(lines.size(), expected.size());
   for (size_t i = 0; i < expected.size(); i++)
     EXPECT_EQ(lines[i], expected[i]) << "line " << i;
@@ -150,6 +152,7 @@ struct MaterialCase {
 TEST(Reader3dsScene, MaterialValues)
 {
   const pSpectra blue(0.3f, 0.4f, 0.6f), grey(0.1f, 0.1f, 0.1f), black(0, 0, 0);
+  // clang-format off
   const MaterialCase cases[] = {
       {"transparency 25", Chunk(0xA050, {IntPercent(25)}), 0.75f, 40, grey, {0.6f, 0.6f, 0.6f}},
       {"transparency 100.0", Chunk(0xA050, {FloatPercent(100)}), 0, 40, grey, {0.6f, 0.6f, 0.6f}},
@@ -163,6 +166,7 @@ TEST(Reader3dsScene, MaterialValues)
       {"black ambient only", Chunk(0xA010, {RgbByte(0, 0, 0)}) + Chunk(0xA020, {RgbFloat(1, 0, 0)}),
        1, 40, black, {1, 0, 0}},
   };
+  // clang-format on
   for (const MaterialCase& c : cases) {
     SCOPED_TRACE(c.what);
     std::string material = Chunk(0xAFFF, {Chunk(0xA000, {Name("M")}), c.chunks});

@@ -118,6 +118,7 @@ TEST_F(ProbeTest, EachMissingSymbolHasItsMessage)
     const char* variant;
     const char* symbol;
   };
+  // clang-format off
   const Case cases[] = {
     {"test-reader-no-name", "handlerName"},
     {"test-reader-name-is-text", "handlerName"},
@@ -125,6 +126,7 @@ TEST_F(ProbeTest, EachMissingSymbolHasItsMessage)
     {"test-reader-no-version", "handlerVersion"},
     {"test-reader-no-parser", "instantiate_parser"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     for (bool screen : {false, true}) {
       std::vector<std::string> args;

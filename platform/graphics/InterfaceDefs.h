@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/interface/GraphicsDefs.h"
+#include "platform/graphics/GraphicsDefs.h"
 
 // Bytes of special keys in B_KEY_DOWN "bytes".
 enum {

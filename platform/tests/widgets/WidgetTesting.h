@@ -2,7 +2,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/Message.h"
-#include "platform/display/Headless.h"
+#include "platform/headless/Headless.h"
 #include "platform/interface/Window.h"
 
 #include <gtest/gtest.h>

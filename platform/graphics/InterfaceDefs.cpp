@@ -1,6 +1,6 @@
-#include "platform/interface/InterfaceDefs.h"
+#include "platform/graphics/InterfaceDefs.h"
 
-#include "platform/display/Modifiers.h"
+#include "platform/graphics/Modifiers.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,6 +1,7 @@
 #include "platform/app/Looper.h"
 #include "platform/app/Message.h"
 #include "platform/app/Messenger.h"
+#include "platform/support/Autolock.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,23 @@ TEST(Looper, LockTimesOutWhileAnotherThreadHoldsIt)
   });
   again.join();
   EXPECT_EQ(later, B_OK);
+  ASSERT_TRUE(looper->Lock());
+  looper->Quit();
+}
+
+TEST(Looper, AutolockHoldsALooperForItsScope)
+{
+  BLooper* looper = new BLooper("scoped");
+  looper->Run();
+  {
+    BAutolock lock(looper);
+    EXPECT_TRUE(lock.IsLocked());
+    EXPECT_EQ(looper->LockingThread(), find_thread(nullptr));
+    std::thread([&] { EXPECT_EQ(looper->LockWithTimeout(0), B_WOULD_BLOCK); }).join();
+  }
+  EXPECT_FALSE(looper->IsLocked());
+  BLooper* none = nullptr;
+  EXPECT_FALSE(BAutolock(none).IsLocked());
   ASSERT_TRUE(looper->Lock());
   looper->Quit();
 }

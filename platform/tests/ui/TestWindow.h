@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/display/Headless.h"
+#include "platform/headless/Headless.h"
 #include "platform/interface/View.h"
 #include "platform/interface/Window.h"
 

@@ -1,11 +1,11 @@
-#include "platform/display/Headless.h"
+#include "platform/headless/Headless.h"
 
 #include "platform/app/LooperRegistry.h"
 #include "platform/app/Message.h"
 #include "platform/display/Display.h"
 #include "platform/display/DisplayBackend.h"
 #include "platform/display/Events.h"
-#include "platform/display/Modifiers.h"
+#include "platform/graphics/Modifiers.h"
 #include "platform/display/Painter.h"
 #include "platform/display/SdlBackend.h"
 #include "platform/display/Surface.h"

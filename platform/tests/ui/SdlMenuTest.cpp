@@ -1,7 +1,7 @@
 #include "SdlTesting.h"
 
 #include "platform/app/Message.h"
-#include "platform/display/Headless.h"
+#include "platform/headless/Headless.h"
 #include "platform/interface/MenuItem.h"
 #include "platform/interface/PopUpMenu.h"
 

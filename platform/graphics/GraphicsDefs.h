@@ -20,6 +20,13 @@ constexpr rgb_color make_color(uint8 red, uint8 green, uint8 blue, uint8 alpha =
   return rgb_color{red, green, blue, alpha};
 }
 
+// A font's extent above and below the base line, and the gap between lines.
+struct font_height {
+  float ascent;
+  float descent;
+  float leading;
+};
+
 // A view with this view colour is not erased before it draws.
 const rgb_color B_TRANSPARENT_COLOR = {0x77, 0x74, 0x77, 0x00};
 const rgb_color B_TRANSPARENT_32_BIT = B_TRANSPARENT_COLOR;

@@ -1,6 +1,6 @@
 #include "SdlTesting.h"
 
-#include "platform/display/Headless.h"
+#include "platform/headless/Headless.h"
 
 #include <SDL2/SDL.h>
 #include <cstdio>
