@@ -17,7 +17,7 @@ namespace {
 bool same_file(const BListItem* listed, const BListItem* item)
 {
   return static_cast<const AddOnInfo*>(listed)->GetRef()
-      == static_cast<const AddOnInfo*>(item)->GetRef();
+         == static_cast<const AddOnInfo*>(item)->GetRef();
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ void draw_glyph(BView* v, BRect g, int32 glyph)
       float x0 = std::round(g.left);
       float u = std::round(g.Width() / 4);
       v->FillTriangle(BPoint(x0 + u + 0.5f, g.top), BPoint(x0 + 3 * u + 0.5f, g.top + 2 * u),
-          BPoint(x0 + u + 0.5f, g.top + 4 * u));
+                      BPoint(x0 + u + 0.5f, g.top + 4 * u));
       break;
     }
     case ButtonPictures::kStop:

@@ -6,7 +6,7 @@
 
 FrameCountingView::FrameCountingView(BRect frame)
     : OpenGLView(frame, "openGLview", B_FOLLOW_NONE, B_WILL_DRAW | B_FRAME_EVENTS,
-          BGL_RGB | BGL_DOUBLE | BGL_DEPTH)
+                 BGL_RGB | BGL_DOUBLE | BGL_DEPTH)
 {
 }
 
@@ -34,5 +34,5 @@ bool FrameCountingView::WaitForFrames(int64 count, bigtime_t timeout)
 {
   std::unique_lock<std::mutex> guard(fLock);
   return fDrawn.wait_for(guard, std::chrono::microseconds(timeout),
-      [&] { return fFrames > count; });
+                         [&] { return fFrames > count; });
 }

@@ -29,7 +29,7 @@ BMessage* loader_message(uint32 what, LoaderItem* item)
 }  // namespace
 
 LoaderItem::LoaderItem(std::unique_ptr<QEVparser> p, const entry_ref& r, pScene* target,
-    uint32 resizingMode, uint32 flags)
+                       uint32 resizingMode, uint32 flags)
     : LovItem(BRect(0, 0, 100, 50), nullptr, resizingMode, flags),
       mergeTarget(target),
       parser(std::move(p)),
@@ -61,21 +61,22 @@ void LoaderItem::BuildControls()
   const char* name = ref.name != nullptr ? ref.name : "";
   BRect frame(0, 0, font.StringWidth(name) + 2, font.Size() + 1);
   frame.OffsetBy(2, 4);
-  label = new BStringView(frame, (std::string(name) + "_label").c_str(), name, ResizingMode(),
-      Flags());
+  label =
+      new BStringView(frame, (std::string(name) + "_label").c_str(), name, ResizingMode(), Flags());
   AddChild(label);
 
   float below = label->Frame().bottom;
   frame.Set(0, 0, 19, 15);
-  playButton = new BPictureButton(frame.OffsetByCopy(2, below + 8), "bPlay", nullptr,
-      nullptr, loader_message(PLAY_LOADER, this), B_TWO_STATE_BUTTON,
-      B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE);
+  playButton = new BPictureButton(frame.OffsetByCopy(2, below + 8), "bPlay", nullptr, nullptr,
+                                  loader_message(PLAY_LOADER, this), B_TWO_STATE_BUTTON,
+                                  B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE);
   playButton->SetEnabled(false);
   AddChild(playButton);
 
-  stopButton = new BPictureButton(frame.OffsetByCopy(playButton->Frame().right + 1, below + 8),
-      "bStop", nullptr, nullptr, loader_message(STOP_LOADER, this), B_ONE_STATE_BUTTON,
-      B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE);
+  stopButton =
+      new BPictureButton(frame.OffsetByCopy(playButton->Frame().right + 1, below + 8), "bStop",
+                         nullptr, nullptr, loader_message(STOP_LOADER, this), B_ONE_STATE_BUTTON,
+                         B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE);
   AddChild(stopButton);
 
   frame.Set(0, 0, 150, 20);
@@ -161,7 +162,7 @@ bool LoaderItem::IsRunning()
 {
   thread_id t = thread.load();
   return t >= 0 && get_thread_info(t, &threadInfo) == B_OK
-      && threadInfo.state != B_THREAD_SUSPENDED;
+         && threadInfo.state != B_THREAD_SUSPENDED;
 }
 
 status_t LoaderItem::Resume()

@@ -25,7 +25,7 @@ class pScene;
 class LoaderItem : public LovItem, public QEVappliInterface {
 public:
   LoaderItem(std::unique_ptr<QEVparser> parser, const entry_ref& ref, pScene* mergeTarget,
-      uint32 resizingMode, uint32 flags);
+             uint32 resizingMode, uint32 flags);
   virtual ~LoaderItem();
 
   void AttachedToWindow() override;
@@ -72,7 +72,7 @@ private:
   void BuildControls();
   void DrawRate(bool erase);
   void ShowProgress(float fraction, bool loading, const char* bar, const char* time,
-      const char* rate);
+                    const char* rate);
   bool LockWindow();
   static int32 Run(void* item);
   int32 Work();

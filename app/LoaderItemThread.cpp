@@ -126,7 +126,7 @@ int32 LoaderItem::Progress(float done, float total, float seconds)
 
 // With the window locked.
 void LoaderItem::ShowProgress(float fraction, bool loading, const char* bar, const char* time,
-    const char* rate)
+                              const char* rate)
 {
   copy_text(barText, sizeof(barText), bar);
   copy_text(timeText, sizeof(timeText), time);
@@ -160,7 +160,7 @@ void LoaderItem::DrawRate(bool erase)
   if (erase) {
     SetHighColor(ViewColor());
     FillRect(BRect(b.right - be_plain_font->StringWidth("9 h 99 min 99 s"), b.top, b.right,
-        b.top + size));
+                   b.top + size));
   }
   if (loadingPhase) {
     SetHighColor(0, 0, 0);

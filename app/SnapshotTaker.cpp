@@ -9,11 +9,11 @@
 #include "platform/storage/RegularFile.h"
 #include "qev/QEVtextBufferedOutput.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -106,12 +106,13 @@ int SnapshotTaker::Write(BWindow* window)
   else if ((status = image.WritePNG(file.Stream())) != B_OK) {
     // The stream's own error says why (a full disk, ...), when there is one.
     int cause = errno;
-    reason = std::ferror(file.Stream()) != 0 && cause != 0 ? errno_text(cause) : status_text(status);
+    reason =
+        std::ferror(file.Stream()) != 0 && cause != 0 ? errno_text(cause) : status_text(status);
   } else if ((error = file.Commit()) != 0)
     reason = errno_text(error);
   if (!reason.empty()) {
     std::fprintf(stderr, "Velurn: cannot write the snapshot %s: %s\n",
-        QEVprintable(fPath.c_str()).c_str(), reason.c_str());
+                 QEVprintable(fPath.c_str()).c_str(), reason.c_str());
     return 1;
   }
   return 0;

@@ -27,13 +27,14 @@ void VelurnAppli::ScanAddOns()
   for (size_t i = 0; i < fAddOnsFolders.size(); i++) {
     BEntry(fAddOnsFolders[i].path.Path()).GetNodeRef(&fAddOnsFolders[i].node);
     addOnsRoster->ScanDirectory(fAddOnsFolders[i].path.Path(), AddOnsRoster::MakeVelurnAddOn,
-        [this, i](const char* name, const char* path) {
-          const char* hiding = HidingFolder(i, name);
-          if (hiding != nullptr)
-            std::printf("+ %s hidden by the one in %s\n", QEVprintable(path).c_str(),
-                QEVprintable(hiding).c_str());
-          return hiding == nullptr;
-        });
+                                [this, i](const char* name, const char* path) {
+                                  const char* hiding = HidingFolder(i, name);
+                                  if (hiding != nullptr)
+                                    std::printf("+ %s hidden by the one in %s\n",
+                                                QEVprintable(path).c_str(),
+                                                QEVprintable(hiding).c_str());
+                                  return hiding == nullptr;
+                                });
   }
 }
 
@@ -75,7 +76,7 @@ void VelurnAppli::HideLater(size_t folder, const char* name)
     AddOnInfo* hidden = ListedFrom(i, name);
     if (hidden != nullptr && addOnsRoster->DeleteByRef(hidden->GetRef()))
       std::printf("- %s (hidden by the one in %s)\n", QEVprintable(name).c_str(),
-          QEVprintable(fAddOnsFolders[folder].path.Path()).c_str());
+                  QEVprintable(fAddOnsFolders[folder].path.Path()).c_str());
   }
 }
 
@@ -142,7 +143,7 @@ void VelurnAppli::AddAnnounced(const entry_ref& ref, const char* added, const ch
   size_t folder = FolderOf(ref);
   if (const char* hiding = HidingFolder(folder, name)) {
     std::printf("+ %s hidden by the one in %s\n", QEVprintable(name).c_str(),
-        QEVprintable(hiding).c_str());
+                QEVprintable(hiding).c_str());
   } else if (addOnsRoster->AddAddOn(ref, AddOnsRoster::MakeVelurnAddOn)) {
     std::printf(added, QEVprintable(name).c_str());
     HideLater(folder, name);
@@ -153,8 +154,7 @@ void VelurnAppli::AddAnnounced(const entry_ref& ref, const char* added, const ch
 
 void VelurnAppli::AddOnCreated(BMessage* message)
 {
-  AddAnnounced(AddOnsRef(message, "directory"), "+ %s (creation)\n",
-      "+ error on creation of %s\n");
+  AddAnnounced(AddOnsRef(message, "directory"), "+ %s (creation)\n", "+ error on creation of %s\n");
 }
 
 void VelurnAppli::AddOnRemoved(BMessage* message)
@@ -183,6 +183,5 @@ void VelurnAppli::AddOnMoved(BMessage* message)
     ReturnHidden(name);
     return;
   }
-  AddAnnounced(AddOnsRef(message, "to directory"), "+ %s (moved)\n",
-      "+ error moving item %s\n");
+  AddAnnounced(AddOnsRef(message, "to directory"), "+ %s (moved)\n", "+ error moving item %s\n");
 }

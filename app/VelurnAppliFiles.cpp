@@ -13,16 +13,16 @@
 #include "platform/app/Message.h"
 #include "platform/support/Autolock.h"
 #include "qev/QEVparser.h"
-#include "qev/QEVtracer.h"
 #include "qev/QEVtextBufferedOutput.h"
+#include "qev/QEVtracer.h"
 
 #include "platform/storage/Path.h"
 #include "platform/storage/RegularFile.h"
 
+#include <unistd.h>
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -116,7 +116,7 @@ void VelurnAppli::OpenRef(const entry_ref& ref, pScene* target)
   std::unique_ptr<LoaderItem> loader(CreateLoader(ref, target));
   if (loader == nullptr) {
     std::printf("No handler found for '%s' / '%s'\n", QEVprintable(ref.name).c_str(),
-        QEVprintable(file.name).c_str());
+                QEVprintable(file.name).c_str());
     return;
   }
   BAutolock lock(loadWindow);
@@ -139,7 +139,7 @@ LoaderItem* VelurnAppli::CreateLoader(const entry_ref& ref, pScene* mergeTarget)
   // Parser messages reach the user through ReportMessage only.
   parser->GetErrorOutput()->SetNoOutput();
   auto* loader = new LoaderItem(std::move(parser), ref, mergeTarget, B_FOLLOW_LEFT | B_FOLLOW_TOP,
-      B_WILL_DRAW);
+                                B_WILL_DRAW);
   loader->HoldImage(addOn->ImageUse());
   return loader;
 }

@@ -46,7 +46,7 @@ void VelurnAppli::CheckSnapshot()
     return;
   if (worldsRoster->CountItems() == 0) {
     std::fprintf(stderr, "Velurn: nothing could be loaded; no snapshot written to %s\n",
-        QEVprintable(fSnapshot->Path()).c_str());
+                 QEVprintable(fSnapshot->Path()).c_str());
     FinishSnapshot(1);
     return;
   }

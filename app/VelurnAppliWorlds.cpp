@@ -1,10 +1,10 @@
 // Worlds: selecting, deleting, and making them of loaded scenes.
 #include "app/VelurnAppli.h"
 
+#include "app/FrameCountingView.h"
 #include "app/LoaderItem.h"
 #include "app/LoadersRoster.h"
 #include "app/PendingScenes.h"
-#include "app/FrameCountingView.h"
 #include "app/VelurnLoadWindow.h"
 #include "app/VelurnWindow.h"
 #include "app/WorldItem.h"

@@ -11,7 +11,7 @@
 #include <iterator>
 
 VelurnWindow::VelurnWindow(BRect frame, const char* title, window_look look, window_feel feel,
-    uint32 flags, uint32 workspace)
+                           uint32 flags, uint32 workspace)
     : BWindow(frame, title, look, feel, flags, workspace)
 {
 }
@@ -103,7 +103,7 @@ void VelurnWindow::SetViewSize(float width, float height)
   }
   fViewSize = BPoint(width - 1, height - 1);
   fSizedWindow = BPoint(fStartBounds.Width() + std::max(0.0f, fViewSize.x - built.Width()),
-      fStartBounds.Height() + std::max(0.0f, fViewSize.y - built.Height()));
+                        fStartBounds.Height() + std::max(0.0f, fViewSize.y - built.Height()));
   if (fViewOnly)
     fSizedWindow = fViewSize;
   if (fSizedWindow.x == Bounds().Width() && fSizedWindow.y == Bounds().Height())
@@ -147,7 +147,7 @@ void VelurnWindow::LayOut(float width, float height)
     const Rule& rule = kRules[p.rule];
     BRect f = p.frame;
     BRect to(f.left + std::round(rule.left * dw), f.top + std::round(rule.top * dh),
-        f.right + std::round(rule.right * dw), f.bottom + std::round(rule.bottom * dh));
+             f.right + std::round(rule.right * dw), f.bottom + std::round(rule.bottom * dh));
     BView* view = p.view;
     if (fViewSize.x > 0 && view->Name() != nullptr && std::strcmp(view->Name(), "openGLview") == 0)
       to = BRect(to.left, to.top, to.left + fViewSize.x, to.top + fViewSize.y);

@@ -8,7 +8,7 @@
 class VelurnWindow : public BWindow {
 public:
   VelurnWindow(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags,
-      uint32 workspace = B_CURRENT_WORKSPACE);
+               uint32 workspace = B_CURRENT_WORKSPACE);
   virtual ~VelurnWindow();
 
   void MessageReceived(BMessage* message) override;

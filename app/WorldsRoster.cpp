@@ -12,7 +12,7 @@ namespace {
 bool same_file(const BListItem* listed, const BListItem* item)
 {
   return static_cast<const WorldItem*>(listed)->GetRef()
-      == static_cast<const WorldItem*>(item)->GetRef();
+         == static_cast<const WorldItem*>(item)->GetRef();
 }
 
 }  // namespace

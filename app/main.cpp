@@ -57,7 +57,7 @@ int open_display(bool snapshot)
     return kExitFailed;
   }
   std::fprintf(stderr, "Velurn: no display (%s); --snapshot FILE.png draws without one\n",
-      reason.c_str());
+               reason.c_str());
   return kExitNoDisplay;
 }
 

@@ -79,9 +79,9 @@ void Parser3ds::CheckExtent(const Chunk3ds& chunk, int64 limit, const std::strin
   if (chunk.length < CHUNK_HEADER_SIZE)
     Fail(chunk, "expected a length of at least 6 bytes, found " + std::to_string(chunk.length));
   if (chunk.End() > limit)
-    Fail(chunk, "expected a length within " + within + " (at most " +
-                    std::to_string(limit - chunk.start) + " bytes), found " +
-                    std::to_string(chunk.length));
+    Fail(chunk, "expected a length within " + within + " (at most "
+                    + std::to_string(limit - chunk.start) + " bytes), found "
+                    + std::to_string(chunk.length));
 }
 
 Chunk3ds Parser3ds::ReadSubChunkHeader(const Chunk3ds& parent)
@@ -102,8 +102,8 @@ void Parser3ds::EndChunk(const char* reader, const Chunk3ds& chunk, uint32 count
 {
   Trace() << QEVbufferRetreat;
   if (count != chunk.length)
-    Trace() << "*** " << reader << " at offset " << GetPosition() << ", currLen = " << count
-            << ", " << chunk.length << QEVbufferEol;
+    Trace() << "*** " << reader << " at offset " << GetPosition() << ", currLen = " << count << ", "
+            << chunk.length << QEVbufferEol;
 }
 
 void Parser3ds::SkipChunk(const Chunk3ds& chunk)
@@ -139,8 +139,8 @@ std::string Parser3ds::ReadName(const Chunk3ds& chunk, uint32& count)
     }
     name += char(c);
   }
-  Fail(chunk, "expected a NUL-terminated name within its last " + std::to_string(left) +
-                  " bytes, found none");
+  Fail(chunk, "expected a NUL-terminated name within its last " + std::to_string(left)
+                  + " bytes, found none");
 }
 
 pPoint3 Parser3ds::ReadPoint()

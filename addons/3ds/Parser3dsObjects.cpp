@@ -128,8 +128,8 @@ void Parser3ds::DropBadFaces(pObject* object)
         bad = c[k];
     if (bad < 0)
       return false;
-    Trace() << "*** face " << i << " dropped: vertex index " << bad << " not below "
-            << vertexCount << " vertices" << QEVbufferEol;
+    Trace() << "*** face " << i << " dropped: vertex index " << bad << " not below " << vertexCount
+            << " vertices" << QEVbufferEol;
     return true;
   });
 }

@@ -247,7 +247,7 @@ void ParserDxf::AddPolygonMesh(const DxfEntity& e, const std::vector<pPoint3>& p
   DxfMesh grid(m, n, e.Integer(DXF_CODE_FLAGS, 0), long(points.size()));
   if (grid.IsShort()) {
     Trace() << "polyline mesh " << m << " x " << n << " has only " << long(points.size())
-                      << " vertices: faces on the missing ones dropped" << QEVbufferEol;
+            << " vertices: faces on the missing ones dropped" << QEVbufferEol;
   }
   DxfShape& shape = Shape(DxfShape::kFaces, e);
   shape.points = points;
@@ -275,7 +275,7 @@ void ParserDxf::AddPolyfaceMesh(const DxfEntity& e, const std::vector<pPoint3>& 
   }
   if (dropped > 0) {
     Trace() << "polyface mesh: " << dropped << " of " << long(records.size()) + unusable
-                      << " faces name fewer than 3 or missing vertices, dropped" << QEVbufferEol;
+            << " faces name fewer than 3 or missing vertices, dropped" << QEVbufferEol;
   }
   Emit();
 }

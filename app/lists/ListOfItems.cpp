@@ -127,6 +127,6 @@ void ListOfItems::UpdateRanges()
 {
   BRect b = list->Bounds();
   set_scroll_range(vScrollBar, CountItems() + contentHeight - b.Height(), b.Height(),
-      contentHeight);
+                   contentHeight);
   set_scroll_range(hScrollBar, contentWidth - b.Width() + 4, b.Width(), contentWidth);
 }

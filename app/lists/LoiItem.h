@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/interface/ListItem.h"
 #include "platform/graphics/Rect.h"
+#include "platform/interface/ListItem.h"
 
 class BFont;
 class BView;

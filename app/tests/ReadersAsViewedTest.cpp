@@ -12,12 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <climits>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 namespace {
 
@@ -48,7 +48,7 @@ public:
 
 // The scene a reader makes of a sample, or null.
 std::unique_ptr<pScene> read(const char* reader, const char* sample, std::string* why,
-    QEVappliInterface* appli = nullptr)
+                             QEVappliInterface* appli = nullptr)
 {
   image_id image = load_add_on(add_on(reader).c_str());
   void* symbol = nullptr;

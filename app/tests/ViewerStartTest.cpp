@@ -26,7 +26,7 @@ TEST_F(ViewerTest, BuildsItsWindowsAndListsTheReadersBesideIt)
         {"openGLview", BRect(90, 0, 409, 239)},
         {"OpenGL config", BRect(90, 245, 373, 347)},
     };
-      // clang-format on
+    // clang-format on
     for (const auto& v : views) {
       BView* view = mainWindow->FindView(v.name);
       ASSERT_NE(view, nullptr) << v.name;

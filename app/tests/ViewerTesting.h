@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/headless/Headless.h"
 #include "platform/graphics/Rect.h"
+#include "platform/headless/Headless.h"
 
 #include <gtest/gtest.h>
 

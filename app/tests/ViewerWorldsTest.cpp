@@ -36,7 +36,8 @@ protected:
     InMain([&] {
       BListView* list = Worlds()->List();
       BRect row = list->ConvertToWindow(list->ItemFrame(index));
-      centre = BPoint(std::floor((row.left + row.right) / 2), std::floor((row.top + row.bottom) / 2));
+      centre =
+          BPoint(std::floor((row.left + row.right) / 2), std::floor((row.top + row.bottom) / 2));
     });
     return centre;
   }
@@ -88,12 +89,12 @@ TEST_F(WorldsTest, OpensSamplesOfSeveralFormatsAsWorlds)
 {
   Launch();
   Drop({Sample("nff/lamp.nff"), Sample("3ds/scene.3ds"), Sample("dxf/house.dxf"),
-      Sample("off/cube.off"), Sample("lwob/crate.lwo"), Sample("lwo2/stool.lwo")});
+        Sample("off/cube.off"), Sample("lwob/crate.lwo"), Sample("lwo2/stool.lwo")});
   ASSERT_TRUE(WaitForLoaded(6));
   std::vector<std::string> names = WorldNames();
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"crate.lwo", "cube.off", "house.dxf", "lamp.nff",
-                       "scene.3ds", "stool.lwo"}));
+                                             "scene.3ds", "stool.lwo"}));
   EXPECT_EQ(Selected(), 0);
   EXPECT_EQ(Shown(), SceneAt(0));
   InLoad([&] { EXPECT_TRUE(loadWindow->IsHidden()); });
@@ -140,8 +141,7 @@ TEST_F(WorldsTest, ShiftDropMergesEveryFileIntoTheSelectedWorld)
     objects = world->objects.CountItems();
     materials = world->materials.CountItems();
   });
-  Drop({Sample("off/cube.off"), Sample("dxf/house.dxf"), Sample("3ds/scene.3ds")},
-      B_SHIFT_KEY);
+  Drop({Sample("off/cube.off"), Sample("dxf/house.dxf"), Sample("3ds/scene.3ds")}, B_SHIFT_KEY);
   // Each file adds at least one object, under the scene's lock.
   ASSERT_TRUE(WaitFor([&] {
     if (!world->Lock())
@@ -238,7 +238,7 @@ TEST_F(WorldsTest, TheRowMenuNamesTheWorldAndDeletesIt)
   menu = dynamic_cast<BMenu*>(menuWindow->FindView("world_popup"));
   BRect frame = menu->ItemAt(2)->Frame();
   deleteAt = menu->ConvertToWindow(BPoint(std::floor((frame.left + frame.right) / 2),
-      std::floor((frame.top + frame.bottom) / 2)));
+                                          std::floor((frame.top + frame.bottom) / 2)));
   menuWindow->Unlock();
   platform::headless::Click(menuWindow, deleteAt);
   EXPECT_TRUE(WaitForPrinted("-- lamp.nff\n"));

@@ -66,7 +66,10 @@ public:
   const char* end;
 };
 
-bool IsNumberStart(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.'; }
+bool IsNumberStart(char c)
+{
+  return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.';
+}
 
 void Nff(const std::string& data, LeanScene& scene)
 {
@@ -181,59 +184,59 @@ void StudioChunks(const Bytes& b, size_t at, size_t end, LeanScene& scene,
       throw std::runtime_error("bad chunk");
     size_t body = at + 6, stop = at + length;
     switch (id) {
-    case 0x4D4D:
-    case 0x3D3D:
-    case 0x4100:
-      StudioChunks(b, body, stop, scene, materials);
-      break;
-    case 0xAFFF: {
-      // the material name comes first (A000)
-      if (b.Get<uint16_t>(body) == 0xA000)
-        materials.emplace(b.At(body + 6), uint16_t(materials.size()));
-      break;
-    }
-    case 0x4000: {
-      size_t name = std::strlen(b.At(body)) + 1;
-      scene.meshes.emplace_back();
-      StudioChunks(b, body + name, stop, scene, materials);
-      break;
-    }
-    case 0x4110: {
-      uint16_t n = b.Get<uint16_t>(body);
-      b.Floats(body + 2, 3 * size_t(n), scene.meshes.back().xyz);
-      break;
-    }
-    case 0x4120: {
-      LeanMesh& m = scene.meshes.back();
-      uint16_t n = b.Get<uint16_t>(body);
-      m.corners.reserve(3 * size_t(n));
-      for (size_t f = 0; f < n; f++)
-        for (size_t k = 0; k < 3; k++)
-          m.corners.push_back(b.Get<uint16_t>(body + 2 + 8 * f + 2 * k));
-      m.counts.assign(n, 3);
-      m.materials.assign(n, 0);
-      size_t sub = body + 2 + 8 * size_t(n);
-      while (sub + 6 <= stop) {
-        uint32_t subLength = b.Get<uint32_t>(sub + 2);
-        if (b.Get<uint16_t>(sub) == 0x4130) {
-          const char* name = b.At(sub + 6);
-          size_t list = sub + 6 + std::strlen(name) + 1;
-          uint16_t material = materials[name];
-          uint16_t count = b.Get<uint16_t>(list);
-          for (size_t i = 0; i < count; i++) {
-            uint16_t face = b.Get<uint16_t>(list + 2 + 2 * i);
-            if (face < n)
-              m.materials[face] = material;
-          }
-        }
-        if (subLength < 6)
-          throw std::runtime_error("bad chunk");
-        sub += subLength;
+      case 0x4D4D:
+      case 0x3D3D:
+      case 0x4100:
+        StudioChunks(b, body, stop, scene, materials);
+        break;
+      case 0xAFFF: {
+        // the material name comes first (A000)
+        if (b.Get<uint16_t>(body) == 0xA000)
+          materials.emplace(b.At(body + 6), uint16_t(materials.size()));
+        break;
       }
-      break;
-    }
-    default:
-      break;
+      case 0x4000: {
+        size_t name = std::strlen(b.At(body)) + 1;
+        scene.meshes.emplace_back();
+        StudioChunks(b, body + name, stop, scene, materials);
+        break;
+      }
+      case 0x4110: {
+        uint16_t n = b.Get<uint16_t>(body);
+        b.Floats(body + 2, 3 * size_t(n), scene.meshes.back().xyz);
+        break;
+      }
+      case 0x4120: {
+        LeanMesh& m = scene.meshes.back();
+        uint16_t n = b.Get<uint16_t>(body);
+        m.corners.reserve(3 * size_t(n));
+        for (size_t f = 0; f < n; f++)
+          for (size_t k = 0; k < 3; k++)
+            m.corners.push_back(b.Get<uint16_t>(body + 2 + 8 * f + 2 * k));
+        m.counts.assign(n, 3);
+        m.materials.assign(n, 0);
+        size_t sub = body + 2 + 8 * size_t(n);
+        while (sub + 6 <= stop) {
+          uint32_t subLength = b.Get<uint32_t>(sub + 2);
+          if (b.Get<uint16_t>(sub) == 0x4130) {
+            const char* name = b.At(sub + 6);
+            size_t list = sub + 6 + std::strlen(name) + 1;
+            uint16_t material = materials[name];
+            uint16_t count = b.Get<uint16_t>(list);
+            for (size_t i = 0; i < count; i++) {
+              uint16_t face = b.Get<uint16_t>(list + 2 + 2 * i);
+              if (face < n)
+                m.materials[face] = material;
+            }
+          }
+          if (subLength < 6)
+            throw std::runtime_error("bad chunk");
+          sub += subLength;
+        }
+        break;
+      }
+      default:
+        break;
     }
     at = stop;
   }

@@ -11,11 +11,11 @@
 namespace floorbench {
 
 struct LeanMesh {
-  std::vector<float> xyz;            // three per vertex
-  std::vector<float> normals;        // three per vertex, after Finish
-  std::vector<uint32_t> corners;     // the faces' vertex indices, one after the other
-  std::vector<uint8_t> counts;       // corners per face
-  std::vector<uint16_t> materials;   // per face
+  std::vector<float> xyz;           // three per vertex
+  std::vector<float> normals;       // three per vertex, after Finish
+  std::vector<uint32_t> corners;    // the faces' vertex indices, one after the other
+  std::vector<uint8_t> counts;      // corners per face
+  std::vector<uint16_t> materials;  // per face
 
   size_t Vertices() const { return xyz.size() / 3; }
   void AddVertex(float x, float y, float z)

@@ -66,7 +66,8 @@ void RedrawWindowWithViews(benchmark::State& state)
   background->SetViewColor(200, 200, 200);
   window->AddChild(background);
   for (int i = 0; i < 10; i++) {
-    BView* child = new BView(BRect(5, 5 + i * 30, 84, 30 + i * 30), "row", B_FOLLOW_NONE, B_WILL_DRAW);
+    BView* child =
+        new BView(BRect(5, 5 + i * 30, 84, 30 + i * 30), "row", B_FOLLOW_NONE, B_WILL_DRAW);
     child->SetViewColor(230, 230, 230);
     background->AddChild(child);
   }
@@ -86,7 +87,7 @@ void GLFrame320x240(benchmark::State& state)
 {
   BWindow* window = shown_window();
   BGLView* view = new BGLView(BRect(90, 0, 409, 239), "gl", B_FOLLOW_NONE, B_WILL_DRAW,
-      BGL_RGB | BGL_DOUBLE | BGL_DEPTH);
+                              BGL_RGB | BGL_DOUBLE | BGL_DEPTH);
   window->Lock();
   window->AddChild(view);
   for (auto _ : state) {

@@ -8,7 +8,10 @@
 
 SorvaneParser::SorvaneParser() : scene(nullptr), fVertexIndexes(new SorvaneVertexIndexes) {}
 
-SorvaneParser::~SorvaneParser() { Reset(); }
+SorvaneParser::~SorvaneParser()
+{
+  Reset();
+}
 
 void SorvaneParser::Reset()
 {

@@ -4,10 +4,10 @@
 #include "qev/QEVerrors.h"
 #include "qev/QEVexception.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace {
 
@@ -16,7 +16,8 @@ namespace {
 uint64 object_bytes(const pObject& o)
 {
   uint64 bytes = sizeof(pObject) + uint64(o.faces.Capacity()) * sizeof(pFace);
-  bytes += uint64(o.dots.Capacity()) * sizeof(int32) + uint64(o.lines.Capacity()) * sizeof(pSegment);
+  bytes +=
+      uint64(o.dots.Capacity()) * sizeof(int32) + uint64(o.lines.Capacity()) * sizeof(pSegment);
   if (o.vertices)
     bytes += uint64(o.vertices->Capacity()) * sizeof(pPoint3);
   if (o.normals)
@@ -61,7 +62,7 @@ void SorvaneParser::ChargeScene(uint64 position)
     return;
   char text[160];
   std::snprintf(text, sizeof(text),
-      "the scene takes more than the load limit of %llu MB (VELURN_LOAD_LIMIT_MB)",
-      static_cast<unsigned long long>(limit >> 20));
+                "the scene takes more than the load limit of %llu MB (VELURN_LOAD_LIMIT_MB)",
+                static_cast<unsigned long long>(limit >> 20));
   throw QEVparserException(QEV_ERR_NO_MEMORY, text);
 }

@@ -172,7 +172,8 @@ void SorvaneParser::Output(QEVtextBufferedOutput& out, const pLight* light)
   }
   if (light->IsSpotlight()) {
     const pSpotlight* spot = static_cast<const pSpotlight*>(light);
-    out << "exponent " << spot->exponent << ", " << "cutoff " << spot->cutoff;
+    out << "exponent " << spot->exponent << ", "
+        << "cutoff " << spot->cutoff;
   }
   out << QEVbufferEol << "ambient = ";
   Output(out, light->ambient);

@@ -11,7 +11,10 @@
 
 // Whether n rings of `perRing` items each (plus a few) fit in an array;
 // when they do not, nothing is built.
-static bool RingsFit(long n, long perRing) { return n >= 1 && n <= (0x7fffffffL - 2) / perRing; }
+static bool RingsFit(long n, long perRing)
+{
+  return n >= 1 && n <= (0x7fffffffL - 2) / perRing;
+}
 
 // Local Y onto the axis direction, then the move to origin.
 static pMatrix4 SpinPlacement(const pPoint3& origin, const pVector3& axis)
@@ -31,7 +34,10 @@ static pPoint3 SpinPoint(const pPoint3& p, double a)
   return pPoint3(p.x * c + p.z * s, p.y, p.z * c - p.x * s);
 }
 
-static double RingAngle(long ring, long steps) { return ring * 2 * M_PI / steps; }
+static double RingAngle(long ring, long steps)
+{
+  return ring * 2 * M_PI / steps;
+}
 
 pObject* SorvaneParser::NewSpinObject()
 {

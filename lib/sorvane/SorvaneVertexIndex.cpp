@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstdint>
 
-static bool HasNaN(const pPoint3& p) { return std::isnan(p.x) || std::isnan(p.y) || std::isnan(p.z); }
+static bool HasNaN(const pPoint3& p)
+{
+  return std::isnan(p.x) || std::isnan(p.y) || std::isnan(p.z);
+}
 
 uint32 SorvaneVertexIndex::Tag(const pPoint3& p)
 {

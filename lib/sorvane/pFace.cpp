@@ -7,7 +7,10 @@
 #include <atomic>
 #include <cstdlib>
 
-pFace::pFace(const pFace& f) : pFace() { SetTo(f); }
+pFace::pFace(const pFace& f) : pFace()
+{
+  SetTo(f);
+}
 
 pFace& pFace::operator=(const pFace& f)
 {
@@ -31,7 +34,10 @@ pFace& pFace::operator=(pFace&& f) noexcept
 // none, a face list tears down without visiting its faces.
 static std::atomic<int64> sHeapFaces{0};
 
-bool pFace::AnyOnHeap() { return sHeapFaces.load(std::memory_order_relaxed) != 0; }
+bool pFace::AnyOnHeap()
+{
+  return sHeapFaces.load(std::memory_order_relaxed) != 0;
+}
 
 void pFace::FreeHeap()
 {
@@ -39,9 +45,15 @@ void pFace::FreeHeap()
   sHeapFaces.fetch_sub(1, std::memory_order_relaxed);
 }
 
-void pFace::SetTo(pMaterial* m, long a, long b, long c) { *this = pFace(m, a, b, c); }
+void pFace::SetTo(pMaterial* m, long a, long b, long c)
+{
+  *this = pFace(m, a, b, c);
+}
 
-void pFace::SetTo(pMaterial* m, long a, long b, long c, long d) { *this = pFace(m, a, b, c, d); }
+void pFace::SetTo(pMaterial* m, long a, long b, long c, long d)
+{
+  *this = pFace(m, a, b, c, d);
+}
 
 void pFace::SetTo(pMaterial* m, long n, const int32* indices)
 {
@@ -65,10 +77,22 @@ void pFace::SetTo(pMaterial* m, long n, const int32* indices)
     std::copy(held, held + count, fInline);
 }
 
-void pFace::SetTo(const pFace& f) { SetTo(f.material, f.fCount, f.Indices()); }
+void pFace::SetTo(const pFace& f)
+{
+  SetTo(f.material, f.fCount, f.Indices());
+}
 
-pSpectra pFace::GetSpectra() const { return material->diffuse; }
+pSpectra pFace::GetSpectra() const
+{
+  return material->diffuse;
+}
 
-pColor pFace::GetColor() const { return pColor(GetSpectra()); }
+pColor pFace::GetColor() const
+{
+  return pColor(GetSpectra());
+}
 
-void pFace::Reverse() { std::reverse(Data(), Data() + fCount); }
+void pFace::Reverse()
+{
+  std::reverse(Data(), Data() + fCount);
+}

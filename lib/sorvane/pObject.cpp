@@ -39,11 +39,20 @@ pObject::~pObject()
   std::free(name);
 }
 
-bool pObject::HasVertices() const { return CountVertices() > 0; }
+bool pObject::HasVertices() const
+{
+  return CountVertices() > 0;
+}
 
-bool pObject::HasGeometry() const { return HasVertices() || linePoints.CountItems() > 0; }
+bool pObject::HasGeometry() const
+{
+  return HasVertices() || linePoints.CountItems() > 0;
+}
 
-int32 pObject::CountVertices() const { return vertices != nullptr ? vertices->CountItems() : 0; }
+int32 pObject::CountVertices() const
+{
+  return vertices != nullptr ? vertices->CountItems() : 0;
+}
 
 // The passes below run over whole lists on plain floats: a million
 // triangles are a few tight loops, with the same arithmetic, in the same

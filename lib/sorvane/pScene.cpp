@@ -24,7 +24,10 @@ pScene::pScene(const char* n, long lightInitial, long lightStep, long materialIn
 {
 }
 
-pScene::~pScene() { std::free(name); }
+pScene::~pScene()
+{
+  std::free(name);
+}
 
 void pScene::ClearMaterialCounts()
 {
@@ -172,7 +175,10 @@ void pScene::Preprocess(const pSphere* target, QEVappliInterface* app, float fro
   SetBounds(app, from + 4 * s, from + 5 * s);
 }
 
-bool pScene::IsNormalized() const { return sphere != unnormalizedSphere; }
+bool pScene::IsNormalized() const
+{
+  return sphere != unnormalizedSphere;
+}
 
 void pScene::Unnormalize()
 {
@@ -211,7 +217,10 @@ bool pScene::HasTransparentFaces() const
   return false;
 }
 
-void pScene::SetDefaultView() { view.SetTo(sphere.radius * 1.5f, sphere.center); }
+void pScene::SetDefaultView()
+{
+  view.SetTo(sphere.radius * 1.5f, sphere.center);
+}
 
 void pScene::Merge(pScene* other)
 {

@@ -68,5 +68,5 @@ rgb_color tint_color(rgb_color color, float tint)
     return clamp_channel(c * (2.0f - tint));
   };
   return make_color(tint_channel(color.red), tint_channel(color.green), tint_channel(color.blue),
-      color.alpha);
+                    color.alpha);
 }

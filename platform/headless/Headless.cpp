@@ -5,15 +5,15 @@
 #include "platform/display/Display.h"
 #include "platform/display/DisplayBackend.h"
 #include "platform/display/Events.h"
-#include "platform/graphics/Modifiers.h"
 #include "platform/display/Painter.h"
 #include "platform/display/SdlBackend.h"
 #include "platform/display/Surface.h"
+#include "platform/graphics/Modifiers.h"
 #include "platform/interface/Window.h"
 
+#include <png.h>
 #include <algorithm>
 #include <cstdio>
-#include <png.h>
 
 namespace platform::headless {
 
@@ -75,8 +75,8 @@ status_t Image::WritePNG(FILE* file) const
     return B_BAD_VALUE;
   auto quiet_error = [](png_structp png, png_const_charp) { png_longjmp(png, 1); };
   auto quiet_warning = [](png_structp, png_const_charp) {};
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet_error,
-      quiet_warning);
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet_error, quiet_warning);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   // Made before the jump point: a failure jumps back over nothing to free.
   std::vector<uint8> row(size_t(width) * 3);
@@ -86,7 +86,7 @@ status_t Image::WritePNG(FILE* file) const
   }
   png_init_io(png, file);
   png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (int32 y = 0; y < height; y++) {
     for (int32 x = 0; x < width; x++) {
@@ -228,7 +228,7 @@ status_t DropRefs(BWindow* window, BPoint where, const std::vector<entry_ref>& r
 }
 
 status_t DropPaths(BWindow* window, BPoint where, const std::vector<std::string>& paths,
-    uint32 mods)
+                   uint32 mods)
 {
   std::vector<entry_ref> refs;
   for (const std::string& path : paths) {

@@ -5,8 +5,8 @@
 #include "platform/kernel/OS.h"
 #include "platform/storage/Entry.h"
 
-#include <string>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 class BWindow;
@@ -54,9 +54,9 @@ status_t Key(BWindow* window, const char* bytes, uint32 modifiers = 0, int32 key
 // Files dropped at a point: a B_REFS_RECEIVED message with "refs", handed to
 // the view there. The modifiers are held during the drop.
 status_t DropRefs(BWindow* window, BPoint where, const std::vector<entry_ref>& refs,
-    uint32 modifiers = 0);
+                  uint32 modifiers = 0);
 status_t DropPaths(BWindow* window, BPoint where, const std::vector<std::string>& paths,
-    uint32 modifiers = 0);
+                   uint32 modifiers = 0);
 // The close box.
 status_t Close(BWindow* window);
 status_t Activate(BWindow* window, bool active = true);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/interface/Invoker.h"
 #include "platform/graphics/Rect.h"
+#include "platform/interface/Invoker.h"
 
 #include <string>
 

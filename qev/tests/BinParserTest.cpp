@@ -13,8 +13,16 @@ namespace {
 // Little helper to lay out the bytes of a fixture.
 class Bytes {
 public:
-  Bytes& u8(uint8 v) { fData.push_back(char(v)); return *this; }
-  Bytes& text(const std::string& t) { fData += t; return *this; }
+  Bytes& u8(uint8 v)
+  {
+    fData.push_back(char(v));
+    return *this;
+  }
+  Bytes& text(const std::string& t)
+  {
+    fData += t;
+    return *this;
+  }
   Bytes& nul() { return u8(0); }
   const std::string& str() const { return fData; }
 
@@ -104,10 +112,10 @@ TEST(BinParser, ReadStringStopsAtTheNulOrTheLimit)
     int32 consumed;
   };
   const Case cases[] = {
-    {Bytes().text("RED").nul().text("X").str(), 17, "RED", 4},
-    {Bytes().nul().str(), 17, "", 1},
-    {Bytes().text("ABCDEFGH").nul().str(), 9, "ABCDEFGH", 9},
-    {Bytes().text("ABCDEFGHIJ").str(), 4, "ABC", 4},
+      {Bytes().text("RED").nul().text("X").str(), 17, "RED", 4},
+      {Bytes().nul().str(), 17, "", 1},
+      {Bytes().text("ABCDEFGH").nul().str(), 9, "ABCDEFGH", 9},
+      {Bytes().text("ABCDEFGHIJ").str(), 4, "ABC", 4},
   };
   for (const Case& c : cases) {
     int32 result = RunOn(c.bytes, [&](TestBinParser& p) {
@@ -148,10 +156,13 @@ TEST(BinParser, ReadsPastTheEndFailWithPlaceAndSizes)
   // clang-format on
   for (const Case& c : cases) {
     std::string errors;
-    int32 result = RunOn("ABCDEF", [&](TestBinParser& p) {
-      c.read(p);
-      return 0;
-    }, &errors);
+    int32 result = RunOn(
+        "ABCDEF",
+        [&](TestBinParser& p) {
+          c.read(p);
+          return 0;
+        },
+        &errors);
     EXPECT_NE(result, 0);
     EXPECT_EQ(errors, std::string(c.message) + "\n");
   }

@@ -75,9 +75,16 @@ TEST(TextBufferedOutput, DroppedTextKeepsTheLineState)
       {"line end as char", [](QEVtextBufferedOutput& o) { o << 'a' << '\n'; }, "  x"},
       {"manipulator", [](QEVtextBufferedOutput& o) { o << 1.5f << QEVbufferEol; }, "  x"},
       {"text", [](QEVtextBufferedOutput& o) { o << "a\nb"; }, "x"},
-      {"number", [](QEVtextBufferedOutput& o) { o << "a\n" << 7L; }, "x"},
-      {"char", [](QEVtextBufferedOutput& o) { o << "a\n" << ')'; }, "x"},
-      {"empty text", [](QEVtextBufferedOutput& o) { o << "a\n" << ""; }, "  x"},
+      {"number", [](QEVtextBufferedOutput& o) { o << "a\n"
+                                                  << 7L; }, "x"},
+      {"char", [](QEVtextBufferedOutput& o) { o << "a\n"
+                                                << ')'; }, "x"},
+      {"empty text",
+       [](QEVtextBufferedOutput& o) {
+         o << "a\n"
+           << "";
+       },
+       "  x"},
   };
   for (const Case& c : cases) {
     QEVtextBufferedOutput out(64, 0, 1);

@@ -92,7 +92,8 @@ TEST(ParserLifecycle, FileThatCannotBeOpenedIsAnErrorWithMessage)
   entry_ref missing;
   get_ref_for_path((dir.Dir() / "missing.nff").c_str(), &missing);
   EXPECT_EQ(parser.SetInput(missing, 0), QEV_ERR_FILE);
-  EXPECT_EQ(parser.Errors(), "QEVparser::SetInput: cannot open \"" + (dir.Dir() / "missing.nff").string()
+  EXPECT_EQ(parser.Errors(), "QEVparser::SetInput: cannot open \""
+                                 + (dir.Dir() / "missing.nff").string()
                                  + "\": no such file or directory\n");
   EXPECT_EQ(parser.SetInput(entry_ref(), 0), QEV_ERR_FILE);
   EXPECT_EQ(parser.SetInput(dir.Ref(), 0), QEV_OK) << "an empty file opens";
@@ -308,9 +309,9 @@ TEST(ParserAbort, PausedParseStopsAtItsSafePoint)
   parser.parse = ReadForever;
   ASSERT_EQ(parser.SetInput(file.Ref(), 0), QEV_OK);
 
-  thread_id thread = spawn_thread(
-      [](void* data) -> int32 { return static_cast<TestParser*>(data)->Parse(); }, "parse",
-      B_NORMAL_PRIORITY, &parser);
+  thread_id thread =
+      spawn_thread([](void* data) -> int32 { return static_cast<TestParser*>(data)->Parse(); },
+                   "parse", B_NORMAL_PRIORITY, &parser);
   ASSERT_GT(thread, 0);
   resume_thread(thread);
   while (recorder.count.load() < 2)

@@ -4,7 +4,10 @@
 
 namespace {
 
-pScene* NewScene() { return new pScene("scene", 2, 2, 4, 4, 4, 4); }
+pScene* NewScene()
+{
+  return new pScene("scene", 2, 2, 4, 4, 4, 4);
+}
 
 // An owned triangle object with its corners offset by `at`, appended to s.
 pObject* AddTriangle(pScene* s, pMaterial* m, const pPoint3& at, float size = 1)
@@ -93,11 +96,11 @@ TEST(Scene, PreprocessReportsFiveSlices)
   ProgressRecorder app;
   pSphere unit(pPoint3(0, 0, 0), 1);
   s->Preprocess(&unit, &app, 0, 1);
-  float expected[] = {0,   0.05f, 0.1f, 0.15f, 0.2f,          // normals
-                      0.2f, 0.25f, 0.3f, 0.35f, 0.4f,         // bounds
-                      0.4f, 0.5f,  0.6f,                      // move
-                      0.6f, 0.7f,  0.8f,                      // scale
-                      0.8f, 0.85f, 0.9f, 0.95f, 1.0f};        // bounds again
+  float expected[] = {0,    0.05f, 0.1f, 0.15f, 0.2f,   // normals
+                      0.2f, 0.25f, 0.3f, 0.35f, 0.4f,   // bounds
+                      0.4f, 0.5f,  0.6f,                // move
+                      0.6f, 0.7f,  0.8f,                // scale
+                      0.8f, 0.85f, 0.9f, 0.95f, 1.0f};  // bounds again
   ASSERT_EQ(app.reports.size(), std::size(expected));
   for (size_t i = 0; i < app.reports.size(); i++) {
     EXPECT_NEAR(app.reports[i].done, expected[i], 1e-6f) << i;

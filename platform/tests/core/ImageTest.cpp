@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -87,8 +87,8 @@ TEST(Images, AnImageCutShortIsRefused)
 {
   std::string whole = ReadAll(Addon("test-reader"));
   ASSERT_GT(whole.size(), 8192u);
-  for (size_t size : {size_t(0), size_t(16), size_t(64), size_t(4096), whole.size() / 2,
-                      whole.size() - 1}) {
+  for (size_t size :
+       {size_t(0), size_t(16), size_t(64), size_t(4096), whole.size() / 2, whole.size() - 1}) {
     AddOnCopy copy(whole.substr(0, size));
     EXPECT_LT(load_add_on(copy.Path()), 0) << size << " bytes";
   }

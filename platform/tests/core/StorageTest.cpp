@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fcntl.h>
-#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <filesystem>
+#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -129,11 +129,11 @@ TEST(Path, NormalisesAsText)
     std::string expected;
   };
   const Case cases[] = {
-    {"/a//b/./c/", nullptr, "/a/b/c"},
-    {"/a/b/../c", nullptr, "/a/c"},
-    {"/..", nullptr, "/"},
-    {"/a", "b/c", "/a/b/c"},
-    {"rel", nullptr, std::string(cwd) == "/" ? "/rel" : std::string(cwd) + "/rel"},
+      {"/a//b/./c/", nullptr, "/a/b/c"},
+      {"/a/b/../c", nullptr, "/a/c"},
+      {"/..", nullptr, "/"},
+      {"/a", "b/c", "/a/b/c"},
+      {"rel", nullptr, std::string(cwd) == "/" ? "/rel" : std::string(cwd) + "/rel"},
   };
   for (const Case& c : cases) {
     BPath path(c.dir, c.leaf);

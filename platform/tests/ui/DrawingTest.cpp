@@ -114,9 +114,9 @@ TEST(Drawing, ModesCombineWithWhatIsThere)
       {"copy", B_OP_COPY, B_MIXED_COLORS, kBlack, kBlack, kRed},
       {"over", B_OP_OVER, B_MIXED_COLORS, kBlack, kBlack, kGrey},
       {"subtract", B_OP_SUBTRACT, B_SOLID_HIGH, make_color(80, 80, 80), make_color(20, 20, 20),
-          make_color(20, 20, 20)},
+       make_color(20, 20, 20)},
       {"add", B_OP_ADD, B_SOLID_HIGH, make_color(200, 10, 0), make_color(255, 110, 100),
-          make_color(255, 110, 100)},
+       make_color(255, 110, 100)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

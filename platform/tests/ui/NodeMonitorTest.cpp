@@ -6,15 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <mutex>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -37,7 +37,7 @@ public:
   {
     std::unique_lock<std::mutex> guard(fMutex);
     fArrived.wait_for(guard, std::chrono::milliseconds(milliseconds),
-        [&] { return fMessages.size() >= count; });
+                      [&] { return fMessages.size() >= count; });
     std::vector<BMessage> messages;
     messages.swap(fMessages);
     return messages;
@@ -248,7 +248,7 @@ TEST_F(NodeMonitorTest, ADirectoryTheProgramNamedIsWatchedWhereverItIs)
   EXPECT_EQ(field64(messages[0], "directory"), int64(node.node));
   // The message names the entry by its directory's node; the ref opens.
   entry_ref ref(dev_t(messages[0].GetInt32("device", -1)), ino_t(field64(messages[0], "directory")),
-      name_of(messages[0]).c_str());
+                name_of(messages[0]).c_str());
   EXPECT_TRUE(BEntry(&ref).IsFile());
 }
 

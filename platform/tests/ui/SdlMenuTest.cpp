@@ -57,7 +57,7 @@ public:
     XChangeProperty(fDisplay, root, supporting, XA_WINDOW, 32, PropModeReplace, id, 1);
     XChangeProperty(fDisplay, check, supporting, XA_WINDOW, 32, PropModeReplace, id, 1);
     XChangeProperty(fDisplay, check, name, utf8, 8, PropModeReplace,
-        reinterpret_cast<const unsigned char*>("test"), 4);
+                    reinterpret_cast<const unsigned char*>("test"), 4);
     XSync(fDisplay, False);
   }
 
@@ -65,7 +65,7 @@ public:
   bool PointerGrabbed()
   {
     int result = XGrabPointer(fDisplay, DefaultRootWindow(fDisplay), False, ButtonPressMask,
-        GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+                              GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
     if (result == GrabSuccess)
       XUngrabPointer(fDisplay, CurrentTime);
     XSync(fDisplay, False);
@@ -74,7 +74,7 @@ public:
   bool KeyboardGrabbed()
   {
     int result = XGrabKeyboard(fDisplay, DefaultRootWindow(fDisplay), False, GrabModeAsync,
-        GrabModeAsync, CurrentTime);
+                               GrabModeAsync, CurrentTime);
     if (result == GrabSuccess)
       XUngrabKeyboard(fDisplay, CurrentTime);
     XSync(fDisplay, False);
@@ -175,7 +175,8 @@ BPopUpMenu* make_menu(const char* name)
 
 BPoint centre(BRect frame)
 {
-  return BPoint(std::floor((frame.left + frame.right) / 2), std::floor((frame.top + frame.bottom) / 2));
+  return BPoint(std::floor((frame.left + frame.right) / 2),
+                std::floor((frame.top + frame.bottom) / 2));
 }
 
 // A menu opened from a thread of its own, as a loader or a control would.
@@ -393,4 +394,6 @@ TEST_P(SdlMenu, TheUsersPointerAndKeyboardWorkTheMenu)
 
 // X11 takes the name Bool for a macro.
 INSTANTIATE_TEST_SUITE_P(WindowManager, SdlMenu, testing::Values(false, true),
-    [](const testing::TestParamInfo<bool>& info) { return info.param ? "Managed" : "Bare"; });
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Managed" : "Bare";
+                         });

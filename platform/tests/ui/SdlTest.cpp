@@ -3,9 +3,9 @@
 #include "platform/headless/Headless.h"
 
 #include <SDL2/SDL.h>
+#include <time.h>
 #include <cstdio>
 #include <string>
-#include <time.h>
 #include <vector>
 
 namespace {
@@ -83,8 +83,8 @@ TEST_F(Sdl, KeysButtonsAndDropsBecomeMessages)
   std::string file = testing::TempDir() + "/dropped.nff";
   std::fclose(std::fopen(file.c_str(), "w"));
   push_drop(id, file.c_str());
-  std::vector<std::string> expected = {
-      "key 4 0", "key 8 0", "key \x1b 0", "key A 1", "down 12,7 2", "refs dropped.nff"};
+  std::vector<std::string> expected = {"key 4 0", "key 8 0",     "key \x1b 0",
+                                       "key A 1", "down 12,7 2", "refs dropped.nff"};
   std::vector<std::string> log;
   for (int i = 0; i < 200 && log.size() < expected.size(); i++) {
     snooze(10000);

@@ -5,13 +5,13 @@
 #include "platform/display/SdlBackend.h"
 #include "platform/display/Surface.h"
 
-#include <csignal>
 #include <poll.h>
 #include <sys/prctl.h>
-#include <cstdio>
-#include <cstdlib>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 
 // The server picks a free display itself and writes its number once it
 // takes connections, so tests running side by side never share one.
@@ -29,7 +29,7 @@ bool Xvfb::Start()
     close(ready[0]);
     std::string fd = std::to_string(ready[1]);
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten",
-        "tcp", static_cast<char*>(nullptr));
+           "tcp", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(ready[1]);
@@ -92,14 +92,15 @@ InputView::InputView() : BView(BRect(0, 0, 79, 39), "input", B_FOLLOW_ALL, B_WIL
 
 void InputView::KeyDown(const char* bytes, int32 numBytes)
 {
-  log.push_back("key " + std::string(bytes, size_t(numBytes)) + " "
+  log.push_back(
+      "key " + std::string(bytes, size_t(numBytes)) + " "
       + std::to_string(Window()->CurrentMessage()->GetInt32("modifiers", 0) & B_SHIFT_KEY));
 }
 
 void InputView::MouseDown(BPoint where)
 {
   log.push_back("down " + std::to_string(int(where.x)) + "," + std::to_string(int(where.y)) + " "
-      + std::to_string(Window()->CurrentMessage()->GetInt32("buttons", 0)));
+                + std::to_string(Window()->CurrentMessage()->GetInt32("buttons", 0)));
 }
 
 void InputView::MouseUp(BPoint where)

@@ -5,8 +5,8 @@
 #include "platform/app/Application.h"
 
 #include <SDL2/SDL.h>
-#include <string>
 #include <sys/types.h>
+#include <string>
 #include <vector>
 
 // An Xvfb server on a free display number, for the length of the test.

@@ -12,7 +12,7 @@
 class TestWindow {
 public:
   explicit TestWindow(BRect frame = BRect(100, 100, 199, 149), const char* title = "test",
-      uint32 flags = B_NOT_RESIZABLE)
+                      uint32 flags = B_NOT_RESIZABLE)
       : window(new BWindow(frame, title, B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL, flags))
   {
     window->Show();

@@ -14,7 +14,7 @@ namespace {
 class LogView : public BView {
 public:
   LogView(BRect frame, const char* name, std::vector<std::string>* log,
-      uint32 mode = B_FOLLOW_LEFT | B_FOLLOW_TOP, uint32 flags = B_WILL_DRAW | B_FRAME_EVENTS)
+          uint32 mode = B_FOLLOW_LEFT | B_FOLLOW_TOP, uint32 flags = B_WILL_DRAW | B_FRAME_EVENTS)
       : BView(frame, name, mode, flags), fLog(log)
   {
   }
@@ -32,7 +32,7 @@ public:
     int32 buttons = -1;
     Window()->CurrentMessage()->FindInt32("buttons", &buttons);
     Note("down " + std::to_string(int(where.x)) + "," + std::to_string(int(where.y)) + " buttons "
-        + std::to_string(buttons));
+         + std::to_string(buttons));
   }
   void MouseUp(BPoint) override { Note("up"); }
   void KeyDown(const char* bytes, int32 numBytes) override
@@ -96,8 +96,8 @@ TEST(View, TreeHooksAndLookupByName)
   EXPECT_EQ(inner->Parent(), outer);
   EXPECT_EQ(inner->Window(), nullptr);
   w.Locked([&] { w.window->AddChild(outer); });
-  std::vector<std::string> expected = {
-      "outer attached", "inner attached", "inner all attached", "outer all attached"};
+  std::vector<std::string> expected = {"outer attached", "inner attached", "inner all attached",
+                                       "outer all attached"};
   EXPECT_EQ(log, expected);
   w.Locked([&] {
     EXPECT_EQ(outer->Parent(), nullptr);
@@ -199,8 +199,12 @@ TEST(View, MouseKeysAndActivationReachTheRightView)
   EXPECT_EQ(modifiers() & B_SHIFT_KEY, uint32(B_SHIFT_KEY));
   Activate(w.window, false);
   ASSERT_TRUE(Settle(w.window));
-  std::vector<std::string> expected = {"right down 10,7 buttons 2", "right up", "right key \x1b",
-      "right key 8", "left inactive", "right inactive"};
+  std::vector<std::string> expected = {"right down 10,7 buttons 2",
+                                       "right up",
+                                       "right key \x1b",
+                                       "right key 8",
+                                       "left inactive",
+                                       "right inactive"};
   EXPECT_EQ(log, expected);
   w.Locked([&] {
     EXPECT_TRUE(right->IsFocus());

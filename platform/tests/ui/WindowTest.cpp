@@ -3,12 +3,12 @@
 #include "platform/app/Message.h"
 #include "platform/app/Messenger.h"
 
+#include <png.h>
+#include <time.h>
 #include <atomic>
 #include <cstdio>
 #include <future>
-#include <png.h>
 #include <thread>
-#include <time.h>
 
 using platform::headless::Settle;
 
@@ -76,7 +76,7 @@ double cpu_seconds()
 TEST(Window, RunsHiddenAndShowsOnDemand)
 {
   BWindow* window = new BWindow(BRect(0, 0, 49, 49), "hidden", B_FLOATING_WINDOW_LOOK,
-      B_NORMAL_WINDOW_FEEL, B_NOT_CLOSABLE | B_AVOID_FOCUS);
+                                B_NORMAL_WINDOW_FEEL, B_NOT_CLOSABLE | B_AVOID_FOCUS);
   EXPECT_TRUE(window->IsHidden());
   window->Run();
   EXPECT_TRUE(Settle(window));

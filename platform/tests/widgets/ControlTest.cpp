@@ -13,8 +13,8 @@ protected:
   void SetUp() override
   {
     WidgetTest::SetUp();
-    box = Add(new BCheckBox(BRect(10, 10, 149, 25), "box", "smooth shading",
-        new BMessage(kTestMessage)));
+    box = Add(
+        new BCheckBox(BRect(10, 10, 149, 25), "box", "smooth shading", new BMessage(kTestMessage)));
   }
   int32 Value()
   {
@@ -112,7 +112,7 @@ protected:
     std::unique_ptr<BPicture> off = swatch(context, kOff);
     std::unique_ptr<BPicture> on = swatch(context, kOn);
     auto* button = new BPictureButton(BRect(50, 50, 69, 65), "button", off.get(), on.get(),
-        new BMessage(kTestMessage), behavior);
+                                      new BMessage(kTestMessage), behavior);
     button->SetDisabledOff(swatch(context, kDisabledOff).get());
     button->SetDisabledOn(swatch(context, kDisabledOn).get());
     window->RemoveChild(context);

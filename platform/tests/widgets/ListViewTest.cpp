@@ -272,7 +272,8 @@ TEST_F(WidgetTest, StringItemsShowTheirTextAndTheSelection)
   BRect row1 = list->ConvertToWindow(list->ItemFrame(1));
   window->Unlock();
   platform::headless::Image image = Shot();
-  rgb_color highlight = tint_color(ui_color(B_DOCUMENT_BACKGROUND_COLOR), B_HIGHLIGHT_BACKGROUND_TINT);
+  rgb_color highlight =
+      tint_color(ui_color(B_DOCUMENT_BACKGROUND_COLOR), B_HIGHLIGHT_BACKGROUND_TINT);
   EXPECT_GT(count_color(image, row1, highlight), 80 * int32(row1.Height()));
   EXPECT_EQ(count_color(image, row0, highlight), 0);
   EXPECT_GT(count_dark(image, row0), 15);

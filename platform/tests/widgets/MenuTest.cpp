@@ -24,7 +24,8 @@ BPopUpMenu* faces_menu()
 
 BPoint centre(BRect frame)
 {
-  return BPoint(std::floor((frame.left + frame.right) / 2), std::floor((frame.top + frame.bottom) / 2));
+  return BPoint(std::floor((frame.left + frame.right) / 2),
+                std::floor((frame.top + frame.bottom) / 2));
 }
 
 TEST(Menu, RadioModeKeepsOneMarkAndFindsItems)
@@ -213,7 +214,8 @@ TEST_F(MenuFieldTest, ShowsTheMarkedLabelAndItsLabelRightAligned)
   EXPECT_EQ(count_dark(image, BRect(76, 10, 78, 25)), 0);
   EXPECT_EQ(count_dark(image, BRect(10, 10, 13, 25)), 0);
   EXPECT_GT(count_dark(image, button.InsetByCopy(2, 2)), 20);
-  EXPECT_EQ(image.At(int32(button.left) + 2, int32(button.top) + 2), ui_color(B_MENU_BACKGROUND_COLOR));
+  EXPECT_EQ(image.At(int32(button.left) + 2, int32(button.top) + 2),
+            ui_color(B_MENU_BACKGROUND_COLOR));
 }
 
 TEST_F(MenuFieldTest, ClickOpensTheMenuUnderItAndTheChoiceIsSentAndShown)

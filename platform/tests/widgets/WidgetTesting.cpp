@@ -26,10 +26,10 @@ bool RecordingWindow::Take(uint32 what, BMessage* out, bigtime_t timeout)
   std::unique_lock<std::mutex> lock(fMutex);
   auto find = [&] {
     return std::find_if(fMessages.begin(), fMessages.end(),
-        [what](const BMessage& m) { return m.what == what; });
+                        [what](const BMessage& m) { return m.what == what; });
   };
   bool found = fArrived.wait_for(lock, std::chrono::microseconds(timeout),
-      [&] { return find() != fMessages.end(); });
+                                 [&] { return find() != fMessages.end(); });
   if (!found)
     return false;
   auto at = find();
@@ -43,7 +43,7 @@ int32 RecordingWindow::Count(uint32 what)
 {
   std::lock_guard<std::mutex> guard(fMutex);
   return int32(std::count_if(fMessages.begin(), fMessages.end(),
-      [what](const BMessage& m) { return m.what == what; }));
+                             [what](const BMessage& m) { return m.what == what; }));
 }
 
 void WidgetTest::SetUp()
