@@ -8,6 +8,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -54,41 +55,57 @@ bool symbol_class_matches(const ElfW(Sym) * symbol, int32 symbolType)
   }
 }
 
-bool read_file(const char* path, std::vector<unsigned char>* bytes)
-{
-  status_t status;
-  std::string reason;
-  int fd = open_regular_file(path, &status, &reason);
-  if (fd < 0)
-    return false;
-  struct stat st;
-  bool ok = fstat(fd, &st) == 0 && st.st_size > 0 && uint64(st.st_size) <= kMaxImageSize;
-  if (ok) {
-    bytes->resize(size_t(st.st_size));
-    size_t done = 0;
-    while (ok && done < bytes->size()) {
-      ssize_t n = pread(fd, bytes->data() + done, bytes->size() - done, off_t(done));
-      if (n < 0 && errno == EINTR)
-        continue;
-      ok = n > 0;
-      done += ok ? size_t(n) : 0;
-    }
-  }
-  close(fd);
-  return ok;
-}
-
 bool inside(uint64 offset, uint64 length, uint64 size)
 {
   return offset <= size && length <= size - offset;
 }
 
+bool read_at(int fd, unsigned char* into, size_t length, size_t from)
+{
+  size_t done = 0;
+  while (done < length) {
+    ssize_t n = pread(fd, into + done, length - done, off_t(from + done));
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      return false;
+    done += size_t(n);
+  }
+  return true;
+}
+
 // A complete shared object for this machine: its headers, and every
 // segment the loader maps, lie inside the file. A file cut short (an
-// interrupted copy) would otherwise fault inside dlopen.
+// interrupted copy) would otherwise fault inside dlopen. The bytes held are
+// the file's start up to the end of its last segment (what the loader
+// reads); the section table and debugging data after it stay on disk.
 class ImageFile {
 public:
-  explicit ImageFile(const std::vector<unsigned char>& bytes) : fBytes(bytes) {}
+  ImageFile(const std::vector<unsigned char>& bytes, uint64 fileSize)
+      : fBytes(bytes), fFileSize(fileSize)
+  {
+  }
+
+  // How much of the file's start the loader reads, as far as the bytes
+  // held tell: more than held when the headers lie further on.
+  uint64 Extent() const
+  {
+    if (fBytes.size() < sizeof(ElfW(Ehdr)))
+      return sizeof(ElfW(Ehdr));
+    const auto* h = Header();
+    if (h->e_phentsize != sizeof(ElfW(Phdr)))
+      return fBytes.size();
+    uint64 extent = h->e_phoff + uint64(h->e_phnum) * sizeof(ElfW(Phdr));
+    if (h->e_phoff > kMaxImageSize || extent > fBytes.size())
+      return std::min<uint64>(extent, kMaxImageSize + 1);
+    extent = std::max<uint64>(extent, sizeof(ElfW(Ehdr)));
+    for (int i = 0; i < h->e_phnum; i++) {
+      const auto* p = Program(i);
+      if (p->p_type != PT_NULL && p->p_offset <= kMaxImageSize && p->p_filesz <= kMaxImageSize)
+        extent = std::max<uint64>(extent, p->p_offset + p->p_filesz);
+    }
+    return extent;
+  }
 
   bool Valid() const
   {
@@ -103,7 +120,7 @@ public:
       return false;
     if (h->e_shnum > 0
         && (h->e_shentsize != sizeof(ElfW(Shdr))
-            || !inside(h->e_shoff, uint64(h->e_shnum) * sizeof(ElfW(Shdr)), size)))
+            || !inside(h->e_shoff, uint64(h->e_shnum) * sizeof(ElfW(Shdr)), fFileSize)))
       return false;
     bool loads = false;
     for (int i = 0; i < h->e_phnum; i++) {
@@ -227,7 +244,33 @@ private:
   }
 
   const std::vector<unsigned char>& fBytes;
+  uint64 fFileSize;
 };
+
+// The part of the image the loader reads, and the file's size.
+bool read_image(const char* path, std::vector<unsigned char>* bytes, uint64* fileSize)
+{
+  status_t status;
+  std::string reason;
+  int fd = open_regular_file(path, &status, &reason);
+  if (fd < 0)
+    return false;
+  struct stat st;
+  bool ok = fstat(fd, &st) == 0 && st.st_size > 0 && uint64(st.st_size) <= kMaxImageSize;
+  *fileSize = ok ? uint64(st.st_size) : 0;
+  // The headers come first; each read shows how far the next must go.
+  uint64 want = std::min<uint64>(*fileSize, 4096);
+  while (ok && want > bytes->size()) {
+    size_t held = bytes->size();
+    bytes->resize(size_t(want));
+    ok = read_at(fd, bytes->data() + held, size_t(want) - held, held);
+    want = std::min(ImageFile(*bytes, *fileSize).Extent(), *fileSize);
+  }
+  close(fd);
+  if (ok && want < bytes->size())
+    bytes->resize(size_t(want));
+  return ok;
+}
 
 bool write_all(int fd, const std::vector<unsigned char>& bytes)
 {
@@ -253,11 +296,17 @@ image_id load_add_on(const char* path)
   if (path == nullptr || path[0] == '\0')
     return B_BAD_VALUE;
   std::vector<unsigned char> bytes;
-  if (!read_file(path, &bytes))
+  uint64 fileSize = 0;
+  if (!read_image(path, &bytes, &fileSize))
     return B_ERROR;
-  ImageFile image(bytes);
+  ImageFile image(bytes, fileSize);
   if (!image.Valid())
     return B_ERROR;
+  // The copy has no section table: the loader never reads one.
+  auto* header = reinterpret_cast<ElfW(Ehdr)*>(bytes.data());
+  header->e_shoff = 0;
+  header->e_shnum = 0;
+  header->e_shstrndx = SHN_UNDEF;
   std::string file = path;
   size_t slash = file.rfind('/');
   std::string origin = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
