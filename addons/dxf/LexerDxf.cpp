@@ -3,9 +3,11 @@
 #include "addons/dxf/DxfFormat.h"
 #include "qev/QEVexception.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -35,6 +37,12 @@ double FloatValue(const char* text, size_t length)
   return end == text ? 0.0 : value;
 }
 
+// Lengths from 31 on share a bit.
+uint32 LengthBit(size_t length)
+{
+  return 1u << std::min<size_t>(length, 31);
+}
+
 bool IsDigit(char c)
 {
   return c >= '0' && c <= '9';
@@ -48,8 +56,17 @@ LexerDxf::LexerDxf(int32 bufferSize, QEVlexemeBuffer* lexemes) : QEVtextLexer(bu
 
 void LexerDxf::SetLexemes()
 {
-  for (const DxfKeyword& keyword : kDxfKeywords)
+  for (const DxfKeyword& keyword : kDxfKeywords) {
     GetLexemeTable().AddItem(QEVlexeme(keyword.text, keyword.token));
+    fKeywordLengths[static_cast<unsigned char>(keyword.text[0])] |=
+        LengthBit(std::strlen(keyword.text));
+  }
+}
+
+bool LexerDxf::MayBeKeyword(const char* text, size_t length) const
+{
+  return length > 0
+         && (fKeywordLengths[static_cast<unsigned char>(text[0])] & LengthBit(length)) != 0;
 }
 
 int32 LexerDxf::_NextToken()
@@ -61,12 +78,13 @@ int32 LexerDxf::_NextToken()
     SetWordLiteral();
     return DXF_EOF;
   }
-  ReadGroupCode();
-  SkipLine();
+  if (!ReadGroupCode())
+    SkipLine();
   return ReadValue();
 }
 
-void LexerDxf::ReadGroupCode()
+// True when the code line's end has been taken too.
+bool LexerDxf::ReadGroupCode()
 {
   // Nearly every code is a few digits alone on its line: taken here, the
   // rest goes through the number scanner and its errors.
@@ -76,10 +94,10 @@ void LexerDxf::ReadGroupCode()
     code = code * 10 + (c - '0');
   int after = CharAt(digits);
   if (digits > 0 && (after < 0 || after == '\n' || after == '\r' || after == ' ')) {
-    for (int i = 0; i < digits; i++)
+    for (int i = 0; i <= digits; i++)
       Skip();
     fGroupCode = code;
-    return;
+    return after == '\n';
   }
   int c = CurrentChar();
   int32 token;
@@ -98,6 +116,7 @@ void LexerDxf::ReadGroupCode()
   }
   fGroupCode = long(GetIntegerLiteral());
   GetLexemeBuffer()->Reset();
+  return false;
 }
 
 // The value line without its line end, which the next group's blank skip
@@ -197,6 +216,8 @@ int32 LexerDxf::ClassifyValue()
       break;
   }
   SetWordLiteral();
+  if (!MayBeKeyword(text, length))
+    return DXF_WORD;
   int32 keyword = GetLexemeTable().GetToken(std::string_view(text, length));
   return keyword >= 0 ? keyword : DXF_WORD;
 }

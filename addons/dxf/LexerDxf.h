@@ -18,7 +18,7 @@ public:
 private:
   enum ValueKind { kInteger, kFloating, kWord };
 
-  void ReadGroupCode();
+  bool ReadGroupCode();
   int32 ReadValue();
   bool StartsNumber() const;
   bool AtValueEnd();
@@ -26,5 +26,10 @@ private:
   int32 ClassifyValue();
   static ValueKind KindOf(const char* text, size_t length);
 
+  bool MayBeKeyword(const char* text, size_t length) const;
+
   long fGroupCode = 0;
+  // Per first character, a bit for each length a keyword of it has: most
+  // words (layer and block names) are then known as no keyword at once.
+  uint32 fKeywordLengths[256] = {};
 };

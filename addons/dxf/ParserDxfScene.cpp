@@ -108,9 +108,9 @@ void ParserDxf::Place(const DxfShape& shape, const DxfPlacement& at)
     long a = fIndexes[size_t(f.index[0])], b = fIndexes[size_t(f.index[1])],
          c = fIndexes[size_t(f.index[2])];
     if (f.count == 3)
-      object->faces.AddItem(new pFace(material, a, b, c));
+      object->faces.AddItem(pFace(material, a, b, c));
     else
-      object->faces.AddItem(new pFace(material, a, b, c, fIndexes[size_t(f.index[3])]));
+      object->faces.AddItem(pFace(material, a, b, c, fIndexes[size_t(f.index[3])]));
   }
 }
 
