@@ -52,6 +52,10 @@ private:
   void MatchGroup(long code, long& value);
   void MatchNumber(long code, float& value);
   void MatchNumber(long code, double& value);
+  // The current group's value, whatever its code.
+  void TakeInteger(long& value);
+  void TakeNumber(float& value);
+  void TakeNumber(double& value);
   void MatchString(long code, std::string& value);
   void MatchName(long code, std::string& value);
   long MatchLayer(long code);

@@ -90,25 +90,41 @@ void ParserDxf::Match(long code, int32 token)
 void ParserDxf::MatchGroup(long code, long& value)
 {
   MatchCode("ParserDxf::Match", code);
-  MatchToken("ParserDxf::Match", DXF_NUMBER);
-  if (Lexer()->GetLiteralType() != QEV_LITERAL_INTEGER)
-    GenerateMismatchLiteral("ParserDxf::MatchGroup", QEV_LITERAL_INTEGER, GetToken());
-  value = long(Lexer()->GetIntegerLiteral());
-  SkipGroup();
+  TakeInteger(value);
 }
 
 void ParserDxf::MatchNumber(long code, double& value)
 {
   MatchCode("ParserDxf::Match", code);
-  MatchToken("ParserDxf::Match", DXF_NUMBER);
-  value = Lexer()->GetFloatLiteral();
-  SkipGroup();
+  TakeNumber(value);
 }
 
 void ParserDxf::MatchNumber(long code, float& value)
 {
+  MatchCode("ParserDxf::Match", code);
+  TakeNumber(value);
+}
+
+void ParserDxf::TakeInteger(long& value)
+{
+  MatchToken("ParserDxf::Match", DXF_NUMBER);
+  if (Lexer()->GetLiteralType() != QEV_LITERAL_INTEGER)
+    GenerateMismatchLiteral("ParserDxf::MatchGroup", QEV_LITERAL_INTEGER, GetToken());
+  value = long(Lexer()->GetIntegerLiteral());
+  QEVtextParser::Match(DXF_NUMBER);
+}
+
+void ParserDxf::TakeNumber(double& value)
+{
+  MatchToken("ParserDxf::Match", DXF_NUMBER);
+  value = Lexer()->GetFloatLiteral();
+  QEVtextParser::Match(DXF_NUMBER);
+}
+
+void ParserDxf::TakeNumber(float& value)
+{
   double number;
-  MatchNumber(code, number);
+  TakeNumber(number);
   value = ToFloat(number);
 }
 
@@ -184,12 +200,13 @@ void ParserDxf::ReadEntityGroups(DxfEntity& entity)
 }
 
 // Group codes have one meaning across entities: what an entity does not use
-// is read and left unused. Coordinates may come in any order.
+// is read and left unused. Coordinates may come in any order. `code` is the
+// current group's.
 bool ParserDxf::TakeEntityGroup(DxfEntity& e, long code)
 {
   if (e.vertexList && (code == 10 || code == 20 || code == DXF_CODE_BULGE)) {
     double value;
-    MatchNumber(code, value);
+    TakeNumber(value);
     if (code == 10 || e.vertices.empty())
       e.vertices.push_back({0, 0, 0});
     (code == 10   ? e.vertices.back().x
@@ -199,17 +216,17 @@ bool ParserDxf::TakeEntityGroup(DxfEntity& e, long code)
   }
   if (code >= 10 && code < 40 && code % 10 < DxfEntity::kPoints) {
     int point = int(code % 10), axis = int(code / 10 - 1);
-    MatchNumber(code, e.point[point][axis]);
+    TakeNumber(e.point[point][axis]);
     e.given[point] |= uint8(1 << axis);
     return true;
   }
   if (code >= DXF_CODE_REAL && code < DXF_CODE_REAL + DxfEntity::kReals) {
-    MatchNumber(code, e.real[code - DXF_CODE_REAL]);
+    TakeNumber(e.real[code - DXF_CODE_REAL]);
     e.realGiven |= 1u << (code - DXF_CODE_REAL);
     return true;
   }
   if (code >= DXF_CODE_FLAGS && code < DXF_CODE_FLAGS + DxfEntity::kIntegers) {
-    MatchGroup(code, e.integer[code - DXF_CODE_FLAGS]);
+    TakeInteger(e.integer[code - DXF_CODE_FLAGS]);
     e.integerGiven |= 1u << (code - DXF_CODE_FLAGS);
     return true;
   }
@@ -221,21 +238,21 @@ bool ParserDxf::TakeEntityGroup(DxfEntity& e, long code)
       MatchName(code, e.name);
       return true;
     case DXF_CODE_COLOR:
-      MatchGroup(code, e.color);
+      TakeInteger(e.color);
       return true;
     case DXF_CODE_TRUE_COLOR:
-      MatchGroup(code, e.trueColor);
+      TakeInteger(e.trueColor);
       return true;
     case DXF_CODE_VERTICES_FOLLOW:
-      MatchGroup(code, e.follow);
+      TakeInteger(e.follow);
       return true;
     case DXF_CODE_ELEVATION:
-      MatchNumber(code, e.elevation);
+      TakeNumber(e.elevation);
       return true;
     case DXF_CODE_EXTRUSION:
     case DXF_CODE_EXTRUSION + 10:
     case DXF_CODE_EXTRUSION + 20:
-      MatchNumber(code, e.extrusion[(code - DXF_CODE_EXTRUSION) / 10]);
+      TakeNumber(e.extrusion[(code - DXF_CODE_EXTRUSION) / 10]);
       return true;
     default:
       return false;
