@@ -71,6 +71,8 @@ bool LexerDxf::MayBeKeyword(const char* text, size_t length) const
 
 int32 LexerDxf::_NextToken()
 {
+  if (ReadCodeInBlock())
+    return ReadValue();
   SkipSpaces();
   if (AtEnd()) {
     fGroupCode = DXF_CODE_ENTITY;
@@ -81,6 +83,39 @@ int32 LexerDxf::_NextToken()
   if (!ReadGroupCode())
     SkipLine();
   return ReadValue();
+}
+
+// Nearly every group starts with blanks and a few digits alone on a line:
+// read straight from the input's block when they lie in it, up to the
+// value's first character. False, with nothing taken, for anything else,
+// which the character-by-character path below reads.
+bool LexerDxf::ReadCodeInBlock()
+{
+  const QEVbufferedInput* input = GetBufferedInput();
+  QEVtextMark mark = GetMark();
+  if (mark.position < input->BlockOffset() || mark.position >= input->BlockEnd())
+    return false;
+  const unsigned char* text = input->Block() + (mark.position - input->BlockOffset());
+  uint64 held = input->BlockEnd() - mark.position;
+  uint64 p = 0;
+  int32 line = mark.line;
+  for (; p < held && GetCharCode(text[p]) == QEV_CLASS_BLANK; p++)
+    line += text[p] == '\n';
+  long code = 0;
+  uint64 digits = 0;
+  for (; digits < 6 && p < held && IsDigit(char(text[p])); digits++, p++)
+    code = code * 10 + (text[p] - '0');
+  if (p + 1 < held && text[p] == '\r')
+    p++;
+  if (digits == 0 || p >= held || text[p] != '\n')
+    return false;
+  p++;
+  line++;
+  for (; p < held && text[p] != '\n' && GetCharCode(text[p]) == QEV_CLASS_BLANK; p++) {
+  }
+  SetMark({mark.position + p, line});
+  fGroupCode = code;
+  return true;
 }
 
 // True when the code line's end has been taken too.

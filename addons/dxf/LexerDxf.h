@@ -18,6 +18,7 @@ public:
 private:
   enum ValueKind { kInteger, kFloating, kWord };
 
+  bool ReadCodeInBlock();
   bool ReadGroupCode();
   int32 ReadValue();
   bool StartsNumber() const;
