@@ -2,6 +2,7 @@
 
 #include "addons/dxf/DxfFormat.h"
 #include "qev/QEVexception.h"
+#include "qev/QEVnumber.h"
 
 #include <algorithm>
 #include <charconv>
@@ -71,8 +72,9 @@ bool LexerDxf::MayBeKeyword(const char* text, size_t length) const
 
 int32 LexerDxf::_NextToken()
 {
-  if (ReadCodeInBlock())
-    return ReadValue();
+  int32 token;
+  if (ReadGroupInBlock(token))
+    return token;
   SkipSpaces();
   if (AtEnd()) {
     fGroupCode = DXF_CODE_ENTITY;
@@ -85,11 +87,11 @@ int32 LexerDxf::_NextToken()
   return ReadValue();
 }
 
-// Nearly every group starts with blanks and a few digits alone on a line:
-// read straight from the input's block when they lie in it, up to the
-// value's first character. False, with nothing taken, for anything else,
-// which the character-by-character path below reads.
-bool LexerDxf::ReadCodeInBlock()
+// Nearly every group is blanks, a few digits alone on a line, and a plain
+// number or a word: read straight from the input's block when the code
+// line lies in it, the number too when its line does. False, with nothing
+// taken, for anything else, which the character-by-character path reads.
+bool LexerDxf::ReadGroupInBlock(int32& token)
 {
   const QEVbufferedInput* input = GetBufferedInput();
   QEVtextMark mark = GetMark();
@@ -113,8 +115,55 @@ bool LexerDxf::ReadCodeInBlock()
   line++;
   for (; p < held && text[p] != '\n' && GetCharCode(text[p]) == QEV_CLASS_BLANK; p++) {
   }
-  SetMark({mark.position + p, line});
   fGroupCode = code;
+  uint64 end = p;
+  if (ReadPlainNumber(text, held, end)) {
+    GetLexemeBuffer()->Append(reinterpret_cast<const char*>(text + p), size_t(end - p));
+    // The line end stays for the next group's blank skip; a carriage
+    // return before it is taken, as after a scanned number.
+    end += text[end] == '\r';
+    SetMark({mark.position + end, line});
+    token = DXF_NUMBER;
+    return true;
+  }
+  SetMark({mark.position + p, line});
+  token = ReadValue();
+  return true;
+}
+
+// A value line that is only [-]digits[.digits], within the held text and
+// few enough digits for the scanner's exact conversion: its literal is
+// set, and `at` moves to its end. Otherwise nothing is set.
+bool LexerDxf::ReadPlainNumber(const unsigned char* text, uint64 held, uint64& at)
+{
+  uint64 p = at;
+  bool negative = p < held && text[p] == '-';
+  p += negative;
+  uint64 mantissa = 0;
+  int digits = 0, fraction = 0;
+  for (; p < held && IsDigit(char(text[p])) && digits < 18; p++, digits++)
+    mantissa = mantissa * 10 + (text[p] - '0');
+  if (digits == 0)
+    return false;
+  bool floating = p < held && text[p] == '.';
+  if (floating) {
+    for (p++; p < held && IsDigit(char(text[p])) && digits < 18; p++, digits++, fraction++)
+      mantissa = mantissa * 10 + (text[p] - '0');
+  }
+  uint64 end = p;
+  if (p < held && text[p] == '\r')
+    p++;
+  if (p >= held || text[p] != '\n')
+    return false;
+  if (!floating) {
+    SetIntegerLiteral(negative ? -int64(mantissa) : int64(mantissa));
+  } else {
+    double value;
+    if (!QEVexactDouble(mantissa, -fraction, value))
+      return false;
+    SetFloatLiteral(negative ? -value : value);
+  }
+  at = end;
   return true;
 }
 

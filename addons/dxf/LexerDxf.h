@@ -18,7 +18,8 @@ public:
 private:
   enum ValueKind { kInteger, kFloating, kWord };
 
-  bool ReadCodeInBlock();
+  bool ReadGroupInBlock(int32& token);
+  bool ReadPlainNumber(const unsigned char* text, uint64 held, uint64& at);
   bool ReadGroupCode();
   int32 ReadValue();
   bool StartsNumber() const;
