@@ -126,9 +126,35 @@ bool LexerDxf::ReadGroupInBlock(int32& token)
     token = DXF_NUMBER;
     return true;
   }
+  if (const unsigned char* newline = WordLine(text + p, held - p)) {
+    // As the line path reads a word: the line without its line end, which
+    // stays for the next group.
+    size_t length = size_t(newline - (text + p));
+    if (length > 0 && newline[-1] == '\r')
+      length--;
+    GetLexemeBuffer()->Append(reinterpret_cast<const char*>(text + p), length);
+    SetMark({mark.position + uint64(newline - text), line});
+    token = ClassifyValue();
+    return true;
+  }
   SetMark({mark.position + p, line});
   token = ReadValue();
   return true;
+}
+
+// The line end of a value held whole that no number scan can take whole:
+// it holds a character no number has. Null for anything else.
+const unsigned char* LexerDxf::WordLine(const unsigned char* text, uint64 held)
+{
+  const auto* newline = static_cast<const unsigned char*>(std::memchr(text, '\n', size_t(held)));
+  if (newline == nullptr)
+    return nullptr;
+  const unsigned char* end = newline > text && newline[-1] == '\r' ? newline - 1 : newline;
+  for (const unsigned char* c = text; c < end; c++) {
+    if (!IsDigit(char(*c)) && *c != '.' && *c != '-' && *c != '+' && *c != 'e' && *c != 'E')
+      return newline;
+  }
+  return nullptr;
 }
 
 // A value line that is only [-]digits[.digits], within the held text and

@@ -19,6 +19,7 @@ private:
   enum ValueKind { kInteger, kFloating, kWord };
 
   bool ReadGroupInBlock(int32& token);
+  static const unsigned char* WordLine(const unsigned char* text, uint64 held);
   bool ReadPlainNumber(const unsigned char* text, uint64 held, uint64& at);
   bool ReadGroupCode();
   int32 ReadValue();
