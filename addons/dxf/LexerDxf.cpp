@@ -328,6 +328,14 @@ int32 LexerDxf::ClassifyValue()
   SetWordLiteral();
   if (!MayBeKeyword(text, length))
     return DXF_WORD;
-  int32 keyword = GetLexemeTable().GetToken(std::string_view(text, length));
-  return keyword >= 0 ? keyword : DXF_WORD;
+  // Entities come in runs of one kind: the last keyword saves the lookup.
+  std::string_view word(text, length);
+  if (fLastKeywordToken >= 0 && word == fLastKeyword)
+    return fLastKeywordToken;
+  int32 keyword = GetLexemeTable().GetToken(word);
+  if (keyword < 0)
+    return DXF_WORD;
+  fLastKeyword.assign(word);
+  fLastKeywordToken = keyword;
+  return keyword;
 }

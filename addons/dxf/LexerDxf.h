@@ -2,6 +2,8 @@
 
 #include "qev/QEVtextLexer.h"
 
+#include <string>
+
 // Reads a DXF file group by group: a group code line and a value line make
 // one token, the value's (a number, a keyword or another word), and the code
 // is kept beside it. The end of the input reads as the group (0, EOF).
@@ -35,4 +37,6 @@ private:
   // Per first character, a bit for each length a keyword of it has: most
   // words (layer and block names) are then known as no keyword at once.
   uint32 fKeywordLengths[256] = {};
+  std::string fLastKeyword;
+  int32 fLastKeywordToken = -1;
 };
