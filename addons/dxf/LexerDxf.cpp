@@ -82,8 +82,8 @@ int32 LexerDxf::_NextToken()
     SetWordLiteral();
     return DXF_EOF;
   }
-  if (!ReadGroupCode())
-    SkipLine();
+  ReadGroupCode();
+  SkipLine();
   return ReadValue();
 }
 
@@ -193,22 +193,10 @@ bool LexerDxf::ReadPlainNumber(const unsigned char* text, uint64 held, uint64& a
   return true;
 }
 
-// True when the code line's end has been taken too.
-bool LexerDxf::ReadGroupCode()
+// A code line the block path does not take: at the block's end, with
+// blanks after the code, or no plain code at all.
+void LexerDxf::ReadGroupCode()
 {
-  // Nearly every code is a few digits alone on its line: taken here, the
-  // rest goes through the number scanner and its errors.
-  long code = 0;
-  int digits = 0;
-  for (int c = CurrentChar(); digits < 6 && IsDigit(char(c)); c = CharAt(++digits))
-    code = code * 10 + (c - '0');
-  int after = CharAt(digits);
-  if (digits > 0 && (after < 0 || after == '\n' || after == '\r' || after == ' ')) {
-    for (int i = 0; i <= digits; i++)
-      Skip();
-    fGroupCode = code;
-    return after == '\n';
-  }
   int c = CurrentChar();
   int32 token;
   if (IsDigit(char(c)) || c == '.') {
@@ -226,7 +214,6 @@ bool LexerDxf::ReadGroupCode()
   }
   fGroupCode = long(GetIntegerLiteral());
   GetLexemeBuffer()->Reset();
-  return false;
 }
 
 // The value line without its line end, which the next group's blank skip

@@ -23,7 +23,7 @@ private:
   bool ReadGroupInBlock(int32& token);
   static const unsigned char* WordLine(const unsigned char* text, uint64 held);
   bool ReadPlainNumber(const unsigned char* text, uint64 held, uint64& at);
-  bool ReadGroupCode();
+  void ReadGroupCode();
   int32 ReadValue();
   bool StartsNumber() const;
   bool AtValueEnd();
