@@ -131,29 +131,33 @@ bool ObjectGeometry::Matches(const pObject& object) const
   return KeyOf(object) == fKey;
 }
 
-// Positions of the vertices then of the line points, and a normal for each
-// of them: missing vertex normals and those of line points are zero.
+// Each point's position and normal side by side, the vertices then the line
+// points: one stream for the driver to fetch. Missing vertex normals and
+// those of line points are zero.
 void ObjectGeometry::UploadPoints(const pObject& object)
 {
   size_t points = size_t(fVertexCount) + fLinePointCount;
   if (points == 0)
     return;
-  size_t triple = 3 * sizeof(float);
-  glGenBuffers(1, &fPointBuffer);
-  glBindBuffer(GL_ARRAY_BUFFER, fPointBuffer);
-  glBufferData(GL_ARRAY_BUFFER, 2 * points * triple, nullptr, GL_STATIC_DRAW);
-  if (fVertexCount > 0)
-    glBufferSubData(GL_ARRAY_BUFFER, 0, fVertexCount * triple, object.vertices->Items());
-  if (fLinePointCount > 0)
-    glBufferSubData(GL_ARRAY_BUFFER, fVertexCount * triple, fLinePointCount * triple,
-        object.linePoints.Items());
   int32 normals = object.normals != nullptr ? object.normals->CountItems() : 0;
   normals = normals < fVertexCount ? normals : fVertexCount;
-  if (normals > 0)
-    glBufferSubData(GL_ARRAY_BUFFER, points * triple, normals * triple, object.normals->Items());
-  size_t zeros = points - normals;
-  std::vector<float> zero(3 * zeros, 0.0f);
-  glBufferSubData(GL_ARRAY_BUFFER, (points + normals) * triple, zeros * triple, zero.data());
+  std::vector<float> interleaved(points * 6, 0.0f);
+  auto put = [&](size_t at, const float* xyz) {
+    interleaved[at] = xyz[0];
+    interleaved[at + 1] = xyz[1];
+    interleaved[at + 2] = xyz[2];
+  };
+  for (int32 i = 0; i < fVertexCount; i++) {
+    put(size_t(i) * 6, &(*object.vertices)[i].x);
+    if (i < normals)
+      put(size_t(i) * 6 + 3, &(*object.normals)[i].x);
+  }
+  for (int32 i = 0; i < fLinePointCount; i++)
+    put((size_t(fVertexCount) + i) * 6, &object.linePoints[i].x);
+  glGenBuffers(1, &fPointBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, fPointBuffer);
+  glBufferData(GL_ARRAY_BUFFER, interleaved.size() * sizeof(float), interleaved.data(),
+      GL_STATIC_DRAW);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
@@ -198,10 +202,10 @@ bool ObjectGeometry::HasFaces(FacePass pass) const
 
 void ObjectGeometry::BindArrays() const
 {
-  size_t points = size_t(fVertexCount) + fLinePointCount;
+  const GLsizei stride = 6 * sizeof(float);
   glBindBuffer(GL_ARRAY_BUFFER, fPointBuffer);
-  glVertexPointer(3, GL_FLOAT, 0, byte_offset(0));
-  glNormalPointer(GL_FLOAT, 0, byte_offset(points * 3 * sizeof(float)));
+  glVertexPointer(3, GL_FLOAT, stride, byte_offset(0));
+  glNormalPointer(GL_FLOAT, stride, byte_offset(3 * sizeof(float)));
 }
 
 void ObjectGeometry::DrawDots() const
