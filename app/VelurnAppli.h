@@ -100,6 +100,9 @@ private:
   std::unique_ptr<SnapshotTaker> snapshot;
   int exitStatus = 0;
   bool snapshotViewOnly = false;
+  // The 3-D view's frame count when the world on show was last shown: a
+  // later frame is its picture.
+  int64 framesAtShow = 0;
   bool startLighting = false;
   bool startSmooth = false;
 };

@@ -56,11 +56,15 @@ void VelurnAppli::CheckSnapshot()
     FinishSnapshot(1);
     return;
   }
-  int64 frames = openGLView->Frames();
-  SelectWorld(FirstFileWorld());
+  // A world on show since its last change (merges show it again) needs no
+  // further pass: the frame its showing asked for is its picture.
+  int32 first = FirstFileWorld();
+  WorldItem* world = worldsRoster->WorldAt(first);
+  if (world == nullptr || openGLView->Scene() != world->Scene())
+    SelectWorld(first);
   if (snapshotViewOnly)
     snapshot->SetArea(openGLView->ConvertToWindow(openGLView->Bounds()));
-  snapshot->Start(mainWindow, openGLView, frames);
+  snapshot->Start(mainWindow, openGLView, framesAtShow);
   mainWindow->Unlock();
 }
 
