@@ -6,7 +6,7 @@ CTEST_FLAGS ?= --output-on-failure -j2 --timeout $(CTEST_TIMEOUT)
 # Extra configure options, e.g. CMAKE_ARGS="-DVELURN_FOLDERS=platform;qev".
 CMAKE_ARGS ?=
 
-.PHONY: all deps configure build test asan tsan bench bench-compare fuzz fuzz-replay corpus run golden clean
+.PHONY: all deps configure build test asan tsan bench bench-compare fuzz fuzz-replay corpus run golden install deb clean
 
 all: build
 
@@ -62,6 +62,16 @@ run: configure
 # Developer use: rewrites the expected traces of the golden tests.
 golden: build
 	VELURN_GOLDEN_UPDATE=1 ctest --test-dir $(BUILD_DIR) -L golden --output-on-failure
+
+# Installs by the freedesktop.org conventions, e.g.
+# `make install PREFIX=/usr DESTDIR=/tmp/stage`.
+PREFIX ?= /usr/local
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+
+# The Debian package, in $(BUILD_DIR)/packages/.
+deb: build
+	cpack --config $(BUILD_DIR)/CPackConfig.cmake -B $(BUILD_DIR)/packages
 
 clean:
 	rm -rf $(BUILD_DIR) build-asan build-tsan

@@ -6,6 +6,7 @@
 #include "platform/interface/Window.h"
 #include "platform/storage/Directory.h"
 #include "platform/storage/Path.h"
+#include "qev/QEVtextBufferedOutput.h"
 
 #include <cstdio>
 
@@ -34,17 +35,18 @@ AddOnInfo* AddOnsRoster::MakeVelurnAddOn(const char* path, uint32 outlineLevel, 
   return new VelurnAddOn(path, outlineLevel, expanded);
 }
 
-bool AddOnsRoster::ScanDirectory(const char* path, ItemFactory factory)
+bool AddOnsRoster::ScanDirectory(const char* path, ItemFactory factory, const EntryFilter& accept)
 {
   BDirectory directory(path);
   if (directory.InitCheck() != B_OK)
     return true;
   BEntry entry;
   while (directory.GetNextEntry(&entry, false) == B_OK) {
-    if (AddEntry(entry, factory)) {
-      BPath full(&entry);
-      std::printf("+ %s\n", full.Path());
-    }
+    BPath full(&entry);
+    if (accept && full.InitCheck() == B_OK && !accept(full.Leaf(), full.Path()))
+      continue;
+    if (AddEntry(entry, factory))
+      std::printf("+ %s\n", QEVprintable(full.Path()).c_str());
   }
   node_ref node;
   if (directory.GetNodeRef(&node) != B_OK)
@@ -122,11 +124,21 @@ VelurnAddOn* AddOnsRoster::FindHandler(HandlerMatch match, const entry_ref& ref)
   return nullptr;
 }
 
+AddOnInfo* AddOnsRoster::FindByRef(const entry_ref& ref) const
+{
+  for (int32 i = 0; i < CountItems(); i++) {
+    auto* item = static_cast<AddOnInfo*>(ItemAt(i));
+    if (item->GetRef() == ref)
+      return item;
+  }
+  return nullptr;
+}
+
 void AddOnsRoster::Clear()
 {
   while (CountItems() > 0) {
     auto* item = static_cast<AddOnInfo*>(RemoveItem(CountItems() - 1));
-    std::printf("- %s\n", item->GetRef().name);
+    std::printf("- %s\n", QEVprintable(item->GetRef().name).c_str());
     item->Unload();
     delete item;
   }

@@ -2,6 +2,8 @@
 
 #include "app/lists/ListOfItems.h"
 
+#include <functional>
+
 class AddOnInfo;
 class BEntry;
 class BListView;
@@ -15,13 +17,16 @@ class AddOnsRoster : public ListOfItems {
 public:
   typedef AddOnInfo* (*ItemFactory)(const char* path, uint32 outlineLevel, bool expanded);
   typedef bool (*HandlerMatch)(VelurnAddOn* addOn, const entry_ref& ref);
+  // Whether to list a directory entry, by its name and full path.
+  typedef std::function<bool(const char* name, const char* path)> EntryFilter;
 
   AddOnsRoster(BListView* list, const char* name, uint32 bars);
   virtual ~AddOnsRoster();
 
-  // Lists the add-ons of the directory and watches it; true when the
-  // directory is missing (no readers) or watching could start.
-  bool ScanDirectory(const char* path, ItemFactory factory);
+  // Lists the add-ons of the directory (those the filter accepts) and
+  // watches it; true when the directory is missing (no readers) or watching
+  // could start.
+  bool ScanDirectory(const char* path, ItemFactory factory, const EntryFilter& accept = {});
   bool AddAddOn(const entry_ref& ref, ItemFactory factory);
   bool AddEntry(const BEntry& entry, ItemFactory factory);
   bool AddPath(const char* path, ItemFactory factory);
@@ -29,6 +34,8 @@ public:
   AddOnInfo* RemoveByNode(const node_ref& node);
   bool DeleteByRef(const entry_ref& ref);
   VelurnAddOn* FindHandler(HandlerMatch match, const entry_ref& ref) const;
+  // The item of that file (a ref after following links), or null.
+  AddOnInfo* FindByRef(const entry_ref& ref) const;
   void Clear();
 
   // The factory of the viewer's own items.

@@ -18,6 +18,8 @@ bool CommandLine::Parse(int argc, const char* const* argv)
       help = true;
     } else if (arg == "--version") {
       version = true;
+    } else if (arg == "--force") {
+      force = true;
     } else if (arg == "--view-only") {
       viewOnly = true;
     } else if (arg == "--lighting") {
@@ -73,6 +75,7 @@ const char* CommandLine::Usage()
          "  --merge            merge the models after the first into its world\n"
          "  --snapshot FILE    without a display: load the models, draw the first\n"
          "                     world, write the main window to FILE as PNG and exit\n"
+         "  --force            let the snapshot replace a file that is no PNG image\n"
          "  --size WxH         make the 3-D view W x H pixels (the window grows to fit)\n"
          "  --view-only        the window shows the 3-D view alone (and so do snapshots)\n"
          "  --lighting         new worlds start with lighting on\n"

@@ -3,12 +3,14 @@
 #include <string>
 #include <vector>
 
-// Velurn [--merge] [--snapshot FILE.png] [--size WxH] [--view-only] [--lighting]
-// [--smooth] [MODEL ...], --help, --version.
+// Velurn [--merge] [--snapshot FILE.png [--force]] [--size WxH] [--view-only]
+// [--lighting] [--smooth] [MODEL ...], --help, --version.
 struct CommandLine {
   bool merge = false;
   bool help = false;
   bool version = false;
+  // The snapshot may replace a file that is no PNG image or is a model.
+  bool force = false;
   std::string snapshot;
   // The 3-D view's size, 0 x 0 for the built-in one.
   int viewWidth = 0;

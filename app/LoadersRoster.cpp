@@ -6,23 +6,25 @@
 
 namespace {
 
-entry_ref target_of(const entry_ref& ref)
+// The file behind a ref, links followed; an invalid node when there is none.
+node_ref node_of(const entry_ref& ref)
 {
   BEntry entry(&ref, true);
-  entry_ref target;
-  return entry.GetRef(&target) == B_OK ? target : ref;
+  node_ref node;
+  if (entry.GetNodeRef(&node) != B_OK)
+    return node_ref();
+  return node;
 }
 
-bool same_file(BView* listed, const void* key)
+bool valid(const node_ref& node)
 {
-  auto* item = dynamic_cast<LoaderItem*>(listed);
-  return item != nullptr && target_of(item->GetRef()) == *static_cast<const entry_ref*>(key);
+  return node.node != ino_t(-1);
 }
 
-bool same_loader_file(BView* listed, const void* key)
+// Duplicates are found through the node set.
+bool no_match(BView*, const void*)
 {
-  entry_ref ref = target_of(static_cast<const LoaderItem*>(key)->GetRef());
-  return same_file(listed, &ref);
+  return false;
 }
 
 }  // namespace
@@ -49,14 +51,19 @@ void LoadersRoster::SetMaxRunning(int32 n)
 
 bool LoadersRoster::HasLoader(const entry_ref& ref) const
 {
-  entry_ref target = target_of(ref);
-  return HasItem(same_file, &target);
+  node_ref node = node_of(ref);
+  return valid(node) && files.count(node) > 0;
 }
 
 bool LoadersRoster::AddLoader(LoaderItem* item)
 {
-  if (!AddItem(same_loader_file, item))
+  node_ref node = node_of(item->GetRef());
+  if ((valid(node) && files.count(node) > 0) || !AddItem(no_match, item))
     return false;
+  if (valid(node)) {
+    files.insert(node);
+    fileOf[item] = node;
+  }
   if (CountItems() <= maxRunning && item->Start())
     item->Resume();
   if (CountItems() == 1 && Window() != nullptr && Window()->IsHidden())
@@ -67,6 +74,10 @@ bool LoadersRoster::AddLoader(LoaderItem* item)
 BView* LoadersRoster::RemoveLoaderAt(int32 index)
 {
   BView* removed = RemoveItem(index);
+  if (auto found = fileOf.find(removed); removed != nullptr && found != fileOf.end()) {
+    files.erase(found->second);
+    fileOf.erase(found);
+  }
   if (CountItems() >= maxRunning) {
     if (auto* next = dynamic_cast<LoaderItem*>(ItemAt(maxRunning - 1))) {
       if (!next->HasThread())

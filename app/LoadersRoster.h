@@ -1,6 +1,10 @@
 #pragma once
 
 #include "app/lists/ListOfViews.h"
+#include "platform/storage/Node.h"
+
+#include <map>
+#include <set>
 
 class LoaderItem;
 class pScene;
@@ -14,7 +18,7 @@ public:
   virtual ~LoadersRoster();
 
   void SetMaxRunning(int32 n);
-  // Compares the files behind the refs, links followed.
+  // Compares the files behind the refs (device and inode), links followed.
   bool HasLoader(const entry_ref& ref) const;
   // Shows the window for the first loader; starts the loader when a
   // running slot is free.
@@ -32,4 +36,8 @@ public:
 
 private:
   int32 maxRunning = 1;
+  // The files of the listed loaders, kept so that a new file is checked in
+  // constant time, not against every listed loader.
+  std::set<node_ref> files;
+  std::map<const BView*, node_ref> fileOf;
 };

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <vector>
 
 class BWindow;
 class FrameCountingView;
@@ -20,6 +21,12 @@ public:
 
   explicit SnapshotTaker(const char* path);
   ~SnapshotTaker();
+
+  // Why the picture may not be written to path, "" when it may: a file
+  // there that is not a PNG image (by its signature) or that is one of the
+  // models would be lost, unless forced; what is no regular file never.
+  static std::string Refusal(const std::string& path, const std::vector<std::string>& models,
+                             bool force);
 
   // With the window locked, after the world was shown: waits for a frame
   // drawn after `frames`.

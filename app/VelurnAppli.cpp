@@ -87,10 +87,7 @@ void VelurnAppli::ContinueStart()
 
 void VelurnAppli::ReadyToRun()
 {
-  addOnsDir.SetTo(appDir.Path(), "add-ons");
-  BEntry entry(addOnsDir.Path());
-  entry.GetNodeRef(&addOnsNode);
-  addOnsRoster->ScanDirectory(addOnsDir.Path(), AddOnsRoster::MakeVelurnAddOn);
+  ScanAddOns();
   std::fflush(stdout);
   if (!startRefs.empty())
     PostStartRefs(startRefs, false);

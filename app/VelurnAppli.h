@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class AddOnInfo;
 class AddOnsRoster;
 class BPicture;
 class LoaderItem;
@@ -72,6 +73,13 @@ private:
   void AddOnRemoved(BMessage* message);
   void AddOnMoved(BMessage* message);
   entry_ref AddOnsRef(BMessage* message, const char* directoryField) const;
+  void ScanAddOns();
+  size_t FolderOf(const entry_ref& ref) const;
+  AddOnInfo* ListedFrom(size_t folder, const char* name) const;
+  const char* HidingFolder(size_t folder, const char* name) const;
+  void HideLater(size_t folder, const char* name);
+  void ReturnHidden(const char* name);
+  void AddAnnounced(const entry_ref& ref, const char* added, const char* failed);
   void PostStartRefs(const std::vector<entry_ref>& refs, bool merge);
   void ContinueStart();
   void CheckSnapshot();
@@ -89,8 +97,13 @@ private:
   BPicture* buttonPictures[8] = {};
   FrameCountingView* openGLView = nullptr;
 
-  BPath addOnsDir;
-  node_ref addOnsNode;
+  // The add-ons folders in the order their readers win over others of the
+  // same name: the user's, then the program's.
+  struct AddOnsFolder {
+    BPath path;
+    node_ref node;
+  };
+  std::vector<AddOnsFolder> addOnsFolders;
   std::vector<entry_ref> startRefs;
   std::vector<entry_ref> mergeRefs;
   // The file given first: the world a snapshot shows.

@@ -1,12 +1,99 @@
-// Following the add-ons directory while the viewer runs.
+// Following the add-ons folders while the viewer runs. A reader of the
+// user's folder hides one of the same name in the program's folder, from the
+// start and as files come and go.
 #include "app/VelurnAppli.h"
 
 #include "app/AddOnInfo.h"
+#include "app/AddOnsFolders.h"
 #include "app/AddOnsRoster.h"
 #include "platform/app/Message.h"
 #include "platform/app/NodeMonitor.h"
+#include "platform/storage/Entry.h"
+#include "qev/QEVtextBufferedOutput.h"
 
 #include <cstdio>
+#include <string>
+
+void VelurnAppli::ScanAddOns()
+{
+  addOnsFolders.clear();
+  BPath program = program_add_ons_folder(appDir);
+  // A snapshot (the thumbnailer) writes nothing but its picture.
+  BPath user = user_add_ons_folder(!snapshot);
+  if (user.InitCheck() == B_OK && !(user == program))
+    addOnsFolders.push_back({user, node_ref()});
+  addOnsFolders.push_back({program, node_ref()});
+  for (size_t i = 0; i < addOnsFolders.size(); i++) {
+    BEntry(addOnsFolders[i].path.Path()).GetNodeRef(&addOnsFolders[i].node);
+    addOnsRoster->ScanDirectory(addOnsFolders[i].path.Path(), AddOnsRoster::MakeVelurnAddOn,
+        [this, i](const char* name, const char* path) {
+          const char* hiding = HidingFolder(i, name);
+          if (hiding != nullptr)
+            std::printf("+ %s hidden by the one in %s\n", QEVprintable(path).c_str(),
+                QEVprintable(hiding).c_str());
+          return hiding == nullptr;
+        });
+  }
+}
+
+// The folder a node monitor ref names, or past the end.
+size_t VelurnAppli::FolderOf(const entry_ref& ref) const
+{
+  for (size_t i = 0; i < addOnsFolders.size(); i++) {
+    if (node_ref(ref.device, ref.directory) == addOnsFolders[i].node)
+      return i;
+  }
+  return addOnsFolders.size();
+}
+
+// The listed item of the folder's entry of that name.
+AddOnInfo* VelurnAppli::ListedFrom(size_t folder, const char* name) const
+{
+  BPath path(addOnsFolders[folder].path.Path(), name);
+  BEntry entry(path.Path(), true);
+  entry_ref ref;
+  if (entry.GetRef(&ref) != B_OK)
+    return nullptr;
+  return addOnsRoster->FindByRef(ref);
+}
+
+// The path of a folder before this one that lists a reader of that name.
+const char* VelurnAppli::HidingFolder(size_t folder, const char* name) const
+{
+  for (size_t i = 0; i < folder && i < addOnsFolders.size(); i++) {
+    if (ListedFrom(i, name) != nullptr)
+      return addOnsFolders[i].path.Path();
+  }
+  return nullptr;
+}
+
+// A reader just listed from the folder hides those of later folders.
+void VelurnAppli::HideLater(size_t folder, const char* name)
+{
+  for (size_t i = folder + 1; i < addOnsFolders.size(); i++) {
+    AddOnInfo* hidden = ListedFrom(i, name);
+    if (hidden != nullptr && addOnsRoster->DeleteByRef(hidden->GetRef()))
+      std::printf("- %s (hidden by the one in %s)\n", QEVprintable(name).c_str(),
+          QEVprintable(addOnsFolders[folder].path.Path()).c_str());
+  }
+}
+
+// A reader of that name went away: the first folder that still has one
+// lists it again.
+void VelurnAppli::ReturnHidden(const char* name)
+{
+  for (size_t i = 0; i < addOnsFolders.size(); i++) {
+    BPath path(addOnsFolders[i].path.Path(), name);
+    if (!BEntry(path.Path()).Exists())
+      continue;
+    if (ListedFrom(i, name) != nullptr)
+      return;
+    if (addOnsRoster->AddPath(path.Path(), AddOnsRoster::MakeVelurnAddOn)) {
+      std::printf("+ %s (no longer hidden)\n", QEVprintable(path.Path()).c_str());
+      return;
+    }
+  }
+}
 
 void VelurnAppli::AddOnsChanged(BMessage* message)
 {
@@ -29,8 +116,8 @@ void VelurnAppli::AddOnsChanged(BMessage* message)
   std::fflush(stdout);
 }
 
-// The node monitor names entries by directory inode; the only directory
-// watched is the add-ons one, whose path the ref needs to be opened.
+// The node monitor names entries by directory inode; the directories
+// watched are the add-ons folders, whose path the ref needs to be opened.
 entry_ref VelurnAppli::AddOnsRef(BMessage* message, const char* directoryField) const
 {
   int32 device = -1;
@@ -40,19 +127,33 @@ entry_ref VelurnAppli::AddOnsRef(BMessage* message, const char* directoryField) 
   message->FindInt64(directoryField, &directory);
   message->FindString("name", &name);
   entry_ref ref(dev_t(device), ino_t(directory), name);
-  if (node_ref(dev_t(device), ino_t(directory)) == addOnsNode)
-    ref.set_directory_path(addOnsDir.Path());
+  size_t folder = FolderOf(ref);
+  if (folder < addOnsFolders.size())
+    ref.set_directory_path(addOnsFolders[folder].path.Path());
   return ref;
+}
+
+// Lists a reader a folder announces unless one of an earlier folder hides
+// it; the two texts say how it went, with the name.
+void VelurnAppli::AddAnnounced(const entry_ref& ref, const char* added, const char* failed)
+{
+  const char* name = ref.name != nullptr ? ref.name : "";
+  size_t folder = FolderOf(ref);
+  if (const char* hiding = HidingFolder(folder, name)) {
+    std::printf("+ %s hidden by the one in %s\n", QEVprintable(name).c_str(),
+        QEVprintable(hiding).c_str());
+  } else if (addOnsRoster->AddAddOn(ref, AddOnsRoster::MakeVelurnAddOn)) {
+    std::printf(added, QEVprintable(name).c_str());
+    HideLater(folder, name);
+  } else {
+    std::printf(failed, QEVprintable(name).c_str());
+  }
 }
 
 void VelurnAppli::AddOnCreated(BMessage* message)
 {
-  entry_ref ref = AddOnsRef(message, "directory");
-  const char* name = ref.name != nullptr ? ref.name : "";
-  if (addOnsRoster->AddAddOn(ref, AddOnsRoster::MakeVelurnAddOn))
-    std::printf("+ %s (creation)\n", name);
-  else
-    std::printf("+ error on creation of %s\n", name);
+  AddAnnounced(AddOnsRef(message, "directory"), "+ %s (creation)\n",
+      "+ error on creation of %s\n");
 }
 
 void VelurnAppli::AddOnRemoved(BMessage* message)
@@ -66,8 +167,10 @@ void VelurnAppli::AddOnRemoved(BMessage* message)
     std::printf("- error on item removal\n");
     return;
   }
-  std::printf("- %s (removed)\n", item->GetRef().name);
+  std::printf("- %s (removed)\n", QEVprintable(item->GetRef().name).c_str());
+  std::string name = item->GetRef().name;
   delete item;
+  ReturnHidden(name.c_str());
 }
 
 void VelurnAppli::AddOnMoved(BMessage* message)
@@ -75,12 +178,10 @@ void VelurnAppli::AddOnMoved(BMessage* message)
   entry_ref from = AddOnsRef(message, "from directory");
   const char* name = from.name != nullptr ? from.name : "";
   if (addOnsRoster->DeleteByRef(from)) {
-    std::printf("- %s (moved)\n", name);
+    std::printf("- %s (moved)\n", QEVprintable(name).c_str());
+    ReturnHidden(name);
     return;
   }
-  entry_ref to = AddOnsRef(message, "to directory");
-  if (addOnsRoster->AddAddOn(to, AddOnsRoster::MakeVelurnAddOn))
-    std::printf("+ %s (moved)\n", name);
-  else
-    std::printf("+ error moving item %s\n", name);
+  AddAnnounced(AddOnsRef(message, "to directory"), "+ %s (moved)\n",
+      "+ error moving item %s\n");
 }

@@ -29,8 +29,8 @@ BRect frame_with_children(BView* view)
 
 void VelurnAppli::BuildMainWindow(BRect frame)
 {
-  mainWindow = new VelurnWindow(frame, "Velurn 0.4", B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL,
-      0, B_CURRENT_WORKSPACE);
+  mainWindow = new VelurnWindow(frame, "Velurn " VELURN_VERSION, B_TITLED_WINDOW_LOOK,
+      B_NORMAL_WINDOW_FEEL, 0, B_CURRENT_WORKSPACE);
   BView* background =
       new BView(mainWindow->Bounds(), "VelurnWindowView", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
   background->SetViewColor(200, 200, 200);

@@ -13,8 +13,14 @@
 #include "platform/app/Message.h"
 #include "qev/QEVparser.h"
 #include "qev/QEVtracer.h"
+#include "qev/QEVtextBufferedOutput.h"
+
+#include "platform/storage/Path.h"
+#include "platform/storage/RegularFile.h"
 
 #include <cstdio>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -33,6 +39,25 @@ bool accepts_file(VelurnAddOn* addOn, const entry_ref& ref)
   parser->Terminate();
   delete parser;
   return accepted;
+}
+
+// Why the file a ref names (links followed) cannot be read as a model, or
+// "" when it can; `file` is then its ref.
+std::string why_not_readable(const entry_ref& ref, entry_ref* file)
+{
+  BEntry entry(&ref, true);
+  if (entry.InitCheck() != B_OK)
+    return status_text(entry.InitCheck());
+  BPath path;
+  if (!entry.Exists() || entry.GetRef(file) != B_OK || entry.GetPath(&path) != B_OK)
+    return "no such file";
+  status_t status;
+  std::string reason;
+  int fd = open_regular_file(path.Path(), &status, &reason);
+  if (fd < 0)
+    return reason;
+  close(fd);
+  return std::string();
 }
 
 }  // namespace
@@ -65,16 +90,17 @@ void VelurnAppli::RefsReceived(BMessage* message)
 
 void VelurnAppli::OpenRef(const entry_ref& ref, pScene* target)
 {
-  BEntry entry(&ref, true);
   entry_ref file;
-  if (entry.InitCheck() != B_OK || !entry.Exists() || entry.GetRef(&file) != B_OK
-      || !entry.IsFile())
+  std::string reason = why_not_readable(ref, &file);
+  if (!reason.empty()) {
+    std::printf("Cannot open '%s': %s\n", QEVprintable(ref.name).c_str(), reason.c_str());
     return;
+  }
   if (mainWindow != nullptr && mainWindow->Lock()) {
     bool loaded = worldsRoster->HasWorld(file);
     mainWindow->Unlock();
     if (loaded) {
-      std::printf("%s is already loaded\n", file.name);
+      std::printf("%s is already loaded\n", QEVprintable(file.name).c_str());
       return;
     }
   }
@@ -83,13 +109,14 @@ void VelurnAppli::OpenRef(const entry_ref& ref, pScene* target)
     bool loading = roster != nullptr && roster->HasLoader(file);
     loadWindow->Unlock();
     if (loading) {
-      std::printf("%s is already loading\n", file.name);
+      std::printf("%s is already loading\n", QEVprintable(file.name).c_str());
       return;
     }
   }
   LoaderItem* loader = CreateLoader(ref, target);
   if (loader == nullptr) {
-    std::printf("No handler found for '%s' / '%s'\n", ref.name, file.name);
+    std::printf("No handler found for '%s' / '%s'\n", QEVprintable(ref.name).c_str(),
+        QEVprintable(file.name).c_str());
     return;
   }
   if (loadWindow == nullptr || !loadWindow->Lock()) {

@@ -9,6 +9,7 @@
 #include "app/WorldItem.h"
 #include "app/WorldsRoster.h"
 #include "platform/app/Message.h"
+#include "qev/QEVtextBufferedOutput.h"
 
 #include <cstdio>
 
@@ -52,7 +53,7 @@ void VelurnAppli::CheckSnapshot()
   if (worldsRoster->CountItems() == 0) {
     mainWindow->Unlock();
     std::fprintf(stderr, "Velurn: nothing could be loaded; no snapshot written to %s\n",
-        snapshot->Path());
+        QEVprintable(snapshot->Path()).c_str());
     FinishSnapshot(1);
     return;
   }

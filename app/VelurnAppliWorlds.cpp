@@ -10,6 +10,7 @@
 #include "app/WorldItem.h"
 #include "app/WorldsRoster.h"
 #include "lib/sorvane/pScene.h"
+#include "qev/QEVtextBufferedOutput.h"
 
 #include <cstdio>
 
@@ -50,7 +51,7 @@ void VelurnAppli::DeleteWorld(int32 index)
     openGLView->SetScene(nullptr, nullptr);
   else
     SelectWorld(selected);
-  std::printf("-- %s\n", world->Text());
+  std::printf("-- %s\n", QEVprintable(world->Text()).c_str());
   std::fflush(stdout);
   delete world;
   mainWindow->Unlock();

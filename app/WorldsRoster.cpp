@@ -3,6 +3,7 @@
 #include "app/VelurnMessages.h"
 #include "app/WorldItem.h"
 #include "platform/app/Message.h"
+#include "qev/QEVtextBufferedOutput.h"
 
 #include <cstdio>
 
@@ -26,7 +27,7 @@ WorldsRoster::~WorldsRoster()
 {
   while (CountItems() > 0) {
     WorldItem* item = RemoveWorld(CountItems() - 1);
-    std::printf("- %s\n", item->Text());
+    std::printf("- %s\n", QEVprintable(item->Text()).c_str());
     delete item;
   }
 }

@@ -1,7 +1,9 @@
 #include "app/CommandLine.h"
+#include "app/SnapshotTaker.h"
 #include "app/VelurnAppli.h"
 #include "platform/display/Display.h"
 #include "platform/storage/Entry.h"
+#include "qev/QEVtextBufferedOutput.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,8 +21,12 @@ std::vector<entry_ref> model_refs(const std::vector<std::string>& models)
   for (const std::string& model : models) {
     BEntry entry(model.c_str());
     entry_ref ref;
-    if (entry.InitCheck() != B_OK || !entry.Exists() || entry.GetRef(&ref) != B_OK) {
-      std::fprintf(stderr, "Velurn: %s: no such file\n", model.c_str());
+    status_t status = entry.InitCheck();
+    if (status == B_OK && (!entry.Exists() || entry.GetRef(&ref) != B_OK))
+      status = B_ENTRY_NOT_FOUND;
+    if (status != B_OK) {
+      const char* reason = status == B_ENTRY_NOT_FOUND ? "no such file" : status_text(status);
+      std::fprintf(stderr, "Velurn: %s: %s\n", QEVprintable(model.c_str()).c_str(), reason);
       continue;
     }
     refs.push_back(ref);
@@ -69,8 +75,15 @@ int main(int argc, char** argv)
     return kExitOk;
   }
   if (line.version) {
-    std::puts("Velurn 0.4");
+    std::printf("Velurn %s\n", VELURN_VERSION);
     return kExitOk;
+  }
+  if (!line.snapshot.empty()) {
+    std::string refusal = SnapshotTaker::Refusal(line.snapshot, line.models, line.force);
+    if (!refusal.empty()) {
+      std::fprintf(stderr, "Velurn: %s\n", refusal.c_str());
+      return kExitFailed;
+    }
   }
   std::vector<entry_ref> refs = model_refs(line.models);
   if (!line.snapshot.empty() && refs.empty()) {

@@ -1,6 +1,9 @@
 # Reader add-ons are MODULE libraries loaded with dlopen. Only the four
 # contract symbols are exported (hidden visibility plus a version script).
+# Their RPATH finds the libraries from lib/velurn/add-ons when installed and
+# from bin/add-ons in the build tree.
 
+set(VELURN_INSTALL_LIBDIR lib/velurn)
 set(VELURN_ADDON_EXPORTS ${CMAKE_CURRENT_LIST_DIR}/addon-exports.map)
 
 # velurn_add_addon_module(<target> OUTPUT_DIRECTORY <dir> SOURCES ...
@@ -13,7 +16,7 @@ function(velurn_add_addon_module target)
     LIBRARY_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIRECTORY}
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON
-    INSTALL_RPATH "$ORIGIN/../../lib"
+    INSTALL_RPATH "$ORIGIN/..:$ORIGIN/../../lib"
     LINK_DEPENDS ${VELURN_ADDON_EXPORTS})
   target_link_options(${target} PRIVATE
     "LINKER:--version-script=${VELURN_ADDON_EXPORTS}" "LINKER:--no-undefined")
@@ -25,7 +28,7 @@ function(velurn_add_addon_module target)
 endfunction()
 
 # velurn_add_reader(<fmt> SOURCES ... [LIBRARIES ...]): the reader add-on
-# <fmt>-reader in build/bin/add-ons/.
+# <fmt>-reader in build/bin/add-ons/, installed in lib/velurn/add-ons/.
 function(velurn_add_reader fmt)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
   set(_libraries ${ARG_LIBRARIES})
@@ -36,5 +39,6 @@ function(velurn_add_reader fmt)
     OUTPUT_DIRECTORY ${VELURN_ADDON_DIR}
     SOURCES ${ARG_SOURCES}
     LIBRARIES ${_libraries})
+  install(TARGETS ${fmt}-reader LIBRARY DESTINATION ${VELURN_INSTALL_LIBDIR}/add-ons)
   set_property(GLOBAL APPEND PROPERTY VELURN_READERS ${fmt}-reader)
 endfunction()

@@ -10,8 +10,9 @@ enum {
   QEV_BIG_ENDIAN = 1,
 };
 
-// Binary reads over an input in memory, in the input's byte order. Every read is
-// bounds-checked: one past the end raises QEVendOfInput and moves nothing.
+// Binary reads over an input read in blocks, in the input's byte order. Every
+// read is bounds-checked: one past the end raises QEVendOfInput and moves
+// nothing.
 class QEVbinBufferedInput : public QEVbufferedInput {
 public:
   explicit QEVbinBufferedInput(int32 bufferSize);
@@ -22,7 +23,7 @@ public:
 
   uint64 Position() const { return fPosition; }
   const uint64* PositionPointer() const { return &fPosition; }
-  uint64 Remaining() const { return Size() - fPosition; }
+  uint64 Remaining() const { return Size() > fPosition ? Size() - fPosition : 0; }
   void Rewind();
   void SetMonitor(QEVreadMonitor* monitor) { fMonitor = monitor; }
 
@@ -61,7 +62,9 @@ private:
       fMonitor->ThrowIfAborted();
     if (count > Remaining())
       ThrowEnd(count, where, what);
-    const unsigned char* p = Data() + fPosition;
+    if (fPosition < fBlockOffset || fPosition + count > fBlockEnd)
+      Refill(count, where, what);
+    const unsigned char* p = fBlock + (fPosition - fBlockOffset);
     fPosition += count;
     if (fPosition >= fNextCheck)
       Checkpoint();
@@ -69,6 +72,12 @@ private:
   }
   [[noreturn]] void ThrowEnd(uint64 count, const char* where, const char* what) const;
   void Checkpoint();
+  // The block holds count bytes from the position, or the input ended.
+  void Refill(uint64 count, const char* where, const char* what);
+
+  const unsigned char* fBlock = nullptr;
+  uint64 fBlockOffset = 0;
+  uint64 fBlockEnd = 0;
 
   uint64 fPosition = 0;
   uint64 fNextCheck = 0;

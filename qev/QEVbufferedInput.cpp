@@ -1,17 +1,21 @@
 #include "qev/QEVbufferedInput.h"
 
 #include "platform/storage/Path.h"
+#include "platform/storage/RegularFile.h"
+#include "qev/QEVerrors.h"
+#include "qev/QEVexception.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <new>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+const uint64 kMinBlock = 128 * 1024;
 
 uint64 stride_for(int32 bufferSize)
 {
@@ -23,11 +27,15 @@ uint64 stride_for(int32 bufferSize)
 
 }  // namespace
 
-QEVbufferedInput::QEVbufferedInput(int32 bufferSize) : fStride(stride_for(bufferSize)) {}
+QEVbufferedInput::QEVbufferedInput(int32 bufferSize)
+    : fStride(stride_for(bufferSize)), fBlockSize(std::max(fStride, kMinBlock)), fNextBlock(fStride)
+{
+}
 
 QEVbufferedInput::~QEVbufferedInput()
 {
   Close();
+  std::free(fBlock);
 }
 
 status_t QEVbufferedInput::Fail(status_t status, const char* reason)
@@ -45,36 +53,19 @@ status_t QEVbufferedInput::Open(const entry_ref& ref)
     return Fail(B_ENTRY_NOT_FOUND, "no such file");
   fPath = path.Path();
 
-  int fd = open(fPath.c_str(), O_RDONLY | O_CLOEXEC);
+  status_t status;
+  std::string reason;
+  int fd = open_regular_file(fPath.c_str(), &status, &reason);
   if (fd < 0)
-    return Fail(status_from_errno(errno), std::strerror(errno));
+    return Fail(status, reason.c_str());
   struct stat st;
   if (fstat(fd, &st) != 0) {
     int error = errno;
     close(fd);
-    return Fail(status_from_errno(error), std::strerror(error));
+    return Fail(status_from_errno(error), errno_text(error).c_str());
   }
-  if (!S_ISREG(st.st_mode)) {
-    close(fd);
-    return Fail(S_ISDIR(st.st_mode) ? B_IS_A_DIRECTORY : B_BAD_TYPE, "not a regular file");
-  }
-  // The quick format check reads a few pages of a map; Load copies the whole
-  // file before a parse.
-  uint64 size = uint64(st.st_size);
-  if (size > 0) {
-    void* map = mmap(nullptr, size_t(size), PROT_READ, MAP_PRIVATE, fd, 0);
-    if (map == MAP_FAILED) {
-      int error = errno;
-      close(fd);
-      return Fail(status_from_errno(error), std::strerror(error));
-    }
-    fData = static_cast<const unsigned char*>(map);
-    fMapSize = size;
-    fFd = fd;
-  } else {
-    close(fd);
-  }
-  fSize = size;
+  fFd = fd;
+  fSize = uint64(st.st_size);
   fRef = ref;
   fName = ref.name ? ref.name : "";
   fOpen = true;
@@ -82,56 +73,86 @@ status_t QEVbufferedInput::Open(const entry_ref& ref)
   return B_OK;
 }
 
-// A parse reads from memory of its own: a mapped file that shrinks while it
-// is parsed would kill the process with SIGBUS.
-status_t QEVbufferedInput::Load()
+void QEVbufferedInput::Restart()
 {
-  if (fMapSize == 0)
-    return B_OK;
-  unsigned char* data = new (std::nothrow) unsigned char[fMapSize];
-  if (data == nullptr)
-    return Fail(B_NO_MEMORY, "not enough memory for the whole file");
-  uint64 done = 0;
-  while (done < fMapSize) {
-    size_t part = size_t(std::min<uint64>(fMapSize - done, 1 << 24));
-    ssize_t n = pread(fFd, data + done, part, off_t(done));
+  struct stat st;
+  if (fFd >= 0 && fstat(fFd, &st) == 0)
+    fSize = uint64(st.st_size);
+  fBlockOffset = 0;
+  fBlockLength = 0;
+  fNextBlock = fStride;
+  _Changed();
+}
+
+void QEVbufferedInput::Reserve(uint64 capacity)
+{
+  if (capacity <= fCapacity)
+    return;
+  auto* block = static_cast<unsigned char*>(std::realloc(fBlock, size_t(capacity)));
+  if (block == nullptr)
+    throw std::bad_alloc();
+  fBlock = block;
+  fCapacity = capacity;
+}
+
+uint64 QEVbufferedInput::Fill(uint64 offset, uint64 want)
+{
+  uint64 end = BlockEnd();
+  bool inside = offset >= fBlockOffset && offset <= end;
+  if (inside && (end - offset >= want || end >= fSize))
+    return end - offset;
+  if (!fOpen || offset >= fSize)
+    return 0;
+  // What the block already holds from offset on is kept, the rest read.
+  uint64 kept = inside ? end - offset : 0;
+  // Blocks start at the stride and double up to the block size: a format
+  // check mostly needs only the first few kilobytes.
+  uint64 capacity = std::max(fNextBlock, want);
+  fNextBlock = std::min(fNextBlock * 2, fBlockSize);
+  capacity = std::min(capacity, std::max<uint64>(fSize - offset, 1));
+  Reserve(std::max(capacity, kept));
+  if (kept > 0 && offset != fBlockOffset)
+    std::memmove(fBlock, fBlock + (offset - fBlockOffset), size_t(kept));
+  fBlockOffset = offset;
+  fBlockLength = kept;
+  uint64 goal = std::min(capacity, fSize - offset);
+  while (fBlockLength < goal) {
+    ssize_t n = pread(fFd, fBlock + fBlockLength, size_t(goal - fBlockLength),
+                      off_t(offset + fBlockLength));
     if (n < 0 && errno == EINTR)
       continue;
     if (n < 0) {
-      int error = errno;
-      delete[] data;
-      return Fail(status_from_errno(error), std::strerror(error));
+      std::string reason = errno_text(errno);
+      throw QEVfileException(QEV_ERR_FILE, "QEVbufferedInput::Fill", fPath.c_str(), reason.c_str());
     }
-    if (n == 0)
+    if (n == 0) {
+      // Cut short since it was opened: the input ends here.
+      fSize = offset + fBlockLength;
       break;
-    done += uint64(n);
+    }
+    fBlockLength += uint64(n);
   }
-  Unmap();
-  fData = data;
-  fSize = done;
-  _Changed();
-  return B_OK;
-}
-
-void QEVbufferedInput::Unmap()
-{
-  munmap(const_cast<unsigned char*>(fData), size_t(fMapSize));
-  close(fFd);
-  fFd = -1;
-  fMapSize = 0;
+  return fBlockLength;
 }
 
 void QEVbufferedInput::Close()
 {
-  if (fMapSize > 0)
-    Unmap();
-  else
-    delete[] fData;
-  fData = nullptr;
+  if (fFd >= 0)
+    close(fFd);
+  fFd = -1;
+  fBlockOffset = 0;
+  fBlockLength = 0;
+  fNextBlock = fStride;
   fSize = 0;
   fOpen = false;
   fRef = entry_ref();
   fName.clear();
   fPath.clear();
+  // A large block grown for one long token is not kept for the next input.
+  if (fCapacity > fBlockSize) {
+    std::free(fBlock);
+    fBlock = nullptr;
+    fCapacity = 0;
+  }
   _Changed();
 }

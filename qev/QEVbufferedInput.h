@@ -5,9 +5,13 @@
 
 #include <string>
 
-// A whole input file: mapped while its format is checked, read into memory
-// by Load before it is parsed. bufferSize (rounded up to
-// a power of two of at least 4096) is the stride of the read checks.
+// An input file read in blocks with ordinary reads as the lexer goes: never
+// mapped (a file cut short under a map kills the process with SIGBUS) and
+// never copied whole, so that memory follows the block, not the file.
+// Any offset can be read again, so a lexer may go back to a mark. A file
+// that shrinks while it is read simply ends earlier.
+// bufferSize (rounded up to a power of two of at least 4096) is the stride
+// of the read checks and the first block; blocks grow to at least 128 KB.
 class QEVbufferedInput {
 public:
   explicit QEVbufferedInput(int32 bufferSize);
@@ -17,10 +21,19 @@ public:
   status_t Open(const entry_ref& ref);
   void Close();
   bool IsOpen() const { return fOpen; }
-  // Replaces the map by a copy of the file; B_OK or the failure with a text.
-  status_t Load();
+  // Before a parse: forgets the block read by the check and takes the
+  // file's size again, so the parse reads the file as it is now.
+  void Restart();
 
-  const unsigned char* Data() const { return fData; }
+  // Makes the block hold the bytes from offset on: at least want of them,
+  // unless the file ends before. Returns how many the block holds from
+  // offset. Raises QEVfileException when the file cannot be read.
+  uint64 Fill(uint64 offset, uint64 want);
+  const unsigned char* Block() const { return fBlock; }
+  uint64 BlockOffset() const { return fBlockOffset; }
+  uint64 BlockEnd() const { return fBlockOffset + fBlockLength; }
+
+  // The file's size as opened, or where it was found to end.
   uint64 Size() const { return fSize; }
   uint64 Stride() const { return fStride; }
 
@@ -39,13 +52,17 @@ protected:
 
 private:
   status_t Fail(status_t status, const char* reason);
-  void Unmap();
+  void Reserve(uint64 capacity);
 
-  const unsigned char* fData = nullptr;
+  unsigned char* fBlock = nullptr;
+  uint64 fCapacity = 0;
+  uint64 fBlockOffset = 0;
+  uint64 fBlockLength = 0;
   uint64 fSize = 0;
-  uint64 fMapSize = 0;  // non-zero while fData is a map of the file behind fFd
   int fFd = -1;
   uint64 fStride;
+  uint64 fBlockSize;
+  uint64 fNextBlock;
   bool fOpen = false;
   entry_ref fRef;
   std::string fName;

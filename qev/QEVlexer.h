@@ -16,8 +16,8 @@ public:
   // Byte offset of the next read.
   virtual int64 GetPosition() const = 0;
   void Close();
-  // Reads the whole input into memory before a parse.
-  status_t LoadInput() { return fInput->Load(); }
+  // Before a parse: the input is read afresh from its start.
+  void Restart() { fInput->Restart(); Rewind(); }
 
   bool HasInput() const { return fInput->IsOpen(); }
   uint64 GetInputSize() const { return fInput->Size(); }

@@ -121,6 +121,21 @@ int32 QEVparser::Fail(int32 code, const QEVexception& error)
 {
   if (code == QEV_OK)
     code = QEV_ERR_INTERNAL;
+  try {
+    Report(code, error);
+  } catch (...) {
+    // Even the line could not be made (memory ran out again): a fixed one,
+    // written without allocating.
+    const char* name = fLexer && fLexer->HasInput() ? fLexer->GetInputName() : "input";
+    std::fprintf(stderr, "%s: %s\n", name, "out of memory");
+    if (QEVappliInterface* appli = GetAppliInterface())
+      appli->ReportMessage(code, "out of memory");
+  }
+  return code;
+}
+
+void QEVparser::Report(int32 code, const QEVexception& error)
+{
   QEVtextBufferedOutput line(256, QEV_OUTPUT_KEEP);
   if (fLexer && fLexer->HasInput()) {
     PointHeaderAtInput();
@@ -136,7 +151,17 @@ int32 QEVparser::Fail(int32 code, const QEVexception& error)
   fErrors->Flush();
   if (QEVappliInterface* appli = GetAppliInterface())
     appli->ReportMessage(code, text.c_str());
-  return code;
+}
+
+// Out of memory: what the parse built goes first, so that reporting it
+// has room and the program goes on.
+int32 QEVparser::FailOutOfMemory(const QEVexception& error)
+{
+  try {
+    _Reset();
+  } catch (...) {
+  }
+  return Fail(QEV_ERR_NO_MEMORY, error);
 }
 
 int32 QEVparser::RunHook(int32 (QEVparser::*hook)())
@@ -144,9 +169,11 @@ int32 QEVparser::RunHook(int32 (QEVparser::*hook)())
   try {
     return (this->*hook)();
   } catch (const QEVexception& error) {
+    if (error.GetCode() == QEV_ERR_NO_MEMORY)
+      return FailOutOfMemory(error);
     return Fail(error.GetCode(), error);
   } catch (const std::bad_alloc&) {
-    return Fail(QEV_ERR_NO_MEMORY, QEVparserException(QEV_ERR_NO_MEMORY, "out of memory"));
+    return FailOutOfMemory(QEVparserException(QEV_ERR_NO_MEMORY, "out of memory"));
   } catch (const std::exception& error) {
     return Fail(QEV_ERR_INTERNAL, QEVparserException(QEV_ERR_INTERNAL, error.what()));
   } catch (...) {
@@ -186,11 +213,7 @@ int32 QEVparser::Parse()
 {
   if (!fAccepted || fLexer == nullptr || !fLexer->HasInput())
     return Fail(QEV_ERR_NO_INPUT, QEVparserException(QEV_ERR_NO_INPUT, "QEVparser::Parse: no input accepted"));
-  if (fLexer->LoadInput() != B_OK) {
-    std::string path = path_of(fLexer->GetInputRef());
-    const char* reason = fLexer->GetBufferedInput()->GetOpenError();
-    return Fail(QEV_ERR_FILE, QEVfileException(QEV_ERR_FILE, "QEVparser::Parse", path.c_str(), reason));
-  }
+  fLexer->Restart();
   _Rewind();
   PointHeaderAtInput();
   fMonitor.Start();

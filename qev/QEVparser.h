@@ -86,6 +86,8 @@ protected:
 
 private:
   int32 Fail(int32 code, const QEVexception& error);
+  void Report(int32 code, const QEVexception& error);
+  int32 FailOutOfMemory(const QEVexception& error);
   int32 RunHook(int32 (QEVparser::*hook)());
   void PointHeaderAtInput();
   void FlushOutputs();

@@ -29,6 +29,8 @@ uint64 QEVreadMonitor::Check(uint64 position, uint64 size, uint64 stride)
   ThrowIfAborted();
   thread_safe_point();
   ThrowIfAborted();
+  if (fCheckpoint)
+    fCheckpoint(position);
   bigtime_t now = system_time();
   if (position >= size) {
     if (!fEndReported) {

@@ -3,6 +3,7 @@
 #include "platform/kernel/OS.h"
 
 #include <atomic>
+#include <functional>
 
 class QEVappliInterface;
 
@@ -25,6 +26,10 @@ public:
   void SetAppliInterface(QEVappliInterface* appli) { fAppli = appli; }
   QEVappliInterface* GetAppliInterface() const { return fAppli; }
 
+  // Called at every check mark with the position reached; may raise a
+  // framework exception to end the parse (the scene's memory budget).
+  void SetCheckpoint(std::function<void(uint64)> checkpoint) { fCheckpoint = std::move(checkpoint); }
+
   // A new parse: seconds count from here.
   void Start();
   // The position reached a check mark; returns the next one.
@@ -39,6 +44,7 @@ private:
 
   std::atomic<bool> fAborted{false};
   QEVappliInterface* fAppli = nullptr;
+  std::function<void(uint64)> fCheckpoint;
   bigtime_t fStart = 0;
   bigtime_t fLastReport = 0;
   bool fEndReported = false;

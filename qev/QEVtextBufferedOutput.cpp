@@ -233,6 +233,11 @@ std::string QEVprintable(const char* text, size_t length, bool blankLineEnds)
   return out;
 }
 
+std::string QEVprintable(const char* name)
+{
+  return name != nullptr ? QEVprintable(name, std::strlen(name), true) : std::string();
+}
+
 // Names and strings quoted from a file reach the terminal through here: a
 // control character among them could drive it, so it is shown escaped.
 void QEVtextBufferedOutput::Flush()

@@ -85,6 +85,8 @@ private:
 // The text with control characters shown as \xNN (tabs and line feeds kept,
 // or turned into blanks with blankLineEnds; returns always become blanks).
 std::string QEVprintable(const char* text, size_t length, bool blankLineEnds);
+// A name for a one-line message (NULL gives "").
+std::string QEVprintable(const char* name);
 
 QEVtextBufferedOutput& QEVbufferEol(QEVtextBufferedOutput& out);
 QEVtextBufferedOutput& QEVbufferAdvance(QEVtextBufferedOutput& out);

@@ -10,9 +10,74 @@
 
 namespace {
 
-bool is_decimal(const unsigned char* data, uint64 size, uint64 p)
+// One pass of the number scanner over a window; `cut` tells that it
+// needed a character past the window's end.
+struct NumberScan {
+  uint64 end = 0;
+  uint64 mantissa = 0;
+  int32 significant = 0;
+  int32 fraction = 0;
+  uint64 digits = 0;
+  int32 exponent = 0;
+  bool floating = false;
+  bool cut = false;
+};
+
+inline __attribute__((always_inline)) NumberScan scan_number(const unsigned char* d, uint64 size,
+                                                           uint64 start)
 {
-  return p < size && data[p] >= '0' && data[p] <= '9';
+  NumberScan n;
+  auto decimal = [&](uint64 p) {
+    if (p >= size) {
+      n.cut = true;
+      return false;
+    }
+    return d[p] >= '0' && d[p] <= '9';
+  };
+  auto is = [&](uint64 p, char c) {
+    if (p >= size) {
+      n.cut = true;
+      return false;
+    }
+    return d[p] == c;
+  };
+  uint64 p = start;
+  // Digits are gathered while scanning for the exact fast conversion.
+  while (decimal(p)) {
+    n.mantissa = n.mantissa * 10 + (d[p++] - '0');
+    n.significant += n.mantissa != 0;
+  }
+  n.digits = p - start;
+  if (is(p, '.')) {
+    n.floating = true;
+    p++;
+    uint64 fractionStart = p;
+    while (decimal(p)) {
+      n.mantissa = n.mantissa * 10 + (d[p++] - '0');
+      n.significant += n.mantissa != 0;
+    }
+    n.fraction = int32(std::min<uint64>(p - fractionStart, 1000));
+    n.digits += p - fractionStart;
+  }
+  if (n.digits > 0 && (is(p, 'e') || is(p, 'E'))) {
+    uint64 q = p + 1;
+    bool negativeExponent = is(q, '-');
+    if (negativeExponent || is(q, '+'))
+      q++;
+    if (decimal(q)) {
+      n.floating = true;
+      while (decimal(q)) {
+        if (n.exponent < 100000)
+          n.exponent = n.exponent * 10 + (d[q] - '0');
+        q++;
+      }
+      if (negativeExponent)
+        n.exponent = -n.exponent;
+      p = q;
+    }
+  }
+  n.end = p;
+  return n;
 }
 
 }  // namespace
@@ -46,8 +111,10 @@ status_t QEVtextLexer::_SetInput(const entry_ref& ref)
 
 void QEVtextLexer::Rewind()
 {
-  fData = fInput->Data();
-  fSize = fInput->Size();
+  // The block already read from the start serves again.
+  fData = fInput->Block();
+  fBase = 0;
+  fSize = fInput->BlockOffset() == 0 ? fInput->BlockEnd() : 0;
   fPos = 0;
   fLine = 1;
   fToken = 0;
@@ -55,7 +122,25 @@ void QEVtextLexer::Rewind()
   fInteger = 0;
   fFloat = 0.0;
   fLexemes->Reset();
-  fNextCheck = std::min(fInput->Stride(), fSize);
+  fNextCheck = std::min(fInput->Stride(), fInput->Size());
+}
+
+bool QEVtextLexer::Load(uint64 n) const
+{
+  if (fSize - fPos >= n)
+    return true;
+  uint64 where = Where();
+  uint64 held = fInput->Fill(where, n);
+  fData = fInput->Block();
+  fBase = fInput->BlockOffset();
+  fPos = where - fBase;
+  fSize = fPos + held;
+  return held >= n;
+}
+
+int QEVtextLexer::Underflow(uint64 ahead) const
+{
+  return Load(ahead + 1) ? fData[fPos + ahead] : -1;
 }
 
 void QEVtextLexer::SetLexemes() {}
@@ -79,7 +164,7 @@ void QEVtextLexer::SetDefaultCharCodes()
 
 void QEVtextLexer::NextCheck()
 {
-  fNextCheck = fMonitor ? fMonitor->Check(fPos, fSize, fInput->Stride())
+  fNextCheck = fMonitor ? fMonitor->Check(Where(), fInput->Size(), fInput->Stride())
                         : std::numeric_limits<uint64>::max();
 }
 
@@ -118,95 +203,71 @@ void QEVtextLexer::ProcessIllegal(int c)
 
 void QEVtextLexer::SkipSpaces()
 {
-  uint64 p = fPos;
-  int32 line = fLine;
-  while (p < fSize && fCodes[fData[p]] == QEV_CLASS_BLANK) {
-    if (fData[p] == '\n')
-      line++;
-    p++;
-  }
-  fPos = p;
-  fLine = line;
+  do {
+    uint64 p = fPos;
+    int32 line = fLine;
+    while (p < fSize && fCodes[fData[p]] == QEV_CLASS_BLANK) {
+      if (fData[p] == '\n')
+        line++;
+      p++;
+    }
+    fPos = p;
+    fLine = line;
+  } while (fPos == fSize && Load(1));
 }
 
 void QEVtextLexer::SkipLine()
 {
-  if (fPos >= fSize)
-    return;
-  const void* newline = std::memchr(fData + fPos, '\n', size_t(fSize - fPos));
-  if (newline == nullptr) {
+  while (fPos < fSize || Load(1)) {
+    const void* newline = std::memchr(fData + fPos, '\n', size_t(fSize - fPos));
+    if (newline != nullptr) {
+      fPos = uint64(static_cast<const unsigned char*>(newline) - fData) + 1;
+      fLine++;
+      return;
+    }
     fPos = fSize;
-    return;
   }
-  fPos = uint64(static_cast<const unsigned char*>(newline) - fData) + 1;
-  fLine++;
 }
 
 int32 QEVtextLexer::ReadLine()
 {
-  if (fPos >= fSize)
-    return 0;
-  const void* newline = std::memchr(fData + fPos, '\n', size_t(fSize - fPos));
-  uint64 end = newline ? uint64(static_cast<const unsigned char*>(newline) - fData) : fSize;
-  uint64 length = end - fPos;
-  fLexemes->Append(reinterpret_cast<const char*>(fData + fPos), size_t(length));
-  fPos = end;
-  if (newline) {
-    fPos++;
-    fLine++;
+  uint64 length = 0;
+  while (fPos < fSize || Load(1)) {
+    const void* newline = std::memchr(fData + fPos, '\n', size_t(fSize - fPos));
+    uint64 end = newline ? uint64(static_cast<const unsigned char*>(newline) - fData) : fSize;
+    fLexemes->Append(reinterpret_cast<const char*>(fData + fPos), size_t(end - fPos));
+    length += end - fPos;
+    fPos = end;
+    if (newline) {
+      fPos++;
+      fLine++;
+      break;
+    }
   }
   return int32(std::min<uint64>(length, uint64(std::numeric_limits<int32>::max())));
 }
 
 int32 QEVtextLexer::LexNumber()
 {
+  // A number cut by the window's end is scanned again in a wider one.
+  NumberScan scan = scan_number(fData, fSize, fPos);
+  while (scan.cut && !WindowReachesEnd()) {
+    Load((fSize - fPos) * 2 + 64);
+    scan = scan_number(fData, fSize, fPos);
+  }
   const unsigned char* d = fData;
   uint64 start = fPos;
-  uint64 p = start;
-  // Digits are gathered while scanning for the exact fast conversion.
-  uint64 mantissa = 0;
-  int32 significant = 0;
-  int32 fraction = 0;
-  bool floating = false;
-  while (is_decimal(d, fSize, p)) {
-    mantissa = mantissa * 10 + (d[p++] - '0');
-    significant += mantissa != 0;
-  }
-  uint64 digits = p - start;
-  if (p < fSize && d[p] == '.') {
-    floating = true;
-    p++;
-    uint64 fractionStart = p;
-    while (is_decimal(d, fSize, p)) {
-      mantissa = mantissa * 10 + (d[p++] - '0');
-      significant += mantissa != 0;
-    }
-    fraction = int32(std::min<uint64>(p - fractionStart, 1000));
-    digits += p - fractionStart;
-  }
-  if (digits == 0) {
+  uint64 p = scan.end;
+  if (scan.digits == 0) {
     fPos = p;
     throw QEVillegalCharacter("QEVtextLexer::LexNumber", CurrentChar());
   }
-  int32 exponent = 0;
+  uint64 mantissa = scan.mantissa;
+  int32 significant = scan.significant;
+  int32 fraction = scan.fraction;
+  int32 exponent = scan.exponent;
+  bool floating = scan.floating;
   bool exact = significant <= 19;
-  if (p < fSize && (d[p] == 'e' || d[p] == 'E')) {
-    uint64 q = p + 1;
-    bool negativeExponent = q < fSize && d[q] == '-';
-    if (q < fSize && (d[q] == '+' || d[q] == '-'))
-      q++;
-    if (is_decimal(d, fSize, q)) {
-      floating = true;
-      while (is_decimal(d, fSize, q)) {
-        if (exponent < 100000)
-          exponent = exponent * 10 + (d[q] - '0');
-        q++;
-      }
-      if (negativeExponent)
-        exponent = -exponent;
-      p = q;
-    }
-  }
 
   // A sign taken by the caller (Fwd) is already in the lexeme.
   size_t before = fLexemes->Length();
@@ -232,13 +293,14 @@ int32 QEVtextLexer::LexNumber()
 
 int32 QEVtextLexer::LexIdentifier()
 {
-  uint64 start = fPos;
-  uint64 p = start;
-  while (p < fSize && (fCodes[fData[p]] == QEV_CLASS_LETTER || fCodes[fData[p]] == QEV_CLASS_DIGIT))
-    p++;
   size_t before = fLexemes->Length();
-  fLexemes->Append(reinterpret_cast<const char*>(fData + start), size_t(p - start));
-  fPos = p;
+  do {
+    uint64 p = fPos;
+    while (p < fSize && (fCodes[fData[p]] == QEV_CLASS_LETTER || fCodes[fData[p]] == QEV_CLASS_DIGIT))
+      p++;
+    fLexemes->Append(reinterpret_cast<const char*>(fData + fPos), size_t(p - fPos));
+    fPos = p;
+  } while (fPos == fSize && Load(1));
   SetWordLiteral();
   std::string_view word(fLexemes->Data() + before, fLexemes->Length() - before);
   int32 token = fTable.GetToken(word);
@@ -247,20 +309,31 @@ int32 QEVtextLexer::LexIdentifier()
 
 int32 QEVtextLexer::LexWord()
 {
-  uint64 start = fPos;
-  uint64 p = start;
-  while (p < fSize && fCodes[fData[p]] != QEV_CLASS_BLANK)
-    p++;
-  fLexemes->Append(reinterpret_cast<const char*>(fData + start), size_t(p - start));
-  fPos = p;
+  do {
+    uint64 p = fPos;
+    while (p < fSize && fCodes[fData[p]] != QEV_CLASS_BLANK)
+      p++;
+    fLexemes->Append(reinterpret_cast<const char*>(fData + fPos), size_t(p - fPos));
+    fPos = p;
+  } while (fPos == fSize && Load(1));
   SetWordLiteral();
   return QEV_TOKEN_WORD;
 }
 
 void QEVtextLexer::SetMark(const QEVtextMark& mark)
 {
-  fPos = std::min(mark.position, fSize);
+  uint64 position = std::min(mark.position, fInput->Size());
   fLine = mark.line;
+  if (position >= fBase && position <= fBase + fSize) {
+    fPos = position - fBase;
+    return;
+  }
+  // Behind the window: read there again.
+  uint64 held = fInput->Fill(position, 1);
+  fData = fInput->Block();
+  fBase = fInput->BlockOffset();
+  fPos = position - fBase;
+  fSize = fPos + held;
 }
 
 const char* QEVtextLexer::GetLexeme(int32 token) const

@@ -12,7 +12,7 @@ struct QEVtextMark {
   int32 line;
 };
 
-// Text lexer over an input in memory. Readers derive from it and override
+// Text lexer over an input read in blocks. Readers derive from it and override
 // _NextToken (and SetLexemes, SetCharCodes) built from the character
 // operations below. Default classes: blanks are space, tab, line feed,
 // carriage return, vertical tab and form feed; letters are a-z, A-Z, "_" and
@@ -43,7 +43,7 @@ public:
 
   void Initialize();
   void Rewind() override;
-  int64 GetPosition() const override { return int64(fPos); }
+  int64 GetPosition() const override { return int64(Where()); }
 
   // The next token: runs the read checks, empties the lexeme, _NextToken.
   int32 NextToken()
@@ -57,13 +57,13 @@ public:
   int32 GetToken() const { return fToken; }
 
   // Character operations. -1 stands for the end of the input.
-  bool AtEnd() const { return fPos >= fSize; }
-  int CurrentChar() const { return fPos < fSize ? fData[fPos] : -1; }
-  int CharAt(uint64 ahead) const { return fPos + ahead < fSize ? fData[fPos + ahead] : -1; }
+  bool AtEnd() const { return fPos >= fSize && !Load(1); }
+  int CurrentChar() const { return fPos < fSize ? fData[fPos] : Underflow(0); }
+  int CharAt(uint64 ahead) const { return fPos + ahead < fSize ? fData[fPos + ahead] : Underflow(ahead); }
   // Takes the current character into the lexeme; returns it.
   int Fwd()
   {
-    if (fPos >= fSize)
+    if (fPos >= fSize && !Load(1))
       return -1;
     int c = fData[fPos++];
     if (c == '\n')
@@ -74,7 +74,7 @@ public:
   // Takes the current character without keeping it; returns it.
   int Skip()
   {
-    if (fPos >= fSize)
+    if (fPos >= fSize && !Load(1))
       return -1;
     int c = fData[fPos++];
     if (c == '\n')
@@ -102,7 +102,7 @@ public:
 
   int32 GetLineNumber() const { return fLine; }
   const int32* GetLineNumberPointer() const { return &fLine; }
-  QEVtextMark GetMark() const { return {fPos, fLine}; }
+  QEVtextMark GetMark() const { return {Where(), fLine}; }
   void SetMark(const QEVtextMark& mark);
 
   QEVlexemeTable& GetLexemeTable() { return fTable; }
@@ -124,16 +124,25 @@ public:
 private:
   void CheckRead()
   {
-    if (fPos >= fNextCheck)
+    if (Where() >= fNextCheck)
       NextCheck();
     else if (fMonitor)
       fMonitor->ThrowIfAborted();
   }
   void NextCheck();
+  uint64 Where() const { return fBase + fPos; }
+  // The window holds n characters from the current one, or the input ends
+  // before: false then.
+  bool Load(uint64 n) const;
+  int Underflow(uint64 ahead) const;
+  bool WindowReachesEnd() const { return fBase + fSize >= fInput->Size(); }
 
-  const unsigned char* fData = nullptr;
-  uint64 fSize = 0;
-  uint64 fPos = 0;
+  // The window: the input's block from fBase on; fPos is the current
+  // character in it.
+  mutable const unsigned char* fData = nullptr;
+  mutable uint64 fBase = 0;
+  mutable uint64 fSize = 0;
+  mutable uint64 fPos = 0;
   uint64 fNextCheck = 0;
   int32 fLine = 1;
   int32 fToken = 0;

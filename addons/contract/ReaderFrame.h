@@ -66,6 +66,7 @@ protected:
                        s.materialsStep, s.objectsInitial, s.objectsStep);
     fTraceIndentation = this->GetTraceOutput()->GetIndentation();
     fTraceRecorded = true;
+    this->GetMonitor().SetCheckpoint([this](uint64 position) { ChargeScene(position); });
   }
 
   // Normals, bounds and the fit into the unit sphere, the ambient grey, a

@@ -10,6 +10,8 @@ AoffSubParser::AoffSubParser(int32 bufferSize, QEVparser* parent, pScene* shared
   SetLexer(new LexerGeom(std::max<int32>(bufferSize, 1024), new QEVlexemeBuffer(128, true)));
   SetTo(parent->GetErrorOutput(), parent->GetTraceOutput(), parent->GetDisplay(), 0);
   scene = shared;
+  // The shared scene's memory budget holds while a sibling file is read.
+  GetMonitor().SetCheckpoint([this](uint64 position) { ChargeScene(position); });
 }
 
 AoffSubParser::~AoffSubParser()

@@ -46,6 +46,9 @@ int32 ParserAoff::_Parse()
     while (GetToken() != QEV_TOKEN_END)
       ReadCommand();
   } catch (const SubFileFailed& failed) {
+    // Memory ran out or the budget was passed: what was built goes at once.
+    if (failed.code == QEV_ERR_NO_MEMORY)
+      SorvaneParser::Reset();
     return failed.code;
   }
   if (fClockwise)

@@ -4,8 +4,11 @@
 #include "addons/off/ParserIpcol.h"
 #include "platform/storage/Path.h"
 
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -14,6 +17,19 @@ bool IsSiblingName(const char* name)
 {
   return name[0] != '\0' && std::strchr(name, '/') == nullptr && std::strcmp(name, ".") != 0
          && std::strcmp(name, "..") != 0;
+}
+
+// Whether path, links followed, lies inside directory (links followed).
+bool LiesInside(const char* path, const char* directory)
+{
+  char file[PATH_MAX];
+  char folder[PATH_MAX];
+  if (realpath(path, file) == nullptr || realpath(directory, folder) == nullptr)
+    return false;
+  std::string prefix = folder;
+  if (prefix.back() != '/')
+    prefix += '/';
+  return std::strncmp(file, prefix.c_str(), prefix.size()) == 0;
 }
 
 }  // namespace
@@ -29,6 +45,7 @@ entry_ref ParserAoff::ResolveSibling(const char* name, const char* where)
   status_t status = header.GetPath(&path);
   if (status == B_OK)
     status = path.GetParent(&directory);
+  std::string folder = status == B_OK ? directory.Path() : "";
   if (status == B_OK)
     status = directory.Append(name);
   BEntry entry;
@@ -36,6 +53,10 @@ entry_ref ParserAoff::ResolveSibling(const char* name, const char* where)
     status = entry.SetTo(directory.Path());
   if (status == B_OK && !entry.Exists())
     status = B_ENTRY_NOT_FOUND;
+  // A link may point anywhere: the file it names must still be one of the
+  // header's directory.
+  if (status == B_OK && !LiesInside(directory.Path(), folder.c_str()))
+    throw QEVfileException(QEV_ERR_FILE, where, name, "a link out of the header's directory");
   entry_ref ref;
   if (status == B_OK)
     status = entry.GetRef(&ref);

@@ -7,6 +7,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <fstream>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -57,9 +61,18 @@ void add_suppressions(const char* variable, const char* file)
   setenv(variable, value.c_str(), 1);
 }
 
+// What a run may change in the viewer's setting: an address space limit in
+// bytes (as `ulimit -v`), the user it runs as, its working directory.
+struct Setting {
+  rlim_t addressSpace = 0;
+  uid_t user = 0;
+  std::string cwd;
+};
+
 // Runs the viewer with its outputs in files; `unset` names variables taken
 // out of its environment.
-Outcome run(const std::vector<std::string>& args, const std::vector<const char*>& unset = {})
+Outcome run(const std::vector<std::string>& args, const std::vector<const char*>& unset = {},
+    const Setting& setting = {})
 {
   std::string dir = fs::temp_directory_path() / ("velurn-cli-" + std::to_string(getpid()));
   fs::create_directories(dir);
@@ -69,6 +82,14 @@ Outcome run(const std::vector<std::string>& args, const std::vector<const char*>
     std::freopen((dir + "/err").c_str(), "w", stderr);
     for (const char* name : unset)
       unsetenv(name);
+    if (setting.addressSpace > 0) {
+      struct rlimit limit = {setting.addressSpace, setting.addressSpace};
+      setrlimit(RLIMIT_AS, &limit);
+    }
+    if (!setting.cwd.empty() && chdir(setting.cwd.c_str()) != 0)
+      _exit(126);
+    if (setting.user != 0 && (setgid(setting.user) != 0 || setuid(setting.user) != 0))
+      _exit(126);
     add_suppressions("LSAN_OPTIONS", "lsan.supp");
     add_suppressions("TSAN_OPTIONS", "tsan.supp");
     std::vector<char*> argv;
@@ -221,6 +242,169 @@ TEST_F(CommandLine, MergeOpensTheFirstFileAndMergesTheOthersIntoIt)
   EXPECT_NE(merged.out.find("- lamp.nff\n"), std::string::npos) << merged.out;
   EXPECT_EQ(merged.out.find("- cube.off\n"), std::string::npos) << merged.out;
   EXPECT_EQ(merged.out.find("- house.dxf\n"), std::string::npos) << merged.out;
+}
+
+// Every thread reserved an 8 MB stack and a 64 MB malloc arena: the viewer
+// could not start its loopers under this limit.
+TEST_F(CommandLine, StartsAndDrawsUnderAnAddressSpaceLimit)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "sanitizers reserve terabytes of shadow memory";
+#endif
+  std::string png = dir + "/limited.png";
+  Setting limited;
+  limited.addressSpace = rlim_t(2000000) * 1024;
+  Outcome snap = run({"--snapshot", png, sample("nff/lamp.nff")}, {}, limited);
+  EXPECT_EQ(snap.status, 0) << snap.err;
+  EXPECT_EQ(read_png(png).width, 410);
+}
+
+// Each name the viewer cannot read gets one line saying why; names are
+// printed with their control characters escaped, so a file name cannot
+// drive the terminal.
+TEST_F(CommandLine, EveryFileThatCannotBeReadSaysWhyInOneLine)
+{
+  fs::permissions(dir, fs::perms::all);
+  fs::copy_file(sample("nff/lamp.nff"), dir + "/secret.nff");
+  fs::permissions(dir + "/secret.nff", fs::perms::none);
+  fs::create_directory(dir + "/folder.nff");
+  ASSERT_EQ(mkfifo((dir + "/pipe.nff").c_str(), 0666), 0);
+  fs::create_symlink("loop2.nff", dir + "/loop.nff");
+  fs::create_symlink("loop.nff", dir + "/loop2.nff");
+  std::string escape = "\x1b]0;owned\x07";
+  fs::copy_file(sample("nff/lamp.nff"), dir + "/" + escape + "lamp.nff");
+  std::ofstream(dir + "/" + escape + "note.txt") << "not a model\n";
+  // Root reads every file: the unreadable one is tried as nobody.
+  Setting nobody;
+  nobody.user = geteuid() == 0 ? 65534 : 0;
+  Outcome result = run({"--snapshot", dir + "/out.png", dir + "/" + escape + "lamp.nff",
+      dir + "/secret.nff", dir + "/folder.nff", dir + "/pipe.nff", dir + "/loop.nff",
+      dir + "/" + escape + "lamp.nff", dir + "/" + escape + "note.txt",
+      dir + "/" + escape + "gone.nff"}, {}, nobody);
+  ASSERT_EQ(result.status, 0) << result.err;
+  for (const char* line : {"Cannot open 'secret.nff': permission denied\n",
+           "Cannot open 'folder.nff': is a directory\n",
+           "Cannot open 'pipe.nff': not a regular file\n",
+           "Cannot open 'loop.nff': too many symbolic links\n",
+           "\\x1b]0;owned\\x07lamp.nff is already loading\n",
+           "No handler found for '\\x1b]0;owned\\x07note.txt' / '\\x1b]0;owned\\x07note.txt'\n",
+           "- \\x1b]0;owned\\x07lamp.nff\n"})
+    EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n" << result.out;
+  EXPECT_NE(result.err.find("/\\x1b]0;owned\\x07gone.nff: no such file\n"), std::string::npos)
+      << result.err;
+  EXPECT_EQ(result.out.find('\x1b'), std::string::npos) << result.out;
+  EXPECT_EQ(result.err.find('\x1b'), std::string::npos) << result.err;
+}
+
+// A relative name under a working directory longer than the path buffer.
+TEST_F(CommandLine, AWorkingDirectoryTooLongIsNotAMissingFile)
+{
+  std::string deep = dir;
+  while (deep.size() < 1100)
+    deep += "/" + std::string(200, 'd');
+  fs::create_directories(deep);
+  fs::copy_file(sample("nff/lamp.nff"), deep + "/lamp.nff");
+  Setting inDeep;
+  inDeep.cwd = deep;
+  Outcome result = run({"--snapshot", dir + "/out.png", "lamp.nff"}, {}, inDeep);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("Velurn: lamp.nff: name too long\n"), std::string::npos) << result.err;
+}
+
+// Loaders are known by the file's device and inode: a second name of the
+// same file (a hard link) is the same file.
+TEST_F(CommandLine, AHardLinkOfAFileBeingLoadedIsAlreadyLoading)
+{
+  fs::copy_file(sample("nff/lamp.nff"), dir + "/a.nff");
+  fs::create_hard_link(dir + "/a.nff", dir + "/b.nff");
+  Outcome result = run({"--snapshot", dir + "/out.png", dir + "/a.nff", dir + "/b.nff"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(result.out.find("a.nff is already loading\n") != std::string::npos
+      || result.out.find("b.nff is already loading\n") != std::string::npos) << result.out;
+  // One world of the two names.
+  EXPECT_EQ(int(result.out.find("- a.nff\n") != std::string::npos)
+      + int(result.out.find("- b.nff\n") != std::string::npos), 1) << result.out;
+}
+
+// The snapshot never replaces a model or a file that is no PNG image unless
+// forced, and never opens what is no regular file (a FIFO blocked it).
+TEST_F(CommandLine, SnapshotRefusesToWriteOverAModelOrWhatIsNoPicture)
+{
+  std::string model = dir + "/a.nff";
+  fs::copy_file(sample("nff/lamp.nff"), model);
+  std::string text = dir + "/notes.txt";
+  std::ofstream(text) << "keep me\n";
+  ASSERT_EQ(mkfifo((dir + "/pipe.png").c_str(), 0600), 0);
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--snapshot", model, model}, "one of the model files"},
+      {{"--snapshot", model, sample("nff/lamp.nff")}, "which is not a PNG image"},
+      {{"--snapshot", text, sample("nff/lamp.nff")}, "which is not a PNG image"},
+      {{"--force", "--snapshot", dir + "/pipe.png", sample("nff/lamp.nff")}, "not a regular file"},
+  };
+  for (const Case& c : cases) {
+    Outcome refused = run(c.args);
+    EXPECT_EQ(refused.status, 1) << c.args[1];
+    EXPECT_EQ(lines(refused.err), 1u) << refused.err;
+    EXPECT_NE(refused.err.find(c.message), std::string::npos) << refused.err;
+  }
+  EXPECT_EQ(read_file(model), read_file(sample("nff/lamp.nff")));
+  EXPECT_EQ(read_file(text), "keep me\n");
+
+  Outcome forced = run({"--snapshot", text, "--force", sample("nff/lamp.nff")});
+  EXPECT_EQ(forced.status, 0) << forced.err;
+  EXPECT_EQ(read_png(text).width, 410);
+  Outcome again = run({"--snapshot", text, sample("nff/lamp.nff")});
+  EXPECT_EQ(again.status, 0) << "a PNG is replaced: " << again.err;
+}
+
+// A picture that cannot be written (here: no new file may be made in its
+// directory; a full disk is the same path) keeps the old one whole and says
+// why. Written in place, the old picture was replaced or cut short.
+TEST_F(CommandLine, ASnapshotThatCannotBeWrittenKeepsTheOldPicture)
+{
+  std::string png = dir + "/out.png";
+  ASSERT_EQ(run({"--snapshot", png, sample("nff/lamp.nff")}).status, 0);
+  std::string old = read_file(png);
+  fs::permissions(png, fs::perms(0666));
+  fs::permissions(dir, fs::perms(0555));
+  Setting nobody;
+  nobody.user = geteuid() == 0 ? 65534 : 0;
+  Outcome failed = run({"--snapshot", png, sample("3ds/scene.3ds")}, {}, nobody);
+  fs::permissions(dir, fs::perms(0755));
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(lines(failed.err), 1u) << failed.err;
+  EXPECT_NE(failed.err.find("cannot write the snapshot " + png + ": permission denied"),
+      std::string::npos) << failed.err;
+  EXPECT_EQ(read_file(png), old);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+// A full disk, where a small file system can be mounted (as root): the real
+// cause is told, the old picture and nothing else stays.
+TEST_F(CommandLine, ASnapshotOnAFullDiskSaysSoAndKeepsTheOldPicture)
+{
+  std::string tiny = dir + "/tiny";
+  fs::create_directory(tiny);
+  if (mount("tmpfs", tiny.c_str(), "tmpfs", 0, "size=12k") != 0)
+    GTEST_SKIP() << "no file system of our own here";
+  std::string png = tiny + "/out.png";
+  Outcome first = run({"--snapshot", png, sample("nff/lamp.nff")});
+  std::string old = read_file(png);
+  // What is left is smaller than any picture.
+  std::ofstream(tiny + "/filler") << std::string(size_t(fs::space(tiny).available), 'f');
+  Outcome full = run({"--snapshot", png, sample("3ds/scene.3ds")});
+  std::string kept = read_file(png);
+  size_t entries = size_t(std::distance(fs::directory_iterator(tiny), fs::directory_iterator()));
+  umount(tiny.c_str());
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(full.status, 1);
+  EXPECT_EQ(full.err, "Velurn: cannot write the snapshot " + png + ": no space left on device\n");
+  EXPECT_EQ(kept, old);
+  EXPECT_EQ(entries, 2u);
 }
 
 // The first picture of every sample: the model whole, with the view's

@@ -45,6 +45,17 @@ TEST_F(AddOnsTest, ReadersCopiedInOrRemovedAreFollowed)
   EXPECT_TRUE(WaitForPrinted("+ error on creation of notes.txt\n"));
   EXPECT_FALSE(Listed("notes.txt"));
 
+  // An interrupted copy: loading it faulted inside dlopen.
+  {
+    std::ifstream in(reader, std::ios::binary);
+    std::string half(size_t(fs::file_size(reader) / 2), '\0');
+    in.read(half.data(), std::streamsize(half.size()));
+    std::ofstream(appDir + "/nff-half", std::ios::binary) << half;
+  }
+  fs::rename(appDir + "/nff-half", addOnsDir + "/nff-half");
+  EXPECT_TRUE(WaitForPrinted("+ error moving item nff-half\n"));
+  EXPECT_FALSE(Listed("nff-half"));
+
   fs::copy_file(reader, addOnsDir + "/nff-copy");
   EXPECT_TRUE(WaitForPrinted("+ nff-copy (creation)\n"));
   EXPECT_TRUE(Listed("nff-copy"));
@@ -74,4 +85,52 @@ TEST_F(AddOnsTest, AReaderRemovedWhileItsParserRunsStaysLoadedUntilTheEnd)
   std::string b = SlowFile("b.slow");
   Drop({b});
   EXPECT_TRUE(WaitForPrinted("No handler found for 'b.slow' / 'b.slow'\n"));
+}
+
+TEST_F(AddOnsTest, TheUserFolderIsFollowedAndHidesTheProgramsReadersOfTheSameName)
+{
+  fs::path reader = fs::read_symlink(fs::path(addOnsDir) / "nff-reader");
+  std::string user = UserAddOnsDir();
+  fs::create_directories(user);
+  fs::copy_file(reader, user + "/nff-reader");
+  Launch();
+  EXPECT_TRUE(WaitForPrinted("+ " + user + "/nff-reader\n"));
+  EXPECT_TRUE(WaitForPrinted("+ " + addOnsDir + "/nff-reader hidden by the one in " + user + "\n"));
+  std::vector<std::string> names = AddOnNames();
+  EXPECT_EQ(std::count(names.begin(), names.end(), "nff-reader"), 1);
+  Drop({Sample("nff/lamp.nff")});
+  EXPECT_TRUE(WaitForLoaded(1));
+
+  fs::remove(user + "/nff-reader");
+  EXPECT_TRUE(WaitForPrinted("- nff-reader (removed)\n"));
+  EXPECT_TRUE(WaitForPrinted("+ " + addOnsDir + "/nff-reader (no longer hidden)\n"));
+  EXPECT_TRUE(Listed("nff-reader"));
+
+  fs::copy_file(reader, user + "/nff-mine");
+  EXPECT_TRUE(WaitForPrinted("+ nff-mine (creation)\n"));
+  EXPECT_TRUE(Listed("nff-mine"));
+
+  fs::copy_file(reader, user + "/nff-reader");
+  EXPECT_TRUE(WaitForPrinted("+ nff-reader (creation)\n"));
+  EXPECT_TRUE(WaitForPrinted("- nff-reader (hidden by the one in " + user + ")\n"));
+  names = AddOnNames();
+  EXPECT_EQ(std::count(names.begin(), names.end(), "nff-reader"), 1);
+
+  // A reader arriving in the program's folder under a name the user's folder
+  // lists stays out.
+  fs::remove(addOnsDir + "/nff-reader");
+  EXPECT_TRUE(WaitForPrinted("- error on item removal\n"));
+  fs::copy_file(reader, addOnsDir + "/nff-reader");
+  EXPECT_TRUE(WaitForPrinted("+ nff-reader hidden by the one in " + user + "\n"));
+  names = AddOnNames();
+  EXPECT_EQ(std::count(names.begin(), names.end(), "nff-reader"), 1);
+}
+
+TEST_F(AddOnsTest, TheUserFolderIsMadeWhenTheViewerStarts)
+{
+  ASSERT_FALSE(fs::exists(UserAddOnsDir()));
+  Launch();
+  EXPECT_TRUE(fs::is_directory(UserAddOnsDir()));
+  fs::copy_file(fs::read_symlink(fs::path(addOnsDir) / "off-reader"), UserAddOnsDir() + "/off-mine");
+  EXPECT_TRUE(WaitForPrinted("+ off-mine (creation)\n"));
 }

@@ -70,6 +70,8 @@ protected:
   BWindow* loadWindow = nullptr;
   std::string appDir;
   std::string addOnsDir;
+  // $XDG_DATA_HOME/velurn/add-ons, made by the viewer when it starts.
+  std::string UserAddOnsDir() const { return appDir + "/data/velurn/add-ons"; }
 
 private:
   void LinkAddOns();

@@ -15,6 +15,7 @@ void SorvaneParser::Reset()
   delete scene;
   scene = nullptr;
   fVertexIndexes->clear();
+  fNextMeasure = 0;
 }
 
 pObject* SorvaneParser::NewObject(const char* name)

@@ -61,9 +61,19 @@ public:
   static void Output(QEVtextBufferedOutput& out, const pColor& c);
   static void Output(QEVtextBufferedOutput& out, const pColor4& c);
 
+  // The memory one load may take, in bytes: a quarter of the machine's
+  // memory, or VELURN_LOAD_LIMIT_MB megabytes when that is set.
+  static uint64 LoadLimit();
+
 protected:
   // Deletes the scene under construction, if any.
   void Reset();
+
+  // Called as the input is read (at the framework's check marks): raises
+  // the framework's out-of-memory error once the scene under construction
+  // takes more than LoadLimit(). It measures the scene again each time the
+  // input has grown by a sixteenth, so the cost stays small.
+  void ChargeScene(uint64 position);
 
   // Each creates the item, appends it to the scene, which owns it, and
   // returns it; names are copied.
@@ -103,4 +113,5 @@ private:
   pObject* NewSpinObject();
 
   std::unique_ptr<SorvaneVertexIndexes> fVertexIndexes;
+  uint64 fNextMeasure = 0;
 };

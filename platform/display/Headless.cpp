@@ -64,18 +64,30 @@ status_t Image::SavePNG(const char* path) const
   FILE* file = std::fopen(path, "wb");
   if (file == nullptr)
     return status_from_errno(errno);
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  status_t status = WritePNG(file);
+  return std::fclose(file) == 0 ? status : B_IO_ERROR;
+}
+
+// Failures are the caller's to report, in one line, with the stream's errno.
+status_t Image::WritePNG(FILE* file) const
+{
+  if (file == nullptr || width <= 0 || height <= 0)
+    return B_BAD_VALUE;
+  auto quiet_error = [](png_structp png, png_const_charp) { png_longjmp(png, 1); };
+  auto quiet_warning = [](png_structp, png_const_charp) {};
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet_error,
+      quiet_warning);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+  // Made before the jump point: a failure jumps back over nothing to free.
+  std::vector<uint8> row(size_t(width) * 3);
   if (info == nullptr || setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    std::fclose(file);
     return B_IO_ERROR;
   }
   png_init_io(png, file);
   png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
       PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  std::vector<uint8> row(size_t(width) * 3);
   for (int32 y = 0; y < height; y++) {
     for (int32 x = 0; x < width; x++) {
       rgb_color c = At(x, y);
@@ -87,7 +99,7 @@ status_t Image::SavePNG(const char* path) const
   }
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
-  return std::fclose(file) == 0 ? B_OK : B_IO_ERROR;
+  return B_OK;
 }
 
 bool Settle(BWindow* window, bigtime_t timeout)

@@ -6,6 +6,7 @@
 #include "platform/storage/Entry.h"
 
 #include <string>
+#include <cstdio>
 #include <vector>
 
 class BWindow;
@@ -24,6 +25,8 @@ struct Image {
   // The part inside `area` (pixel rectangle, inclusive), clipped to the image.
   Image Crop(BRect area) const;
   status_t SavePNG(const char* path) const;
+  // Into an open stream, which stays open (not flushed).
+  status_t WritePNG(FILE* file) const;
 };
 
 // Waits until the window has handled what was posted to it and has redrawn

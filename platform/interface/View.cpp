@@ -896,9 +896,14 @@ void BView::VisibleRegion(ClipRegion* region) const
   *region = ClipRegion(area);
   if (fFlags & B_DRAW_ON_CHILDREN)
     return;
+  // Only children inside the area cut it: a long list's rows mostly lie
+  // outside.
   for (const BView* child : fChildren) {
-    if (child->fHideLevel == 0)
-      region->Exclude(platform::to_pixels(ConvertToWindow(child->fFrame)));
+    if (child->fHideLevel != 0)
+      continue;
+    IntRect frame = platform::to_pixels(ConvertToWindow(child->fFrame));
+    if (!frame.Intersect(area).IsEmpty())
+      region->Exclude(frame);
   }
 }
 
@@ -920,9 +925,12 @@ void BView::DrawTree(const ClipRegion& dirty)
     if (fFlags & B_WILL_DRAW)
       Draw(ConvertFromWindow(platform::to_rect(area.Frame())));
   }
+  // A child outside what is to be drawn has nothing to draw.
+  IntRect dirtyFrame = dirty.Frame();
   std::vector<BView*> children = fChildren;
   for (BView* child : children) {
-    if (child->fParent == this && child->fWindow == fWindow)
+    if (child->fParent == this && child->fWindow == fWindow
+        && !platform::to_pixels(ConvertToWindow(child->fFrame)).Intersect(dirtyFrame).IsEmpty())
       child->DrawTree(dirty);
   }
 }

@@ -1,23 +1,40 @@
 #include "platform/kernel/image.h"
 
+#include "platform/storage/RegularFile.h"
+
 #include <dlfcn.h>
 #include <elf.h>
 #include <link.h>
+#include <cerrno>
+#include <climits>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
+// Larger than any reader; a bound on what is read into memory.
+const size_t kMaxImageSize = size_t(1) << 30;
+
+struct LoadedImage {
+  void* handle;
+  int fd;  // the private copy, open while loaded so that its name stays unique
+};
+
 std::mutex gImagesLock;
-std::map<image_id, void*> gImages;
+std::map<image_id, LoadedImage> gImages;
 image_id gNextImage = 1;
 
 void* find_handle(image_id image)
 {
   std::lock_guard<std::mutex> guard(gImagesLock);
   auto found = gImages.find(image);
-  return found == gImages.end() ? nullptr : found->second;
+  return found == gImages.end() ? nullptr : found->second.handle;
 }
 
 bool symbol_class_matches(const ElfW(Sym)* symbol, int32 symbolType)
@@ -33,37 +50,246 @@ bool symbol_class_matches(const ElfW(Sym)* symbol, int32 symbolType)
   }
 }
 
+bool read_file(const char* path, std::vector<unsigned char>* bytes)
+{
+  status_t status;
+  std::string reason;
+  int fd = open_regular_file(path, &status, &reason);
+  if (fd < 0)
+    return false;
+  struct stat st;
+  bool ok = fstat(fd, &st) == 0 && st.st_size > 0 && uint64(st.st_size) <= kMaxImageSize;
+  if (ok) {
+    bytes->resize(size_t(st.st_size));
+    size_t done = 0;
+    while (ok && done < bytes->size()) {
+      ssize_t n = pread(fd, bytes->data() + done, bytes->size() - done, off_t(done));
+      if (n < 0 && errno == EINTR)
+        continue;
+      ok = n > 0;
+      done += ok ? size_t(n) : 0;
+    }
+  }
+  close(fd);
+  return ok;
+}
+
+bool inside(uint64 offset, uint64 length, uint64 size)
+{
+  return offset <= size && length <= size - offset;
+}
+
+// A complete shared object for this machine: its headers, and every
+// segment the loader maps, lie inside the file. A file cut short (an
+// interrupted copy) would otherwise fault inside dlopen.
+class ImageFile {
+public:
+  explicit ImageFile(const std::vector<unsigned char>& bytes) : fBytes(bytes) {}
+
+  bool Valid() const
+  {
+    uint64 size = fBytes.size();
+    if (size < sizeof(ElfW(Ehdr)))
+      return false;
+    const auto* h = Header();
+    if (std::memcmp(h->e_ident, ELFMAG, SELFMAG) != 0 || h->e_ident[EI_CLASS] != kClass
+        || h->e_ident[EI_DATA] != kData || h->e_type != ET_DYN || h->e_machine != kMachine
+        || h->e_phentsize != sizeof(ElfW(Phdr)) || h->e_phnum == 0
+        || !inside(h->e_phoff, uint64(h->e_phnum) * sizeof(ElfW(Phdr)), size))
+      return false;
+    if (h->e_shnum > 0
+        && (h->e_shentsize != sizeof(ElfW(Shdr))
+            || !inside(h->e_shoff, uint64(h->e_shnum) * sizeof(ElfW(Shdr)), size)))
+      return false;
+    bool loads = false;
+    for (int i = 0; i < h->e_phnum; i++) {
+      const auto* p = Program(i);
+      if (p->p_type == PT_NULL)
+        continue;
+      if (!inside(p->p_offset, p->p_filesz, size)
+          || (p->p_type == PT_LOAD && p->p_filesz > p->p_memsz))
+        return false;
+      loads = loads || p->p_type == PT_LOAD;
+    }
+    return loads;
+  }
+
+  // The libraries the image needs that its run path finds beside the
+  // original file ($ORIGIN): loaded from the private copy, the loader
+  // would look for them beside the copy instead.
+  std::vector<std::string> OriginLibraries(const std::string& origin) const
+  {
+    std::vector<std::string> found;
+    const ElfW(Dyn)* dynamic = nullptr;
+    uint64 count = 0;
+    for (int i = 0; i < Header()->e_phnum; i++) {
+      const auto* p = Program(i);
+      if (p->p_type == PT_DYNAMIC) {
+        dynamic = reinterpret_cast<const ElfW(Dyn)*>(fBytes.data() + p->p_offset);
+        count = p->p_filesz / sizeof(ElfW(Dyn));
+      }
+    }
+    uint64 strtab = 0;
+    uint64 strsz = 0;
+    std::vector<uint64> needed;
+    std::vector<uint64> paths;
+    for (uint64 i = 0; dynamic != nullptr && i < count && dynamic[i].d_tag != DT_NULL; i++) {
+      switch (dynamic[i].d_tag) {
+        case DT_STRTAB: strtab = dynamic[i].d_un.d_ptr; break;
+        case DT_STRSZ: strsz = dynamic[i].d_un.d_val; break;
+        case DT_NEEDED: needed.push_back(dynamic[i].d_un.d_val); break;
+        case DT_RUNPATH:
+        case DT_RPATH: paths.push_back(dynamic[i].d_un.d_val); break;
+      }
+    }
+    uint64 table = FileOffset(strtab);
+    if (table == 0 || !inside(table, strsz, fBytes.size()))
+      return found;
+    auto text = [&](uint64 at) {
+      if (at >= strsz)
+        return std::string();
+      const char* start = reinterpret_cast<const char*>(fBytes.data() + table + at);
+      return std::string(start, strnlen(start, size_t(strsz - at)));
+    };
+    for (uint64 path : paths) {
+      std::string list = text(path);
+      for (size_t from = 0; from <= list.size();) {
+        size_t colon = list.find(':', from);
+        std::string directory = list.substr(from, colon == std::string::npos ? colon : colon - from);
+        from = colon == std::string::npos ? list.size() + 1 : colon + 1;
+        for (const char* token : {"$ORIGIN", "${ORIGIN}"}) {
+          if (directory.rfind(token, 0) == 0)
+            directory = origin + directory.substr(std::strlen(token));
+        }
+        if (directory.empty() || directory[0] != '/')
+          continue;
+        for (uint64 name : needed) {
+          std::string library = directory + "/" + text(name);
+          if (access(library.c_str(), R_OK) == 0)
+            found.push_back(library);
+        }
+      }
+    }
+    return found;
+  }
+
+private:
+#if __SIZEOF_POINTER__ == 8
+  static constexpr unsigned char kClass = ELFCLASS64;
+#else
+  static constexpr unsigned char kClass = ELFCLASS32;
+#endif
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  static constexpr unsigned char kData = ELFDATA2LSB;
+#else
+  static constexpr unsigned char kData = ELFDATA2MSB;
+#endif
+#if defined(__x86_64__)
+  static constexpr uint16 kMachine = EM_X86_64;
+#elif defined(__aarch64__)
+  static constexpr uint16 kMachine = EM_AARCH64;
+#elif defined(__i386__)
+  static constexpr uint16 kMachine = EM_386;
+#else
+#error "add the ELF machine of this architecture"
+#endif
+
+  const ElfW(Ehdr)* Header() const { return reinterpret_cast<const ElfW(Ehdr)*>(fBytes.data()); }
+  const ElfW(Phdr)* Program(int i) const
+  {
+    return reinterpret_cast<const ElfW(Phdr)*>(fBytes.data() + Header()->e_phoff) + i;
+  }
+  // The file offset of an address of a loaded segment; 0 when none holds it.
+  uint64 FileOffset(uint64 address) const
+  {
+    for (int i = 0; i < Header()->e_phnum; i++) {
+      const auto* p = Program(i);
+      if (p->p_type == PT_LOAD && address >= p->p_vaddr && address - p->p_vaddr < p->p_filesz)
+        return p->p_offset + (address - p->p_vaddr);
+    }
+    return 0;
+  }
+
+  const std::vector<unsigned char>& fBytes;
+};
+
+bool write_all(int fd, const std::vector<unsigned char>& bytes)
+{
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      return false;
+    done += size_t(n);
+  }
+  return true;
+}
+
 }  // namespace
 
+// The image is read once, checked, and loaded from a private copy in
+// memory, so that a later write to the file (a reader copied over in place)
+// cannot reach the mapped code.
 image_id load_add_on(const char* path)
 {
   if (path == nullptr || path[0] == '\0')
     return B_BAD_VALUE;
-  // A bare name would make dlopen search the library path.
-  std::string file = path;
-  if (file.find('/') == std::string::npos)
-    file = "./" + file;
-  void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr)
+  std::vector<unsigned char> bytes;
+  if (!read_file(path, &bytes))
     return B_ERROR;
+  ImageFile image(bytes);
+  if (!image.Valid())
+    return B_ERROR;
+  std::string file = path;
+  size_t slash = file.rfind('/');
+  std::string origin = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+  char resolved[PATH_MAX];
+  if (realpath(origin.c_str(), resolved) != nullptr)
+    origin = resolved;
+
+  int fd = memfd_create(file.c_str() + (slash == std::string::npos ? 0 : slash + 1), MFD_CLOEXEC);
+  if (fd < 0)
+    return B_ERROR;
+  if (!write_all(fd, bytes)) {
+    close(fd);
+    return B_ERROR;
+  }
+  std::vector<void*> libraries;
+  for (const std::string& library : image.OriginLibraries(origin)) {
+    if (void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL))
+      libraries.push_back(handle);
+  }
+  std::string copy = "/proc/self/fd/" + std::to_string(fd);
+  void* handle = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // The image holds its own references to what it needs.
+  for (void* library : libraries)
+    dlclose(library);
+  if (handle == nullptr) {
+    close(fd);
+    return B_ERROR;
+  }
   std::lock_guard<std::mutex> guard(gImagesLock);
   image_id id = gNextImage++;
-  gImages[id] = handle;
+  gImages[id] = {handle, fd};
   return id;
 }
 
 status_t unload_add_on(image_id image)
 {
-  void* handle = nullptr;
+  LoadedImage loaded;
   {
     std::lock_guard<std::mutex> guard(gImagesLock);
     auto found = gImages.find(image);
     if (found == gImages.end())
       return B_BAD_IMAGE_ID;
-    handle = found->second;
+    loaded = found->second;
     gImages.erase(found);
   }
-  return dlclose(handle) == 0 ? B_OK : B_ERROR;
+  status_t status = dlclose(loaded.handle) == 0 ? B_OK : B_ERROR;
+  close(loaded.fd);
+  return status;
 }
 
 status_t get_image_symbol(image_id image, const char* name, int32 symbolType, void** location)

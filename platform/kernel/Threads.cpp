@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -34,6 +35,31 @@ std::map<thread_id, RecordPtr> gThreads;
 std::map<thread_id, status_t> gEnded;
 const size_t kMaxEnded = 1024;
 thread_id gNextThread = 1;
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+const size_t kThreadStack = size_t(16) << 20;  // sanitizers grow every frame
+#else
+const size_t kThreadStack = size_t(2) << 20;
+#endif
+
+// Address space is reserved whole for each thread: its stack (8 MB by
+// default) and, once it allocates, a malloc arena of 64 MB of its own. The
+// program's threads (windows, loaders, render, the GL driver's, one per
+// processor) then take more than a limit such as `ulimit -v 2000000`
+// leaves. These defaults hold for every thread of the process made after
+// the library loads, std::thread's included; a few arenas are shared.
+struct ModestReservations {
+  ModestReservations()
+  {
+    mallopt(M_ARENA_MAX, 4);
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0)
+      return;
+    pthread_attr_setstacksize(&attributes, kThreadStack);
+    pthread_setattr_default_np(&attributes);
+    pthread_attr_destroy(&attributes);
+  }
+} gModestReservations;
 
 // Threads not spawned here (the main thread...) get a record when they ask
 // for their id; it leaves the registry with the thread.
@@ -114,6 +140,7 @@ thread_id spawn_thread(thread_func func, const char* name, int32 priority, void*
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);
   pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+  pthread_attr_setstacksize(&attributes, kThreadStack);
   pthread_t handle;
   auto* argument = new RecordPtr(record);
   int error = pthread_create(&handle, &attributes, thread_main, argument);

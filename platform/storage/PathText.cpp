@@ -13,8 +13,9 @@ status_t normalized_absolute_path(const char* path, std::string* result)
   std::string full;
   if (path[0] != '/') {
     char cwd[B_PATH_NAME_LENGTH];
+    // ERANGE: the working directory's path is longer than the buffer.
     if (getcwd(cwd, sizeof(cwd)) == nullptr)
-      return status_from_errno(errno);
+      return errno == ERANGE ? B_NAME_TOO_LONG : status_from_errno(errno);
     full = cwd;
     full += '/';
   }

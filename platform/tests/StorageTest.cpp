@@ -1,3 +1,4 @@
+#include "platform/storage/AtomicFile.h"
 #include "platform/storage/Directory.h"
 #include "platform/storage/Entry.h"
 #include "platform/storage/Node.h"
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fcntl.h>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -170,3 +172,62 @@ TEST_F(Storage, DirectoryListsEntriesInNameOrder)
 }
 
 }  // namespace
+
+namespace {
+
+std::string Contents(const fs::path& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+size_t CountEntries(const fs::path& dir)
+{
+  return size_t(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+}
+
+}  // namespace
+
+TEST_F(Storage, AnAtomicFileReplacesTheOldOneOnlyWhenWhole)
+{
+  fs::permissions(root / "a.nff", fs::perms(0640));
+  size_t entries = CountEntries(root);
+  {
+    AtomicFile file;
+    ASSERT_EQ(file.Open(At("a.nff").c_str()), 0);
+    std::fputs("new content", file.Stream());
+    EXPECT_EQ(Contents(root / "a.nff"), "abc") << "nothing replaced before the commit";
+    EXPECT_EQ(file.Commit(), 0);
+  }
+  EXPECT_EQ(Contents(root / "a.nff"), "new content");
+  EXPECT_EQ(fs::status(root / "a.nff").permissions(), fs::perms(0640));
+  EXPECT_EQ(CountEntries(root), entries);
+
+  // Through a link, the file it names is replaced and the link stays.
+  AtomicFile linked;
+  ASSERT_EQ(linked.Open(At("link").c_str()), 0);
+  std::fputs("through the link", linked.Stream());
+  EXPECT_EQ(linked.Commit(), 0);
+  EXPECT_TRUE(fs::is_symlink(root / "link"));
+  EXPECT_EQ(Contents(root / "a.nff"), "through the link");
+}
+
+// A full disk: the old file stays whole, the temporary file goes, and the
+// failure is the device's own.
+TEST_F(Storage, AnAtomicFileThatCannotBeWrittenKeepsTheOldOne)
+{
+  size_t entries = CountEntries(root);
+  AtomicFile file;
+  ASSERT_EQ(file.Open(At("a.nff").c_str()), 0);
+  int full = open("/dev/full", O_WRONLY);
+  ASSERT_GE(full, 0);
+  ASSERT_GE(dup2(full, fileno(file.Stream())), 0);
+  close(full);
+  std::fputs(std::string(100000, 'x').c_str(), file.Stream());
+  EXPECT_EQ(file.Commit(), ENOSPC);
+  EXPECT_EQ(Contents(root / "a.nff"), "abc");
+  EXPECT_EQ(CountEntries(root), entries);
+
+  AtomicFile nowhere;
+  EXPECT_EQ(nowhere.Open(At("no/such/dir/x.png").c_str()), ENOENT);
+}

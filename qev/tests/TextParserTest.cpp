@@ -93,7 +93,7 @@ TEST(ParserLifecycle, FileThatCannotBeOpenedIsAnErrorWithMessage)
   get_ref_for_path((dir.Dir() / "missing.nff").c_str(), &missing);
   EXPECT_EQ(parser.SetInput(missing, 0), QEV_ERR_FILE);
   EXPECT_EQ(parser.Errors(), "QEVparser::SetInput: cannot open \"" + (dir.Dir() / "missing.nff").string()
-                                 + "\": No such file or directory\n");
+                                 + "\": no such file or directory\n");
   EXPECT_EQ(parser.SetInput(entry_ref(), 0), QEV_ERR_FILE);
   EXPECT_EQ(parser.SetInput(dir.Ref(), 0), QEV_OK) << "an empty file opens";
   entry_ref folder;
@@ -350,9 +350,8 @@ TEST(ParserTokens, NumbersBeyondTheFloatRangeAreErrors)
             "input.txt:1: QEVtextParser::LexFloat: number outside the float range: 1e999\n");
 }
 
-// The check reads a map of the file; the parse reads a copy made when it
-// starts, so a file cut short in between is read as it is then, not
-// through a map whose pages no longer exist.
+// The parse reads the file afresh from its start, so a file cut short
+// after its check is read as it is then.
 TEST(ParserLifecycle, AFileCutShortAfterItsCheckIsParsedAsItIsThen)
 {
   std::string text = "v";

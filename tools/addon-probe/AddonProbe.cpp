@@ -70,7 +70,7 @@ void print_identity(const AddonSymbols& symbols)
 // Returns 1 when the file counts as an error.
 int probe_file(QEVparser* parser, const char* file, bool screen)
 {
-  printf("__ processing %s\n", file);
+  printf("__ processing %s\n", QEVprintable(file).c_str());
   BEntry entry(file, false);
   entry_ref ref;
   entry.GetRef(&ref);

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 using readertest::Reader;
@@ -79,6 +84,51 @@ TEST(OffMalformed, FailsWithOneLineAndNoScene)
     // The message names the header or the file it failed in.
     readertest::ExpectOneLineFailure(off.Run(dir.Write("object.off", c.header)), "", c.message);
   }
+}
+
+// Siblings that are links: followed only to a file of the header's
+// directory; a FIFO (named or linked) would block open() for good.
+TEST(OffMalformed, SiblingLinksOutOfTheDirectoryAndFifosAreRefused)
+{
+  Reader off("off");
+  TempDir outside;
+  std::string secret = outside.Write("secret.geom", kGood);
+  struct Sibling {
+    const char* what;
+    std::function<void(const TempDir&)> make;
+    const char* message;
+  };
+  const Sibling siblings[] = {
+      {"link out of the directory",
+       [&](const TempDir& d) { symlink(secret.c_str(), (d.Path() + "/g.geom").c_str()); },
+       "ParserAoff::ParseGeometry: cannot open \"g.geom\": a link out of the header's directory"},
+      {"relative link up",
+       [&](const TempDir& d) {
+         symlink(("../" + std::filesystem::path(outside.Path()).filename().string()
+                  + "/secret.geom").c_str(), (d.Path() + "/g.geom").c_str());
+       },
+       "a link out of the header's directory"},
+      {"FIFO", [](const TempDir& d) { mkfifo((d.Path() + "/g.geom").c_str(), 0600); },
+       "g.geom\": not a regular file"},
+      {"link to a FIFO",
+       [](const TempDir& d) {
+         mkfifo((d.Path() + "/pipe").c_str(), 0600);
+         symlink("pipe", (d.Path() + "/g.geom").c_str());
+       },
+       "g.geom\": not a regular file"},
+  };
+  for (const Sibling& sibling : siblings) {
+    SCOPED_TRACE(sibling.what);
+    TempDir dir;
+    sibling.make(dir);
+    readertest::ExpectOneLineFailure(off.Run(dir.Write("object.off", kUseGeometry)), "",
+                                     sibling.message);
+  }
+  TempDir dir;
+  dir.Write("real.geom", kGood);
+  symlink("real.geom", (dir.Path() + "/g.geom").c_str());
+  Result inside = off.Run(dir.Write("object.off", kUseGeometry));
+  EXPECT_EQ(inside.parse, 0) << "a link to a file of the same directory is read";
 }
 
 TEST(OffMalformed, RefusesHeadersNotStartingWithName)

@@ -1,0 +1,69 @@
+// The memory budget of one load.
+#include "lib/sorvane/SorvaneParser.h"
+
+#include "qev/QEVerrors.h"
+#include "qev/QEVexception.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+// A face's own block and its index list, each with the allocator's header.
+const uint64 kFaceBytes = sizeof(pFace) + 48;
+
+uint64 object_bytes(const pObject& o)
+{
+  uint64 bytes = sizeof(pObject) + uint64(o.faces.Capacity()) * sizeof(void*);
+  bytes += uint64(o.faces.CountItems()) * kFaceBytes;
+  bytes += uint64(o.dots.Capacity()) * sizeof(int32) + uint64(o.lines.Capacity()) * sizeof(pSegment);
+  if (o.vertices)
+    bytes += uint64(o.vertices->Capacity()) * sizeof(pPoint3);
+  if (o.normals)
+    bytes += uint64(o.normals->Capacity()) * sizeof(pVector3);
+  return bytes;
+}
+
+uint64 scene_bytes(const pScene& scene)
+{
+  uint64 bytes = sizeof(pScene);
+  for (int32 i = 0; i < scene.objects.CountItems(); i++)
+    bytes += object_bytes(*scene.objects[i]);
+  return bytes;
+}
+
+}  // namespace
+
+uint64 SorvaneParser::LoadLimit()
+{
+  static const uint64 limit = [] {
+    const char* value = std::getenv("VELURN_LOAD_LIMIT_MB");
+    char* end = nullptr;
+    unsigned long long megabytes = value ? std::strtoull(value, &end, 10) : 0;
+    if (value != nullptr && end != value && *end == '\0' && megabytes > 0)
+      return uint64(megabytes) << 20;
+    long pages = sysconf(_SC_PHYS_PAGES);
+    long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0)
+      return uint64(1) << 30;
+    return uint64(pages) * uint64(pageSize) / 4;
+  }();
+  return limit;
+}
+
+void SorvaneParser::ChargeScene(uint64 position)
+{
+  if (scene == nullptr || position < fNextMeasure)
+    return;
+  fNextMeasure = position + std::max<uint64>(4096, position / 16);
+  uint64 limit = LoadLimit();
+  if (scene_bytes(*scene) <= limit)
+    return;
+  char text[160];
+  std::snprintf(text, sizeof(text),
+      "the scene takes more than the load limit of %llu MB (VELURN_LOAD_LIMIT_MB)",
+      static_cast<unsigned long long>(limit >> 20));
+  throw QEVparserException(QEV_ERR_NO_MEMORY, text);
+}
