@@ -2,6 +2,7 @@
 #include "app/render/ObjectGeometry.h"
 
 #include "app/render/FaceTriangles.h"
+#include "app/render/Frustum.h"
 
 #include "lib/sorvane/pMaterial.h"
 #include "lib/sorvane/pObject.h"
@@ -9,6 +10,8 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <type_traits>
 
@@ -235,14 +238,14 @@ void ObjectGeometry::DrawDotsAndLines() const
   }
 }
 
-void ObjectGeometry::DrawFaces(const pObject& object, FacePass pass)
+void ObjectGeometry::DrawFaces(const pObject& object, FacePass pass, const Frustum* view)
 {
   if (fPointBuffer == 0 || !HasFaces(pass))
     return;
   Pass& faces = PassFor(object, pass);
   BindArrays();
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, faces.indexBuffer);
-  DrawRuns(faces);
+  DrawRuns(faces, view);
 }
 
 // A pass that takes every face, or none, is the pass of all faces.
@@ -297,14 +300,46 @@ void ObjectGeometry::BuildPass(const pObject& object, FacePass pass, Pass* out)
   out->built = true;
   if (indices.empty())
     return;
+  CutIntoChunks(object, indices, out);
   glGenBuffers(1, &out->indexBuffer);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, out->indexBuffer);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(uint32), indices.data(),
       GL_STATIC_DRAW);
 }
 
+// Chunks of whole faces, each with the sphere about the box of its corners.
+void ObjectGeometry::CutIntoChunks(const pObject& object, const std::vector<uint32>& indices,
+    Pass* pass)
+{
+  const pPoint3* points = object.vertices->Items();
+  for (Run& run : pass->runs) {
+    if (run.primitive == GL_POLYGON)
+      continue;
+    int32 corners = run.primitive == GL_QUADS ? 4 : 3;
+    int32 step = kChunkFaces * corners;
+    run.firstChunk = int32(pass->chunks.size());
+    for (int32 first = run.first; first < run.first + run.count; first += step) {
+      Chunk chunk{first, std::min(step, run.first + run.count - first), {}, 0};
+      pPoint3 low = points[indices[first]];
+      pPoint3 high = low;
+      for (int32 i = first; i < first + chunk.count; i++) {
+        const pPoint3& p = points[indices[i]];
+        low.Set(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
+        high.Set(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
+      }
+      float half[3] = {(high.x - low.x) / 2, (high.y - low.y) / 2, (high.z - low.z) / 2};
+      chunk.centre[0] = low.x + half[0];
+      chunk.centre[1] = low.y + half[1];
+      chunk.centre[2] = low.z + half[2];
+      chunk.radius = std::sqrt(half[0] * half[0] + half[1] * half[1] + half[2] * half[2]);
+      pass->chunks.push_back(chunk);
+    }
+    run.chunkCount = int32(pass->chunks.size()) - run.firstChunk;
+  }
+}
+
 // Material state is sent only where consecutive faces change material.
-void ObjectGeometry::DrawRuns(const Pass& pass)
+void ObjectGeometry::DrawRuns(Pass& pass, const Frustum* view)
 {
   const pMaterial* last = nullptr;
   for (const Run& run : pass.runs) {
@@ -315,9 +350,37 @@ void ObjectGeometry::DrawRuns(const Pass& pass)
     if (run.primitive == GL_POLYGON) {
       glMultiDrawElements(GL_POLYGON, pass.polygonCounts.data() + run.first, GL_UNSIGNED_INT,
           pass.polygonOffsets.data() + run.first, run.count);
+    } else if (view != nullptr && run.chunkCount > 1) {
+      DrawVisible(run, pass, *view);
     } else {
       glDrawElements(run.primitive, run.count, GL_UNSIGNED_INT,
           byte_offset(run.first * sizeof(uint32)));
     }
+  }
+}
+
+// Neighbouring visible chunks make one stretch; all of them one call.
+void ObjectGeometry::DrawVisible(const Run& run, Pass& pass, const Frustum& view)
+{
+  pass.drawCounts.clear();
+  pass.drawOffsets.clear();
+  int32 end = -1;
+  for (int32 i = run.firstChunk; i < run.firstChunk + run.chunkCount; i++) {
+    const Chunk& chunk = pass.chunks[i];
+    if (view.Excludes(chunk.centre, chunk.radius))
+      continue;
+    if (chunk.first == end) {
+      pass.drawCounts.back() += chunk.count;
+    } else {
+      pass.drawCounts.push_back(chunk.count);
+      pass.drawOffsets.push_back(byte_offset(chunk.first * sizeof(uint32)));
+    }
+    end = chunk.first + chunk.count;
+  }
+  if (pass.drawCounts.size() == 1) {
+    glDrawElements(run.primitive, pass.drawCounts[0], GL_UNSIGNED_INT, pass.drawOffsets[0]);
+  } else if (!pass.drawCounts.empty()) {
+    glMultiDrawElements(run.primitive, pass.drawCounts.data(), GL_UNSIGNED_INT,
+        pass.drawOffsets.data(), GLsizei(pass.drawCounts.size()));
   }
 }

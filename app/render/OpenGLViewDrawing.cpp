@@ -3,6 +3,7 @@
 #define GL_GLEXT_PROTOTYPES
 #include "app/render/OpenGLView.h"
 
+#include "app/render/Frustum.h"
 #include "app/render/RenderModes.h"
 #include "lib/sorvane/pScene.h"
 #include "lib/sorvane/pDirectionalLight.h"
@@ -237,18 +238,19 @@ void OpenGLView::RenderScene()
   viewSys->BuildMatrix();
   glLoadMatrixf(viewSys->GetMatrix());
   PlaceLights();
+  Frustum view = Frustum::Current();
   int32 count = scene->objects.CountItems();
   if (modes->frontFaces == RenderModes::kDots) {
     for (int32 i = 0; i < count; i++)
       DrawDots(i);
   } else if (modes->transparency == RenderModes::kTransparencyOff) {
     for (int32 i = 0; i < count; i++)
-      DrawObject(i, FacePass::kAll);
+      DrawObject(i, FacePass::kAll, view);
   } else {
     for (int32 i = 0; i < count; i++)
-      DrawObject(i, FacePass::kOpaque);
+      DrawObject(i, FacePass::kOpaque, view);
     for (int32 i = 0; i < count; i++)
-      DrawObject(i, FacePass::kTransparent);
+      DrawObject(i, FacePass::kTransparent, view);
   }
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
@@ -275,7 +277,7 @@ void OpenGLView::DrawDots(int32 index)
 
 // Transparent faces add their colour weighted by their opacity, leave the
 // depth buffer alone and show both sides; culling comes back as it was.
-void OpenGLView::DrawObject(int32 index, FacePass pass)
+void OpenGLView::DrawObject(int32 index, FacePass pass, const Frustum& view)
 {
   const pObject* source = scene->objects[index];
   if (source == nullptr)
@@ -292,7 +294,7 @@ void OpenGLView::DrawObject(int32 index, FacePass pass)
     culled = glIsEnabled(GL_CULL_FACE);
     glDisable(GL_CULL_FACE);
   }
-  object.DrawFaces(*source, pass);
+  object.DrawFaces(*source, pass, &view);
   if (blended) {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

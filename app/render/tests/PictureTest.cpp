@@ -216,3 +216,19 @@ TEST_F(PictureTest, LightingNeverGivesABlackModel)
   rgb_color headlit = Shot().At(160, 120);
   EXPECT_GT(int(headlit.red) + headlit.green + headlit.blue, 600) << headlit;
 }
+
+// A large grid seen from close by: its faces are drawn in chunks, those out
+// of sight left out; whatever the camera, none that shows goes missing.
+TEST_F(PictureTest, ACloseViewOfALargeGridHasNoHoles)
+{
+  pScene* scene = NewScene();
+  add_square(scene, add_material(scene, 1, 0, 0), 0, 4, 64);
+  finish(scene);
+  scene->view.SetTo(1.5f, pPoint3(0, 0, 0));
+  Show(scene, &modes);
+  EXPECT_EQ(count_rgb(Shot(), kViewRect, kRed), 320 * 240);
+  for (const char* key : {"4", "4", "8", "3", "7", "7"}) {
+    platform::headless::Image frame = Redrawn([&] { PressKey(key); });
+    EXPECT_EQ(count_rgb(frame, kViewRect, kRed), 320 * 240) << "after key '" << key << "'";
+  }
+}
