@@ -320,18 +320,25 @@ void ObjectGeometry::CutIntoChunks(const pObject& object, const std::vector<uint
     run.firstChunk = int32(pass->chunks.size());
     for (int32 first = run.first; first < run.first + run.count; first += step) {
       Chunk chunk{first, std::min(step, run.first + run.count - first), {}, 0};
-      pPoint3 low = points[indices[first]];
-      pPoint3 high = low;
+      const pPoint3& start = points[indices[first]];
+      float low[3] = {start.x, start.y, start.z};
+      float high[3] = {start.x, start.y, start.z};
       for (int32 i = first; i < first + chunk.count; i++) {
         const pPoint3& p = points[indices[i]];
-        low.Set(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
-        high.Set(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
+        low[0] = std::min(low[0], p.x);
+        low[1] = std::min(low[1], p.y);
+        low[2] = std::min(low[2], p.z);
+        high[0] = std::max(high[0], p.x);
+        high[1] = std::max(high[1], p.y);
+        high[2] = std::max(high[2], p.z);
       }
-      float half[3] = {(high.x - low.x) / 2, (high.y - low.y) / 2, (high.z - low.z) / 2};
-      chunk.centre[0] = low.x + half[0];
-      chunk.centre[1] = low.y + half[1];
-      chunk.centre[2] = low.z + half[2];
-      chunk.radius = std::sqrt(half[0] * half[0] + half[1] * half[1] + half[2] * half[2]);
+      float squares = 0;
+      for (int axis = 0; axis < 3; axis++) {
+        float half = (high[axis] - low[axis]) / 2;
+        chunk.centre[axis] = low[axis] + half;
+        squares += half * half;
+      }
+      chunk.radius = std::sqrt(squares);
       pass->chunks.push_back(chunk);
     }
     run.chunkCount = int32(pass->chunks.size()) - run.firstChunk;
