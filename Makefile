@@ -6,7 +6,7 @@ CTEST_FLAGS ?= --output-on-failure -j2 --timeout $(CTEST_TIMEOUT)
 # Extra configure options, e.g. CMAKE_ARGS="-DVELURN_FOLDERS=platform;qev".
 CMAKE_ARGS ?=
 
-.PHONY: all deps configure build test asan tsan bench bench-compare fuzz fuzz-replay corpus run golden install deb clean
+.PHONY: all deps configure build test asan tsan bench bench-compare bench-floor fuzz fuzz-replay corpus run golden format-check install deb clean
 
 all: build
 
@@ -40,6 +40,10 @@ bench: build
 bench-compare: build
 	bench/compare/run-compare $(BUILD_DIR)
 
+# Our loads against the floor of each format: read and convert, and a lean loader.
+bench-floor: build
+	bench/floor/run-floor $(BUILD_DIR)
+
 # Every reader's libFuzzer target for FUZZ_SECONDS under ASan and UBSan (clang).
 FUZZ_SECONDS ?= 60
 fuzz: deps
@@ -58,6 +62,12 @@ corpus: build
 run: configure
 	cmake --build $(BUILD_DIR) -j$(JOBS) --target viewer
 	scripts/run-samples $(BUILD_DIR)
+
+# Fails on any tracked C++ file whose layout differs from .clang-format; a
+# table may opt out between `// clang-format off` and `// clang-format on`.
+CLANG_FORMAT ?= clang-format-14
+format-check: deps
+	git ls-files -z '*.cpp' '*.h' | xargs -0 $(CLANG_FORMAT) --style=file --dry-run -Werror
 
 # Developer use: rewrites the expected traces of the golden tests.
 golden: build

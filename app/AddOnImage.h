@@ -9,16 +9,16 @@
 // by the add-on, whose code must stay mapped until the parser is deleted.
 class AddOnImage {
 public:
-  explicit AddOnImage(image_id image) : image(image) {}
-  ~AddOnImage() { unload_add_on(image); }
+  explicit AddOnImage(image_id image) : fImage(image) {}
+  ~AddOnImage() { unload_add_on(fImage); }
 
   AddOnImage(const AddOnImage&) = delete;
   AddOnImage& operator=(const AddOnImage&) = delete;
 
-  image_id Id() const { return image; }
+  image_id Id() const { return fImage; }
 
 private:
-  image_id image;
+  image_id fImage;
 };
 
 typedef std::shared_ptr<AddOnImage> AddOnImageUse;

@@ -18,14 +18,14 @@ bool AddOnInfo::Load(const char* path)
   image = load_add_on(path);
   if (image < 0)
     return false;
-  use = std::make_shared<AddOnImage>(image);
+  fUse = std::make_shared<AddOnImage>(image);
   return true;
 }
 
 void AddOnInfo::Unload()
 {
   if (image >= 0) {
-    use.reset();
+    fUse.reset();
     image = -1;
   }
 }

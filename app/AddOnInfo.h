@@ -20,11 +20,11 @@ public:
   node_ref GetNodeRef() const { return node; }
   image_id Image() const { return image; }
   // A hold on the image for as long as the caller keeps it.
-  AddOnImageUse ImageUse() const { return use; }
+  AddOnImageUse ImageUse() const { return fUse; }
 
 private:
   image_id image = -1;
   entry_ref ref;
   node_ref node;
-  AddOnImageUse use;
+  AddOnImageUse fUse;
 };

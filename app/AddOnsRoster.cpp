@@ -6,16 +6,18 @@
 #include "platform/interface/Window.h"
 #include "platform/storage/Directory.h"
 #include "platform/storage/Path.h"
+#include "platform/support/Autolock.h"
 #include "qev/QEVtextBufferedOutput.h"
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
 bool same_file(const BListItem* listed, const BListItem* item)
 {
   return static_cast<const AddOnInfo*>(listed)->GetRef()
-      == static_cast<const AddOnInfo*>(item)->GetRef();
+         == static_cast<const AddOnInfo*>(item)->GetRef();
 }
 
 }  // namespace
@@ -75,43 +77,42 @@ bool AddOnsRoster::AddPath(const char* path, ItemFactory factory)
   BEntry entry(path, true);
   if (entry.InitCheck() != B_OK || !entry.IsFile())
     return false;
-  if (Window() == nullptr || !Window()->Lock())
+  BAutolock lock(Window());
+  if (!lock.IsLocked())
     return false;
-  AddOnInfo* item = factory(path, 0, true);
-  bool added = item->Load(path) && !HasItem(same_file, item) && AddItem(same_file, item);
-  if (!added) {
+  std::unique_ptr<AddOnInfo> item(factory(path, 0, true));
+  if (!item->Load(path) || HasItem(same_file, item.get()) || !AddItem(same_file, item.get())) {
     item->Unload();
-    delete item;
+    return false;
   }
-  Window()->Unlock();
-  return added;
+  item.release();  // the list owns it now
+  return true;
 }
 
 AddOnInfo* AddOnsRoster::RemoveByNode(const node_ref& node)
 {
-  if (Window() == nullptr || !Window()->Lock())
+  BAutolock lock(Window());
+  if (!lock.IsLocked())
     return nullptr;
-  AddOnInfo* removed = nullptr;
-  for (int32 i = 0; i < CountItems() && removed == nullptr; i++) {
+  for (int32 i = 0; i < CountItems(); i++) {
     if (static_cast<AddOnInfo*>(ItemAt(i))->GetNodeRef() == node)
-      removed = static_cast<AddOnInfo*>(RemoveItem(i));
+      return static_cast<AddOnInfo*>(RemoveItem(i));
   }
-  Window()->Unlock();
-  return removed;
+  return nullptr;
 }
 
 bool AddOnsRoster::DeleteByRef(const entry_ref& ref)
 {
-  if (Window() == nullptr || !Window()->Lock())
+  BAutolock lock(Window());
+  if (!lock.IsLocked())
     return false;
-  AddOnInfo* removed = nullptr;
-  for (int32 i = 0; i < CountItems() && removed == nullptr; i++) {
-    if (static_cast<AddOnInfo*>(ItemAt(i))->GetRef() == ref)
-      removed = static_cast<AddOnInfo*>(RemoveItem(i));
+  for (int32 i = 0; i < CountItems(); i++) {
+    if (static_cast<AddOnInfo*>(ItemAt(i))->GetRef() == ref) {
+      delete RemoveItem(i);
+      return true;
+    }
   }
-  delete removed;
-  Window()->Unlock();
-  return removed != nullptr;
+  return false;
 }
 
 VelurnAddOn* AddOnsRoster::FindHandler(HandlerMatch match, const entry_ref& ref) const

@@ -1,6 +1,5 @@
 #include "app/ButtonPictures.h"
 
-#include "app/VelurnAppli.h"
 #include "platform/interface/Picture.h"
 #include "platform/interface/View.h"
 
@@ -63,7 +62,7 @@ void draw_glyph(BView* v, BRect g, int32 glyph)
       float x0 = std::round(g.left);
       float u = std::round(g.Width() / 4);
       v->FillTriangle(BPoint(x0 + u + 0.5f, g.top), BPoint(x0 + 3 * u + 0.5f, g.top + 2 * u),
-          BPoint(x0 + u + 0.5f, g.top + 4 * u));
+                      BPoint(x0 + u + 0.5f, g.top + 4 * u));
       break;
     }
     case ButtonPictures::kStop:
@@ -89,7 +88,7 @@ void draw_glyph(BView* v, BRect g, int32 glyph)
 
 }  // namespace
 
-void ButtonPictures::Record(BView* context, BPicture* pictures[kCount])
+void ButtonPictures::Record(BView* context, Set& pictures)
 {
   for (int32 i = 0; i < kCount; i++) {
     context->PushState();
@@ -101,16 +100,7 @@ void ButtonPictures::Record(BView* context, BPicture* pictures[kCount])
     else
       context->SetHighColor(180, 180, 180);
     draw_glyph(context, glyph_square(kFace), i % kDisabled);
-    pictures[i] = context->EndPicture();
+    pictures[i].reset(context->EndPicture());
     context->PopState();
   }
-}
-
-void ButtonPictures::Get(BPicture* pictures[kCount])
-{
-  if (auto* app = dynamic_cast<VelurnAppli*>(be_app)) {
-    app->GetButtonPictures(pictures);
-    return;
-  }
-  std::fill(pictures, pictures + kCount, nullptr);
 }

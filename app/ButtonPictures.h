@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <memory>
+
 class BPicture;
 class BView;
 
@@ -10,10 +13,10 @@ namespace ButtonPictures {
 
 enum { kPlay = 0, kStop = 1, kPause = 2, kCross = 3, kDisabled = 4, kCount = 8 };
 
-// Records them with the view as drawing context; the caller owns them.
-void Record(BView* context, BPicture* pictures[kCount]);
+// Made once by the application, which owns them; the buttons copy theirs.
+using Set = std::array<std::unique_ptr<BPicture>, kCount>;
 
-// The application's set, or nulls outside the viewer.
-void Get(BPicture* pictures[kCount]);
+// Records them with the view as drawing context.
+void Record(BView* context, Set& pictures);
 
 }  // namespace ButtonPictures

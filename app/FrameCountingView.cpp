@@ -6,7 +6,7 @@
 
 FrameCountingView::FrameCountingView(BRect frame)
     : OpenGLView(frame, "openGLview", B_FOLLOW_NONE, B_WILL_DRAW | B_FRAME_EVENTS,
-          BGL_RGB | BGL_DOUBLE | BGL_DEPTH)
+                 BGL_RGB | BGL_DOUBLE | BGL_DEPTH)
 {
 }
 
@@ -19,20 +19,20 @@ void FrameCountingView::Draw(BRect updateRect)
   OpenGLView::Draw(updateRect);
   if (Window() == nullptr || find_thread(nullptr) == Window()->Thread())
     return;
-  std::lock_guard<std::mutex> guard(lock);
-  frames++;
-  drawn.notify_all();
+  std::lock_guard<std::mutex> guard(fLock);
+  fFrames++;
+  fDrawn.notify_all();
 }
 
 int64 FrameCountingView::Frames()
 {
-  std::lock_guard<std::mutex> guard(lock);
-  return frames;
+  std::lock_guard<std::mutex> guard(fLock);
+  return fFrames;
 }
 
 bool FrameCountingView::WaitForFrames(int64 count, bigtime_t timeout)
 {
-  std::unique_lock<std::mutex> guard(lock);
-  return drawn.wait_for(guard, std::chrono::microseconds(timeout),
-      [&] { return frames > count; });
+  std::unique_lock<std::mutex> guard(fLock);
+  return fDrawn.wait_for(guard, std::chrono::microseconds(timeout),
+                         [&] { return fFrames > count; });
 }

@@ -20,7 +20,7 @@ public:
   bool WaitForFrames(int64 count, bigtime_t timeout);
 
 private:
-  std::mutex lock;
-  std::condition_variable drawn;
-  int64 frames = 0;
+  std::mutex fLock;
+  std::condition_variable fDrawn;
+  int64 fFrames = 0;
 };

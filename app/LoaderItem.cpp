@@ -18,6 +18,7 @@ namespace {
 
 std::atomic<int64> gNextSerial{1};
 
+// A new message for a button, which takes it.
 BMessage* loader_message(uint32 what, LoaderItem* item)
 {
   BMessage* message = new BMessage(what);
@@ -27,13 +28,13 @@ BMessage* loader_message(uint32 what, LoaderItem* item)
 
 }  // namespace
 
-LoaderItem::LoaderItem(QEVparser* p, const entry_ref& r, pScene* target, uint32 resizingMode,
-    uint32 flags)
+LoaderItem::LoaderItem(std::unique_ptr<QEVparser> p, const entry_ref& r, pScene* target,
+                       uint32 resizingMode, uint32 flags)
     : LovItem(BRect(0, 0, 100, 50), nullptr, resizingMode, flags),
       mergeTarget(target),
-      parser(p),
+      parser(std::move(p)),
       ref(r),
-      serial(gNextSerial++)
+      fSerial(gNextSerial++)
 {
   SetName(ref.name);
   timeText[0] = '\0';
@@ -47,7 +48,7 @@ LoaderItem::~LoaderItem()
   if (HasThread())
     Stop(true);
   // A thread told to stop without waiting may still be finishing.
-  thread_id running = runner.exchange(-1);
+  thread_id running = fRunner.exchange(-1);
   if (running >= 0)
     wait_for_thread(running, nullptr);
   DeleteParser();
@@ -60,27 +61,22 @@ void LoaderItem::BuildControls()
   const char* name = ref.name != nullptr ? ref.name : "";
   BRect frame(0, 0, font.StringWidth(name) + 2, font.Size() + 1);
   frame.OffsetBy(2, 4);
-  label = new BStringView(frame, (std::string(name) + "_label").c_str(), name, ResizingMode(),
-      Flags());
+  label =
+      new BStringView(frame, (std::string(name) + "_label").c_str(), name, ResizingMode(), Flags());
   AddChild(label);
 
-  BPicture* pictures[8];
-  ButtonPictures::Get(pictures);
   float below = label->Frame().bottom;
   frame.Set(0, 0, 19, 15);
-  playButton = new BPictureButton(frame.OffsetByCopy(2, below + 8), "bPlay", pictures[0],
-      pictures[2], loader_message(PLAY_LOADER, this), B_TWO_STATE_BUTTON,
-      B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE);
-  playButton->SetDisabledOff(pictures[4]);
-  playButton->SetDisabledOn(pictures[6]);
+  playButton = new BPictureButton(frame.OffsetByCopy(2, below + 8), "bPlay", nullptr, nullptr,
+                                  loader_message(PLAY_LOADER, this), B_TWO_STATE_BUTTON,
+                                  B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE);
   playButton->SetEnabled(false);
   AddChild(playButton);
 
-  stopButton = new BPictureButton(frame.OffsetByCopy(playButton->Frame().right + 1, below + 8),
-      "bStop", pictures[1], pictures[1], loader_message(STOP_LOADER, this), B_ONE_STATE_BUTTON,
-      B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE);
-  stopButton->SetDisabledOff(pictures[5]);
-  stopButton->SetDisabledOn(pictures[5]);
+  stopButton =
+      new BPictureButton(frame.OffsetByCopy(playButton->Frame().right + 1, below + 8), "bStop",
+                         nullptr, nullptr, loader_message(STOP_LOADER, this), B_ONE_STATE_BUTTON,
+                         B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE);
   AddChild(stopButton);
 
   frame.Set(0, 0, 150, 20);
@@ -100,9 +96,22 @@ void LoaderItem::BuildControls()
   ResizeTo(all.Width() + 4, all.Height() + 6);
 }
 
+void LoaderItem::SetButtonPictures(const ButtonPictures::Set& pictures)
+{
+  using namespace ButtonPictures;
+  playButton->SetEnabledOff(pictures[kPlay].get());
+  playButton->SetEnabledOn(pictures[kPause].get());
+  playButton->SetDisabledOff(pictures[kDisabled + kPlay].get());
+  playButton->SetDisabledOn(pictures[kDisabled + kPause].get());
+  stopButton->SetEnabledOff(pictures[kStop].get());
+  stopButton->SetEnabledOn(pictures[kStop].get());
+  stopButton->SetDisabledOff(pictures[kDisabled + kStop].get());
+  stopButton->SetDisabledOn(pictures[kDisabled + kStop].get());
+}
+
 void LoaderItem::AttachedToWindow()
 {
-  windowLooper = Window();
+  fWindowLooper = Window();
   statusBar->SetMaxValue(1.0f);
   BView* container = Parent();
   if (auto* roster = dynamic_cast<ListOfViews*>(container ? container->Parent() : nullptr))
@@ -127,25 +136,24 @@ void LoaderItem::Draw(BRect)
 
 bool LoaderItem::Start()
 {
-  std::lock_guard<std::mutex> guard(parserLock);
+  std::lock_guard<std::mutex> guard(fParserLock);
   if (parser == nullptr || HasThread())
     return false;
   if (parser->SetInput(ref, 0) != 0) {
     parser->Terminate();
-    delete parser;
-    parser = nullptr;
-    image.reset();
-    refused = true;
+    parser.reset();
+    fImage.reset();
+    fRefused = true;
     return false;
   }
   parser->SetAppliInterface(this);
   std::string name = std::string("_") + (ref.name != nullptr ? ref.name : "");
   thread_id spawned = spawn_thread(Run, name.c_str(), B_NORMAL_PRIORITY, this);
   if (spawned < 0) {
-    refused = true;
+    fRefused = true;
     return false;
   }
-  runner = spawned;
+  fRunner = spawned;
   thread = spawned;
   return true;
 }
@@ -154,7 +162,7 @@ bool LoaderItem::IsRunning()
 {
   thread_id t = thread.load();
   return t >= 0 && get_thread_info(t, &threadInfo) == B_OK
-      && threadInfo.state != B_THREAD_SUSPENDED;
+         && threadInfo.state != B_THREAD_SUSPENDED;
 }
 
 status_t LoaderItem::Resume()
@@ -184,7 +192,7 @@ status_t LoaderItem::Stop(bool wait)
   thread_id t = thread.load();
   if (t < 0)
     return B_BAD_THREAD_ID;
-  stopping = true;
+  fStopping = true;
   if (Window() != nullptr) {
     playButton->SetValue(0);
     playButton->SetEnabled(false);
@@ -192,11 +200,11 @@ status_t LoaderItem::Stop(bool wait)
     stopButton->SetEnabled(false);
   }
   {
-    std::lock_guard<std::mutex> guard(parserLock);
+    std::lock_guard<std::mutex> guard(fParserLock);
     if (parser != nullptr)
       parser->Abort();
   }
-  if (wait && runner.exchange(-1) >= 0)
+  if (wait && fRunner.exchange(-1) >= 0)
     wait_for_thread(t, nullptr);
   else if (!wait)
     resume_thread(t);
@@ -206,18 +214,18 @@ status_t LoaderItem::Stop(bool wait)
 
 QEVparser* LoaderItem::Parser()
 {
-  std::lock_guard<std::mutex> guard(parserLock);
-  return parser;
+  std::lock_guard<std::mutex> guard(fParserLock);
+  return parser.get();
 }
 
 void LoaderItem::HoldImage(AddOnImageUse use)
 {
-  image = std::move(use);
+  fImage = std::move(use);
 }
 
 void LoaderItem::ForgetMergeTarget(const pScene* scene)
 {
-  std::lock_guard<std::mutex> guard(mergeLock);
+  std::lock_guard<std::mutex> guard(fMergeLock);
   if (mergeTarget == scene)
     mergeTarget = nullptr;
 }
@@ -225,11 +233,10 @@ void LoaderItem::ForgetMergeTarget(const pScene* scene)
 // The image goes after the parser: the parser's code lives in it.
 void LoaderItem::DeleteParser()
 {
-  std::lock_guard<std::mutex> guard(parserLock);
+  std::lock_guard<std::mutex> guard(fParserLock);
   if (parser != nullptr) {
     parser->Terminate();
-    delete parser;
-    parser = nullptr;
+    parser.reset();
   }
-  image.reset();
+  fImage.reset();
 }

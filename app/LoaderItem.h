@@ -1,12 +1,15 @@
 #pragma once
 
 #include "app/AddOnImage.h"
+#include "app/ButtonPictures.h"
 #include "app/lists/LovItem.h"
 #include "platform/kernel/OS.h"
 #include "platform/storage/Entry.h"
 #include "qev/QEVappliInterface.h"
+#include "qev/QEVparser.h"
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -14,7 +17,6 @@ class BLooper;
 class BPictureButton;
 class BStatusBar;
 class BStringView;
-class QEVparser;
 class pScene;
 
 // A row of the load window: reads one file on a thread of its own with the
@@ -22,15 +24,16 @@ class pScene;
 // the application or merges it into the world it was dropped on.
 class LoaderItem : public LovItem, public QEVappliInterface {
 public:
-  // Takes the parser.
-  LoaderItem(QEVparser* parser, const entry_ref& ref, pScene* mergeTarget,
-      uint32 resizingMode, uint32 flags);
+  LoaderItem(std::unique_ptr<QEVparser> parser, const entry_ref& ref, pScene* mergeTarget,
+             uint32 resizingMode, uint32 flags);
   virtual ~LoaderItem();
 
   void AttachedToWindow() override;
   void Draw(BRect updateRect) override;
   void SetViewColor(rgb_color colour) override;
   using BView::SetViewColor;
+  // The faces of the play and stop buttons; the buttons copy them.
+  void SetButtonPictures(const ButtonPictures::Set& pictures);
 
   int32 Progress(float done, float total, float seconds) override;
   int32 ReportMessage(int32 code, const char* text) override;
@@ -48,9 +51,9 @@ public:
   entry_ref GetRef() const { return ref; }
   QEVparser* Parser();
   // Still to report its end: not refused by its parser.
-  bool IsBusy() const { return !refused; }
+  bool IsBusy() const { return !fRefused; }
   // Tells apart loaders that reuse the address of a deleted one.
-  int64 Serial() const { return serial; }
+  int64 Serial() const { return fSerial; }
 
   // Keeps the add-on's image loaded for as long as the parser lives.
   void HoldImage(AddOnImageUse use);
@@ -58,7 +61,7 @@ public:
   void ForgetMergeTarget(const pScene* scene);
   // The scene the file went into, once the thread has ended; null when the
   // file made no merge.
-  pScene* MergedInto() const { return mergedInto; }
+  pScene* MergedInto() const { return fMergedInto; }
   // Once the thread has reported a parse that failed: the row turns into
   // the reason, waiting to be dismissed, and true is returned; false when
   // there is no failure to show (or it is shown already). With the window
@@ -69,12 +72,13 @@ private:
   void BuildControls();
   void DrawRate(bool erase);
   void ShowProgress(float fraction, bool loading, const char* bar, const char* time,
-      const char* rate);
+                    const char* rate);
   bool LockWindow();
   static int32 Run(void* item);
   int32 Work();
-  pScene* MergeOrKeep(pScene* scene);
-  void Finish(pScene* scene);
+  // Null after a merge (the scene's contents went into the target).
+  std::unique_ptr<pScene> MergeOrKeep(std::unique_ptr<pScene> scene);
+  void Finish(std::unique_ptr<pScene> scene);
   void DeleteParser();
 
   BStringView* label = nullptr;
@@ -87,29 +91,29 @@ private:
   char timeText[32];
   char rateText[32];
   char barText[48];
-  QEVparser* parser;
+  std::unique_ptr<QEVparser> parser;
   entry_ref ref;
   thread_info threadInfo;
   std::atomic<thread_id> thread{-1};
 
   // The thread itself, kept until joined; `thread` only says whether the
   // loader still counts as having one.
-  std::atomic<thread_id> runner{-1};
-  std::atomic<bool> stopping{false};
+  std::atomic<thread_id> fRunner{-1};
+  std::atomic<bool> fStopping{false};
   // Guards the parser between the loader thread and Stop, and the merge
   // target between the loader thread and ForgetMergeTarget.
-  std::mutex parserLock;
-  std::mutex mergeLock;
-  BLooper* windowLooper = nullptr;
-  AddOnImageUse image;
-  int64 serial;
-  bigtime_t lastShown = 0;
+  std::mutex fParserLock;
+  std::mutex fMergeLock;
+  BLooper* fWindowLooper = nullptr;
+  AddOnImageUse fImage;
+  int64 fSerial;
+  bigtime_t fLastShown = 0;
   // The parser did not take the file: the row waits to be dismissed.
-  bool refused = false;
-  pScene* mergedInto = nullptr;
+  bool fRefused = false;
+  pScene* fMergedInto = nullptr;
   // The last message of the parser, and whether the parse failed (not
   // stopped by the user); written by the thread before it reports its end.
-  std::string lastMessage;
-  std::atomic<bool> failed{false};
-  bool failureShown = false;
+  std::string fLastMessage;
+  std::atomic<bool> fFailed{false};
+  bool fFailureShown = false;
 };

@@ -10,10 +10,12 @@
 #include "platform/interface/Font.h"
 #include "platform/interface/PictureButton.h"
 #include "platform/interface/StatusBar.h"
+#include "platform/support/Autolock.h"
 #include "qev/QEVparser.h"
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -40,59 +42,62 @@ int32 LoaderItem::Run(void* item)
 
 int32 LoaderItem::Work()
 {
+  // LockWindow takes the lock in tries, which BAutolock does not do.
   if (LockWindow()) {
     playButton->SetEnabled(true);
-    windowLooper->Unlock();
+    fWindowLooper->Unlock();
   }
   // The parser stays while the thread runs: only this thread deletes it
   // before the end, and Stop only aborts it.
   QEVparser* p = Parser();
   int32 result = p->Parse();
-  pScene* scene = MergeOrKeep(static_cast<pScene*>(p->DetachData()));
-  failed = result != 0 && scene == nullptr && mergedInto == nullptr && !stopping.load();
-  Finish(scene);
+  // The detached scene is the loader's until it is merged or sent.
+  std::unique_ptr<pScene> scene =
+      MergeOrKeep(std::unique_ptr<pScene>(static_cast<pScene*>(p->DetachData())));
+  fFailed = result != 0 && scene == nullptr && fMergedInto == nullptr && !fStopping.load();
+  Finish(std::move(scene));
   DeleteParser();
   thread = -1;
   return result;
 }
 
-pScene* LoaderItem::MergeOrKeep(pScene* scene)
+std::unique_ptr<pScene> LoaderItem::MergeOrKeep(std::unique_ptr<pScene> scene)
 {
   if (scene == nullptr)
     return nullptr;
-  std::lock_guard<std::mutex> guard(mergeLock);
-  if (mergeTarget != nullptr && mergeTarget->Lock()) {
-    mergeTarget->Merge(scene);
-    delete scene;
-    mergeTarget->Unlock();
-    mergedInto = mergeTarget;
+  std::lock_guard<std::mutex> guard(fMergeLock);
+  if (BAutolock lock(mergeTarget); lock.IsLocked()) {
+    mergeTarget->Merge(scene.get());
+    fMergedInto = mergeTarget;
     return nullptr;
   }
   scene->SetDefaultView();
   return scene;
 }
 
-void LoaderItem::Finish(pScene* scene)
+void LoaderItem::Finish(std::unique_ptr<pScene> scene)
 {
   BMessage message(SCENE_LOADED);
   message.AddPointer(kSourceField, this);
-  message.AddPointer(kSceneField, scene);
-  message.AddInt64(kSerialField, serial);
-  PendingScenes::Default().Add(scene);
-  if (be_app_messenger.SendMessage(&message) != B_OK && PendingScenes::Default().Take(scene))
-    delete scene;
+  message.AddPointer(kSceneField, scene.get());
+  message.AddInt64(kSerialField, fSerial);
+  // The scene travels in the message; the application takes it from there.
+  pScene* sent = scene.release();
+  PendingScenes::Default().Add(sent);
+  if (be_app_messenger.SendMessage(&message) != B_OK && PendingScenes::Default().Take(sent))
+    delete sent;
 }
 
 // Tries until it gets the lock, the window is gone, or the loader is told
 // to stop. Waiting is a safe point: a pause asked meanwhile holds here.
 bool LoaderItem::LockWindow()
 {
-  while (windowLooper != nullptr) {
+  while (fWindowLooper != nullptr) {
     thread_safe_point();
     status_t status;
-    if (BLooper::LockLooper(windowLooper, kLockTry, &status))
+    if (BLooper::LockLooper(fWindowLooper, kLockTry, &status))
       return true;
-    if (status != B_TIMED_OUT || stopping.load())
+    if (status != B_TIMED_OUT || fStopping.load())
       return false;
   }
   return false;
@@ -104,9 +109,9 @@ int32 LoaderItem::Progress(float done, float total, float seconds)
   bool loading = loadingPhase;
   float fraction = total > 0 ? done / total : 1.0f;
   bigtime_t now = system_time();
-  if (!loading && fraction != 0 && fraction < 1 && now - lastShown < kProcessingRedraw)
+  if (!loading && fraction != 0 && fraction < 1 && now - fLastShown < kProcessingRedraw)
     return 0;
-  lastShown = now;
+  fLastShown = now;
   float rate = seconds > 0 ? done / seconds : 0.0f;
   float left = rate > 0 ? total * (1 - fraction) / rate : 0.0f;
   std::string bar = FormatBar(loading ? "loading" : "processing", fraction);
@@ -115,13 +120,13 @@ int32 LoaderItem::Progress(float done, float total, float seconds)
   if (!LockWindow())
     return 0;
   ShowProgress(fraction, loading, bar.c_str(), time.c_str(), rateShown.c_str());
-  windowLooper->Unlock();
+  fWindowLooper->Unlock();
   return 0;
 }
 
 // With the window locked.
 void LoaderItem::ShowProgress(float fraction, bool loading, const char* bar, const char* time,
-    const char* rate)
+                              const char* rate)
 {
   copy_text(barText, sizeof(barText), bar);
   copy_text(timeText, sizeof(timeText), time);
@@ -155,7 +160,7 @@ void LoaderItem::DrawRate(bool erase)
   if (erase) {
     SetHighColor(ViewColor());
     FillRect(BRect(b.right - be_plain_font->StringWidth("9 h 99 min 99 s"), b.top, b.right,
-        b.top + size));
+                   b.top + size));
   }
   if (loadingPhase) {
     SetHighColor(0, 0, 0);
@@ -168,17 +173,17 @@ int32 LoaderItem::ReportMessage(int32 code, const char* text)
 {
   std::printf("VelurnLoader::ReportMessage: %d %s\n", int(code), text != nullptr ? text : "");
   std::fflush(stdout);
-  lastMessage = text != nullptr ? text : "";
+  fLastMessage = text != nullptr ? text : "";
   return 0;
 }
 
 bool LoaderItem::ShowFailure()
 {
-  if (!failed.load() || failureShown)
+  if (!fFailed.load() || fFailureShown)
     return false;
-  failureShown = true;
-  refused = true;
-  std::string reason = lastMessage.empty() ? std::string("cannot be read") : lastMessage;
+  fFailureShown = true;
+  fRefused = true;
+  std::string reason = fLastMessage.empty() ? std::string("cannot be read") : fLastMessage;
   // Only the first line: the row has room for one.
   reason = reason.substr(0, reason.find('\n'));
   statusBar->SetBarColor(make_color(255, 0, 0));

@@ -49,20 +49,27 @@ void LoadersRoster::SetMaxRunning(int32 n)
   maxRunning = n > 0 ? n : 1;
 }
 
+void LoadersRoster::SetButtonPictures(const ButtonPictures::Set* pictures)
+{
+  fButtonPictures = pictures;
+}
+
 bool LoadersRoster::HasLoader(const entry_ref& ref) const
 {
   node_ref node = node_of(ref);
-  return valid(node) && files.count(node) > 0;
+  return valid(node) && fFiles.count(node) > 0;
 }
 
 bool LoadersRoster::AddLoader(LoaderItem* item)
 {
+  if (fButtonPictures != nullptr)
+    item->SetButtonPictures(*fButtonPictures);
   node_ref node = node_of(item->GetRef());
-  if ((valid(node) && files.count(node) > 0) || !AddItem(no_match, item))
+  if ((valid(node) && fFiles.count(node) > 0) || !AddItem(no_match, item))
     return false;
   if (valid(node)) {
-    files.insert(node);
-    fileOf[item] = node;
+    fFiles.insert(node);
+    fFileOf[item] = node;
   }
   if (CountItems() <= maxRunning && item->Start())
     item->Resume();
@@ -74,9 +81,9 @@ bool LoadersRoster::AddLoader(LoaderItem* item)
 BView* LoadersRoster::RemoveLoaderAt(int32 index)
 {
   BView* removed = RemoveItem(index);
-  if (auto found = fileOf.find(removed); removed != nullptr && found != fileOf.end()) {
-    files.erase(found->second);
-    fileOf.erase(found);
+  if (auto found = fFileOf.find(removed); removed != nullptr && found != fFileOf.end()) {
+    fFiles.erase(found->second);
+    fFileOf.erase(found);
   }
   if (CountItems() >= maxRunning) {
     if (auto* next = dynamic_cast<LoaderItem*>(ItemAt(maxRunning - 1))) {

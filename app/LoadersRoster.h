@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ButtonPictures.h"
 #include "app/lists/ListOfViews.h"
 #include "platform/storage/Node.h"
 
@@ -18,6 +19,8 @@ public:
   virtual ~LoadersRoster();
 
   void SetMaxRunning(int32 n);
+  // The faces each added loader's buttons get; kept by the caller.
+  void SetButtonPictures(const ButtonPictures::Set* pictures);
   // Compares the files behind the refs (device and inode), links followed.
   bool HasLoader(const entry_ref& ref) const;
   // Shows the window for the first loader; starts the loader when a
@@ -36,8 +39,9 @@ public:
 
 private:
   int32 maxRunning = 1;
+  const ButtonPictures::Set* fButtonPictures = nullptr;
   // The files of the listed loaders, kept so that a new file is checked in
   // constant time, not against every listed loader.
-  std::set<node_ref> files;
-  std::map<const BView*, node_ref> fileOf;
+  std::set<node_ref> fFiles;
+  std::map<const BView*, node_ref> fFileOf;
 };

@@ -12,22 +12,22 @@ void PendingScenes::Add(pScene* scene)
 {
   if (scene == nullptr)
     return;
-  std::lock_guard<std::mutex> guard(lock);
-  scenes.insert(scene);
+  std::lock_guard<std::mutex> guard(fLock);
+  fScenes.insert(scene);
 }
 
 bool PendingScenes::Take(pScene* scene)
 {
-  std::lock_guard<std::mutex> guard(lock);
-  return scenes.erase(scene) > 0;
+  std::lock_guard<std::mutex> guard(fLock);
+  return fScenes.erase(scene) > 0;
 }
 
 void PendingScenes::DeleteAll()
 {
   std::set<pScene*> left;
   {
-    std::lock_guard<std::mutex> guard(lock);
-    left.swap(scenes);
+    std::lock_guard<std::mutex> guard(fLock);
+    left.swap(fScenes);
   }
   for (pScene* scene : left)
     delete scene;

@@ -19,6 +19,6 @@ public:
   void DeleteAll();
 
 private:
-  std::mutex lock;
-  std::set<pScene*> scenes;
+  std::mutex fLock;
+  std::set<pScene*> fScenes;
 };

@@ -3,17 +3,17 @@
 #include "app/FrameCountingView.h"
 #include "platform/app/Application.h"
 #include "platform/app/Message.h"
-#include "platform/display/Headless.h"
+#include "platform/headless/Headless.h"
 #include "platform/interface/Window.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/RegularFile.h"
 #include "qev/QEVtextBufferedOutput.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -23,7 +23,7 @@ const bigtime_t kSettleWait = 10000000;
 
 }  // namespace
 
-SnapshotTaker::SnapshotTaker(const char* p) : path(p) {}
+SnapshotTaker::SnapshotTaker(const char* p) : fPath(p) {}
 
 std::string SnapshotTaker::Refusal(const std::string& path, const std::vector<std::string>& models,
                                    bool force)
@@ -59,14 +59,14 @@ std::string SnapshotTaker::Refusal(const std::string& path, const std::vector<st
 
 SnapshotTaker::~SnapshotTaker()
 {
-  if (thread.joinable())
-    thread.join();
+  if (fThread.joinable())
+    fThread.join();
 }
 
 void SnapshotTaker::Start(BWindow* window, FrameCountingView* view, int64 frames)
 {
-  started = true;
-  thread = std::thread([this, window, view, frames] { Run(window, view, frames); });
+  fStarted = true;
+  fThread = std::thread([this, window, view, frames] { Run(window, view, frames); });
 }
 
 void SnapshotTaker::Run(BWindow* window, FrameCountingView* view, int64 frames)
@@ -88,11 +88,12 @@ int SnapshotTaker::Write(BWindow* window)
   platform::headless::Settle(window, kSettleWait);
   status_t status = B_ERROR;
   platform::headless::Image image;
+  // With a time-out, which BAutolock does not take.
   if (BLooper::LockLooper(window, kSettleWait, &status)) {
     image = platform::headless::Capture(window);
     window->Unlock();
-    if (area.IsValid())
-      image = image.Crop(area);
+    if (fArea.IsValid())
+      image = image.Crop(fArea);
   }
   // The old picture stays until the new one is whole on disk.
   std::string reason;
@@ -100,17 +101,18 @@ int SnapshotTaker::Write(BWindow* window)
   int error = 0;
   if (image.width <= 0)
     reason = "the window could not be captured";
-  else if ((error = file.Open(path.c_str())) != 0)
+  else if ((error = file.Open(fPath.c_str())) != 0)
     reason = errno_text(error);
   else if ((status = image.WritePNG(file.Stream())) != B_OK) {
     // The stream's own error says why (a full disk, ...), when there is one.
     int cause = errno;
-    reason = std::ferror(file.Stream()) != 0 && cause != 0 ? errno_text(cause) : status_text(status);
+    reason =
+        std::ferror(file.Stream()) != 0 && cause != 0 ? errno_text(cause) : status_text(status);
   } else if ((error = file.Commit()) != 0)
     reason = errno_text(error);
   if (!reason.empty()) {
     std::fprintf(stderr, "Velurn: cannot write the snapshot %s: %s\n",
-        QEVprintable(path.c_str()).c_str(), reason.c_str());
+                 QEVprintable(fPath.c_str()).c_str(), reason.c_str());
     return 1;
   }
   return 0;

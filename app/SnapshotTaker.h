@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/interface/Rect.h"
+#include "platform/graphics/Rect.h"
 #include "platform/support/SupportDefs.h"
 
 #include <atomic>
@@ -31,17 +31,17 @@ public:
   // With the window locked, after the world was shown: waits for a frame
   // drawn after `frames`.
   void Start(BWindow* window, FrameCountingView* view, int64 frames);
-  bool Started() const { return started; }
+  bool Started() const { return fStarted; }
   // Writes only that part of the window (window coordinates); before Start.
-  void SetArea(BRect windowArea) { area = windowArea; }
-  const char* Path() const { return path.c_str(); }
+  void SetArea(BRect windowArea) { fArea = windowArea; }
+  const char* Path() const { return fPath.c_str(); }
 
 private:
   void Run(BWindow* window, FrameCountingView* view, int64 frames);
   int Write(BWindow* window);
 
-  std::string path;
-  std::thread thread;
-  bool started = false;
-  BRect area;
+  std::string fPath;
+  std::thread fThread;
+  bool fStarted = false;
+  BRect fArea;
 };

@@ -18,8 +18,7 @@ bool VelurnAddOn::Load(const char* path)
   if (get_image_symbol(Image(), "handlerName", B_SYMBOL_TYPE_DATA, &name) != B_OK
       || get_image_symbol(Image(), "handlerInfo", B_SYMBOL_TYPE_DATA, &info) != B_OK
       || get_image_symbol(Image(), "handlerVersion", B_SYMBOL_TYPE_DATA, &version) != B_OK
-      || get_image_symbol(Image(), "instantiate_parser", B_SYMBOL_TYPE_TEXT, &instantiate)
-          != B_OK)
+      || get_image_symbol(Image(), "instantiate_parser", B_SYMBOL_TYPE_TEXT, &instantiate) != B_OK)
     return false;
   handlerName = static_cast<const char*>(name);
   handlerInfo = static_cast<const char*>(info);

@@ -11,6 +11,7 @@
 #include "platform/app/Message.h"
 #include "platform/interface/Picture.h"
 #include "platform/storage/Entry.h"
+#include "platform/support/Autolock.h"
 
 #include <algorithm>
 
@@ -36,8 +37,6 @@ VelurnAppli::~VelurnAppli()
 {
   // SCENE_LOADED messages still queued at quit are never handled.
   PendingScenes::Default().DeleteAll();
-  for (BPicture* picture : buttonPictures)
-    delete picture;
 }
 
 void VelurnAppli::SetAppDirectory(const char* path)
@@ -47,16 +46,16 @@ void VelurnAppli::SetAppDirectory(const char* path)
 
 void VelurnAppli::OpenAtStart(const std::vector<entry_ref>& refs, bool merge)
 {
-  startRefs = refs;
-  mergeRefs.clear();
+  fStartRefs = refs;
+  fMergeRefs.clear();
   if (!refs.empty()) {
     BEntry first(&refs[0], true);
-    if (first.GetRef(&firstRef) != B_OK)
-      firstRef = refs[0];
+    if (first.GetRef(&fFirstRef) != B_OK)
+      fFirstRef = refs[0];
   }
   if (merge && refs.size() > 1) {
-    startRefs.assign(refs.begin(), refs.begin() + 1);
-    mergeRefs.assign(refs.begin() + 1, refs.end());
+    fStartRefs.assign(refs.begin(), refs.begin() + 1);
+    fMergeRefs.assign(refs.begin() + 1, refs.end());
   }
 }
 
@@ -68,36 +67,34 @@ void VelurnAppli::PostStartRefs(const std::vector<entry_ref>& refs, bool merge)
   message.AddBool(kMergeModelField, merge);
   message.AddBool(kStartField, true);
   if (PostMessage(&message) == B_OK)
-    startRefsPending++;
+    fStartRefsPending++;
 }
 
 // The files to merge wait until the first one's world is there.
 void VelurnAppli::ContinueStart()
 {
-  if (mergeRefs.empty() || startRefsPending > 0 || loadWindow == nullptr || !loadWindow->Lock())
+  if (fMergeRefs.empty() || fStartRefsPending > 0 || BusyLoaders() > 0)
     return;
-  LoadersRoster* roster = loadWindow->Roster();
-  bool busy = roster != nullptr && roster->CountBusy() > 0;
-  loadWindow->Unlock();
-  if (busy)
-    return;
-  PostStartRefs(mergeRefs, true);
-  mergeRefs.clear();
+  PostStartRefs(fMergeRefs, true);
+  fMergeRefs.clear();
+}
+
+// Loaders still to report their end (none without the load window).
+int32 VelurnAppli::BusyLoaders() const
+{
+  BAutolock lock(loadWindow);
+  LoadersRoster* roster = lock.IsLocked() ? loadWindow->Roster() : nullptr;
+  return roster != nullptr ? roster->CountBusy() : 0;
 }
 
 void VelurnAppli::ReadyToRun()
 {
   ScanAddOns();
   std::fflush(stdout);
-  if (!startRefs.empty())
-    PostStartRefs(startRefs, false);
-  startRefs.clear();
+  if (!fStartRefs.empty())
+    PostStartRefs(fStartRefs, false);
+  fStartRefs.clear();
   CheckSnapshot();
-}
-
-void VelurnAppli::GetButtonPictures(BPicture* out[8]) const
-{
-  std::copy(buttonPictures, buttonPictures + 8, out);
 }
 
 void VelurnAppli::MessageReceived(BMessage* message)
@@ -112,10 +109,8 @@ void VelurnAppli::MessageReceived(BMessage* message)
       AddOnsChanged(message);
       break;
     case SELECT_WORLD:
-      if (mainWindow != nullptr && mainWindow->Lock()) {
+      if (BAutolock lock(mainWindow); lock.IsLocked())
         SelectWorld(worldsRoster->CurrentSelection());
-        mainWindow->Unlock();
-      }
       break;
     case SnapshotTaker::kSnapshotDone:
       FinishSnapshot(message->GetInt32("status", 1));
@@ -146,7 +141,8 @@ bool VelurnAppli::QuitRequested()
   if (mainWindow == nullptr)
     return true;
   // The snapshot thread reads the main window until it is done.
-  snapshot.reset();
+  fSnapshot.reset();
+  // Quit takes each window's lock with the window, so these are not scoped.
   if (!mainWindow->Lock())
     return false;
   if (!loadWindow->Lock()) {

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "app/ButtonPictures.h"
 #include "platform/app/Application.h"
-#include "platform/interface/Rect.h"
+#include "platform/graphics/Rect.h"
 #include "platform/storage/Node.h"
 #include "platform/storage/Path.h"
 
@@ -38,7 +39,6 @@ public:
   // The source is only compared with the listed loaders: it may be gone.
   void SceneLoaded(const void* source, pScene* scene, int64 serial);
   LoaderItem* CreateLoader(const entry_ref& ref, pScene* mergeTarget);
-  void GetButtonPictures(BPicture* out[8]) const;
 
   // Files to open once the add-ons are known, as if dropped together; with
   // merge, the files after the first go into the first one's world.
@@ -53,7 +53,10 @@ public:
   void SetViewSize(int width, int height);
   // Worlds made from now on start with lighting or smooth shading on.
   void StartWorldsWith(bool lighting, bool smooth);
-  int ExitStatus() const { return exitStatus; }
+  // How often at most a world on show is redrawn for merges while files
+  // are still coming; before Run.
+  void SetMergeShowInterval(bigtime_t interval) { fMergeShowInterval = interval; }
+  int ExitStatus() const { return fExitStatus; }
   // Tests run the viewer beside add-ons of their own; before Run.
   void SetAppDirectory(const char* path);
 
@@ -66,6 +69,7 @@ private:
   void OpenRef(const entry_ref& ref, pScene* mergeTarget);
   void AddWorld(LoaderItem* loader, pScene* scene);
   void ShowMerge(pScene* target);
+  int32 BusyLoaders() const;
   LoaderItem* TakeLoader(const void* source, int64 serial);
   bool KeepFailedRow(LoaderItem* loader);
   void AddOnsChanged(BMessage* message);
@@ -94,7 +98,7 @@ private:
   // loaders are always looked up in the window (VelurnLoadWindow::Roster).
   LoadersRoster* loadersRoster = nullptr;
   WorldsRoster* worldsRoster = nullptr;
-  BPicture* buttonPictures[8] = {};
+  ButtonPictures::Set buttonPictures;
   FrameCountingView* openGLView = nullptr;
 
   // The add-ons folders in the order their readers win over others of the
@@ -103,19 +107,22 @@ private:
     BPath path;
     node_ref node;
   };
-  std::vector<AddOnsFolder> addOnsFolders;
-  std::vector<entry_ref> startRefs;
-  std::vector<entry_ref> mergeRefs;
+  std::vector<AddOnsFolder> fAddOnsFolders;
+  std::vector<entry_ref> fStartRefs;
+  std::vector<entry_ref> fMergeRefs;
   // The file given first: the world a snapshot shows.
-  entry_ref firstRef;
+  entry_ref fFirstRef;
   // Messages of command-line files posted but not handled yet.
-  int32 startRefsPending = 0;
-  std::unique_ptr<SnapshotTaker> snapshot;
-  int exitStatus = 0;
-  bool snapshotViewOnly = false;
+  int32 fStartRefsPending = 0;
+  std::unique_ptr<SnapshotTaker> fSnapshot;
+  int fExitStatus = 0;
+  bool fSnapshotViewOnly = false;
   // The 3-D view's frame count when the world on show was last shown: a
   // later frame is its picture.
-  int64 framesAtShow = 0;
-  bool startLighting = false;
-  bool startSmooth = false;
+  int64 fFramesAtShow = 0;
+  bool fStartLighting = false;
+  bool fStartSmooth = false;
+  bigtime_t fMergeShowInterval = 200000;
+  bigtime_t fLastMergeShown = 0;
+  bool fMergeHeldBack = false;
 };

@@ -12,44 +12,46 @@
 #include "qev/QEVtextBufferedOutput.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 void VelurnAppli::ScanAddOns()
 {
-  addOnsFolders.clear();
+  fAddOnsFolders.clear();
   BPath program = program_add_ons_folder(appDir);
   // A snapshot (the thumbnailer) writes nothing but its picture.
-  BPath user = user_add_ons_folder(!snapshot);
+  BPath user = user_add_ons_folder(!fSnapshot);
   if (user.InitCheck() == B_OK && !(user == program))
-    addOnsFolders.push_back({user, node_ref()});
-  addOnsFolders.push_back({program, node_ref()});
-  for (size_t i = 0; i < addOnsFolders.size(); i++) {
-    BEntry(addOnsFolders[i].path.Path()).GetNodeRef(&addOnsFolders[i].node);
-    addOnsRoster->ScanDirectory(addOnsFolders[i].path.Path(), AddOnsRoster::MakeVelurnAddOn,
-        [this, i](const char* name, const char* path) {
-          const char* hiding = HidingFolder(i, name);
-          if (hiding != nullptr)
-            std::printf("+ %s hidden by the one in %s\n", QEVprintable(path).c_str(),
-                QEVprintable(hiding).c_str());
-          return hiding == nullptr;
-        });
+    fAddOnsFolders.push_back({user, node_ref()});
+  fAddOnsFolders.push_back({program, node_ref()});
+  for (size_t i = 0; i < fAddOnsFolders.size(); i++) {
+    BEntry(fAddOnsFolders[i].path.Path()).GetNodeRef(&fAddOnsFolders[i].node);
+    addOnsRoster->ScanDirectory(fAddOnsFolders[i].path.Path(), AddOnsRoster::MakeVelurnAddOn,
+                                [this, i](const char* name, const char* path) {
+                                  const char* hiding = HidingFolder(i, name);
+                                  if (hiding != nullptr)
+                                    std::printf("+ %s hidden by the one in %s\n",
+                                                QEVprintable(path).c_str(),
+                                                QEVprintable(hiding).c_str());
+                                  return hiding == nullptr;
+                                });
   }
 }
 
 // The folder a node monitor ref names, or past the end.
 size_t VelurnAppli::FolderOf(const entry_ref& ref) const
 {
-  for (size_t i = 0; i < addOnsFolders.size(); i++) {
-    if (node_ref(ref.device, ref.directory) == addOnsFolders[i].node)
+  for (size_t i = 0; i < fAddOnsFolders.size(); i++) {
+    if (node_ref(ref.device, ref.directory) == fAddOnsFolders[i].node)
       return i;
   }
-  return addOnsFolders.size();
+  return fAddOnsFolders.size();
 }
 
 // The listed item of the folder's entry of that name.
 AddOnInfo* VelurnAppli::ListedFrom(size_t folder, const char* name) const
 {
-  BPath path(addOnsFolders[folder].path.Path(), name);
+  BPath path(fAddOnsFolders[folder].path.Path(), name);
   BEntry entry(path.Path(), true);
   entry_ref ref;
   if (entry.GetRef(&ref) != B_OK)
@@ -60,9 +62,9 @@ AddOnInfo* VelurnAppli::ListedFrom(size_t folder, const char* name) const
 // The path of a folder before this one that lists a reader of that name.
 const char* VelurnAppli::HidingFolder(size_t folder, const char* name) const
 {
-  for (size_t i = 0; i < folder && i < addOnsFolders.size(); i++) {
+  for (size_t i = 0; i < folder && i < fAddOnsFolders.size(); i++) {
     if (ListedFrom(i, name) != nullptr)
-      return addOnsFolders[i].path.Path();
+      return fAddOnsFolders[i].path.Path();
   }
   return nullptr;
 }
@@ -70,11 +72,11 @@ const char* VelurnAppli::HidingFolder(size_t folder, const char* name) const
 // A reader just listed from the folder hides those of later folders.
 void VelurnAppli::HideLater(size_t folder, const char* name)
 {
-  for (size_t i = folder + 1; i < addOnsFolders.size(); i++) {
+  for (size_t i = folder + 1; i < fAddOnsFolders.size(); i++) {
     AddOnInfo* hidden = ListedFrom(i, name);
     if (hidden != nullptr && addOnsRoster->DeleteByRef(hidden->GetRef()))
       std::printf("- %s (hidden by the one in %s)\n", QEVprintable(name).c_str(),
-          QEVprintable(addOnsFolders[folder].path.Path()).c_str());
+                  QEVprintable(fAddOnsFolders[folder].path.Path()).c_str());
   }
 }
 
@@ -82,8 +84,8 @@ void VelurnAppli::HideLater(size_t folder, const char* name)
 // lists it again.
 void VelurnAppli::ReturnHidden(const char* name)
 {
-  for (size_t i = 0; i < addOnsFolders.size(); i++) {
-    BPath path(addOnsFolders[i].path.Path(), name);
+  for (size_t i = 0; i < fAddOnsFolders.size(); i++) {
+    BPath path(fAddOnsFolders[i].path.Path(), name);
     if (!BEntry(path.Path()).Exists())
       continue;
     if (ListedFrom(i, name) != nullptr)
@@ -128,8 +130,8 @@ entry_ref VelurnAppli::AddOnsRef(BMessage* message, const char* directoryField) 
   message->FindString("name", &name);
   entry_ref ref(dev_t(device), ino_t(directory), name);
   size_t folder = FolderOf(ref);
-  if (folder < addOnsFolders.size())
-    ref.set_directory_path(addOnsFolders[folder].path.Path());
+  if (folder < fAddOnsFolders.size())
+    ref.set_directory_path(fAddOnsFolders[folder].path.Path());
   return ref;
 }
 
@@ -141,7 +143,7 @@ void VelurnAppli::AddAnnounced(const entry_ref& ref, const char* added, const ch
   size_t folder = FolderOf(ref);
   if (const char* hiding = HidingFolder(folder, name)) {
     std::printf("+ %s hidden by the one in %s\n", QEVprintable(name).c_str(),
-        QEVprintable(hiding).c_str());
+                QEVprintable(hiding).c_str());
   } else if (addOnsRoster->AddAddOn(ref, AddOnsRoster::MakeVelurnAddOn)) {
     std::printf(added, QEVprintable(name).c_str());
     HideLater(folder, name);
@@ -152,8 +154,7 @@ void VelurnAppli::AddAnnounced(const entry_ref& ref, const char* added, const ch
 
 void VelurnAppli::AddOnCreated(BMessage* message)
 {
-  AddAnnounced(AddOnsRef(message, "directory"), "+ %s (creation)\n",
-      "+ error on creation of %s\n");
+  AddAnnounced(AddOnsRef(message, "directory"), "+ %s (creation)\n", "+ error on creation of %s\n");
 }
 
 void VelurnAppli::AddOnRemoved(BMessage* message)
@@ -162,14 +163,14 @@ void VelurnAppli::AddOnRemoved(BMessage* message)
   int64 node = -1;
   message->FindInt32("device", &device);
   message->FindInt64("node", &node);
-  AddOnInfo* item = addOnsRoster->RemoveByNode(node_ref(dev_t(device), ino_t(node)));
+  std::unique_ptr<AddOnInfo> item(addOnsRoster->RemoveByNode(node_ref(dev_t(device), ino_t(node))));
   if (item == nullptr) {
     std::printf("- error on item removal\n");
     return;
   }
   std::printf("- %s (removed)\n", QEVprintable(item->GetRef().name).c_str());
   std::string name = item->GetRef().name;
-  delete item;
+  item.reset();
   ReturnHidden(name.c_str());
 }
 
@@ -182,6 +183,5 @@ void VelurnAppli::AddOnMoved(BMessage* message)
     ReturnHidden(name);
     return;
   }
-  AddAnnounced(AddOnsRef(message, "to directory"), "+ %s (moved)\n",
-      "+ error moving item %s\n");
+  AddAnnounced(AddOnsRef(message, "to directory"), "+ %s (moved)\n", "+ error moving item %s\n");
 }

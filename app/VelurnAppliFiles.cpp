@@ -11,16 +11,18 @@
 #include "app/WorldItem.h"
 #include "app/WorldsRoster.h"
 #include "platform/app/Message.h"
+#include "platform/support/Autolock.h"
 #include "qev/QEVparser.h"
-#include "qev/QEVtracer.h"
 #include "qev/QEVtextBufferedOutput.h"
+#include "qev/QEVtracer.h"
 
 #include "platform/storage/Path.h"
 #include "platform/storage/RegularFile.h"
 
-#include <cstdio>
-#include <string>
 #include <unistd.h>
+#include <cstdio>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -30,14 +32,13 @@ const int32 kParserBufferSize = 2048;
 // are expected and stay off the error output.
 bool accepts_file(VelurnAddOn* addOn, const entry_ref& ref)
 {
-  QEVparser* parser = addOn->InstantiateParser()(kParserBufferSize);
+  std::unique_ptr<QEVparser> parser(addOn->InstantiateParser()(kParserBufferSize));
   if (parser == nullptr)
     return false;
   parser->GetTraceOutput()->SetNoOutput();
   parser->GetErrorOutput()->SetNoOutput();
   bool accepted = parser->SetInput(ref, 0) == 0;
   parser->Terminate();
-  delete parser;
   return accepted;
 }
 
@@ -70,11 +71,11 @@ void VelurnAppli::RefsReceived(BMessage* message)
     return;
   pScene* target = nullptr;
   bool merge = false;
-  if (message->FindBool(kMergeModelField, &merge) == B_OK && merge && mainWindow != nullptr
-      && mainWindow->Lock()) {
-    if (WorldItem* world = worldsRoster->WorldAt(worldsRoster->CurrentSelection()))
-      target = world->Scene();
-    mainWindow->Unlock();
+  if (message->FindBool(kMergeModelField, &merge) == B_OK && merge) {
+    if (BAutolock lock(mainWindow); lock.IsLocked()) {
+      if (WorldItem* world = worldsRoster->WorldAt(worldsRoster->CurrentSelection()))
+        target = world->Scene();
+    }
   }
   for (int32 i = count - 1; i >= 0; i--) {
     entry_ref ref;
@@ -83,7 +84,7 @@ void VelurnAppli::RefsReceived(BMessage* message)
   }
   std::fflush(stdout);
   if (message->GetBool(kStartField, false))
-    startRefsPending--;
+    fStartRefsPending--;
   ContinueStart();
   CheckSnapshot();
 }
@@ -96,38 +97,32 @@ void VelurnAppli::OpenRef(const entry_ref& ref, pScene* target)
     std::printf("Cannot open '%s': %s\n", QEVprintable(ref.name).c_str(), reason.c_str());
     return;
   }
-  if (mainWindow != nullptr && mainWindow->Lock()) {
-    bool loaded = worldsRoster->HasWorld(file);
-    mainWindow->Unlock();
-    if (loaded) {
-      std::printf("%s is already loaded\n", QEVprintable(file.name).c_str());
-      return;
-    }
+  bool loaded = false;
+  if (BAutolock lock(mainWindow); lock.IsLocked())
+    loaded = worldsRoster->HasWorld(file);
+  if (loaded) {
+    std::printf("%s is already loaded\n", QEVprintable(file.name).c_str());
+    return;
   }
-  if (loadWindow != nullptr && loadWindow->Lock()) {
+  bool loading = false;
+  if (BAutolock lock(loadWindow); lock.IsLocked()) {
     LoadersRoster* roster = loadWindow->Roster();
-    bool loading = roster != nullptr && roster->HasLoader(file);
-    loadWindow->Unlock();
-    if (loading) {
-      std::printf("%s is already loading\n", QEVprintable(file.name).c_str());
-      return;
-    }
+    loading = roster != nullptr && roster->HasLoader(file);
   }
-  LoaderItem* loader = CreateLoader(ref, target);
+  if (loading) {
+    std::printf("%s is already loading\n", QEVprintable(file.name).c_str());
+    return;
+  }
+  std::unique_ptr<LoaderItem> loader(CreateLoader(ref, target));
   if (loader == nullptr) {
     std::printf("No handler found for '%s' / '%s'\n", QEVprintable(ref.name).c_str(),
-        QEVprintable(file.name).c_str());
+                QEVprintable(file.name).c_str());
     return;
   }
-  if (loadWindow == nullptr || !loadWindow->Lock()) {
-    delete loader;
-    return;
-  }
-  LoadersRoster* roster = loadWindow->Roster();
-  bool added = roster != nullptr && roster->AddLoader(loader);
-  loadWindow->Unlock();
-  if (!added)
-    delete loader;
+  BAutolock lock(loadWindow);
+  LoadersRoster* roster = lock.IsLocked() ? loadWindow->Roster() : nullptr;
+  if (roster != nullptr && roster->AddLoader(loader.get()))
+    loader.release();  // the roster owns it now
 }
 
 LoaderItem* VelurnAppli::CreateLoader(const entry_ref& ref, pScene* mergeTarget)
@@ -137,14 +132,14 @@ LoaderItem* VelurnAppli::CreateLoader(const entry_ref& ref, pScene* mergeTarget)
   VelurnAddOn* addOn = addOnsRoster->FindHandler(accepts_file, ref);
   if (addOn == nullptr)
     return nullptr;
-  QEVparser* parser = addOn->InstantiateParser()(kParserBufferSize);
+  std::unique_ptr<QEVparser> parser(addOn->InstantiateParser()(kParserBufferSize));
   if (parser == nullptr)
     return nullptr;
-  auto* loader =
-      new LoaderItem(parser, ref, mergeTarget, B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW);
-  loader->HoldImage(addOn->ImageUse());
   parser->GetTraceOutput()->SetNoOutput();
   // Parser messages reach the user through ReportMessage only.
   parser->GetErrorOutput()->SetNoOutput();
+  auto* loader = new LoaderItem(std::move(parser), ref, mergeTarget, B_FOLLOW_LEFT | B_FOLLOW_TOP,
+                                B_WILL_DRAW);
+  loader->HoldImage(addOn->ImageUse());
   return loader;
 }

@@ -9,51 +9,44 @@
 #include "app/WorldItem.h"
 #include "app/WorldsRoster.h"
 #include "platform/app/Message.h"
+#include "platform/support/Autolock.h"
 #include "qev/QEVtextBufferedOutput.h"
 
 #include <cstdio>
 
 void VelurnAppli::SnapshotTo(const char* path)
 {
-  snapshot = std::make_unique<SnapshotTaker>(path);
+  fSnapshot = std::make_unique<SnapshotTaker>(path);
 }
 
 void VelurnAppli::SetViewSize(int width, int height)
 {
-  if (mainWindow == nullptr || !mainWindow->Lock())
-    return;
-  mainWindow->SetViewSize(float(width), float(height));
-  mainWindow->Unlock();
+  if (BAutolock lock(mainWindow); lock.IsLocked())
+    mainWindow->SetViewSize(float(width), float(height));
 }
 
 void VelurnAppli::ShowViewOnly()
 {
-  snapshotViewOnly = true;
-  if (mainWindow == nullptr || !mainWindow->Lock())
-    return;
-  mainWindow->ShowViewOnly();
-  mainWindow->Unlock();
+  fSnapshotViewOnly = true;
+  if (BAutolock lock(mainWindow); lock.IsLocked())
+    mainWindow->ShowViewOnly();
 }
 
 // Once nothing is left to read: the selected world is shown again, so that
 // the next frame of the render thread is its picture.
 void VelurnAppli::CheckSnapshot()
 {
-  if (!snapshot || snapshot->Started() || startRefsPending > 0 || !mergeRefs.empty()
+  if (!fSnapshot || fSnapshot->Started() || fStartRefsPending > 0 || !fMergeRefs.empty()
       || mainWindow == nullptr)
     return;
-  int32 busy = 0;
-  if (loadWindow != nullptr && loadWindow->Lock()) {
-    if (LoadersRoster* roster = loadWindow->Roster())
-      busy = roster->CountBusy();
-    loadWindow->Unlock();
-  }
-  if (busy > 0 || !mainWindow->Lock())
+  if (BusyLoaders() > 0)
+    return;
+  BAutolock lock(mainWindow);
+  if (!lock.IsLocked())
     return;
   if (worldsRoster->CountItems() == 0) {
-    mainWindow->Unlock();
     std::fprintf(stderr, "Velurn: nothing could be loaded; no snapshot written to %s\n",
-        QEVprintable(snapshot->Path()).c_str());
+                 QEVprintable(fSnapshot->Path()).c_str());
     FinishSnapshot(1);
     return;
   }
@@ -61,19 +54,18 @@ void VelurnAppli::CheckSnapshot()
   // further pass: the frame its showing asked for is its picture.
   int32 first = FirstFileWorld();
   WorldItem* world = worldsRoster->WorldAt(first);
-  if (world == nullptr || openGLView->Scene() != world->Scene())
+  if (world == nullptr || openGLView->Scene() != world->Scene() || fMergeHeldBack)
     SelectWorld(first);
-  if (snapshotViewOnly)
-    snapshot->SetArea(openGLView->ConvertToWindow(openGLView->Bounds()));
-  snapshot->Start(mainWindow, openGLView, framesAtShow);
-  mainWindow->Unlock();
+  if (fSnapshotViewOnly)
+    fSnapshot->SetArea(openGLView->ConvertToWindow(openGLView->Bounds()));
+  fSnapshot->Start(mainWindow, openGLView, fFramesAtShow);
 }
 
 // The world of the file given first, else the one selected.
 int32 VelurnAppli::FirstFileWorld() const
 {
   for (int32 i = 0; i < worldsRoster->CountItems(); i++) {
-    if (worldsRoster->WorldAt(i)->GetRef() == firstRef)
+    if (worldsRoster->WorldAt(i)->GetRef() == fFirstRef)
       return i;
   }
   int32 selected = worldsRoster->CurrentSelection();
@@ -82,6 +74,6 @@ int32 VelurnAppli::FirstFileWorld() const
 
 void VelurnAppli::FinishSnapshot(int status)
 {
-  exitStatus = status;
+  fExitStatus = status;
   PostMessage(B_QUIT_REQUESTED);
 }

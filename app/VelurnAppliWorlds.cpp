@@ -1,48 +1,50 @@
 // Worlds: selecting, deleting, and making them of loaded scenes.
 #include "app/VelurnAppli.h"
 
+#include "app/FrameCountingView.h"
 #include "app/LoaderItem.h"
 #include "app/LoadersRoster.h"
 #include "app/PendingScenes.h"
-#include "app/FrameCountingView.h"
 #include "app/VelurnLoadWindow.h"
 #include "app/VelurnWindow.h"
 #include "app/WorldItem.h"
 #include "app/WorldsRoster.h"
 #include "lib/sorvane/pScene.h"
+#include "platform/support/Autolock.h"
 #include "qev/QEVtextBufferedOutput.h"
 
 #include <cstdio>
+#include <memory>
 
 void VelurnAppli::SelectWorld(int32 index)
 {
   worldsRoster->Select(index);
   if (WorldItem* world = worldsRoster->WorldAt(index)) {
-    framesAtShow = openGLView->Frames();
+    fFramesAtShow = openGLView->Frames();
     openGLView->SetScene(world->Scene(), world->Modes());
   }
 }
 
 void VelurnAppli::DeleteWorld(int32 index)
 {
-  if (mainWindow == nullptr || !mainWindow->Lock())
+  BAutolock lock(mainWindow);
+  if (!lock.IsLocked())
     return;
   // The selection changes in the window's thread: read under its lock.
   int32 selected = worldsRoster->CurrentSelection();
-  if (worldsRoster->WorldAt(index) == nullptr) {
-    mainWindow->Unlock();
+  if (worldsRoster->WorldAt(index) == nullptr)
     return;
-  }
   // Loaders that were to merge into the world make worlds of their own;
   // without the load window there is no telling, and nothing is deleted.
-  if (loadWindow == nullptr || !loadWindow->Lock()) {
-    mainWindow->Unlock();
-    return;
+  std::unique_ptr<WorldItem> world;
+  {
+    BAutolock loadLock(loadWindow);
+    if (!loadLock.IsLocked())
+      return;
+    world.reset(worldsRoster->RemoveWorld(index));
+    if (LoadersRoster* roster = loadWindow->Roster())
+      roster->ForgetMergeTarget(world->Scene());
   }
-  WorldItem* world = worldsRoster->RemoveWorld(index);
-  if (LoadersRoster* roster = loadWindow->Roster())
-    roster->ForgetMergeTarget(world->Scene());
-  loadWindow->Unlock();
   if (index < selected)
     selected--;
   if (selected >= worldsRoster->CountItems())
@@ -53,14 +55,13 @@ void VelurnAppli::DeleteWorld(int32 index)
     SelectWorld(selected);
   std::printf("-- %s\n", QEVprintable(world->Text()).c_str());
   std::fflush(stdout);
-  delete world;
-  mainWindow->Unlock();
+  world.reset();
 }
 
 void VelurnAppli::SceneLoaded(const void* source, pScene* scene, int64 serial)
 {
   bool pending = PendingScenes::Default().Take(scene);
-  LoaderItem* loader = TakeLoader(source, serial);
+  std::unique_ptr<LoaderItem> loader(TakeLoader(source, serial));
   if (loader == nullptr) {
     // The loader is gone (quit, or a second report of it): only the scene
     // is left to dispose of.
@@ -69,12 +70,13 @@ void VelurnAppli::SceneLoaded(const void* source, pScene* scene, int64 serial)
     return;
   }
   if (scene != nullptr)
-    AddWorld(loader, scene);
+    AddWorld(loader.get(), scene);
   else if (loader->MergedInto() != nullptr)
     ShowMerge(loader->MergedInto());
-  else if (KeepFailedRow(loader))
-    loader = nullptr;
-  delete loader;
+  else if (KeepFailedRow(loader.get()))
+    loader.release();  // the roster keeps the row
+  loader.reset();
+  ShowMerge(nullptr);
   ContinueStart();
   CheckSnapshot();
 }
@@ -83,18 +85,20 @@ void VelurnAppli::SceneLoaded(const void* source, pScene* scene, int64 serial)
 // showing why, until the user dismisses it.
 bool VelurnAppli::KeepFailedRow(LoaderItem* loader)
 {
-  if (loadWindow == nullptr || !loadWindow->Lock())
+  BAutolock lock(loadWindow);
+  if (!lock.IsLocked())
     return false;
   LoadersRoster* roster = loadWindow->Roster();
-  bool kept = roster != nullptr && loader->ShowFailure() && roster->AddLoader(loader);
-  loadWindow->Unlock();
-  return kept;
+  return roster != nullptr && loader->ShowFailure() && roster->AddLoader(loader);
 }
 
 // Removes the loader from its roster when it is still there.
 LoaderItem* VelurnAppli::TakeLoader(const void* source, int64 serial)
 {
-  if (source == nullptr || loadWindow == nullptr || !loadWindow->Lock())
+  if (source == nullptr)
+    return nullptr;
+  BAutolock lock(loadWindow);
+  if (!lock.IsLocked())
     return nullptr;
   LoadersRoster* roster = loadWindow->Roster();
   LoaderItem* loader = roster != nullptr ? roster->FindLoader(source) : nullptr;
@@ -102,41 +106,49 @@ LoaderItem* VelurnAppli::TakeLoader(const void* source, int64 serial)
     loader = nullptr;
   if (loader != nullptr)
     roster->RemoveLoader(loader);
-  loadWindow->Unlock();
   return loader;
 }
 
-// A merge into the world on show appears at once, not at the next key.
+// A merge into the world on show appears at once, not at the next key; while
+// more files are coming, a few times a second at most: each pass draws the
+// whole growing world, so a pass per merge made many merges quadratic.
+// A null target shows a merge held back before, once no file is coming.
 void VelurnAppli::ShowMerge(pScene* target)
 {
-  if (mainWindow == nullptr || !mainWindow->Lock())
+  if (target == nullptr && (!fMergeHeldBack || BusyLoaders() > 0))
     return;
-  if (openGLView->Scene() == target)
+  BAutolock lock(mainWindow);
+  if (!lock.IsLocked() || (target != nullptr && openGLView->Scene() != target))
+    return;
+  bigtime_t now = system_time();
+  fMergeHeldBack = now - fLastMergeShown < fMergeShowInterval && BusyLoaders() > 0;
+  if (!fMergeHeldBack) {
+    fLastMergeShown = now;
     SelectWorld(worldsRoster->CurrentSelection());
-  mainWindow->Unlock();
+  }
 }
 
 void VelurnAppli::StartWorldsWith(bool lighting, bool smooth)
 {
-  startLighting = lighting;
-  startSmooth = smooth;
+  fStartLighting = lighting;
+  fStartSmooth = smooth;
 }
 
 void VelurnAppli::AddWorld(LoaderItem* loader, pScene* scene)
 {
-  auto* world = new WorldItem(scene, loader->GetRef(), 0, true);
-  if (startLighting)
+  // The world owns the scene from here.
+  auto world = std::make_unique<WorldItem>(scene, loader->GetRef(), 0, true);
+  if (fStartLighting)
     world->Modes()->lighting &= ~RenderModes::kLightingOff;
-  if (startSmooth)
+  if (fStartSmooth)
     world->Modes()->shading = RenderModes::kSmooth;
-  bool added = false;
-  if (mainWindow != nullptr && mainWindow->Lock()) {
-    openGLView->FrameScene(scene);
-    added = worldsRoster->AddWorld(world);
-    if (added && worldsRoster->CountItems() == 1)
-      SelectWorld(0);
-    mainWindow->Unlock();
-  }
-  if (!added)
-    delete world;
+  BAutolock lock(mainWindow);
+  if (!lock.IsLocked())
+    return;
+  openGLView->FrameScene(scene);
+  if (!worldsRoster->AddWorld(world.get()))
+    return;
+  world.release();  // the roster owns it now
+  if (worldsRoster->CountItems() == 1)
+    SelectWorld(0);
 }

@@ -8,7 +8,7 @@
 #include "platform/app/Message.h"
 
 VelurnLoadWindow::VelurnLoadWindow(BRect frame, const char* title, window_look look,
-    window_feel feel, uint32 flags, uint32 workspace)
+                                   window_feel feel, uint32 flags, uint32 workspace)
     : BWindow(frame, title, look, feel, flags, workspace)
 {
 }

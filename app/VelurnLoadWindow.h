@@ -7,8 +7,8 @@ class LoadersRoster;
 // The floating window of the loaders; it has no close box.
 class VelurnLoadWindow : public BWindow {
 public:
-  VelurnLoadWindow(BRect frame, const char* title, window_look look, window_feel feel,
-      uint32 flags, uint32 workspace = B_CURRENT_WORKSPACE);
+  VelurnLoadWindow(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags,
+                   uint32 workspace = B_CURRENT_WORKSPACE);
   virtual ~VelurnLoadWindow();
 
   void MessageReceived(BMessage* message) override;

@@ -11,7 +11,7 @@
 #include <iterator>
 
 VelurnWindow::VelurnWindow(BRect frame, const char* title, window_look look, window_feel feel,
-    uint32 flags, uint32 workspace)
+                           uint32 flags, uint32 workspace)
     : BWindow(frame, title, look, feel, flags, workspace)
 {
 }
@@ -68,17 +68,17 @@ const Rule kRules[] = {
 
 void VelurnWindow::KeepLayout()
 {
-  startBounds = Bounds();
-  placed.clear();
+  fStartBounds = Bounds();
+  fPlaced.clear();
   for (size_t i = 0; i < std::size(kRules); i++) {
     if (BView* view = FindView(kRules[i].name))
-      placed.push_back(Placed{i, view, view->Frame()});
+      fPlaced.push_back(Placed{i, view, view->Frame()});
   }
 }
 
 void VelurnWindow::FrameResized(float width, float height)
 {
-  if (placed.empty())
+  if (fPlaced.empty())
     return;
   float w = std::max(width, SmallestBounds().Width());
   float h = std::max(height, SmallestBounds().Height());
@@ -86,71 +86,71 @@ void VelurnWindow::FrameResized(float width, float height)
     ResizeTo(w, h);
     return;
   }
-  if (w != sizedWindow.x || h != sizedWindow.y)
-    viewSize = sizedWindow = BPoint(0, 0);
+  if (w != fSizedWindow.x || h != fSizedWindow.y)
+    fViewSize = fSizedWindow = BPoint(0, 0);
   LayOut(w, h);
 }
 
 void VelurnWindow::SetViewSize(float width, float height)
 {
   BView* view = FindView("openGLview");
-  if (view == nullptr || placed.empty())
+  if (view == nullptr || fPlaced.empty())
     return;
   BRect built = view->Frame();
-  for (const Placed& p : placed) {
+  for (const Placed& p : fPlaced) {
     if (p.view == view)
       built = p.frame;
   }
-  viewSize = BPoint(width - 1, height - 1);
-  sizedWindow = BPoint(startBounds.Width() + std::max(0.0f, viewSize.x - built.Width()),
-      startBounds.Height() + std::max(0.0f, viewSize.y - built.Height()));
-  if (viewOnly)
-    sizedWindow = viewSize;
-  if (sizedWindow.x == Bounds().Width() && sizedWindow.y == Bounds().Height())
-    LayOut(sizedWindow.x, sizedWindow.y);
+  fViewSize = BPoint(width - 1, height - 1);
+  fSizedWindow = BPoint(fStartBounds.Width() + std::max(0.0f, fViewSize.x - built.Width()),
+                        fStartBounds.Height() + std::max(0.0f, fViewSize.y - built.Height()));
+  if (fViewOnly)
+    fSizedWindow = fViewSize;
+  if (fSizedWindow.x == Bounds().Width() && fSizedWindow.y == Bounds().Height())
+    LayOut(fSizedWindow.x, fSizedWindow.y);
   else
-    ResizeTo(sizedWindow.x, sizedWindow.y);
+    ResizeTo(fSizedWindow.x, fSizedWindow.y);
 }
 
 void VelurnWindow::ShowViewOnly()
 {
-  viewOnly = true;
-  for (const Placed& p : placed) {
+  fViewOnly = true;
+  for (const Placed& p : fPlaced) {
     if (std::strcmp(kRules[p.rule].name, "openGLview") == 0)
-      sizedWindow = BPoint(p.frame.Width(), p.frame.Height());
+      fSizedWindow = BPoint(p.frame.Width(), p.frame.Height());
     else
       p.view->Hide();
   }
-  ResizeTo(sizedWindow.x, sizedWindow.y);
-  LayOut(sizedWindow.x, sizedWindow.y);
-  sizedWindow = BPoint(0, 0);
+  ResizeTo(fSizedWindow.x, fSizedWindow.y);
+  LayOut(fSizedWindow.x, fSizedWindow.y);
+  fSizedWindow = BPoint(0, 0);
 }
 
 BRect VelurnWindow::SmallestBounds() const
 {
-  return viewOnly ? BRect(0, 0, 15, 15) : startBounds;
+  return fViewOnly ? BRect(0, 0, 15, 15) : fStartBounds;
 }
 
 void VelurnWindow::LayOut(float width, float height)
 {
-  if (viewOnly) {
+  if (fViewOnly) {
     if (BView* view = FindView("openGLview")) {
-      BRect to(0, 0, viewSize.x > 0 ? viewSize.x : width, viewSize.x > 0 ? viewSize.y : height);
+      BRect to(0, 0, fViewSize.x > 0 ? fViewSize.x : width, fViewSize.x > 0 ? fViewSize.y : height);
       view->MoveTo(to.LeftTop());
       view->ResizeTo(to.Width(), to.Height());
     }
     return;
   }
-  float dw = width - startBounds.Width();
-  float dh = height - startBounds.Height();
-  for (const Placed& p : placed) {
+  float dw = width - fStartBounds.Width();
+  float dh = height - fStartBounds.Height();
+  for (const Placed& p : fPlaced) {
     const Rule& rule = kRules[p.rule];
     BRect f = p.frame;
     BRect to(f.left + std::round(rule.left * dw), f.top + std::round(rule.top * dh),
-        f.right + std::round(rule.right * dw), f.bottom + std::round(rule.bottom * dh));
+             f.right + std::round(rule.right * dw), f.bottom + std::round(rule.bottom * dh));
     BView* view = p.view;
-    if (viewSize.x > 0 && view->Name() != nullptr && std::strcmp(view->Name(), "openGLview") == 0)
-      to = BRect(to.left, to.top, to.left + viewSize.x, to.top + viewSize.y);
+    if (fViewSize.x > 0 && view->Name() != nullptr && std::strcmp(view->Name(), "openGLview") == 0)
+      to = BRect(to.left, to.top, to.left + fViewSize.x, to.top + fViewSize.y);
     view->MoveTo(to.LeftTop());
     view->ResizeTo(to.Width(), to.Height());
   }

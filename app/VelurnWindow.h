@@ -8,7 +8,7 @@
 class VelurnWindow : public BWindow {
 public:
   VelurnWindow(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags,
-      uint32 workspace = B_CURRENT_WORKSPACE);
+               uint32 workspace = B_CURRENT_WORKSPACE);
   virtual ~VelurnWindow();
 
   void MessageReceived(BMessage* message) override;
@@ -42,11 +42,11 @@ private:
   void LayOut(float width, float height);
   BRect SmallestBounds() const;
 
-  BRect startBounds;
+  BRect fStartBounds;
   // Width and height asked for the 3-D view, and the window size made for
   // it; 0 x 0 once the view follows the window.
-  BPoint viewSize;
-  bool viewOnly = false;
-  BPoint sizedWindow;
-  std::vector<Placed> placed;
+  BPoint fViewSize;
+  bool fViewOnly = false;
+  BPoint fSizedWindow;
+  std::vector<Placed> fPlaced;
 };

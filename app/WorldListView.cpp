@@ -8,7 +8,7 @@
 #include "platform/interface/PopUpMenu.h"
 
 WorldListView::WorldListView(BRect frame, const char* name, list_view_type type,
-    uint32 resizingMode, uint32 flags)
+                             uint32 resizingMode, uint32 flags)
     : LoiListView(frame, name, type, resizingMode, flags)
 {
   SetSelectionMessage(new BMessage(SELECT_WORLD));

@@ -12,7 +12,7 @@ namespace {
 bool same_file(const BListItem* listed, const BListItem* item)
 {
   return static_cast<const WorldItem*>(listed)->GetRef()
-      == static_cast<const WorldItem*>(item)->GetRef();
+         == static_cast<const WorldItem*>(item)->GetRef();
 }
 
 }  // namespace
@@ -25,11 +25,9 @@ WorldsRoster::WorldsRoster(BListView* list, const char* name, uint32 bars)
 
 WorldsRoster::~WorldsRoster()
 {
-  while (CountItems() > 0) {
-    WorldItem* item = RemoveWorld(CountItems() - 1);
-    std::printf("- %s\n", QEVprintable(item->Text()).c_str());
-    delete item;
-  }
+  for (int32 i = CountItems() - 1; i >= 0; i--)
+    std::printf("- %s\n", QEVprintable(WorldAt(i)->Text()).c_str());
+  DeleteItems();
 }
 
 bool WorldsRoster::HasWorld(const entry_ref& ref) const

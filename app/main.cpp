@@ -57,7 +57,7 @@ int open_display(bool snapshot)
     return kExitFailed;
   }
   std::fprintf(stderr, "Velurn: no display (%s); --snapshot FILE.png draws without one\n",
-      reason.c_str());
+               reason.c_str());
   return kExitNoDisplay;
 }
 
@@ -93,7 +93,7 @@ int main(int argc, char** argv)
   if (int status = open_display(!line.snapshot.empty()); status != kExitOk)
     return status;
 
-  VelurnAppli* app = new VelurnAppli;
+  auto app = std::make_unique<VelurnAppli>();
   if (line.viewOnly)
     app->ShowViewOnly();
   if (line.viewWidth > 0)
@@ -103,7 +103,5 @@ int main(int argc, char** argv)
   if (!line.snapshot.empty())
     app->SnapshotTo(line.snapshot.c_str());
   app->Run();
-  int status = app->ExitStatus();
-  delete app;
-  return status;
+  return app->ExitStatus();
 }

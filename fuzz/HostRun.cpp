@@ -35,8 +35,8 @@ public:
   int32 Progress(float done, float total, float seconds) override
   {
     if (fFault.empty()
-        && !(std::isfinite(done) && std::isfinite(total) && std::isfinite(seconds)
-             && done >= 0.0f && done <= total * 1.0001f && seconds > 0.0f))
+        && !(std::isfinite(done) && std::isfinite(total) && std::isfinite(seconds) && done >= 0.0f
+             && done <= total * 1.0001f && seconds > 0.0f))
       fFault = "progress " + std::to_string(done) + " of " + std::to_string(total) + " after "
                + std::to_string(seconds) + " s";
     return 0;
@@ -69,12 +69,14 @@ std::string scene_fault(const pScene& scene)
         return where + " face " + std::to_string(f) + " has a material the scene does not own";
       for (long i = 0; i < face->CountVertices(); i++)
         if ((*face)[i] < 0 || (*face)[i] >= vertices)
-          return where + " face " + std::to_string(f) + " names vertex " + std::to_string((*face)[i]);
+          return where + " face " + std::to_string(f) + " names vertex "
+                 + std::to_string((*face)[i]);
     }
     int32 points = object->linePoints.CountItems();
     for (long d = 0; d < object->dots.CountItems(); d++)
       if (object->dots[d] < 0 || object->dots[d] >= points)
-        return where + " dot " + std::to_string(d) + " names point " + std::to_string(object->dots[d]);
+        return where + " dot " + std::to_string(d) + " names point "
+               + std::to_string(object->dots[d]);
     for (long l = 0; l < object->lines.CountItems(); l++) {
       const pSegment& line = object->lines[l];
       if (line.first < 0 || line.first >= points || line.second < 0 || line.second >= points)

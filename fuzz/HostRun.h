@@ -23,7 +23,7 @@ struct Outcome {
   // A progress report out of bounds, or the first index or material of the
   // scene that is.
   std::string fault;
-  std::string errors;  // what the parser wrote on its error output
+  std::string errors;      // what the parser wrote on its error output
   bool repeatable = true;  // the second pass, on the same parser, gave the same codes
 };
 

@@ -95,6 +95,6 @@ void QEVbinBufferedInput::ThrowEnd(uint64 count, const char* where, const char* 
 
 void QEVbinBufferedInput::Checkpoint()
 {
-  fNextCheck = fMonitor ? fMonitor->Check(fPosition, Size(), Stride())
-                        : std::numeric_limits<uint64>::max();
+  fNextCheck =
+      fMonitor ? fMonitor->Check(fPosition, Size(), Stride()) : std::numeric_limits<uint64>::max();
 }

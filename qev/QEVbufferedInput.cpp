@@ -5,13 +5,13 @@
 #include "qev/QEVerrors.h"
 #include "qev/QEVexception.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 

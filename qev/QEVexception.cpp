@@ -43,10 +43,14 @@ void write_token(QEVtextBufferedOutput& out, const std::string& name, int32 toke
 const char* literal_name(int32 type)
 {
   switch (type) {
-    case QEV_LITERAL_INTEGER: return "an integer";
-    case QEV_LITERAL_FLOAT: return "a number";
-    case QEV_LITERAL_WORD: return "a word";
-    default: return "no literal";
+    case QEV_LITERAL_INTEGER:
+      return "an integer";
+    case QEV_LITERAL_FLOAT:
+      return "a number";
+    case QEV_LITERAL_WORD:
+      return "a word";
+    default:
+      return "no literal";
   }
 }
 

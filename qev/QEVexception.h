@@ -1,7 +1,7 @@
 #pragma once
 
-#include "qev/QEVerrors.h"
 #include "platform/support/SupportDefs.h"
+#include "qev/QEVerrors.h"
 
 #include <string>
 
@@ -54,8 +54,8 @@ private:
 // A literal of the wrong type: expected an integer, found "1.5".
 class QEVmismatchLiteral : public QEVparserException {
 public:
-  QEVmismatchLiteral(const char* where, int32 expectedType, int32 foundToken,
-                     const char* foundName, int32 foundType, const char* foundText);
+  QEVmismatchLiteral(const char* where, int32 expectedType, int32 foundToken, const char* foundName,
+                     int32 foundType, const char* foundText);
   void _Output(QEVtextBufferedOutput& out) const override;
 
   int32 GetExpectedType() const { return fExpectedType; }

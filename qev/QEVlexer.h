@@ -17,7 +17,11 @@ public:
   virtual int64 GetPosition() const = 0;
   void Close();
   // Before a parse: the input is read afresh from its start.
-  void Restart() { fInput->Restart(); Rewind(); }
+  void Restart()
+  {
+    fInput->Restart();
+    Rewind();
+  }
 
   bool HasInput() const { return fInput->IsOpen(); }
   uint64 GetInputSize() const { return fInput->Size(); }

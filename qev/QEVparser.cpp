@@ -37,9 +37,11 @@ QEVparser::QEVparser()
 QEVparser::~QEVparser()
 {
   // A shared error output must not keep pointing into this parser's lexer.
-  if (auto* text = dynamic_cast<QEVtextLexer*>(fLexer); text && fErrors->HeaderUses(text->GetLineNumberPointer()))
+  if (auto* text = dynamic_cast<QEVtextLexer*>(fLexer);
+      text && fErrors->HeaderUses(text->GetLineNumberPointer()))
     fErrors->ClearHeader();
-  if (auto* bin = dynamic_cast<QEVbinLexer*>(fLexer); bin && fErrors->HeaderUses(bin->GetInput()->PositionPointer()))
+  if (auto* bin = dynamic_cast<QEVbinLexer*>(fLexer);
+      bin && fErrors->HeaderUses(bin->GetInput()->PositionPointer()))
     fErrors->ClearHeader();
   FlushOutputs();
   ReleaseOutputs();
@@ -187,13 +189,15 @@ int32 QEVparser::SetInput(entry_ref ref, unsigned char option)
   fAccepted = false;
   fMonitor.ClearAbort();
   if (fLexer == nullptr)
-    return Fail(QEV_ERR_NO_INPUT, QEVparserException(QEV_ERR_NO_INPUT, "QEVparser::SetInput: no lexer"));
+    return Fail(QEV_ERR_NO_INPUT,
+                QEVparserException(QEV_ERR_NO_INPUT, "QEVparser::SetInput: no lexer"));
   fLexer->Close();
   if (fLexer->_SetInput(ref) != B_OK) {
     std::string path = path_of(ref);
     const char* reason = fLexer->GetBufferedInput()->GetOpenError();
     fLexer->Close();
-    return Fail(QEV_ERR_FILE, QEVfileException(QEV_ERR_FILE, "QEVparser::SetInput", path.c_str(), reason));
+    return Fail(QEV_ERR_FILE,
+                QEVfileException(QEV_ERR_FILE, "QEVparser::SetInput", path.c_str(), reason));
   }
   _Rewind();
   PointHeaderAtInput();
@@ -212,7 +216,8 @@ int32 QEVparser::SetInput(entry_ref ref, unsigned char option)
 int32 QEVparser::Parse()
 {
   if (!fAccepted || fLexer == nullptr || !fLexer->HasInput())
-    return Fail(QEV_ERR_NO_INPUT, QEVparserException(QEV_ERR_NO_INPUT, "QEVparser::Parse: no input accepted"));
+    return Fail(QEV_ERR_NO_INPUT,
+                QEVparserException(QEV_ERR_NO_INPUT, "QEVparser::Parse: no input accepted"));
   fLexer->Restart();
   _Rewind();
   PointHeaderAtInput();

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "qev/QEVerrors.h"
-#include "qev/QEVreadMonitor.h"
 #include "platform/storage/Entry.h"
 #include "platform/support/Locker.h"
+#include "qev/QEVerrors.h"
+#include "qev/QEVreadMonitor.h"
 
 class QEVappliInterface;
 class QEVexception;

@@ -28,7 +28,10 @@ public:
 
   // Called at every check mark with the position reached; may raise a
   // framework exception to end the parse (the scene's memory budget).
-  void SetCheckpoint(std::function<void(uint64)> checkpoint) { fCheckpoint = std::move(checkpoint); }
+  void SetCheckpoint(std::function<void(uint64)> checkpoint)
+  {
+    fCheckpoint = std::move(checkpoint);
+  }
 
   // A new parse: seconds count from here.
   void Start();

@@ -46,7 +46,7 @@ QEVtextBufferedOutput::~QEVtextBufferedOutput()
   delete[] fBuffer;
 }
 
-QEVtextBufferedOutput& QEVtextBufferedOutput::operator<<(const char* text)
+QEVtextBufferedOutput& QEVtextBufferedOutput::WriteText(const char* text)
 {
   if (text == nullptr)
     text = "(null)";
@@ -54,84 +54,23 @@ QEVtextBufferedOutput& QEVtextBufferedOutput::operator<<(const char* text)
   return *this;
 }
 
-QEVtextBufferedOutput& QEVtextBufferedOutput::operator<<(char c)
+QEVtextBufferedOutput& QEVtextBufferedOutput::WriteNumber(long long value)
 {
-  Write(&c, 1);
-  return *this;
-}
-
-QEVtextBufferedOutput& QEVtextBufferedOutput::operator<<(int value)
-{
-  if (SkipDropped())
-    return *this;
   write_integer(*this, value);
   return *this;
 }
 
-QEVtextBufferedOutput& QEVtextBufferedOutput::operator<<(unsigned value)
+QEVtextBufferedOutput& QEVtextBufferedOutput::WriteNumber(unsigned long long value)
 {
-  if (SkipDropped())
-    return *this;
   write_integer(*this, value);
   return *this;
 }
 
-QEVtextBufferedOutput& QEVtextBufferedOutput::operator<<(long value)
+// Floats go through here too: "%g" of a float widened to double is the same.
+QEVtextBufferedOutput& QEVtextBufferedOutput::WriteNumber(double value)
 {
-  if (SkipDropped())
-    return *this;
-  write_integer(*this, value);
-  return *this;
-}
-
-QEVtextBufferedOutput& QEVtextBufferedOutput::operator<<(unsigned long value)
-{
-  if (SkipDropped())
-    return *this;
-  write_integer(*this, value);
-  return *this;
-}
-
-QEVtextBufferedOutput& QEVtextBufferedOutput::operator<<(long long value)
-{
-  if (SkipDropped())
-    return *this;
-  write_integer(*this, value);
-  return *this;
-}
-
-QEVtextBufferedOutput& QEVtextBufferedOutput::operator<<(unsigned long long value)
-{
-  if (SkipDropped())
-    return *this;
-  write_integer(*this, value);
-  return *this;
-}
-
-QEVtextBufferedOutput& QEVtextBufferedOutput::operator<<(float value)
-{
-  if (SkipDropped())
-    return *this;
   write_real(*this, value);
   return *this;
-}
-
-QEVtextBufferedOutput& QEVtextBufferedOutput::operator<<(double value)
-{
-  if (SkipDropped())
-    return *this;
-  write_real(*this, value);
-  return *this;
-}
-
-// Text that is dropped anyway is neither formatted nor scanned: a discarded
-// trace costs next to nothing.
-bool QEVtextBufferedOutput::SkipDropped()
-{
-  if (!Dropping())
-    return false;
-  fAtLineStart = false;
-  return true;
 }
 
 void QEVtextBufferedOutput::Write(const char* text, size_t length)

@@ -3,6 +3,7 @@
 #include "platform/support/SupportDefs.h"
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 
 // Where a text output goes. KEEP (no output) makes it a string builder.
@@ -26,16 +27,57 @@ public:
                                  int32 indentation = 0);
   virtual ~QEVtextBufferedOutput();
 
-  QEVtextBufferedOutput& operator<<(const char* text);
-  QEVtextBufferedOutput& operator<<(char c);
-  QEVtextBufferedOutput& operator<<(int value);
-  QEVtextBufferedOutput& operator<<(unsigned value);
-  QEVtextBufferedOutput& operator<<(long value);
-  QEVtextBufferedOutput& operator<<(unsigned long value);
-  QEVtextBufferedOutput& operator<<(long long value);
-  QEVtextBufferedOutput& operator<<(unsigned long long value);
-  QEVtextBufferedOutput& operator<<(float value);
-  QEVtextBufferedOutput& operator<<(double value);
+  // Text that is dropped anyway is not formatted, and with these inline
+  // tests a silent trace costs its caller next to nothing. Dropped text
+  // still moves the line state, as written text would.
+  QEVtextBufferedOutput& operator<<(const char* text)
+  {
+    if (!Dropping())
+      return WriteText(text);
+    if (text == nullptr || *text != '\0')
+      fAtLineStart = text != nullptr && text[std::strlen(text) - 1] == '\n';
+    return *this;
+  }
+  QEVtextBufferedOutput& operator<<(char c)
+  {
+    if (!Dropping())
+      Write(&c, 1);
+    else
+      fAtLineStart = c == '\n';
+    return *this;
+  }
+  QEVtextBufferedOutput& operator<<(int value)
+  {
+    return SkipsText() ? *this : WriteNumber(static_cast<long long>(value));
+  }
+  QEVtextBufferedOutput& operator<<(unsigned value)
+  {
+    return SkipsText() ? *this : WriteNumber(static_cast<unsigned long long>(value));
+  }
+  QEVtextBufferedOutput& operator<<(long value)
+  {
+    return SkipsText() ? *this : WriteNumber(static_cast<long long>(value));
+  }
+  QEVtextBufferedOutput& operator<<(unsigned long value)
+  {
+    return SkipsText() ? *this : WriteNumber(static_cast<unsigned long long>(value));
+  }
+  QEVtextBufferedOutput& operator<<(long long value)
+  {
+    return SkipsText() ? *this : WriteNumber(static_cast<long long>(value));
+  }
+  QEVtextBufferedOutput& operator<<(unsigned long long value)
+  {
+    return SkipsText() ? *this : WriteNumber(static_cast<unsigned long long>(value));
+  }
+  QEVtextBufferedOutput& operator<<(float value)
+  {
+    return SkipsText() ? *this : WriteNumber(static_cast<double>(value));
+  }
+  QEVtextBufferedOutput& operator<<(double value)
+  {
+    return SkipsText() ? *this : WriteNumber(static_cast<double>(value));
+  }
   QEVtextBufferedOutput& operator<<(Manipulator manipulator) { return manipulator(*this); }
 
   void Write(const char* text, size_t length);
@@ -51,6 +93,16 @@ public:
   void SetNoOutput() { SetOutputs(QEV_OUTPUT_DISCARD); }
   // Silent: text is dropped until the state is restored; outputs are kept.
   bool IsSilent() const { return fSilent; }
+  // True when text is dropped (silent or discarding): a writer of text that
+  // ends no line may then skip its work, which leaves the line begun, as its
+  // dropped text would have.
+  bool SkipsText()
+  {
+    if (!Dropping())
+      return false;
+    fAtLineStart = false;
+    return true;
+  }
   void SetSilent(bool silent) { fSilent = silent; }
 
   int32 GetIndentation() const { return fIndentation; }
@@ -68,7 +120,10 @@ public:
 
 private:
   bool Dropping() const { return fSilent || (fOutputs & QEV_OUTPUT_DISCARD) != 0; }
-  bool SkipDropped();
+  QEVtextBufferedOutput& WriteText(const char* text);
+  QEVtextBufferedOutput& WriteNumber(long long value);
+  QEVtextBufferedOutput& WriteNumber(unsigned long long value);
+  QEVtextBufferedOutput& WriteNumber(double value);
   void Append(const char* text, size_t length);
   void Reserve(size_t extra);
   void Indent();

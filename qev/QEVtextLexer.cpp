@@ -24,7 +24,7 @@ struct NumberScan {
 };
 
 inline __attribute__((always_inline)) NumberScan scan_number(const unsigned char* d, uint64 size,
-                                                           uint64 start)
+                                                             uint64 start)
 {
   NumberScan n;
   auto decimal = [&](uint64 p) {
@@ -296,7 +296,8 @@ int32 QEVtextLexer::LexIdentifier()
   size_t before = fLexemes->Length();
   do {
     uint64 p = fPos;
-    while (p < fSize && (fCodes[fData[p]] == QEV_CLASS_LETTER || fCodes[fData[p]] == QEV_CLASS_DIGIT))
+    while (p < fSize
+           && (fCodes[fData[p]] == QEV_CLASS_LETTER || fCodes[fData[p]] == QEV_CLASS_DIGIT))
       p++;
     fLexemes->Append(reinterpret_cast<const char*>(fData + fPos), size_t(p - fPos));
     fPos = p;
@@ -340,6 +341,7 @@ const char* QEVtextLexer::GetLexeme(int32 token) const
 {
   if (const char* name = fTable.GetName(token))
     return name;
+  // clang-format off
   switch (token) {
     case QEV_TOKEN_NUMBER: return "<number>";
     case QEV_TOKEN_WORD: return "<word>";
@@ -349,6 +351,7 @@ const char* QEVtextLexer::GetLexeme(int32 token) const
     case QEV_LITERAL_WORD: return "<word>";
     default: return "<unknown>";
   }
+  // clang-format on
 }
 
 void QEVtextLexer::SetIntegerLiteral(int64 value)

@@ -59,7 +59,10 @@ public:
   // Character operations. -1 stands for the end of the input.
   bool AtEnd() const { return fPos >= fSize && !Load(1); }
   int CurrentChar() const { return fPos < fSize ? fData[fPos] : Underflow(0); }
-  int CharAt(uint64 ahead) const { return fPos + ahead < fSize ? fData[fPos + ahead] : Underflow(ahead); }
+  int CharAt(uint64 ahead) const
+  {
+    return fPos + ahead < fSize ? fData[fPos + ahead] : Underflow(ahead);
+  }
   // Takes the current character into the lexeme; returns it.
   int Fwd()
   {

@@ -40,12 +40,15 @@ bool QEVtextParser::HasLiteral(int32 type) const
 {
   int32 literal = fTextLexer->GetLiteralType();
   switch (type) {
-    case QEV_LITERAL_INTEGER: return fToken == QEV_TOKEN_NUMBER && literal == QEV_LITERAL_INTEGER;
+    case QEV_LITERAL_INTEGER:
+      return fToken == QEV_TOKEN_NUMBER && literal == QEV_LITERAL_INTEGER;
     case QEV_LITERAL_FLOAT:
       return fToken == QEV_TOKEN_NUMBER
              && (literal == QEV_LITERAL_INTEGER || literal == QEV_LITERAL_FLOAT);
-    case QEV_LITERAL_WORD: return literal == QEV_LITERAL_WORD;
-    default: return false;
+    case QEV_LITERAL_WORD:
+      return literal == QEV_LITERAL_WORD;
+    default:
+      return false;
   }
 }
 
@@ -152,8 +155,7 @@ void QEVtextParser::GenerateMismatchToken(const char* where, int32 expected, int
                          fTextLexer->GetLexeme(found), text);
 }
 
-void QEVtextParser::GenerateMismatchLiteral(const char* where, int32 expectedType,
-                                            int32 foundToken)
+void QEVtextParser::GenerateMismatchLiteral(const char* where, int32 expectedType, int32 foundToken)
 {
   throw QEVmismatchLiteral(where, expectedType, foundToken, fTextLexer->GetLexeme(foundToken),
                            fTextLexer->GetLiteralType(), fTextLexer->GetStringLiteral());

@@ -1,6 +1,8 @@
 #include "qev/QEVtracer.h"
 
-QEVtracer::QEVtracer(int32 bufferSize, uint32 outputs) : QEVtextBufferedOutput(bufferSize, outputs) {}
+QEVtracer::QEVtracer(int32 bufferSize, uint32 outputs) : QEVtextBufferedOutput(bufferSize, outputs)
+{
+}
 
 QEVtracer::~QEVtracer() = default;
 

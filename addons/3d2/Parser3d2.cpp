@@ -158,7 +158,7 @@ void Parser3d2::ReadObjectFaces(pObject* object)
     ReadInt16(c);
     ReadInt16(color);
     pMaterial* material = scene->materials[color & cad3d::kColorMask];
-    object->faces.AddItem(new pFace(material, a, b, c));
+    object->faces.AddItem(pFace(material, a, b, c));
   }
   Trace() << QEVbufferAdvance << count << " faces parsed" << QEVbufferEol << QEVbufferRetreat;
 }

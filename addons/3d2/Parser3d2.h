@@ -30,8 +30,6 @@ private:
   template <class Step>
   void Locked(Step&& step);
 
-  QEVtextBufferedOutput& Trace() { return *GetTraceOutput(); }
-
   // The header, field by field.
   uint16 fMagic = 0;
   uint16 fObjectCount = 0;

@@ -104,14 +104,14 @@ enum : uint16 {
 // Sizes the readers count.
 enum : uint32 {
   CHUNK_HEADER_SIZE = 6,
-  VERTEX_SIZE = 12,        // x, y, z floats
-  FACE_SIZE = 8,           // a, b, c, flags
+  VERTEX_SIZE = 12,  // x, y, z floats
+  FACE_SIZE = 8,     // a, b, c, flags
   FACE_INDEX_SIZE = 2,
   RGB_FLOAT_SIZE = 12,
   RGB_BYTE_SIZE = 3,
-  SPOT_SIZE = 20,          // target, hotspot, falloff
-  CAMERA_SIZE = 32,        // position, target, bank, lens
-  LOCAL_AXIS_SIZE = 48,    // three axis rows and the origin
+  SPOT_SIZE = 20,        // target, hotspot, falloff
+  CAMERA_SIZE = 32,      // position, target, bank, lens
+  LOCAL_AXIS_SIZE = 48,  // three axis rows and the origin
 };
 
 // A chunk whose header has been read.

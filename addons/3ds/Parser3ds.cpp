@@ -79,9 +79,9 @@ void Parser3ds::CheckExtent(const Chunk3ds& chunk, int64 limit, const std::strin
   if (chunk.length < CHUNK_HEADER_SIZE)
     Fail(chunk, "expected a length of at least 6 bytes, found " + std::to_string(chunk.length));
   if (chunk.End() > limit)
-    Fail(chunk, "expected a length within " + within + " (at most " +
-                    std::to_string(limit - chunk.start) + " bytes), found " +
-                    std::to_string(chunk.length));
+    Fail(chunk, "expected a length within " + within + " (at most "
+                    + std::to_string(limit - chunk.start) + " bytes), found "
+                    + std::to_string(chunk.length));
 }
 
 Chunk3ds Parser3ds::ReadSubChunkHeader(const Chunk3ds& parent)
@@ -102,8 +102,8 @@ void Parser3ds::EndChunk(const char* reader, const Chunk3ds& chunk, uint32 count
 {
   Trace() << QEVbufferRetreat;
   if (count != chunk.length)
-    Trace() << "*** " << reader << " at offset " << GetPosition() << ", currLen = " << count
-            << ", " << chunk.length << QEVbufferEol;
+    Trace() << "*** " << reader << " at offset " << GetPosition() << ", currLen = " << count << ", "
+            << chunk.length << QEVbufferEol;
 }
 
 void Parser3ds::SkipChunk(const Chunk3ds& chunk)
@@ -139,8 +139,8 @@ std::string Parser3ds::ReadName(const Chunk3ds& chunk, uint32& count)
     }
     name += char(c);
   }
-  Fail(chunk, "expected a NUL-terminated name within its last " + std::to_string(left) +
-                  " bytes, found none");
+  Fail(chunk, "expected a NUL-terminated name within its last " + std::to_string(left)
+                  + " bytes, found none");
 }
 
 pPoint3 Parser3ds::ReadPoint()
@@ -187,11 +187,13 @@ void Parser3ds::ReadMainChunk(const Chunk3ds& chunk)
   BeginChunk("ReadMainChunk", chunk);
   uint32 count = CHUNK_HEADER_SIZE;
   ReadSubChunks(chunk, count, [&](const Chunk3ds& sub) {
+    // clang-format off
     switch (sub.id) {
       case EDIT3DS: ReadEditChunk(sub); return true;
       case KEYF3DS: ReadKeyfChunk(sub); return true;
       default: return false;
     }
+    // clang-format on
   });
   EndChunk("ReadMainChunk", chunk, count);
 }
@@ -201,6 +203,7 @@ void Parser3ds::ReadEditChunk(const Chunk3ds& chunk)
   BeginChunk("ReadEditChunk", chunk);
   uint32 count = CHUNK_HEADER_SIZE;
   ReadSubChunks(chunk, count, [&](const Chunk3ds& sub) {
+    // clang-format off
     switch (sub.id) {
       case EDIT_BACKGR: ReadColorChunk(sub, scene->background); return true;
       case EDIT_AMBIENT: ReadColorChunk(sub, scene->ambientLight); return true;
@@ -208,6 +211,7 @@ void Parser3ds::ReadEditChunk(const Chunk3ds& chunk)
       case EDIT_MATERIAL: ReadEditMaterialChunk(sub); return true;
       default: return false;
     }
+    // clang-format on
   });
   EndChunk("ReadEditChunk", chunk, count);
 }

@@ -61,8 +61,6 @@ private:
   std::string Describe(const Chunk3ds& chunk) const;
   [[noreturn]] void Fail(const Chunk3ds& chunk, const std::string& what) const;
 
-  QEVtextBufferedOutput& Trace() { return *GetTraceOutput(); }
-
   QEVlexemeTable chunkNames;
   pMaterial* defaultMaterial = nullptr;
 };

@@ -6,6 +6,7 @@ void Parser3ds::ReadEditMaterialChunk(const Chunk3ds& chunk)
   uint32 count = CHUNK_HEADER_SIZE;
   pMaterial* current = nullptr;
   ReadSubChunks(chunk, count, [&](const Chunk3ds& sub) {
+    // clang-format off
     switch (sub.id) {
       case MAT_NAME: {
         std::string name;
@@ -21,6 +22,7 @@ void Parser3ds::ReadEditMaterialChunk(const Chunk3ds& chunk)
       case MAT_TRANSPARENCY: ReadMaterialAmount(sub, current); return true;
       default: return false;
     }
+    // clang-format on
   });
   EndChunk("ReadEditMaterialChunk", chunk, count);
 }
@@ -72,11 +74,13 @@ void Parser3ds::ReadColorChunk(const Chunk3ds& chunk, pSpectra& color)
   BeginChunk("ReadColorChunk", chunk);
   uint32 count = CHUNK_HEADER_SIZE;
   ReadSubChunks(chunk, count, [&](const Chunk3ds& sub) {
+    // clang-format off
     switch (sub.id) {
       case COLOR_RGBFLOAT: ReadRgbFloatChunk(sub, color); return true;
       case COLOR_RGBBYTE: ReadRgbByteChunk(sub, color); return true;
       default: return false;
     }
+    // clang-format on
   });
   EndChunk("ReadColorChunk", chunk, count);
 }

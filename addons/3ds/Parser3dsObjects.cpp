@@ -1,7 +1,5 @@
 #include "addons/3ds/Parser3ds.h"
 
-#include <vector>
-
 void Parser3ds::ReadObjectChunk(const Chunk3ds& chunk)
 {
   BeginChunk("ReadObjectChunk", chunk);
@@ -9,12 +7,14 @@ void Parser3ds::ReadObjectChunk(const Chunk3ds& chunk)
   std::string name = ReadName(chunk, count);
   Trace() << "object '" << name.c_str() << "'" << QEVbufferEol;
   ReadSubChunks(chunk, count, [&](const Chunk3ds& sub) {
+    // clang-format off
     switch (sub.id) {
       case OBJ_TRIMESH: ReadTriMeshChunk(sub, name); return true;
       case OBJ_LIGHT: ReadLightChunk(sub, name); return true;
       case OBJ_CAMERA: ReadCameraChunk(sub); return true;
       default: return false;
     }
+    // clang-format on
   });
   EndChunk("ReadObjectChunk", chunk, count);
 }
@@ -25,12 +25,14 @@ void Parser3ds::ReadTriMeshChunk(const Chunk3ds& chunk, const std::string& name)
   pObject* object = NewObject(name.c_str());
   uint32 count = CHUNK_HEADER_SIZE;
   ReadSubChunks(chunk, count, [&](const Chunk3ds& sub) {
+    // clang-format off
     switch (sub.id) {
       case TRI_VERTLIST: ReadVerticesChunk(sub, object); return true;
       case TRI_FACELIST: ReadFacesChunk(sub, object); return true;
       case TRI_LOCALAXIS: ReadTransfoChunk(sub, object); return true;
       default: return false;
     }
+    // clang-format on
   });
   // Only now are both lists final: a later vertex list replaces an earlier one.
   DropBadFaces(object);
@@ -60,8 +62,6 @@ void Parser3ds::ReadFacesChunk(const Chunk3ds& chunk, pObject* object)
   CheckRecords(chunk, n, FACE_SIZE, "faces");
   SorvanePtrArray<pFace*>& faces = object->faces;
   // A second face list replaces the first: its faces go with it.
-  for (int32 i = 0; i < faces.CountItems(); i++)
-    delete faces[i];
   faces.SetAlloc(n, 0);
   for (uint32 i = 0; i < n; i++) {
     uint16 a, b, c, flags;
@@ -69,7 +69,7 @@ void Parser3ds::ReadFacesChunk(const Chunk3ds& chunk, pObject* object)
     ReadInt16(b);
     ReadInt16(c);
     ReadInt16(flags);
-    faces.AddItem(new pFace(defaultMaterial, a, b, c));
+    faces.AddItem(pFace(defaultMaterial, a, b, c));
   }
   uint32 count = CHUNK_HEADER_SIZE + 2 + n * FACE_SIZE;
   ReadSubChunks(chunk, count, [&](const Chunk3ds& sub) {
@@ -119,29 +119,19 @@ void Parser3ds::ReadFaceMaterialChunk(const Chunk3ds& chunk, pObject* object)
 // A face naming a vertex the mesh does not have cannot be drawn.
 void Parser3ds::DropBadFaces(pObject* object)
 {
-  SorvanePtrArray<pFace*>& faces = object->faces;
   int32 vertexCount = object->CountVertices();
-  std::vector<pFace*> kept;
-  kept.reserve(faces.CountItems());
-  for (int32 i = 0; i < faces.CountItems(); i++) {
-    pFace* face = faces[i];
+  object->faces.RemoveIf([&](const pFace& face, int32 i) {
+    const int32* c = face.Indices();
     int32 bad = -1;
-    for (int32 k = 0; k < face->CountVertices() && bad < 0; k++)
-      if ((*face)[k] < 0 || (*face)[k] >= vertexCount)
-        bad = (*face)[k];
-    if (bad < 0) {
-      kept.push_back(face);
-      continue;
-    }
-    Trace() << "*** face " << i << " dropped: vertex index " << bad << " not below "
-            << vertexCount << " vertices" << QEVbufferEol;
-    delete face;
-  }
-  if (int32(kept.size()) == faces.CountItems())
-    return;
-  faces.SetAlloc(long(kept.size()), 0);
-  for (pFace* face : kept)
-    faces.AddItem(face);
+    for (int32 k = 0; k < face.CountVertices() && bad < 0; k++)
+      if (c[k] < 0 || c[k] >= vertexCount)
+        bad = c[k];
+    if (bad < 0)
+      return false;
+    Trace() << "*** face " << i << " dropped: vertex index " << bad << " not below " << vertexCount
+            << " vertices" << QEVbufferEol;
+    return true;
+  });
 }
 
 void Parser3ds::ReadTransfoChunk(const Chunk3ds& chunk, pObject*)
@@ -162,6 +152,7 @@ void Parser3ds::ReadLightChunk(const Chunk3ds& chunk, const std::string& name)
   pPoint3 target(0.0f, 0.0f, 0.0f);
   float hotspot = 0.0f, falloff = 0.0f;
   ReadSubChunks(chunk, count, [&](const Chunk3ds& sub) {
+    // clang-format off
     switch (sub.id) {
       case COLOR_RGBFLOAT: ReadRgbFloatChunk(sub, color); hasColor = true; return true;
       case COLOR_RGBBYTE: ReadRgbByteChunk(sub, color); hasColor = true; return true;
@@ -169,6 +160,7 @@ void Parser3ds::ReadLightChunk(const Chunk3ds& chunk, const std::string& name)
       case LIGHT_OFF: on = false; return true;
       default: return false;
     }
+    // clang-format on
   });
   pLight* light;
   if (spot)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "qev/QEVtextBufferedOutput.h"
 #include "platform/support/SupportDefs.h"
+#include "qev/QEVtextBufferedOutput.h"
 
 // The layout of a trueSpace file: a 32-byte header line, then chunks of a
 // 20-byte header and `length` bytes of data, up to the END chunk. A text file
@@ -24,8 +24,8 @@ enum : uint32 {
 // significant.
 constexpr uint32 CobType(const char (&tag)[5])
 {
-  return uint32(uint8(tag[0])) | uint32(uint8(tag[1])) << 8 | uint32(uint8(tag[2])) << 16 |
-         uint32(uint8(tag[3])) << 24;
+  return uint32(uint8(tag[0])) | uint32(uint8(tag[1])) << 8 | uint32(uint8(tag[2])) << 16
+         | uint32(uint8(tag[3])) << 24;
 }
 
 enum : uint32 {
@@ -41,12 +41,12 @@ enum : uint32 {
 
 // Sizes the readers check counts against.
 enum : int64 {
-  COB_VERTEX_SIZE = 12,      // x, y, z floats
-  COB_MAP_VERTEX_SIZE = 8,   // u, v floats
-  COB_FACE_MIN_SIZE = 3,     // flags and vertex count, for a hole without corners
-  COB_CORNER_SIZE = 8,       // vertex index, texture vertex index
-  COB_PIXEL_SIZE = 4,        // red, green, blue, alpha
-  COB_MATERIAL_SIZE = 37,    // the fixed part of a Mat1 chunk
+  COB_VERTEX_SIZE = 12,     // x, y, z floats
+  COB_MAP_VERTEX_SIZE = 8,  // u, v floats
+  COB_FACE_MIN_SIZE = 3,    // flags and vertex count, for a hole without corners
+  COB_CORNER_SIZE = 8,      // vertex index, texture vertex index
+  COB_PIXEL_SIZE = 4,       // red, green, blue, alpha
+  COB_MATERIAL_SIZE = 37,   // the fixed part of a Mat1 chunk
 };
 
 // Flag of a face that is a hole in the face before it; it has no material.

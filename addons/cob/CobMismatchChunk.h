@@ -8,8 +8,8 @@ enum { COB_ERR_MISMATCH_CHUNK = QEV_ERR_READER_FIRST + 5 };
 // reader takes.
 class CobMismatchChunk : public QEVparserException {
 public:
-  CobMismatchChunk(uint32 expectedType, int32 expectedMajor, int32 expectedMinor,
-                   uint32 foundType, int32 foundMajor, int32 foundMinor);
+  CobMismatchChunk(uint32 expectedType, int32 expectedMajor, int32 expectedMinor, uint32 foundType,
+                   int32 foundMajor, int32 foundMinor);
   ~CobMismatchChunk() override;
 
   void _Output(QEVtextBufferedOutput& out) const override;

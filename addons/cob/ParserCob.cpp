@@ -13,19 +13,19 @@ const ReaderFrameValues kFrame{.sizes = kBinaryReaderSizes, .ambientGrey = 0.4f,
 }  // namespace
 
 const ParserCob::ChunkKind ParserCob::kChunkKinds[] = {
-  {COB_GROUP, COB_GROUP_LIMIT, &ParserCob::ReadGroupChunk},
-  {COB_UNIT, 256, &ParserCob::ReadUnitChunk},
-  {COB_POLYGONS, COB_POLYGONS_LIMIT, &ParserCob::ReadPolyDataChunk},
-  {COB_MATERIAL, COB_MATERIAL_LIMIT, &ParserCob::ReadMaterialChunk},
-  {COB_CAMERA, 2, &ParserCob::ReadCameraChunk},
-  {COB_IMAGE, 2, &ParserCob::ReadCalImageChunk},
-  {COB_LIGHT, 5, &ParserCob::ReadLightChunk},
+    {COB_GROUP, COB_GROUP_LIMIT, &ParserCob::ReadGroupChunk},
+    {COB_UNIT, 256, &ParserCob::ReadUnitChunk},
+    {COB_POLYGONS, COB_POLYGONS_LIMIT, &ParserCob::ReadPolyDataChunk},
+    {COB_MATERIAL, COB_MATERIAL_LIMIT, &ParserCob::ReadMaterialChunk},
+    {COB_CAMERA, 2, &ParserCob::ReadCameraChunk},
+    {COB_IMAGE, 2, &ParserCob::ReadCalImageChunk},
+    {COB_LIGHT, 5, &ParserCob::ReadLightChunk},
 };
 
 // The text form's chunks that build the scene; the others are skipped.
 const ParserCob::ChunkKind ParserCob::kTextChunkKinds[] = {
-  {COB_POLYGONS, COB_POLYGONS_LIMIT, &ParserCob::ReadTextPolygons},
-  {COB_MATERIAL, COB_MATERIAL_LIMIT, &ParserCob::ReadTextMaterial},
+    {COB_POLYGONS, COB_POLYGONS_LIMIT, &ParserCob::ReadTextPolygons},
+    {COB_MATERIAL, COB_MATERIAL_LIMIT, &ParserCob::ReadTextMaterial},
 };
 
 template <size_t N>
@@ -88,8 +88,8 @@ void ParserCob::ReadMainChunk()
       Match(header, COB_END, 0, 1);
       break;
     }
-    const ChunkKind* kind = fText ? FindKind(kTextChunkKinds, header.type)
-                                  : FindKind(kChunkKinds, header.type);
+    const ChunkKind* kind =
+        fText ? FindKind(kTextChunkKinds, header.type) : FindKind(kChunkKinds, header.type);
     if (kind == nullptr) {
       SkipChunk(header);
       continue;
@@ -108,8 +108,8 @@ CobChunkHeader ParserCob::ReadChunkHeader()
   header.offset = GetPosition();
   int64 left = int64(GetInputSize()) - header.offset;
   if (left < COB_CHUNK_HEADER_SIZE) {
-    std::string where = "ReadMainChunk: expected a 20-byte chunk header up to the END chunk, found " +
-                        std::to_string(left) + " bytes left in the file";
+    std::string where = "ReadMainChunk: expected a 20-byte chunk header up to the END chunk, found "
+                        + std::to_string(left) + " bytes left in the file";
     throw QEVparserException(QEV_ERR_END_OF_INPUT, where.c_str());
   }
   ReadBytes(&header.type, 4);
@@ -129,9 +129,9 @@ CobChunkHeader ParserCob::ReadChunkHeader()
 void ParserCob::CheckLength(const CobChunkHeader& header)
 {
   if (header.length < 0 || header.length > int64(GetInputSize()) - GetPosition())
-    Fail(header, "expected a length within the " +
-                     std::to_string(int64(GetInputSize()) - GetPosition()) +
-                     " bytes left in the file, found " + std::to_string(header.length));
+    Fail(header, "expected a length within the "
+                     + std::to_string(int64(GetInputSize()) - GetPosition())
+                     + " bytes left in the file, found " + std::to_string(header.length));
 }
 
 void ParserCob::TraceChunkHeader(const CobChunkHeader& header)
@@ -143,8 +143,7 @@ void ParserCob::TraceChunkHeader(const CobChunkHeader& header)
           << QEVbufferEol << QEVbufferFlush;
 }
 
-void ParserCob::Match(const CobChunkHeader& header, uint32 type, int32 majorLimit,
-                      int32 minorLimit)
+void ParserCob::Match(const CobChunkHeader& header, uint32 type, int32 majorLimit, int32 minorLimit)
 {
   if (header.type != type || header.major < majorLimit || header.minor > minorLimit)
     throw CobMismatchChunk(type, majorLimit, minorLimit, header.type, header.major, header.minor);
@@ -165,8 +164,8 @@ void ParserCob::FinishChunk(const CobChunkHeader& header)
 {
   int64 left = header.DataEnd() - GetPosition();
   if (left < 0)
-    Fail(header, "expected its data within its length of " + std::to_string(header.length) +
-                     " bytes, found " + std::to_string(header.length - left) + " bytes read");
+    Fail(header, "expected its data within its length of " + std::to_string(header.length)
+                     + " bytes, found " + std::to_string(header.length - left) + " bytes read");
   if (left == 0)
     return;
   Trace() << "skip " << left << " bytes left unread" << QEVbufferEol;
@@ -176,8 +175,8 @@ void ParserCob::FinishChunk(const CobChunkHeader& header)
 void ParserCob::CheckRecords(int64 count, int64 size, const char* what)
 {
   if (count < 0)
-    Fail(fChunk, std::string("expected a count of ") + what + " of 0 or more, found " +
-                     std::to_string(count));
+    Fail(fChunk, std::string("expected a count of ") + what + " of 0 or more, found "
+                     + std::to_string(count));
   RecordRoom room(BytesLeft(), size);
   if (!room.Holds(count))
     Fail(fChunk, room.Refusal(what, count));
@@ -191,8 +190,8 @@ std::string ParserCob::Describe(const CobChunkHeader& header) const
     type[i] = c >= 32 && c < 127 ? c : '?';
   }
   type[4] = '\0';
-  return std::string("chunk '") + type + "' (id " + std::to_string(header.chunkId) +
-         ") at offset " + std::to_string(header.offset);
+  return std::string("chunk '") + type + "' (id " + std::to_string(header.chunkId) + ") at offset "
+         + std::to_string(header.offset);
 }
 
 void ParserCob::Fail(const CobChunkHeader& header, const std::string& what) const

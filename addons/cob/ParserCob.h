@@ -97,8 +97,6 @@ private:
   std::string Describe(const CobChunkHeader& header) const;
   [[noreturn]] void Fail(const CobChunkHeader& header, const std::string& what) const;
 
-  QEVtextBufferedOutput& Trace() { return *GetTraceOutput(); }
-
   CobChunkHeader fChunk{};  // the chunk being read
   pMaterial* fDefaultMaterial = nullptr;
   std::vector<PolygonsRecord> fPolygons;

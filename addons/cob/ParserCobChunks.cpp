@@ -114,7 +114,7 @@ void ParserCob::AddFace(pObject* object, PolygonsRecord& record, int32 face, uin
     Trace() << "*** face " << face << " dropped: vertex index " << fCorners[size_t(bad)]
             << " not below " << vertexCount << " vertices" << QEVbufferEol;
   else {
-    object->faces.AddItem(new pFace(fDefaultMaterial, corners, fCorners.data()));
+    object->faces.AddItem(pFace(fDefaultMaterial, corners, fCorners.data()));
     record.faceMaterials.push_back(material);
   }
 }
@@ -264,9 +264,18 @@ void ParserCob::ResolveFaceMaterials()
   for (const PolygonsRecord& record : fPolygons) {
     SorvanePtrArray<pFace*>& faces = record.object->faces;
     int32 unresolved = 0;
+    // Faces come in runs of one material index: it is looked up once a run,
+    // not once a face across every material chunk of the file.
+    int16 index = 0;
+    pMaterial* material = nullptr;
+    bool resolved = true;
     for (int32 f = 0; f < faces.CountItems(); f++) {
-      bool resolved = true;
-      faces[f]->material = MaterialOf(record, record.faceMaterials[size_t(f)], resolved);
+      if (material == nullptr || record.faceMaterials[size_t(f)] != index) {
+        index = record.faceMaterials[size_t(f)];
+        resolved = true;
+        material = MaterialOf(record, index, resolved);
+      }
+      faces[f]->material = material;
       unresolved += resolved ? 0 : 1;
     }
     if (unresolved > 0)

@@ -92,8 +92,8 @@ std::string ParserCob::ReadTextLine()
     line += c;
     if (line.size() > size_t(COB_TEXT_HEADER_MAX))
       throw QEVparserException(QEV_ERR_MISMATCH_LENGTH,
-                               ("ReadMainChunk: chunk header line longer than " +
-                                std::to_string(COB_TEXT_HEADER_MAX) + " bytes")
+                               ("ReadMainChunk: chunk header line longer than "
+                                + std::to_string(COB_TEXT_HEADER_MAX) + " bytes")
                                    .c_str());
   }
   return line;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "qev/QEVparser.h"
 #include "platform/support/SupportDefs.h"
+#include "qev/QEVparser.h"
 
 #include <new>
 
@@ -26,14 +26,14 @@
 #define VELURN_ADDON_VERSION(number) VELURN_ADDON_EXPORT const int32 handlerVersion = number;
 
 // No exception crosses into the host: a parser that cannot be made is NULL.
-#define VELURN_ADDON_PARSER(ParserClass)                           \
+#define VELURN_ADDON_PARSER(ParserClass)                              \
   VELURN_ADDON_EXPORT QEVparser* instantiate_parser(int32 bufferSize) \
-  {                                                                \
-    try {                                                          \
-      return new ParserClass(bufferSize);                          \
-    } catch (...) {                                                \
-      return nullptr;                                              \
-    }                                                              \
+  {                                                                   \
+    try {                                                             \
+      return new ParserClass(bufferSize);                             \
+    } catch (...) {                                                   \
+      return nullptr;                                                 \
+    }                                                                 \
   }
 
 // The host's view of instantiate_parser.

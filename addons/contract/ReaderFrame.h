@@ -25,14 +25,26 @@ struct ReaderFrameValues {
   uint32 traceFlags = 620;
 };
 
+// A framework parser with its trace output at hand, for the readers'
+// `Trace() << ...` lines; also the base of parsers that read part of another
+// parser's input into its scene.
+template <class Framework>
+class TracingParser : public Framework {
+public:
+  using Framework::Framework;
+
+protected:
+  QEVtextBufferedOutput& Trace() { return *this->GetTraceOutput(); }
+};
+
 // The base of every reader's parser: the framework parser first, the scene
 // builder second. A reader's _Parse is BeginScene, its own reading, then
 // FinishScene; an exception in between leaves the scene with the builder,
 // which deletes it at the next reset or with the parser.
 template <class Framework>
-class ReaderParser : public Framework, public SorvaneParser {
+class ReaderParser : public TracingParser<Framework>, public SorvaneParser {
 public:
-  using Framework::Framework;
+  using TracingParser<Framework>::TracingParser;
 
   // A scene the host never detached dies with the parser.
   ~ReaderParser() override { delete static_cast<pScene*>(this->DetachData()); }

@@ -30,8 +30,8 @@ struct RecordRoom {
   // found a count of 9".
   std::string Refusal(const char* what, int64 count) const
   {
-    return "expected at most " + std::to_string(most) + " " + what + " in its last " +
-           std::to_string(left) + " bytes, found a count of " + std::to_string(count);
+    return "expected at most " + std::to_string(most) + " " + what + " in its last "
+           + std::to_string(left) + " bytes, found a count of " + std::to_string(count);
   }
 };
 
@@ -43,8 +43,8 @@ inline void RequireRoom(const QEVlexer& lexer, const char* what, int64 count, in
   RecordRoom room(lexer, recordBytes);
   if (room.Holds(count))
     return;
-  std::string text = std::string(what) + ": expected 0 to " + std::to_string(room.most) +
-                     " (what the " + std::to_string(room.left) + " bytes left can hold), found " +
-                     std::to_string(count);
+  std::string text = std::string(what) + ": expected 0 to " + std::to_string(room.most)
+                     + " (what the " + std::to_string(room.left) + " bytes left can hold), found "
+                     + std::to_string(count);
   throw QEVparserException(QEV_ERR_BAD_VALUE, text.c_str());
 }

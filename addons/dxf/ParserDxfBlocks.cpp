@@ -73,15 +73,15 @@ void ParserDxf::PlaceInsert(const DxfInsert& insert, const DxfPlacement& outer, 
     return;
   auto found = fBlocks.find(insert.block);
   if (found == fBlocks.end()) {
-    *GetTraceOutput() << "insert of the undefined block '" << insert.block.c_str() << "' dropped"
-                      << QEVbufferEol;
+    Trace() << "insert of the undefined block '" << insert.block.c_str() << "' dropped"
+            << QEVbufferEol;
     return;
   }
   DxfBlock& block = found->second;
   if (block.placing || depth >= kMaxDepth) {
-    *GetTraceOutput() << "block '" << insert.block.c_str()
-                      << (block.placing ? "' inserts itself" : "' nested too deep")
-                      << ": insert dropped" << QEVbufferEol;
+    Trace() << "block '" << insert.block.c_str()
+            << (block.placing ? "' inserts itself" : "' nested too deep") << ": insert dropped"
+            << QEVbufferEol;
     return;
   }
   DxfPlacement at;
@@ -119,7 +119,7 @@ bool ParserDxf::Spend(double cost)
   fInsertBudget -= cost;
   if (fInsertBudget >= 0)
     return true;
-  *GetTraceOutput() << "inserts place more than " << long(fInsertLimit)
-                    << " points: the rest dropped" << QEVbufferEol;
+  Trace() << "inserts place more than " << long(fInsertLimit) << " points: the rest dropped"
+          << QEVbufferEol;
   return false;
 }

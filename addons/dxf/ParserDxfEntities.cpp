@@ -246,8 +246,8 @@ void ParserDxf::AddPolygonMesh(const DxfEntity& e, const std::vector<pPoint3>& p
   }
   DxfMesh grid(m, n, e.Integer(DXF_CODE_FLAGS, 0), long(points.size()));
   if (grid.IsShort()) {
-    *GetTraceOutput() << "polyline mesh " << m << " x " << n << " has only " << long(points.size())
-                      << " vertices: faces on the missing ones dropped" << QEVbufferEol;
+    Trace() << "polyline mesh " << m << " x " << n << " has only " << long(points.size())
+            << " vertices: faces on the missing ones dropped" << QEVbufferEol;
   }
   DxfShape& shape = Shape(DxfShape::kFaces, e);
   shape.points = points;
@@ -274,8 +274,8 @@ void ParserDxf::AddPolyfaceMesh(const DxfEntity& e, const std::vector<pPoint3>& 
       dropped++;
   }
   if (dropped > 0) {
-    *GetTraceOutput() << "polyface mesh: " << dropped << " of " << long(records.size()) + unusable
-                      << " faces name fewer than 3 or missing vertices, dropped" << QEVbufferEol;
+    Trace() << "polyface mesh: " << dropped << " of " << long(records.size()) + unusable
+            << " faces name fewer than 3 or missing vertices, dropped" << QEVbufferEol;
   }
   Emit();
 }

@@ -26,32 +26,13 @@ bool Inside(const pSegment& segment, int32 count)
 
 void ObjectLists::ResetFaces(pObject& object, long initial, long step)
 {
-  for (int32 i = 0; i < object.faces.CountItems(); i++)
-    delete object.faces[i];
   object.faces.SetAlloc(initial, step);
 }
 
 int32 ObjectLists::DropFacesOutside(pObject& object)
 {
   int32 count = object.CountVertices();
-  std::vector<pFace*> kept;
-  int32 dropped = 0;
-  for (int32 i = 0; i < object.faces.CountItems(); i++) {
-    pFace* face = object.faces[i];
-    if (Inside(*face, count)) {
-      kept.push_back(face);
-    } else {
-      delete face;
-      object.faces.ClearItem(i);
-      dropped++;
-    }
-  }
-  if (dropped == 0)
-    return 0;
-  object.faces.SetAlloc(long(kept.size()), object.faces.GrowStep());
-  for (pFace* face : kept)
-    object.faces.AddItem(face);
-  return dropped;
+  return object.faces.RemoveIf([count](const pFace& face, int32) { return !Inside(face, count); });
 }
 
 int32 ObjectLists::DropLinesOutside(pObject& object)

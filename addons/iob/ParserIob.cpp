@@ -304,7 +304,7 @@ void ParserIob::ReadFacesChunk(const IffChunk& chunk)
     int32 c = edges[e[1]].first;
     if (c == a || c == b)
       c = edges[e[1]].second;
-    fObject->faces.AddItem(new pFace(currentMaterial, a, b, c));
+    fObject->faces.AddItem(pFace(currentMaterial, a, b, c));
   }
   edges.DelAlloc();
   if (dropped > 0)

@@ -73,8 +73,6 @@ private:
   void ApplyObjectMaterials();
   void ResolveMarkers();
 
-  QEVtextBufferedOutput& Trace() { return *GetTraceOutput(); }
-
   IffWalker fWalker;
   IobMaterialIndex fIndex;
   pMaterial* currentMaterial = nullptr;

@@ -201,12 +201,12 @@ void ParserLwo2::ReadPolygonsChunk(const IffChunk& chunk)
       inside = inside && index < uint32(fPointCount);
       fIndices[size_t(i)] = fPointBase + int32(index);
     }
-    pFace* face = nullptr;
+    int32 face = -1;
     if (!inside) {
       outside++;
     } else if (count >= 3) {
-      face = new pFace(nullptr, count, fIndices.data());
-      layer.faces.AddItem(face);
+      face = layer.faces.CountItems();
+      layer.faces.AddItem(pFace(nullptr, count, fIndices.data()));
       fUntagged++;
     }
     fChunkFaces.push_back(face);
@@ -246,9 +246,9 @@ void ParserLwo2::ReadPolygonTagsChunk(const IffChunk& chunk)
       outside++;
       continue;
     }
-    pFace* face = fChunkFaces[polygon];
-    if (face == nullptr)
+    if (fChunkFaces[polygon] < 0)
       continue;
+    pFace* face = Layer().faces[fChunkFaces[polygon]];
     if (fTagSurfaces[tag] == nullptr)
       fTagSurfaces[tag] = SurfaceNamed(fTags[tag]);
     if (face->material == nullptr)

@@ -50,8 +50,6 @@ private:
   uint32 ReadIndex();
   void ReadPoint(pPoint3& point);
 
-  QEVtextBufferedOutput& Trace() { return *GetTraceOutput(); }
-
   IffWalker fWalker;
   std::vector<std::string> fTags;
   // The material of each tag once a polygon was given it.
@@ -63,9 +61,10 @@ private:
   // vertex and its count.
   int32 fPointBase = 0;
   int32 fPointCount = 0;
-  // The faces of the layer's latest POLS chunk by polygon index (null for a
-  // polygon that gave none), which its PTAG chunks tag.
-  std::vector<pFace*> fChunkFaces;
+  // The faces of the layer's latest POLS chunk by polygon index, as indices
+  // into the layer's faces (-1 for a polygon that gave none), which its PTAG
+  // chunks tag. Indices, as a face moves when its list grows.
+  std::vector<int32> fChunkFaces;
   // The kind of that chunk: tags of polygons that are not read name nothing.
   uint32 fChunkKind = 0;
   std::vector<int32> fIndices;

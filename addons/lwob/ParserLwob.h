@@ -55,8 +55,6 @@ private:
   void ReadPoint(pPoint3& point);
   void SkipChunk(const IffChunk& chunk);
 
-  QEVtextBufferedOutput& Trace() { return *GetTraceOutput(); }
-
   IffWalker fWalker;
   pObject* fMain = nullptr;
   // SURF names a surface: the first material of each SRFS name.

@@ -17,10 +17,14 @@ const ReaderFrameValues kFrame{.ambientGrey = 0.6f, .traceFlags = 620};
 // Each command with the numbers its line starts with, which the format check
 // asks of a first command: a polygon's are its vertex count and first vertex.
 const ParserNff::CommandEntry ParserNff::kCommands[] = {
-    {NFF_BACKGROUND, 3, &ParserNff::ReadBackground}, {NFF_LIGHT, 3, &ParserNff::ReadLight},
-    {NFF_FILL, 8, &ParserNff::ReadFill},             {NFF_CONE, 8, &ParserNff::ReadCone},
-    {NFF_SPHERE, 4, &ParserNff::ReadSphere},         {NFF_POLYGON, 4, &ParserNff::ReadPolygon},
-    {NFF_PATCH, 4, &ParserNff::ReadPatch},           {NFF_TORUS, 9, &ParserNff::ReadTorus},
+    {NFF_BACKGROUND, 3, &ParserNff::ReadBackground},
+    {NFF_LIGHT, 3, &ParserNff::ReadLight},
+    {NFF_FILL, 8, &ParserNff::ReadFill},
+    {NFF_CONE, 8, &ParserNff::ReadCone},
+    {NFF_SPHERE, 4, &ParserNff::ReadSphere},
+    {NFF_POLYGON, 4, &ParserNff::ReadPolygon},
+    {NFF_PATCH, 4, &ParserNff::ReadPatch},
+    {NFF_TORUS, 9, &ParserNff::ReadTorus},
 };
 
 ParserNff::ParserNff(int32 bufferSize)
@@ -110,7 +114,10 @@ void ParserNff::ReadViewpoint()
   LexInt(height);
 }
 
-void ParserNff::ReadBackground() { scene->background = ReadColor(); }
+void ParserNff::ReadBackground()
+{
+  scene->background = ReadColor();
+}
 
 void ParserNff::ReadLight()
 {
@@ -170,9 +177,15 @@ void ParserNff::ReadTorus()
   BuildTorus(torus, fMaterial, fTorusSubdivisions, fTorusSubdivisions);
 }
 
-void ParserNff::ReadPolygon() { ReadFace(false); }
+void ParserNff::ReadPolygon()
+{
+  ReadFace(false);
+}
 
-void ParserNff::ReadPatch() { ReadFace(true); }
+void ParserNff::ReadPatch()
+{
+  ReadFace(true);
+}
 
 // A face needs three corners: the normals of the scene are computed from
 // them, so a shorter polygon is read and dropped.
@@ -180,7 +193,7 @@ void ParserNff::ReadFace(bool skipNormals)
 {
   int32 line = Line();
   long count = ReadVertexCount();
-  QEVtextBufferedOutput& trace = *GetTraceOutput();
+  QEVtextBufferedOutput& trace = Trace();
   fCorners.clear();
   for (long i = 0; i < count; i++) {
     fCorners.push_back(ReadPoint());
@@ -195,7 +208,7 @@ void ParserNff::ReadFace(bool skipNormals)
   fIndices.clear();
   for (const pPoint3& corner : fCorners)
     fIndices.push_back(NewVertex(fMesh, corner));
-  fMesh->faces.AddItem(new pFace(fMaterial, count, fIndices.data()));
+  fMesh->faces.AddItem(pFace(fMaterial, count, fIndices.data()));
 }
 
 void ParserNff::ReportUnknown()
@@ -209,7 +222,7 @@ void ParserNff::ReportUnknown()
 
 QEVtextBufferedOutput& ParserNff::TraceLine(int32 line)
 {
-  return *GetTraceOutput() << "line " << long(line) << ": ";
+  return Trace() << "line " << long(line) << ": ";
 }
 
 pPoint3 ParserNff::ReadPoint()

@@ -129,7 +129,7 @@ void ParserNffWtk::ReadPolygon(pObject* object)
                     << " of the object" << QEVbufferEol;
     return;
   }
-  object->faces.AddItem(new pFace(MaterialFor(ColorOf(word.get())), count, fIndices.data()));
+  object->faces.AddItem(pFace(MaterialFor(ColorOf(word.get())), count, fIndices.data()));
 }
 
 // Files write the colour word right after the vertex numbers, or an integer
@@ -174,7 +174,7 @@ pSpectra ParserNffWtk::ColorOf(const char* word)
 
 QEVtextBufferedOutput& ParserNffWtk::TraceLine(int32 line)
 {
-  return *GetTraceOutput() << "line " << long(line) << ": ";
+  return Trace() << "line " << long(line) << ": ";
 }
 
 float ParserNffWtk::ReadFloat()

@@ -76,7 +76,7 @@ void ParserAoff::ParseGeometry()
   Match(AOFF_FFF);
   std::unique_ptr<char[]> name(LexWord());
   entry_ref ref = ResolveSibling(name.get(), "ParserAoff::ParseGeometry");
-  *GetTraceOutput() << "geometry in " << name.get() << '/' << ref.name << QEVbufferEol;
+  Trace() << "geometry in " << name.get() << '/' << ref.name << QEVbufferEol;
   RunSubParser<ParserGeom>(ref);
 }
 
@@ -94,7 +94,7 @@ void ParserAoff::ParseColors()
   Match(AOFF_FFF);
   std::unique_ptr<char[]> name(LexWord());
   entry_ref ref = ResolveSibling(name.get(), "ParserAoff::ParseColors");
-  *GetTraceOutput() << "colors in " << name.get() << '/' << ref.name << QEVbufferEol;
+  Trace() << "colors in " << name.get() << '/' << ref.name << QEVbufferEol;
   RunSubParser<ParserIpcol>(ref);
 }
 
@@ -110,9 +110,9 @@ void ParserAoff::SetDefaultColor()
   material->SetAmbientAndDiffuse(color);
   material->specular.Set(0.7f, 0.7f, 0.7f);
   material->shininess = 60.0f;
-  *GetTraceOutput() << "color by default: ";
-  Output(*GetTraceOutput(), material->diffuse);
-  *GetTraceOutput() << QEVbufferEol;
+  Trace() << "color by default: ";
+  Output(Trace(), material->diffuse);
+  Trace() << QEVbufferEol;
 }
 
 void ParserAoff::ParseVertexOrder()

@@ -70,7 +70,7 @@ void ParserGeom::ReadFaces(pObject* object, pMaterial* material, long count, lon
     }
     Trace() << QEVbufferEol;
     if (KeepFace(face, corners, outside, vertices))
-      object->faces.AddItem(new pFace(material, corners, fIndices.data()));
+      object->faces.AddItem(pFace(material, corners, fIndices.data()));
   }
   Trace() << QEVbufferRetreat;
 }

@@ -14,9 +14,14 @@ ListOfItems::ListOfItems(BListView* l, const char* name, uint32 bars)
   add_scroll_bars(this, list, bars, &hScrollBar, &vScrollBar);
 }
 
+ListOfItems::~ListOfItems()
+{
+  DeleteItems();
+}
+
 // The list lets go of its items before they are deleted: emptying it
 // still looks at them.
-ListOfItems::~ListOfItems()
+void ListOfItems::DeleteItems()
 {
   std::vector<BListItem*> items;
   for (int32 i = 0; i < list->CountItems(); i++)
@@ -122,6 +127,6 @@ void ListOfItems::UpdateRanges()
 {
   BRect b = list->Bounds();
   set_scroll_range(vScrollBar, CountItems() + contentHeight - b.Height(), b.Height(),
-      contentHeight);
+                   contentHeight);
   set_scroll_range(hScrollBar, contentWidth - b.Width() + 4, b.Width(), contentWidth);
 }

@@ -38,6 +38,8 @@ public:
   BListItem* RemoveItem(int32 index);
   BListItem* RemoveItem(ItemMatch match, const BListItem* item);
   bool DeleteItem(ItemMatch match, const BListItem* item);
+  // Empties the list and deletes what it held.
+  void DeleteItems();
 
   float ContentHeight() const { return contentHeight; }
   float ContentWidth() const { return contentWidth; }

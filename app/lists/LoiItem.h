@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/graphics/Rect.h"
 #include "platform/interface/ListItem.h"
-#include "platform/interface/Rect.h"
 
 class BFont;
 class BView;

@@ -4,8 +4,8 @@
 #include "platform/interface/ListItem.h"
 #include "platform/interface/Window.h"
 
-LoiListView::LoiListView(BRect frame, const char* name, list_view_type type,
-    uint32 resizingMode, uint32 flags)
+LoiListView::LoiListView(BRect frame, const char* name, list_view_type type, uint32 resizingMode,
+                         uint32 flags)
     : BListView(frame, name, type, resizingMode, flags)
 {
 }

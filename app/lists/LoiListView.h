@@ -6,7 +6,7 @@
 class LoiListView : public BListView {
 public:
   LoiListView(BRect frame, const char* name, list_view_type type, uint32 resizingMode,
-      uint32 flags);
+              uint32 flags);
   virtual ~LoiListView();
 
   void MouseDown(BPoint where) override;

@@ -5,7 +5,7 @@
 #include <string>
 
 void add_scroll_bars(BView* container, BView* wrapped, uint32 bars, BScrollBar** horizontal,
-    BScrollBar** vertical)
+                     BScrollBar** vertical)
 {
   bool hasH = (bars & 1) != 0;
   bool hasV = (bars & 2) != 0;
@@ -25,12 +25,12 @@ void add_scroll_bars(BView* container, BView* wrapped, uint32 bars, BScrollBar**
   *vertical = nullptr;
   if (hasH) {
     *horizontal = new BScrollBar(BRect(l.left, l.bottom + 1, l.right + 1, l.bottom + 15),
-        (name + "_hSbar").c_str(), wrapped, 0, 0, B_HORIZONTAL);
+                                 (name + "_hSbar").c_str(), wrapped, 0, 0, B_HORIZONTAL);
     container->AddChild(*horizontal);
   }
   if (hasV) {
     *vertical = new BScrollBar(BRect(l.right + 1, l.top, l.right + 15, l.bottom + 1),
-        (name + "_vSbar").c_str(), wrapped, 0, 0, B_VERTICAL);
+                               (name + "_vSbar").c_str(), wrapped, 0, 0, B_VERTICAL);
     container->AddChild(*vertical);
   }
 }

@@ -9,7 +9,7 @@ class BView;
 // the bars asked for and moved to the container's origin; the bars, named
 // after it, are added to the container.
 void add_scroll_bars(BView* container, BView* wrapped, uint32 bars, BScrollBar** horizontal,
-    BScrollBar** vertical);
+                     BScrollBar** vertical);
 
 // Steps of a quarter and a whole of the wrapped view's size.
 void set_scroll_steps(BView* wrapped, BScrollBar* horizontal, BScrollBar* vertical);

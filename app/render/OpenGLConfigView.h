@@ -32,6 +32,7 @@ public:
   int32 GetCulling();
 
 private:
+  // Both take the message, as a control does.
   void AddCheckBox(BRect frame, const char* name, const char* label, BMessage* message);
   void AddMenuField(BRect frame, const char* name, const char* label, const char* menuName,
       const char* const* items, BMessage* message);

@@ -6,10 +6,11 @@
 #include "lib/sorvane/pScene.h"
 #include "lib/sorvane/pViewSys.h"
 #include "platform/app/AppDefs.h"
-#include "platform/interface/InterfaceDefs.h"
+#include "platform/graphics/InterfaceDefs.h"
 #include "platform/app/Message.h"
 #include "platform/interface/Control.h"
 #include "platform/interface/Window.h"
+#include "platform/support/Autolock.h"
 
 #include <GL/gl.h>
 
@@ -27,6 +28,18 @@ const float kWheelSteps = 3.0f;
 // How long the render thread waits for the window at a time before it looks
 // again whether the view is leaving it.
 const bigtime_t kWindowLockRetry = 20000;
+
+// The GL context, current on this thread until the end of the scope.
+class ContextLock {
+public:
+  explicit ContextLock(BGLView* view) : fView(view) { fView->LockGL(); }
+  ~ContextLock() { fView->UnlockGL(); }
+  ContextLock(const ContextLock&) = delete;
+  ContextLock& operator=(const ContextLock&) = delete;
+
+private:
+  BGLView* fView;
+};
 
 const char* gl_string(GLenum name)
 {
@@ -56,9 +69,9 @@ OpenGLView::OpenGLView(BRect frame, const char* name, uint32 resizingMode, uint3
     : BGLView(frame, name, resizingMode, flags, glOptions),
       maxLights(0),
       glVendor(""),
-      glRenderer(""),
-      glVersion(""),
-      glExtensions(""),
+      fGlRenderer(""),
+      fGlVersion(""),
+      fGlExtensions(""),
       defaultBackground(0, 0, 0),
       defaultAmbient(0.3f, 0.3f, 0.3f),
       clearColour(&defaultBackground),
@@ -74,26 +87,26 @@ OpenGLView::OpenGLView(BRect frame, const char* name, uint32 resizingMode, uint3
       renderSem(create_sem(0, "render sem")),
       quitSem(create_sem(1, "quit sem")),
       quitting(false),
-      passWindow(nullptr)
+      fPassWindow(nullptr)
 {
   keep_freed_heap();
-  LockGL();
+  ContextLock context(this);
   GLint lights = 0;
   glGetIntegerv(GL_MAX_LIGHTS, &lights);
   maxLights = lights;
   glVendor = gl_string(GL_VENDOR);
-  glRenderer = gl_string(GL_RENDERER);
-  glVersion = gl_string(GL_VERSION);
-  glExtensions = gl_string(GL_EXTENSIONS);
-  UnlockGL();
+  fGlRenderer = gl_string(GL_RENDERER);
+  fGlVersion = gl_string(GL_VERSION);
+  fGlExtensions = gl_string(GL_EXTENSIONS);
 }
 
 OpenGLView::~OpenGLView()
 {
   StopRenderThread();
-  LockGL();
-  geometry.Clear();
-  UnlockGL();
+  {
+    ContextLock context(this);
+    fGeometry.Clear();
+  }
   delete_sem(renderSem);
   delete_sem(quitSem);
 }
@@ -106,9 +119,8 @@ void OpenGLView::SetConfigView(OpenGLConfigView* view)
 void OpenGLView::SetScene(pScene* newScene, RenderModes* newModes)
 {
   if (newScene != scene) {
-    LockGL();
-    geometry.Clear();
-    UnlockGL();
+    ContextLock context(this);
+    fGeometry.Clear();
   }
   scene = newScene;
   modes = newModes;
@@ -116,29 +128,27 @@ void OpenGLView::SetScene(pScene* newScene, RenderModes* newModes)
     if (configView != nullptr)
       configView->SetModes(modes);
     clearColour = &defaultBackground;
-    LockGL();
+    ContextLock context(this);
     ClearBuffers();
     SwapBuffers();
-    UnlockGL();
     return;
   }
   viewSys = &scene->view;
   if (configView != nullptr) {
     configView->SetModes(modes);
     bool transparentFaces = false;
-    if (scene->Lock()) {
+    if (BAutolock lock(scene); lock.IsLocked())
       transparentFaces = scene->HasTransparentFaces();
-      scene->Unlock();
-    }
     if (!transparentFaces)
       configView->DisableTransparent();
   }
   if (modes != nullptr)
     modes->Invalidate();
   clearColour = &scene->background;
-  LockGL();
-  SetupLights();
-  UnlockGL();
+  {
+    ContextLock context(this);
+    SetupLights();
+  }
   RequestRedraw();
   MakeFocus(true);
 }
@@ -208,19 +218,20 @@ void OpenGLView::EnableLightingOptions(bool enabled)
 void OpenGLView::AttachedToWindow()
 {
   BGLView::AttachedToWindow();
-  LockGL();
-  ClearBuffers();
-  glViewport(0, 0, Bounds().IntegerWidth() + 1, Bounds().IntegerHeight() + 1);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glEnableClientState(GL_NORMAL_ARRAY);
-  glEnableClientState(GL_VERTEX_ARRAY);
-  UnlockGL();
+  {
+    ContextLock context(this);
+    ClearBuffers();
+    glViewport(0, 0, Bounds().IntegerWidth() + 1, Bounds().IntegerHeight() + 1);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glEnableClientState(GL_VERTEX_ARRAY);
+  }
   SwapBuffers();
   quitting = false;
-  passWindow = Window();
+  fPassWindow = Window();
   renderThread = spawn_thread(RenderLoop, "renderer", B_NORMAL_PRIORITY, this);
   if (renderThread >= 0)
     resume_thread(renderThread);
@@ -248,12 +259,11 @@ void OpenGLView::StopRenderThread()
 
 void OpenGLView::Draw(BRect)
 {
-  LockGL();
+  ContextLock context(this);
   ClearBuffers();
   if (scene != nullptr)
     RenderScene();
   SwapBuffers();
-  UnlockGL();
 }
 
 void OpenGLView::WindowActivated(bool active)
@@ -265,6 +275,7 @@ void OpenGLView::KeyDown(const char* bytes, int32 numBytes)
 {
   if (scene == nullptr || numBytes < 1)
     return;
+  // clang-format off
   switch (bytes[0]) {
     case '4': TurnCamera([&](pViewSys& c) { c.RotateV(-rotateSteps.y); }); break;
     case '6': TurnCamera([&](pViewSys& c) { c.RotateV(rotateSteps.y); }); break;
@@ -279,15 +290,18 @@ void OpenGLView::KeyDown(const char* bytes, int32 numBytes)
       break;
     default: break;
   }
+  // clang-format on
 }
 
 // Changes the camera under the scene's lock and asks for a redraw.
 bool OpenGLView::TurnCamera(const std::function<void(pViewSys&)>& turn)
 {
-  if (scene == nullptr || !scene->Lock())
-    return false;
-  turn(*viewSys);
-  scene->Unlock();
+  {
+    BAutolock lock(scene);
+    if (!lock.IsLocked())
+      return false;
+    turn(*viewSys);
+  }
   RequestRedraw();
   return true;
 }
@@ -305,10 +319,12 @@ float OpenGLView::FramingDistance(const pScene* shown) const
 
 void OpenGLView::FrameScene(pScene* shown)
 {
-  if (shown == nullptr || !shown->Lock())
-    return;
-  shown->view.SetTo(FramingDistance(shown), shown->sphere.center);
-  shown->Unlock();
+  {
+    BAutolock lock(shown);
+    if (!lock.IsLocked())
+      return;
+    shown->view.SetTo(FramingDistance(shown), shown->sphere.center);
+  }
   if (shown == scene)
     RequestRedraw();
 }
@@ -320,9 +336,9 @@ void OpenGLView::MouseDown(BPoint where)
     buttons = uint32(message->GetInt32("buttons", 0));
   if (buttons == 0)
     buttons = B_PRIMARY_MOUSE_BUTTON;
-  dragging = true;
-  dragRolls = (buttons & B_TERTIARY_MOUSE_BUTTON) != 0 || (modifiers() & B_SHIFT_KEY) != 0;
-  dragFrom = where;
+  fDragging = true;
+  fDragRolls = (buttons & B_TERTIARY_MOUSE_BUTTON) != 0 || (modifiers() & B_SHIFT_KEY) != 0;
+  fDragFrom = where;
   SetMouseEventMask(B_POINTER_EVENTS);
   MakeFocus(true);
 }
@@ -331,23 +347,23 @@ void OpenGLView::MouseDown(BPoint where)
 // render thread folds the requests of one pass into one frame.
 void OpenGLView::MouseMoved(BPoint where, uint32, const BMessage*)
 {
-  if (!dragging)
+  if (!fDragging)
     return;
   // A release the view never heard of ends the drag.
   int32 buttons = 1;
   if (BMessage* message = Window()->CurrentMessage();
       message != nullptr && message->FindInt32("buttons", &buttons) == B_OK && buttons == 0) {
-    dragging = false;
+    fDragging = false;
     return;
   }
-  float dx = where.x - dragFrom.x;
-  float dy = where.y - dragFrom.y;
-  dragFrom = where;
+  float dx = where.x - fDragFrom.x;
+  float dy = where.y - fDragFrom.y;
+  fDragFrom = where;
   if (dx == 0 && dy == 0)
     return;
   float perPixel = kPi / std::max(1.0f, Bounds().Width());
   TurnCamera([&](pViewSys& c) {
-    if (dragRolls) {
+    if (fDragRolls) {
       c.RotateN(dx * perPixel);
       return;
     }
@@ -358,7 +374,7 @@ void OpenGLView::MouseMoved(BPoint where, uint32, const BMessage*)
 
 void OpenGLView::MouseUp(BPoint)
 {
-  dragging = false;
+  fDragging = false;
 }
 
 // A notch away from the user zooms out as '7' does, a few steps at a time.
@@ -371,18 +387,19 @@ void OpenGLView::Wheel(float delta)
 
 void OpenGLView::FrameResized(float width, float height)
 {
-  LockGL();
-  BGLView::FrameResized(width, height);
-  BRect bounds = Bounds();
-  heightToWidth = bounds.Height() / bounds.Width();
-  glViewport(0, 0, int32(bounds.Width()) + 1, int32(bounds.Height()) + 1);
-  ClearBuffers();
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  SetProjection(1.0f);
-  if (scene != nullptr)
-    RenderScene();
-  UnlockGL();
+  {
+    ContextLock context(this);
+    BGLView::FrameResized(width, height);
+    BRect bounds = Bounds();
+    heightToWidth = bounds.Height() / bounds.Width();
+    glViewport(0, 0, int32(bounds.Width()) + 1, int32(bounds.Height()) + 1);
+    ClearBuffers();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    SetProjection(1.0f);
+    if (scene != nullptr)
+      RenderScene();
+  }
   SwapBuffers();
 }
 
@@ -417,11 +434,13 @@ void OpenGLView::RenderPass()
     acquire_sem_etc(renderSem, pending, 0, 0);
   if (!locked)
     return;
-  LockGL();
-  ApplyRenderModes();
-  Draw(Bounds());
-  UnlockGL();
-  passWindow->Unlock();
+  {
+    ContextLock context(this);
+    ApplyRenderModes();
+    Draw(Bounds());
+  }
+  // Taken by LockWindowForPass, in tries that look for the view's leaving.
+  fPassWindow->Unlock();
 }
 
 // The window may be busy detaching this view, waiting for the pass: give up
@@ -430,10 +449,10 @@ bool OpenGLView::LockWindowForPass()
 {
   while (!quitting) {
     status_t status;
-    if (BLooper::LockLooper(passWindow, kWindowLockRetry, &status)) {
+    if (BLooper::LockLooper(fPassWindow, kWindowLockRetry, &status)) {
       if (!quitting)
         return true;
-      passWindow->Unlock();
+      fPassWindow->Unlock();
       return false;
     }
     if (status != B_TIMED_OUT && status != B_WOULD_BLOCK)

@@ -59,8 +59,8 @@ public:
   pScene* Scene() const { return scene; }
   RenderModes* Modes() const { return modes; }
   const char* GLVendor() const { return glVendor; }
-  const char* GLRenderer() const { return glRenderer; }
-  const char* GLVersion() const { return glVersion; }
+  const char* GLRenderer() const { return fGlRenderer; }
+  const char* GLVersion() const { return fGlVersion; }
   int32 MaxLights() const { return maxLights; }
 
 private:
@@ -87,9 +87,9 @@ private:
 
   int32 maxLights;
   const char* glVendor;
-  const char* glRenderer;
-  const char* glVersion;
-  const char* glExtensions;
+  const char* fGlRenderer;
+  const char* fGlVersion;
+  const char* fGlExtensions;
   pSpectra defaultBackground;
   pSpectra defaultAmbient;
   pSpectra* clearColour;
@@ -107,12 +107,12 @@ private:
   std::atomic<bool> quitting;
 
   // The window the render thread locks for its passes, set before it starts.
-  BWindow* passWindow;
-  SceneGeometry geometry;
+  BWindow* fPassWindow;
+  SceneGeometry fGeometry;
   // No light of the scene is on: light 0 shines from the eye.
-  bool headlight = false;
+  bool fHeadlight = false;
   // The drag under way: where the pointer was, and whether it rolls.
-  bool dragging = false;
-  bool dragRolls = false;
-  BPoint dragFrom;
+  bool fDragging = false;
+  bool fDragRolls = false;
+  BPoint fDragFrom;
 };

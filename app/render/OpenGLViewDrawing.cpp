@@ -8,6 +8,7 @@
 #include "lib/sorvane/pScene.h"
 #include "lib/sorvane/pDirectionalLight.h"
 #include "lib/sorvane/pSpotlight.h"
+#include "platform/support/Autolock.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -94,16 +95,15 @@ void OpenGLView::ApplyLighting()
   glLightModelf(GL_LIGHT_MODEL_LOCAL_VIEWER,
       (modes->lighting & RenderModes::kLocalViewer) ? 1.0f : 0.0f);
   glLightModelf(GL_LIGHT_MODEL_TWO_SIDE, (modes->lighting & RenderModes::kTwoSides) ? 1.0f : 0.0f);
-  if (scene->Lock()) {
+  if (BAutolock lock(scene); lock.IsLocked()) {
     int32 count = std::min(maxLights, scene->lights.CountItems());
     for (int32 i = 0; i < count; i++) {
       pLight* light = scene->lights[i];
       if (light != nullptr && light->IsOn())
         glEnable(GL_LIGHT0 + i);
     }
-    scene->Unlock();
   }
-  if (headlight)
+  if (fHeadlight)
     glEnable(GL_LIGHT0);
   glEnable(GL_LIGHTING);
 }
@@ -134,23 +134,26 @@ void OpenGLView::SetupLights()
 {
   for (int32 i = 0; i < maxLights; i++)
     ResetLight(GL_LIGHT0 + i);
-  headlight = false;
-  if (!scene->Lock())
-    return;
-  GLfloat ambient[4] = {scene->ambientLight.r, scene->ambientLight.g, scene->ambientLight.b, 1.0f};
-  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
-  int32 count = std::min(maxLights, scene->lights.CountItems());
+  fHeadlight = false;
   bool anyOn = false;
-  for (int32 i = 0; i < count; i++) {
-    const pLight* l = scene->lights[i];
-    if (l != nullptr) {
-      SetupLight(GL_LIGHT0 + i, *l);
-      anyOn = anyOn || l->IsOn();
+  {
+    BAutolock lock(scene);
+    if (!lock.IsLocked())
+      return;
+    GLfloat ambient[4] = {scene->ambientLight.r, scene->ambientLight.g, scene->ambientLight.b,
+        1.0f};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    int32 count = std::min(maxLights, scene->lights.CountItems());
+    for (int32 i = 0; i < count; i++) {
+      const pLight* l = scene->lights[i];
+      if (l != nullptr) {
+        SetupLight(GL_LIGHT0 + i, *l);
+        anyOn = anyOn || l->IsOn();
+      }
     }
   }
-  scene->Unlock();
   if (!anyOn && maxLights > 0) {
-    headlight = true;
+    fHeadlight = true;
     light_colour(GL_LIGHT0, GL_DIFFUSE, pSpectra(1, 1, 1));
     glEnable(GL_LIGHT0);
   }
@@ -198,7 +201,7 @@ void OpenGLView::SetupLight(uint32 light, const pLight& l)
 // the camera turns. The headlight sits at the eye, shining along the view.
 void OpenGLView::PlaceLights()
 {
-  if (headlight) {
+  if (fHeadlight) {
     glPushMatrix();
     glLoadIdentity();
     GLfloat eye[4] = {0, 0, 1, 0};
@@ -231,7 +234,10 @@ void OpenGLView::PlaceLights()
 // All opaque faces of the scene are drawn before any transparent one.
 void OpenGLView::RenderScene()
 {
-  if (scene == nullptr || modes == nullptr || !scene->Lock())
+  if (modes == nullptr)
+    return;
+  BAutolock lock(scene);
+  if (!lock.IsLocked())
     return;
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
@@ -255,7 +261,6 @@ void OpenGLView::RenderScene()
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
   glPopMatrix();
-  scene->Unlock();
 }
 
 // White whatever the materials: lighting is held off for the points.
@@ -263,7 +268,7 @@ void OpenGLView::DrawDots(int32 index)
 {
   if (scene->objects[index] == nullptr)
     return;
-  ObjectGeometry& object = geometry.Find(*scene, index);
+  ObjectGeometry& object = fGeometry.Find(*scene, index);
   glPushMatrix();
   GLboolean lit = glIsEnabled(GL_LIGHTING);
   if (lit)
@@ -282,7 +287,7 @@ void OpenGLView::DrawObject(int32 index, FacePass pass, const Frustum& view)
   const pObject* source = scene->objects[index];
   if (source == nullptr)
     return;
-  ObjectGeometry& object = geometry.Find(*scene, index);
+  ObjectGeometry& object = fGeometry.Find(*scene, index);
   glPushMatrix();
   object.DrawDotsAndLines();
   bool blended = pass == FacePass::kTransparent && object.HasFaces(pass);

@@ -2,17 +2,17 @@
 
 #include <png.h>
 
-#include <climits>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-#include <fstream>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -72,7 +72,7 @@ struct Setting {
 // Runs the viewer with its outputs in files; `unset` names variables taken
 // out of its environment.
 Outcome run(const std::vector<std::string>& args, const std::vector<const char*>& unset = {},
-    const Setting& setting = {})
+            const Setting& setting = {})
 {
   std::string dir = fs::temp_directory_path() / ("velurn-cli-" + std::to_string(getpid()));
   fs::create_directories(dir);
@@ -167,14 +167,20 @@ TEST_F(CommandLine, VersionHelpAndWrongArguments)
   EXPECT_EQ(version.out, "Velurn 0.4\n");
   Outcome help = run({"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out.rfind("Usage: Velurn [--merge] [--snapshot FILE.png] [--size WIDTHxHEIGHT]", 0),
-      0u);
+  EXPECT_EQ(
+      help.out.rfind("Usage: Velurn [--merge] [--snapshot FILE.png] [--size WIDTHxHEIGHT]", 0), 0u);
   for (const char* option : {"--size WxH", "--view-only", "--lighting", "--smooth"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
-  for (const std::vector<std::string>& wrong : std::vector<std::vector<std::string>>{
-           {"--frobnicate"}, {"--snapshot"}, {"--snapshot", dir + "/x.png"}, {"--size"},
-           {"--size", "640"}, {"--size", "640x"}, {"--size", "0x480"}, {"--size", "640x480x2"},
-           {"--size=99999x10"}}) {
+  for (const std::vector<std::string>& wrong :
+       std::vector<std::vector<std::string>>{{"--frobnicate"},
+                                             {"--snapshot"},
+                                             {"--snapshot", dir + "/x.png"},
+                                             {"--size"},
+                                             {"--size", "640"},
+                                             {"--size", "640x"},
+                                             {"--size", "0x480"},
+                                             {"--size", "640x480x2"},
+                                             {"--size=99999x10"}}) {
     Outcome refused = run(wrong);
     EXPECT_EQ(refused.status, 2) << wrong[0];
     EXPECT_EQ(refused.err.rfind("Velurn: ", 0), 0u) << refused.err;
@@ -184,7 +190,7 @@ TEST_F(CommandLine, VersionHelpAndWrongArguments)
 TEST_F(CommandLine, WithoutADisplayItSaysSoInOneLine)
 {
   Outcome noDisplay = run({sample("nff/lamp.nff")},
-      {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "VELURN_DISPLAY"});
+                          {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "VELURN_DISPLAY"});
   EXPECT_EQ(noDisplay.status, 3);
   EXPECT_EQ(lines(noDisplay.err), 1u) << noDisplay.err;
   EXPECT_NE(noDisplay.err.find("--snapshot"), std::string::npos) << noDisplay.err;
@@ -194,12 +200,12 @@ TEST_F(CommandLine, SnapshotDrawsTheFirstFileAfterEveryFileIsLoaded)
 {
   std::string png = dir + "/out.png";
   Outcome snap = run({"--snapshot", png, sample("nff/lamp.nff"), sample("3ds/scene.3ds"),
-      sample("dxf/house.dxf"), sample("off/cube.off"), sample("lwob/crate.lwo"),
-      sample("nffwtk/house.nff"), sample("cob/cube-le.cob")});
+                      sample("dxf/house.dxf"), sample("off/cube.off"), sample("lwob/crate.lwo"),
+                      sample("nffwtk/house.nff"), sample("cob/cube-le.cob")});
   ASSERT_EQ(snap.status, 0) << snap.err;
   // The worlds are listed as they go at the end: all seven were loaded.
-  for (const char* world : {"lamp.nff", "scene.3ds", "house.dxf", "cube.off", "crate.lwo",
-           "house.nff", "cube-le.cob"})
+  for (const char* world :
+       {"lamp.nff", "scene.3ds", "house.dxf", "cube.off", "crate.lwo", "house.nff", "cube-le.cob"})
     EXPECT_NE(snap.out.find(std::string("- ") + world + "\n"), std::string::npos) << world;
   Png image = read_png(png);
   ASSERT_EQ(image.width, 410) << "the window's bounds are (0, 0, 409, 347)";
@@ -237,7 +243,7 @@ TEST_F(CommandLine, SnapshotFailsInOneLineWhenNothingLoadsOrTheFileCannotBeWritt
 TEST_F(CommandLine, MergeOpensTheFirstFileAndMergesTheOthersIntoIt)
 {
   Outcome merged = run({"--merge", "--snapshot", dir + "/m.png", sample("nff/lamp.nff"),
-      sample("off/cube.off"), sample("dxf/house.dxf")});
+                        sample("off/cube.off"), sample("dxf/house.dxf")});
   ASSERT_EQ(merged.status, 0) << merged.err;
   EXPECT_NE(merged.out.find("- lamp.nff\n"), std::string::npos) << merged.out;
   EXPECT_EQ(merged.out.find("- cube.off\n"), std::string::npos) << merged.out;
@@ -277,18 +283,20 @@ TEST_F(CommandLine, EveryFileThatCannotBeReadSaysWhyInOneLine)
   // Root reads every file: the unreadable one is tried as nobody.
   Setting nobody;
   nobody.user = geteuid() == 0 ? 65534 : 0;
-  Outcome result = run({"--snapshot", dir + "/out.png", dir + "/" + escape + "lamp.nff",
-      dir + "/secret.nff", dir + "/folder.nff", dir + "/pipe.nff", dir + "/loop.nff",
-      dir + "/" + escape + "lamp.nff", dir + "/" + escape + "note.txt",
-      dir + "/" + escape + "gone.nff"}, {}, nobody);
+  Outcome result = run(
+      {"--snapshot", dir + "/out.png", dir + "/" + escape + "lamp.nff", dir + "/secret.nff",
+       dir + "/folder.nff", dir + "/pipe.nff", dir + "/loop.nff", dir + "/" + escape + "lamp.nff",
+       dir + "/" + escape + "note.txt", dir + "/" + escape + "gone.nff"},
+      {}, nobody);
   ASSERT_EQ(result.status, 0) << result.err;
-  for (const char* line : {"Cannot open 'secret.nff': permission denied\n",
-           "Cannot open 'folder.nff': is a directory\n",
-           "Cannot open 'pipe.nff': not a regular file\n",
-           "Cannot open 'loop.nff': too many symbolic links\n",
-           "\\x1b]0;owned\\x07lamp.nff is already loading\n",
-           "No handler found for '\\x1b]0;owned\\x07note.txt' / '\\x1b]0;owned\\x07note.txt'\n",
-           "- \\x1b]0;owned\\x07lamp.nff\n"})
+  for (const char* line :
+       {"Cannot open 'secret.nff': permission denied\n",
+        "Cannot open 'folder.nff': is a directory\n",
+        "Cannot open 'pipe.nff': not a regular file\n",
+        "Cannot open 'loop.nff': too many symbolic links\n",
+        "\\x1b]0;owned\\x07lamp.nff is already loading\n",
+        "No handler found for '\\x1b]0;owned\\x07note.txt' / '\\x1b]0;owned\\x07note.txt'\n",
+        "- \\x1b]0;owned\\x07lamp.nff\n"})
     EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n" << result.out;
   EXPECT_NE(result.err.find("/\\x1b]0;owned\\x07gone.nff: no such file\n"), std::string::npos)
       << result.err;
@@ -320,10 +328,13 @@ TEST_F(CommandLine, AHardLinkOfAFileBeingLoadedIsAlreadyLoading)
   Outcome result = run({"--snapshot", dir + "/out.png", dir + "/a.nff", dir + "/b.nff"});
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_TRUE(result.out.find("a.nff is already loading\n") != std::string::npos
-      || result.out.find("b.nff is already loading\n") != std::string::npos) << result.out;
+              || result.out.find("b.nff is already loading\n") != std::string::npos)
+      << result.out;
   // One world of the two names.
   EXPECT_EQ(int(result.out.find("- a.nff\n") != std::string::npos)
-      + int(result.out.find("- b.nff\n") != std::string::npos), 1) << result.out;
+                + int(result.out.find("- b.nff\n") != std::string::npos),
+            1)
+      << result.out;
 }
 
 // The snapshot never replaces a model or a file that is no PNG image unless
@@ -378,7 +389,8 @@ TEST_F(CommandLine, ASnapshotThatCannotBeWrittenKeepsTheOldPicture)
   EXPECT_EQ(failed.status, 1);
   EXPECT_EQ(lines(failed.err), 1u) << failed.err;
   EXPECT_NE(failed.err.find("cannot write the snapshot " + png + ": permission denied"),
-      std::string::npos) << failed.err;
+            std::string::npos)
+      << failed.err;
   EXPECT_EQ(read_file(png), old);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
@@ -411,9 +423,10 @@ TEST_F(CommandLine, ASnapshotOnAFullDiskSaysSoAndKeepsTheOldPicture)
 // background on all four edges, and something of it drawn.
 TEST_F(CommandLine, EverySampleShowsWholeInItsSnapshot)
 {
-  for (const char* file : {"3d2/desk.3d2", "3ds/later.3ds", "3ds/scene.3ds", "cob/cube-be.cob",
-           "cob/cube-le.cob", "dxf/bracket.dxf", "dxf/house.dxf", "iob/lamp.iob", "lwob/crate.lwo", "nff/lamp.nff",
-           "nffwtk/house.nff", "off/cube.off", "off/tetra.off"}) {
+  for (const char* file :
+       {"3d2/desk.3d2", "3ds/later.3ds", "3ds/scene.3ds", "cob/cube-be.cob", "cob/cube-le.cob",
+        "dxf/bracket.dxf", "dxf/house.dxf", "iob/lamp.iob", "lwob/crate.lwo", "nff/lamp.nff",
+        "nffwtk/house.nff", "off/cube.off", "off/tetra.off"}) {
     std::string png = dir + "/view.png";
     Outcome snap = run({"--view-only", "--snapshot", png, sample(file)});
     ASSERT_EQ(snap.status, 0) << file << ": " << snap.err;
@@ -450,8 +463,8 @@ TEST_F(CommandLine, SizeAndViewOnlyWriteTheViewAtThatSize)
   EXPECT_NE(image.At(320, 240), image.At(0, 0)) << "the model is in the middle";
 
   std::string small = dir + "/small.png";
-  ASSERT_EQ(run({"--size", "100x80", "--view-only", "--snapshot", small, sample("nff/lamp.nff")})
-                .status,
+  ASSERT_EQ(
+      run({"--size", "100x80", "--view-only", "--snapshot", small, sample("nff/lamp.nff")}).status,
       0);
   EXPECT_EQ(read_png(small).width, 100) << "smaller than the built view: the window is the view";
   EXPECT_EQ(read_png(small).height, 80);
@@ -463,8 +476,10 @@ TEST_F(CommandLine, SizeAndViewOnlyWriteTheViewAtThatSize)
   EXPECT_EQ(whole.height, 348 + 240);
 
   std::string lit = dir + "/lit.png";
-  ASSERT_EQ(run({"--lighting", "--smooth", "--view-only", "--snapshot", lit,
-                sample("off/cube.off")}).status, 0);
+  ASSERT_EQ(
+      run({"--lighting", "--smooth", "--view-only", "--snapshot", lit, sample("off/cube.off")})
+          .status,
+      0);
   std::string flat = dir + "/flat.png";
   ASSERT_EQ(run({"--view-only", "--snapshot", flat, sample("off/cube.off")}).status, 0);
   EXPECT_NE(read_png(lit).rgba, read_png(flat).rgba);

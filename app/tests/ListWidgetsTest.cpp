@@ -3,7 +3,7 @@
 #include "app/lists/LoiItem.h"
 #include "app/lists/LoiListView.h"
 #include "app/lists/LovItem.h"
-#include "platform/display/Headless.h"
+#include "platform/headless/Headless.h"
 #include "platform/interface/ListView.h"
 #include "platform/interface/ScrollBar.h"
 #include "platform/interface/Window.h"
@@ -19,8 +19,8 @@ namespace {
 bool same_text(const BListItem* listed, const BListItem* item)
 {
   return std::strcmp(static_cast<const LoiItem*>(listed)->Text(),
-             static_cast<const LoiItem*>(item)->Text())
-      == 0;
+                     static_cast<const LoiItem*>(item)->Text())
+         == 0;
 }
 
 bool any_view(BView*, const void*)
@@ -32,7 +32,7 @@ class MenuRecordingList : public LoiListView {
 public:
   MenuRecordingList(BRect frame)
       : LoiListView(frame, "menu_list", B_SINGLE_SELECTION_LIST, B_FOLLOW_LEFT | B_FOLLOW_TOP,
-          B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE)
+                    B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE)
   {
   }
   void ItemMenu(BPoint screenWhere, int32 index) override
@@ -49,7 +49,7 @@ protected:
   void SetUp() override
   {
     window = new BWindow(BRect(50, 60, 349, 299), "lists", B_TITLED_WINDOW_LOOK,
-        B_NORMAL_WINDOW_FEEL, B_NOT_RESIZABLE);
+                         B_NORMAL_WINDOW_FEEL, B_NOT_RESIZABLE);
     window->Show();
   }
   void TearDown() override
@@ -108,7 +108,7 @@ TEST_F(ListWidgetsTest, ItemsContainerKeepsContentSizeAndScrollRangeInStep)
     EXPECT_EQ(max, 0);
 
     LoiItem* rows[] = {new LoiItem("short"), new LoiItem("a much longer row of text"),
-        new LoiItem("mid length")};
+                       new LoiItem("mid length")};
     for (LoiItem* row : rows)
       ASSERT_TRUE(items->AddItem(same_text, row));
     LoiItem twin("short");

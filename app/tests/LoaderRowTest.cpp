@@ -17,7 +17,7 @@ protected:
   void SetUp() override
   {
     window = new BWindow(BRect(50, 60, 349, 159), "loaders", B_TITLED_WINDOW_LOOK,
-        B_NORMAL_WINDOW_FEEL, B_NOT_RESIZABLE);
+                         B_NORMAL_WINDOW_FEEL, B_NOT_RESIZABLE);
     entry_ref ref(1, 2, "model.nff");
     item = new LoaderItem(nullptr, ref, nullptr, B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW);
     Locked([&] { window->AddChild(item); });
@@ -104,5 +104,5 @@ TEST_F(LoaderRowTest, ReportsParserMessagesOnStandardOutput)
   testing::internal::CaptureStdout();
   item->ReportMessage(12, "model.nff:3: expected a number, found 'x'");
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
-      "VelurnLoader::ReportMessage: 12 model.nff:3: expected a number, found 'x'\n");
+            "VelurnLoader::ReportMessage: 12 model.nff:3: expected a number, found 'x'\n");
 }

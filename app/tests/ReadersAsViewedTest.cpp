@@ -12,12 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <climits>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 namespace {
 
@@ -48,7 +48,7 @@ public:
 
 // The scene a reader makes of a sample, or null.
 std::unique_ptr<pScene> read(const char* reader, const char* sample, std::string* why,
-    QEVappliInterface* appli = nullptr)
+                             QEVappliInterface* appli = nullptr)
 {
   image_id image = load_add_on(add_on(reader).c_str());
   void* symbol = nullptr;
@@ -121,6 +121,7 @@ TEST(SampleWinding, ClosedSamplesFaceOutwards)
       "../../../../usr/share/assimp/models/LWO/LWOB/sphere_with_mat_gloss_50pc.lwo",
       "../../../../usr/share/assimp/models/LWO/LWOB/MappingModes/bluewithcylindrictexz.lwo",
   };
+  // clang-format off
   const Case cases[] = {
       {"off-reader", "off/cube.off"},
       {"off-reader", "off/tetra.off"},
@@ -131,6 +132,7 @@ TEST(SampleWinding, ClosedSamplesFaceOutwards)
       {"cob-reader", "cob/cube-be.cob"},
       {"nffwtk-reader", "nffwtk/house.nff"},
   };
+  // clang-format on
   std::vector<Case> all(std::begin(cases), std::end(cases));
   for (const char* file : lightWaveFiles) {
     if (access((std::string(VELURN_SOURCE_DIR) + "/samples/" + file).c_str(), R_OK) == 0)

@@ -3,12 +3,12 @@
 #include "platform/display/Display.h"
 #include "platform/interface/Window.h"
 
-#include <csignal>
-#include <cstdlib>
-#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -27,7 +27,7 @@ public:
       pid = fork();
       if (pid == 0) {
         execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
-            static_cast<char*>(nullptr));
+               static_cast<char*>(nullptr));
         _exit(127);
       }
       std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
@@ -92,6 +92,7 @@ TEST_F(SdlViewerTest, ShowsADroppedModelInARealWindow)
   ASSERT_TRUE(WaitFor([&] {
     screen = platform::headless::CaptureScreen(mainWindow);
     return screen.width == 410 && count_other(screen, kViewFrame, screen.At(91, 1)) > 500;
-  })) << screen.width << " x " << screen.height;
+  })) << screen.width
+      << " x " << screen.height;
   EXPECT_TRUE(same_rgb(screen.At(88, 300), make_color(200, 200, 200))) << screen.At(88, 300);
 }

@@ -131,6 +131,7 @@ TEST_F(AddOnsTest, TheUserFolderIsMadeWhenTheViewerStarts)
   ASSERT_FALSE(fs::exists(UserAddOnsDir()));
   Launch();
   EXPECT_TRUE(fs::is_directory(UserAddOnsDir()));
-  fs::copy_file(fs::read_symlink(fs::path(addOnsDir) / "off-reader"), UserAddOnsDir() + "/off-mine");
+  fs::copy_file(fs::read_symlink(fs::path(addOnsDir) / "off-reader"),
+                UserAddOnsDir() + "/off-mine");
   EXPECT_TRUE(WaitForPrinted("+ off-mine (creation)\n"));
 }

@@ -60,7 +60,7 @@ protected:
       BView* button = Loader(path)->FindView(name);
       BRect frame = button->ConvertToWindow(button->Bounds());
       where = BPoint(std::floor((frame.left + frame.right) / 2),
-          std::floor((frame.top + frame.bottom) / 2));
+                     std::floor((frame.top + frame.bottom) / 2));
     });
     return where;
   }
@@ -263,7 +263,8 @@ TEST_F(LoadersTest, AFileThatCannotBeReadKeepsItsRowShowingWhyUntilDismissed)
     });
     return text;
   };
-  ASSERT_TRUE(WaitFor([&] { return shown().find("expected a length") != std::string::npos; }, 3000000))
+  ASSERT_TRUE(
+      WaitFor([&] { return shown().find("expected a length") != std::string::npos; }, 3000000))
       << shown() << " / " << CountLoaders();
   EXPECT_NE(shown().find("cut.3ds"), std::string::npos);
   snooze(200000);

@@ -16,6 +16,7 @@ TEST_F(ViewerTest, BuildsItsWindowsAndListsTheReadersBesideIt)
     EXPECT_EQ(mainWindow->Frame().LeftTop(), BPoint(150, 350));
     EXPECT_FALSE(mainWindow->IsHidden());
     struct {
+      // clang-format off
       const char* name;
       BRect frame;
     } views[] = {
@@ -25,6 +26,7 @@ TEST_F(ViewerTest, BuildsItsWindowsAndListsTheReadersBesideIt)
         {"openGLview", BRect(90, 0, 409, 239)},
         {"OpenGL config", BRect(90, 245, 373, 347)},
     };
+    // clang-format on
     for (const auto& v : views) {
       BView* view = mainWindow->FindView(v.name);
       ASSERT_NE(view, nullptr) << v.name;

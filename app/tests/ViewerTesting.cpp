@@ -13,15 +13,15 @@
 #include "platform/app/Message.h"
 #include "platform/interface/Window.h"
 
-#include <climits>
 #include <fcntl.h>
+#include <unistd.h>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <sstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 

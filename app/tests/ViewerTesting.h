@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/display/Headless.h"
-#include "platform/interface/Rect.h"
+#include "platform/graphics/Rect.h"
+#include "platform/headless/Headless.h"
 
 #include <gtest/gtest.h>
 

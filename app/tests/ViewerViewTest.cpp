@@ -27,7 +27,7 @@ BPoint centre(BRect r)
 bool near(rgb_color a, rgb_color b)
 {
   return std::abs(a.red - b.red) <= 1 && std::abs(a.green - b.green) <= 1
-      && std::abs(a.blue - b.blue) <= 1;
+         && std::abs(a.blue - b.blue) <= 1;
 }
 
 int32 differing(const platform::headless::Image& a, const platform::headless::Image& b)
@@ -57,7 +57,7 @@ protected:
     InMain([&] {
       const pSpectra& b = Worlds()->WorldAt(0)->Scene()->background;
       c = make_color(uint8(std::lround(b.r * 255)), uint8(std::lround(b.g * 255)),
-          uint8(std::lround(b.b * 255)));
+                     uint8(std::lround(b.b * 255)));
     });
     return c;
   }
@@ -130,9 +130,7 @@ TEST_F(ViewTest, PanelClicksChangeTheShownWorldsOptionsOnly)
   EXPECT_EQ(ModesOf(0).lighting & RenderModes::kLightingOff, RenderModes::kLightingOff);
   platform::headless::Click(mainWindow, PanelPoint("lighting"));
   ASSERT_TRUE(WaitFor([&] { return (ModesOf(0).lighting & RenderModes::kLightingOff) == 0; }));
-  InMain([&] {
-    EXPECT_TRUE(dynamic_cast<BControl*>(mainWindow->FindView("local"))->IsEnabled());
-  });
+  InMain([&] { EXPECT_TRUE(dynamic_cast<BControl*>(mainWindow->FindView("local"))->IsEnabled()); });
   EXPECT_GT(differing(unlit, Redrawn()), 100) << "lighting changed nothing on screen";
 
   Choose("render front", "front faces popup", "dots");

@@ -1,6 +1,7 @@
 #include "ViewerTesting.h"
 
 #include "app/FrameCountingView.h"
+#include "app/VelurnAppli.h"
 #include "app/VelurnMessages.h"
 #include "app/WorldItem.h"
 #include "app/WorldsRoster.h"
@@ -35,7 +36,8 @@ protected:
     InMain([&] {
       BListView* list = Worlds()->List();
       BRect row = list->ConvertToWindow(list->ItemFrame(index));
-      centre = BPoint(std::floor((row.left + row.right) / 2), std::floor((row.top + row.bottom) / 2));
+      centre =
+          BPoint(std::floor((row.left + row.right) / 2), std::floor((row.top + row.bottom) / 2));
     });
     return centre;
   }
@@ -45,6 +47,16 @@ protected:
     pScene* scene = nullptr;
     InMain([&] { scene = View()->Scene(); });
     return scene;
+  }
+
+  int32 CountObjects(pScene* world)
+  {
+    int32 objects = 0;
+    if (world->Lock()) {
+      objects = world->objects.CountItems();
+      world->Unlock();
+    }
+    return objects;
   }
 
   pScene* SceneAt(int32 index)
@@ -77,12 +89,12 @@ TEST_F(WorldsTest, OpensSamplesOfSeveralFormatsAsWorlds)
 {
   Launch();
   Drop({Sample("nff/lamp.nff"), Sample("3ds/scene.3ds"), Sample("dxf/house.dxf"),
-      Sample("off/cube.off"), Sample("lwob/crate.lwo"), Sample("lwo2/stool.lwo")});
+        Sample("off/cube.off"), Sample("lwob/crate.lwo"), Sample("lwo2/stool.lwo")});
   ASSERT_TRUE(WaitForLoaded(6));
   std::vector<std::string> names = WorldNames();
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"crate.lwo", "cube.off", "house.dxf", "lamp.nff",
-                       "scene.3ds", "stool.lwo"}));
+                                             "scene.3ds", "stool.lwo"}));
   EXPECT_EQ(Selected(), 0);
   EXPECT_EQ(Shown(), SceneAt(0));
   InLoad([&] { EXPECT_TRUE(loadWindow->IsHidden()); });
@@ -129,8 +141,7 @@ TEST_F(WorldsTest, ShiftDropMergesEveryFileIntoTheSelectedWorld)
     objects = world->objects.CountItems();
     materials = world->materials.CountItems();
   });
-  Drop({Sample("off/cube.off"), Sample("dxf/house.dxf"), Sample("3ds/scene.3ds")},
-      B_SHIFT_KEY);
+  Drop({Sample("off/cube.off"), Sample("dxf/house.dxf"), Sample("3ds/scene.3ds")}, B_SHIFT_KEY);
   // Each file adds at least one object, under the scene's lock.
   ASSERT_TRUE(WaitFor([&] {
     if (!world->Lock())
@@ -146,6 +157,31 @@ TEST_F(WorldsTest, ShiftDropMergesEveryFileIntoTheSelectedWorld)
   // A plain drop afterwards makes a world again.
   Drop({Sample("lwob/crate.lwo")});
   EXPECT_TRUE(WaitForLoaded(2));
+}
+
+TEST_F(WorldsTest, AMergeHeldBackWhileFilesAreComingIsShownWhenTheLastEnds)
+{
+  // Every merge while a loader is busy is held back.
+  Launch([](VelurnAppli* viewer) { viewer->SetMergeShowInterval(B_INFINITE_TIMEOUT); });
+  OpenInOrder({Sample("nff/lamp.nff")});
+  pScene* world = SceneAt(0);
+  platform::headless::Image before = Redrawn();
+  int32 objects = CountObjects(world);
+  std::string slow = SlowFile("a.slow");
+  Drop({slow});
+  // The window reads the modifiers when it takes the drop.
+  ASSERT_TRUE(WaitFor([&] { return CountLoaders() == 1; }));
+  Drop({Sample("off/cube.off")}, B_SHIFT_KEY);
+  ASSERT_TRUE(WaitFor([&] { return CountLoaders() == 1 && CountObjects(world) > objects; }));
+  int64 frames = 0;
+  InMain([&] { frames = View()->Frames(); });
+  EXPECT_EQ(Pixels().pixels, before.pixels) << "held back while the slow file loads";
+  Release(slow);
+  ASSERT_TRUE(WaitForLoaded(2));
+  ASSERT_TRUE(View()->WaitForFrames(frames, 20000000));
+  platform::headless::Image shown = Pixels();
+  EXPECT_NE(shown.pixels, before.pixels);
+  EXPECT_EQ(shown.pixels, Redrawn().pixels) << "the merge is on show without a redraw asked";
 }
 
 TEST_F(WorldsTest, DeletingWorldsKeepsOrMovesTheSelection)
@@ -202,7 +238,7 @@ TEST_F(WorldsTest, TheRowMenuNamesTheWorldAndDeletesIt)
   menu = dynamic_cast<BMenu*>(menuWindow->FindView("world_popup"));
   BRect frame = menu->ItemAt(2)->Frame();
   deleteAt = menu->ConvertToWindow(BPoint(std::floor((frame.left + frame.right) / 2),
-      std::floor((frame.top + frame.bottom) / 2)));
+                                          std::floor((frame.top + frame.bottom) / 2)));
   menuWindow->Unlock();
   platform::headless::Click(menuWindow, deleteAt);
   EXPECT_TRUE(WaitForPrinted("-- lamp.nff\n"));

@@ -6,8 +6,7 @@
 #include "app/render/RenderModes.h"
 #include "lib/sorvane/Sorvane.h"
 #include "platform/app/Application.h"
-#include "platform/display/Display.h"
-#include "platform/display/Headless.h"
+#include "platform/headless/Headless.h"
 #include "platform/interface/Window.h"
 
 #include <benchmark/benchmark.h>
@@ -339,12 +338,3 @@ void BurstOf100Requests(benchmark::State& state)
 BENCHMARK(BurstOf100Requests)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-  platform::select_display("headless");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -4,9 +4,9 @@
 
 #include "bench/compare/LoadReport.h"
 
-#include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
+#include <assimp/Importer.hpp>
 
 int main(int argc, char** argv)
 {
@@ -16,9 +16,9 @@ int main(int argc, char** argv)
   }
   auto start = std::chrono::steady_clock::now();
   Assimp::Importer importer;
-  const aiScene* scene = importer.ReadFile(
-      argv[1], aiProcess_GenSmoothNormals | aiProcess_JoinIdenticalVertices
-                   | aiProcess_GenBoundingBoxes);
+  const aiScene* scene =
+      importer.ReadFile(argv[1], aiProcess_GenSmoothNormals | aiProcess_JoinIdenticalVertices
+                                     | aiProcess_GenBoundingBoxes);
   if (scene == nullptr) {
     std::fprintf(stderr, "%s: %s\n", argv[1], importer.GetErrorString());
     return 1;

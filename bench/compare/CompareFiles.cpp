@@ -10,10 +10,10 @@
 namespace comparefiles {
 
 const Format kFormats[10] = {
-    {"nff", "grid.nff", true},    {"dxf", "grid.dxf", true},     {"3ds", "grid.3ds", true},
-    {"lwob", "grid.lwo", true},   {"lwo2", "grid.lwo", true},    {"cob", "grid.cob", true},
-    {"nffwtk", "grid.nff", false},
-    {"off", "grid.off", false},   {"iob", "grid.iob", false},    {"3d2", "grid.3d2", false},
+    {"nff", "grid.nff", true},     {"dxf", "grid.dxf", true},  {"3ds", "grid.3ds", true},
+    {"lwob", "grid.lwo", true},    {"lwo2", "grid.lwo", true}, {"cob", "grid.cob", true},
+    {"nffwtk", "grid.nff", false}, {"off", "grid.off", false}, {"iob", "grid.iob", false},
+    {"3d2", "grid.3d2", false},
 };
 
 namespace {

@@ -13,9 +13,9 @@ inline constexpr size_t kTileSide = 100;
 inline constexpr size_t kTileTriangles = 2 * (kTileSide - 1) * (kTileSide - 1);
 
 struct Format {
-  const char* name;    // our reader's name: "nff" for nff-reader
-  const char* file;    // the main file's name
-  bool assimpReads;    // whether assimp has an importer for it
+  const char* name;  // our reader's name: "nff" for nff-reader
+  const char* file;  // the main file's name
+  bool assimpReads;  // whether assimp has an importer for it
 };
 
 // The ten formats in the order they are measured.

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <sys/resource.h>
 #include <chrono>
 #include <cstdio>
-#include <sys/resource.h>
 
 // The one line both load tools print, read by run-compare:
 //   load <tool> <seconds> <peak-kB> <vertices> <faces> <detail>

@@ -31,11 +31,11 @@ std::string MakeNff(size_t polygons)
       out += "f " + std::to_string((n / 1000) % 10 * 0.1) + " 0.5 0.5 0.8 0.2 10 0 1\n";
     out += "p 3\n";
     if (n % 2 == 0)
-      out += Corner(row, column) + "\n" + Corner(row + 1, column) + "\n" +
-             Corner(row, column + 1) + "\n";
+      out += Corner(row, column) + "\n" + Corner(row + 1, column) + "\n" + Corner(row, column + 1)
+             + "\n";
     else
-      out += Corner(row, column + 1) + "\n" + Corner(row + 1, column) + "\n" +
-             Corner(row + 1, column + 1) + "\n";
+      out += Corner(row, column + 1) + "\n" + Corner(row + 1, column) + "\n"
+             + Corner(row + 1, column + 1) + "\n";
   }
   return out;
 }
@@ -56,11 +56,10 @@ std::string MakeNffWtk(size_t polygons)
     for (size_t n = 0; n < triangles; n++) {
       size_t cell = n / 2, a = (cell / kColumns) * (kColumns + 1) + cell % kColumns;
       size_t b = a + kColumns + 1;
-      std::string corners = n % 2 == 0
-                                ? std::to_string(a) + " " + std::to_string(b) + " " +
-                                      std::to_string(a + 1)
-                                : std::to_string(a + 1) + " " + std::to_string(b) + " " +
-                                      std::to_string(b + 1);
+      std::string corners =
+          n % 2 == 0
+              ? std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(a + 1)
+              : std::to_string(a + 1) + " " + std::to_string(b) + " " + std::to_string(b + 1);
       out += "3 " + corners + " 0 " + kColors[n % 5] + " both\n";
     }
   }

@@ -2,8 +2,7 @@
 // a full redraw, a GL frame copied into the window, and a message round trip.
 #include "platform/app/Looper.h"
 #include "platform/app/Message.h"
-#include "platform/display/Display.h"
-#include "platform/display/Headless.h"
+#include "platform/headless/Headless.h"
 #include "platform/interface/View.h"
 #include "platform/interface/Window.h"
 #include "platform/opengl/GLView.h"
@@ -67,7 +66,8 @@ void RedrawWindowWithViews(benchmark::State& state)
   background->SetViewColor(200, 200, 200);
   window->AddChild(background);
   for (int i = 0; i < 10; i++) {
-    BView* child = new BView(BRect(5, 5 + i * 30, 84, 30 + i * 30), "row", B_FOLLOW_NONE, B_WILL_DRAW);
+    BView* child =
+        new BView(BRect(5, 5 + i * 30, 84, 30 + i * 30), "row", B_FOLLOW_NONE, B_WILL_DRAW);
     child->SetViewColor(230, 230, 230);
     background->AddChild(child);
   }
@@ -87,7 +87,7 @@ void GLFrame320x240(benchmark::State& state)
 {
   BWindow* window = shown_window();
   BGLView* view = new BGLView(BRect(90, 0, 409, 239), "gl", B_FOLLOW_NONE, B_WILL_DRAW,
-      BGL_RGB | BGL_DOUBLE | BGL_DEPTH);
+                              BGL_RGB | BGL_DOUBLE | BGL_DEPTH);
   window->Lock();
   window->AddChild(view);
   for (auto _ : state) {
@@ -127,12 +127,3 @@ void MessageRoundTrip(benchmark::State& state)
 BENCHMARK(MessageRoundTrip)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-  platform::select_display("headless");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

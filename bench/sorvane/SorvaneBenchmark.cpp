@@ -13,7 +13,10 @@ public:
   using SorvaneParser::scene;
 };
 
-pScene* NewScene() { return new pScene("bench", 2, 2, 16, 16, 16, 16); }
+pScene* NewScene()
+{
+  return new pScene("bench", 2, 2, 16, 16, 16, 16);
+}
 
 // A width x height grid of vertices with two triangles per cell, in one object.
 pScene* GridScene(int width, int height)
@@ -44,7 +47,8 @@ void NewVertexDistinct(benchmark::State& state)
     parser.scene = NewScene();
     pObject* o = parser.NewObject("o", 16, 16, 0, 16);
     for (int i = 0; i < count; i++)
-      benchmark::DoNotOptimize(parser.NewVertex(o, pPoint3(float(i % 1000), float(i / 1000), 0.5f)));
+      benchmark::DoNotOptimize(
+          parser.NewVertex(o, pPoint3(float(i % 1000), float(i / 1000), 0.5f)));
   }
   state.SetItemsProcessed(state.iterations() * count);
 }

@@ -8,8 +8,7 @@
 #include "app/WorldsRoster.h"
 #include "bench/nff/NffFiles.h"
 #include "platform/app/Message.h"
-#include "platform/display/Display.h"
-#include "platform/display/Headless.h"
+#include "platform/headless/Headless.h"
 #include "platform/interface/StatusBar.h"
 
 #include <benchmark/benchmark.h>
@@ -115,12 +114,3 @@ void BM_LoadFiftyMegabytes(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_LoadFiftyMegabytes)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-
-int main(int argc, char** argv)
-{
-  platform::select_display("headless");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -40,6 +40,14 @@ public:
 
   bool IsAllocated() const { return fItems != nullptr; }
 
+  // Drops the values held and holds n copies of v, with room for exactly n.
+  void Assign(long n, const T& v)
+  {
+    SetAlloc(n, 0);
+    std::fill_n(fItems, fCapacity, v);
+    fCount = fCapacity;
+  }
+
   void GrowForItems(long n)
   {
     if (n > 0)

@@ -9,7 +9,10 @@
 
 static const int32 kMaxSlots = INT32_MAX;
 
-int32 SorvaneBlock::Slots(long n) { return int32(std::clamp(n, 0L, long(kMaxSlots))); }
+int32 SorvaneBlock::Slots(long n)
+{
+  return int32(std::clamp(n, 0L, long(kMaxSlots)));
+}
 
 int32 SorvaneBlock::NextCapacity(int32 capacity, int32 step)
 {

@@ -8,13 +8,18 @@
 
 SorvaneParser::SorvaneParser() : scene(nullptr), fVertexIndexes(new SorvaneVertexIndexes) {}
 
-SorvaneParser::~SorvaneParser() { Reset(); }
+SorvaneParser::~SorvaneParser()
+{
+  Reset();
+}
 
 void SorvaneParser::Reset()
 {
   delete scene;
   scene = nullptr;
   fVertexIndexes->clear();
+  fLastPoints = nullptr;
+  fLastIndex = nullptr;
   fNextMeasure = 0;
 }
 
@@ -42,14 +47,14 @@ pObject* SorvaneParser::NewObject(const char* name, pPointsArray* vertices, pVec
 
 long SorvaneParser::NewVertex(pObject* obj, const pPoint3& p)
 {
+  // Readers add the vertices of one list in long runs: the list's index is
+  // remembered, so the map is looked up when the list changes, not per vertex.
   pPointsArray* points = obj->vertices;
-  SorvaneVertexIndex& index = (*fVertexIndexes)[points];
-  int32 found = index.Find(*points, p);
-  if (found >= 0)
-    return found;
-  points->AddItem(p);
-  index.Sync(*points);
-  return points->CountItems() - 1;
+  if (points != fLastPoints) {
+    fLastIndex = &(*fVertexIndexes)[points];
+    fLastPoints = points;
+  }
+  return fLastIndex->FindOrAdd(*points, p);
 }
 
 pMaterial* SorvaneParser::NewMaterial(const char* name)

@@ -13,6 +13,7 @@ class pPositionalLight;
 class pSpectra4;
 class pSpotlight;
 class pTorus;
+class SorvaneVertexIndex;
 class SorvaneVertexIndexes;
 
 // Bits of the flags word of the scene and object trace writers.
@@ -113,5 +114,7 @@ private:
   pObject* NewSpinObject();
 
   std::unique_ptr<SorvaneVertexIndexes> fVertexIndexes;
+  const pPointsArray* fLastPoints = nullptr;
+  SorvaneVertexIndex* fLastIndex = nullptr;
   uint64 fNextMeasure = 0;
 };

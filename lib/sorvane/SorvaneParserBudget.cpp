@@ -4,21 +4,20 @@
 #include "qev/QEVerrors.h"
 #include "qev/QEVexception.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace {
 
-// A face's own block and its index list, each with the allocator's header.
-const uint64 kFaceBytes = sizeof(pFace) + 48;
-
+// Faces live in their list's block (a polygon of more than four corners
+// also keeps a small index list, left out here).
 uint64 object_bytes(const pObject& o)
 {
-  uint64 bytes = sizeof(pObject) + uint64(o.faces.Capacity()) * sizeof(void*);
-  bytes += uint64(o.faces.CountItems()) * kFaceBytes;
-  bytes += uint64(o.dots.Capacity()) * sizeof(int32) + uint64(o.lines.Capacity()) * sizeof(pSegment);
+  uint64 bytes = sizeof(pObject) + uint64(o.faces.Capacity()) * sizeof(pFace);
+  bytes +=
+      uint64(o.dots.Capacity()) * sizeof(int32) + uint64(o.lines.Capacity()) * sizeof(pSegment);
   if (o.vertices)
     bytes += uint64(o.vertices->Capacity()) * sizeof(pPoint3);
   if (o.normals)
@@ -63,7 +62,7 @@ void SorvaneParser::ChargeScene(uint64 position)
     return;
   char text[160];
   std::snprintf(text, sizeof(text),
-      "the scene takes more than the load limit of %llu MB (VELURN_LOAD_LIMIT_MB)",
-      static_cast<unsigned long long>(limit >> 20));
+                "the scene takes more than the load limit of %llu MB (VELURN_LOAD_LIMIT_MB)",
+                static_cast<unsigned long long>(limit >> 20));
   throw QEVparserException(QEV_ERR_NO_MEMORY, text);
 }

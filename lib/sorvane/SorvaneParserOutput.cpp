@@ -172,7 +172,8 @@ void SorvaneParser::Output(QEVtextBufferedOutput& out, const pLight* light)
   }
   if (light->IsSpotlight()) {
     const pSpotlight* spot = static_cast<const pSpotlight*>(light);
-    out << "exponent " << spot->exponent << ", " << "cutoff " << spot->cutoff;
+    out << "exponent " << spot->exponent << ", "
+        << "cutoff " << spot->cutoff;
   }
   out << QEVbufferEol << "ambient = ";
   Output(out, light->ambient);
@@ -203,7 +204,7 @@ void SorvaneParser::Output(QEVtextBufferedOutput& out, const pMaterial* material
 
 void SorvaneParser::Output(QEVtextBufferedOutput& out, const pFace* face)
 {
-  if (face == nullptr)
+  if (face == nullptr || out.SkipsText())
     return;
   out << '\'' << (face->material != nullptr ? face->material->name : "") << "': ";
   for (int32 i = 0; i < face->CountVertices(); i++) {
@@ -223,6 +224,8 @@ void SorvaneParser::Output(QEVtextBufferedOutput& out, const pMatrix4& m)
 
 void SorvaneParser::Output(QEVtextBufferedOutput& out, const pBox& b)
 {
+  if (out.SkipsText())
+    return;
   out << '[';
   Output(out, b.min);
   out << " -> ";
@@ -232,6 +235,8 @@ void SorvaneParser::Output(QEVtextBufferedOutput& out, const pBox& b)
 
 void SorvaneParser::Output(QEVtextBufferedOutput& out, const pSphere& s)
 {
+  if (out.SkipsText())
+    return;
   out << '[';
   Output(out, s.center);
   out << ", " << s.radius << ']';
@@ -239,35 +244,49 @@ void SorvaneParser::Output(QEVtextBufferedOutput& out, const pSphere& s)
 
 void SorvaneParser::Output(QEVtextBufferedOutput& out, const pPoint3& p)
 {
+  if (out.SkipsText())
+    return;
   out << '(' << p.x << ' ' << p.y << ' ' << p.z << ')';
 }
 
 void SorvaneParser::Output(QEVtextBufferedOutput& out, const pVector3& v)
 {
+  if (out.SkipsText())
+    return;
   out << '{' << v.x << ' ' << v.y << ' ' << v.z << '}';
 }
 
 void SorvaneParser::Output(QEVtextBufferedOutput& out, const pTexPoint& t)
 {
+  if (out.SkipsText())
+    return;
   out << '{' << t.s << ' ' << t.t << ' ' << t.r << ' ' << t.q << '}';
 }
 
 void SorvaneParser::Output(QEVtextBufferedOutput& out, const pSpectra& c)
 {
+  if (out.SkipsText())
+    return;
   out << '[' << c.r << ' ' << c.g << ' ' << c.b << ']';
 }
 
 void SorvaneParser::Output(QEVtextBufferedOutput& out, const pSpectra4& c)
 {
+  if (out.SkipsText())
+    return;
   out << '[' << c.r << ' ' << c.g << ' ' << c.b << ' ' << c.a << ']';
 }
 
 void SorvaneParser::Output(QEVtextBufferedOutput& out, const pColor& c)
 {
+  if (out.SkipsText())
+    return;
   out << '[' << long(c.r) << ' ' << long(c.g) << ' ' << long(c.b) << ']';
 }
 
 void SorvaneParser::Output(QEVtextBufferedOutput& out, const pColor4& c)
 {
+  if (out.SkipsText())
+    return;
   out << '[' << long(c.r) << ' ' << long(c.g) << ' ' << long(c.b) << ' ' << long(c.a) << ']';
 }

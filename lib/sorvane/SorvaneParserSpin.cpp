@@ -11,7 +11,10 @@
 
 // Whether n rings of `perRing` items each (plus a few) fit in an array;
 // when they do not, nothing is built.
-static bool RingsFit(long n, long perRing) { return n >= 1 && n <= (0x7fffffffL - 2) / perRing; }
+static bool RingsFit(long n, long perRing)
+{
+  return n >= 1 && n <= (0x7fffffffL - 2) / perRing;
+}
 
 // Local Y onto the axis direction, then the move to origin.
 static pMatrix4 SpinPlacement(const pPoint3& origin, const pVector3& axis)
@@ -31,7 +34,10 @@ static pPoint3 SpinPoint(const pPoint3& p, double a)
   return pPoint3(p.x * c + p.z * s, p.y, p.z * c - p.x * s);
 }
 
-static double RingAngle(long ring, long steps) { return ring * 2 * M_PI / steps; }
+static double RingAngle(long ring, long steps)
+{
+  return ring * 2 * M_PI / steps;
+}
 
 pObject* SorvaneParser::NewSpinObject()
 {
@@ -61,10 +67,10 @@ pObject* SorvaneParser::BuildSpinObject(const pPointsArray* profile, pMaterial* 
   for (long i = 0; i < n; i++) {
     long e = 2 + i * (k - 2);
     long f = i == n - 1 ? 2 : 2 + (i + 1) * (k - 2);
-    o->faces.AddItem(new pFace(m, 0, e, f));
+    o->faces.AddItem(pFace(m, 0, e, f));
     for (long j = 1; j <= k - 3; j++, e++, f++)
-      o->faces.AddItem(new pFace(m, e, e + 1, f + 1, f));
-    o->faces.AddItem(new pFace(m, 1, f, e));
+      o->faces.AddItem(pFace(m, e, e + 1, f + 1, f));
+    o->faces.AddItem(pFace(m, 1, f, e));
   }
   return o;
 }
@@ -89,7 +95,7 @@ pObject* SorvaneParser::BuildSpinObject2(const pPointsArray* profile, pMaterial*
     long a = i * k;
     long d = i == n - 1 ? 0 : (i + 1) * k;
     for (long j = 0; j <= k - 2; j++, a++, d++)
-      o->faces.AddItem(new pFace(m, a, d, d + 1, a + 1));
+      o->faces.AddItem(pFace(m, a, d, d + 1, a + 1));
   }
   return o;
 }

@@ -15,7 +15,10 @@ SorvanePtrArrayBase::SorvanePtrArrayBase(long initial, long step) : SorvanePtrAr
   SetAlloc(initial, step);
 }
 
-SorvanePtrArrayBase::~SorvanePtrArrayBase() { std::free(fItems); }
+SorvanePtrArrayBase::~SorvanePtrArrayBase()
+{
+  std::free(fItems);
+}
 
 void SorvanePtrArrayBase::SetAlloc(long initial, long step)
 {

@@ -4,9 +4,12 @@
 #include <cmath>
 #include <cstdint>
 
-static bool HasNaN(const pPoint3& p) { return std::isnan(p.x) || std::isnan(p.y) || std::isnan(p.z); }
+static bool HasNaN(const pPoint3& p)
+{
+  return std::isnan(p.x) || std::isnan(p.y) || std::isnan(p.z);
+}
 
-uint64 SorvaneVertexIndex::Hash(const pPoint3& p)
+uint32 SorvaneVertexIndex::Tag(const pPoint3& p)
 {
   // Adding +0 turns -0 into +0, so the two equal values hash alike.
   uint64 x = std::bit_cast<uint32>(p.x + 0.0f);
@@ -15,7 +18,31 @@ uint64 SorvaneVertexIndex::Hash(const pPoint3& p)
   uint64 h = (x << 32 | y) * 0x9E3779B97F4A7C15ull ^ z * 0xC2B2AE3D27D4EB4Full;
   h ^= h >> 29;
   h *= 0xBF58476D1CE4E5B9ull;
-  return h ^ (h >> 32);
+  return uint32(h ^ (h >> 32));
+}
+
+SorvaneVertexIndex::Slot& SorvaneVertexIndex::Probe(const pPointsArray& points, const pPoint3& p,
+                                                    uint32 tag)
+{
+  size_t mask = fSlots.size() - 1;
+  for (size_t s = Start(tag);; s = (s + 1) & mask) {
+    Slot& slot = fSlots[s];
+    if (slot.index < 0)
+      return slot;
+    if (slot.tag == tag) {
+      const pPoint3& held = points[slot.index];
+      if (held.x == p.x && held.y == p.y && held.z == p.z)
+        return slot;
+    }
+  }
+}
+
+SorvaneVertexIndex::Slot& SorvaneVertexIndex::Free(uint32 tag)
+{
+  size_t mask = fSlots.size() - 1;
+  for (size_t s = Start(tag);; s = (s + 1) & mask)
+    if (fSlots[s].index < 0)
+      return fSlots[s];
 }
 
 int32 SorvaneVertexIndex::Find(const pPointsArray& points, const pPoint3& p)
@@ -23,62 +50,73 @@ int32 SorvaneVertexIndex::Find(const pPointsArray& points, const pPoint3& p)
   Sync(points);
   if (fSlots.empty() || HasNaN(p))
     return -1;
-  size_t mask = fSlots.size() - 1;
-  for (size_t s = Hash(p) & mask;; s = (s + 1) & mask) {
-    int32 index = fSlots[s];
-    if (index < 0)
-      return -1;
-    if (points[index] == p)
-      return index;
-  }
+  return Probe(points, p, Tag(p)).index;
 }
 
-void SorvaneVertexIndex::Sync(const pPointsArray& points)
+int32 SorvaneVertexIndex::FindOrAdd(pPointsArray& points, const pPoint3& p)
+{
+  Sync(points);
+  int32 index = points.CountItems();
+  if (HasNaN(p)) {
+    points.AddItem(p);
+    fIndexed = points.CountItems();
+    return index;
+  }
+  Reserve();
+  uint32 tag = Tag(p);
+  Slot& slot = Probe(points, p, tag);
+  if (slot.index >= 0)
+    return slot.index;
+  points.AddItem(p);
+  slot = Slot{index, tag};
+  fUsed++;
+  fIndexed = points.CountItems();
+  return index;
+}
+
+void SorvaneVertexIndex::CatchUp(const pPointsArray& points)
 {
   if (fPoints != &points || fSerial != points.Serial() || points.CountItems() < fIndexed) {
     fPoints = &points;
     fSerial = points.Serial();
     fIndexed = fUsed = 0;
     fSlots.clear();
+    fShift = 32;
   }
-  while (fIndexed < points.CountItems())
-    Insert(points, fIndexed++);
+  for (; fIndexed < points.CountItems(); fIndexed++)
+    if (!HasNaN(points[fIndexed])) {
+      Reserve();
+      Insert(points, fIndexed);
+    }
 }
 
+// Entries go in by rising index: a point already held keeps the lowest.
 void SorvaneVertexIndex::Insert(const pPointsArray& points, int32 index)
 {
-  if (HasNaN(points[index]))
-    return;
-  // At most half full, so probe runs stay short.
-  if (size_t(fUsed + 1) * 2 > fSlots.size())
-    Resize(points, fSlots.empty() ? 64 : fSlots.size() * 2);
-  Place(points, index);
-}
-
-void SorvaneVertexIndex::Place(const pPointsArray& points, int32 index)
-{
   const pPoint3& p = points[index];
-  size_t mask = fSlots.size() - 1;
-  for (size_t s = Hash(p) & mask;; s = (s + 1) & mask) {
-    int32 held = fSlots[s];
-    if (held < 0) {
-      fSlots[s] = index;
-      fUsed++;
-      return;
-    }
-    // Entries go in by rising index: the one already held is the lowest.
-    if (points[held] == p)
-      return;
-  }
+  uint32 tag = Tag(p);
+  Slot& slot = Probe(points, p, tag);
+  if (slot.index >= 0)
+    return;
+  slot = Slot{index, tag};
+  fUsed++;
 }
 
-void SorvaneVertexIndex::Resize(const pPointsArray& points, size_t slots)
+// At most half full, so probe runs stay short.
+void SorvaneVertexIndex::Reserve()
 {
-  std::vector<int32> old;
+  if (size_t(fUsed + 1) * 2 > fSlots.size())
+    Resize(fSlots.empty() ? 64 : fSlots.size() * 2);
+}
+
+// The entries are distinct points already: they move by their tags alone,
+// without reading a vertex.
+void SorvaneVertexIndex::Resize(size_t slots)
+{
+  std::vector<Slot> old(slots, Slot{-1, 0});
   old.swap(fSlots);
-  fSlots.assign(slots, -1);
-  fUsed = 0;
-  for (int32 index : old)
-    if (index >= 0)
-      Place(points, index);
+  fShift = 32 - std::countr_zero(slots);
+  for (const Slot& slot : old)
+    if (slot.index >= 0)
+      Free(slot.tag) = slot;
 }

@@ -19,14 +19,14 @@ pPoint3 pBox::Center() const
 
 bool pBox::Contains(const pPoint3& p) const
 {
-  return min.x <= p.x && p.x <= max.x && min.y <= p.y && p.y <= max.y && min.z <= p.z &&
-         p.z <= max.z;
+  return min.x <= p.x && p.x <= max.x && min.y <= p.y && p.y <= max.y && min.z <= p.z
+         && p.z <= max.z;
 }
 
 bool pBox::Contains(const pBox& b) const
 {
-  return b.min.x >= min.x && b.min.y >= min.y && b.min.z >= min.z && b.max.x <= max.x &&
-         b.max.y <= max.y && b.max.z <= max.z;
+  return b.min.x >= min.x && b.min.y >= min.y && b.min.z >= min.z && b.max.x <= max.x
+         && b.max.y <= max.y && b.max.z <= max.z;
 }
 
 bool pBox::Excludes(const pPoint3& p) const
@@ -36,22 +36,41 @@ bool pBox::Excludes(const pPoint3& p) const
 
 bool pBox::Excludes(const pBox& b) const
 {
-  return b.max.x < min.x || b.max.y < min.y || b.max.z < min.z || b.min.x > max.x ||
-         b.min.y > max.y || b.min.z > max.z;
+  return b.max.x < min.x || b.max.y < min.y || b.max.z < min.z || b.min.x > max.x || b.min.y > max.y
+         || b.min.z > max.z;
 }
 
-bool pBox::Eq(const pBox& b, float tol) const { return min.Eq(b.min, tol) && max.Eq(b.max, tol); }
+bool pBox::Eq(const pBox& b, float tol) const
+{
+  return min.Eq(b.min, tol) && max.Eq(b.max, tol);
+}
 
-int pBox::operator==(const pBox& b) const { return min == b.min && max == b.max; }
-int pBox::operator!=(const pBox& b) const { return !(*this == b); }
+int pBox::operator==(const pBox& b) const
+{
+  return min == b.min && max == b.max;
+}
+int pBox::operator!=(const pBox& b) const
+{
+  return !(*this == b);
+}
 
-pBox pBox::operator|(const pPoint3& p) const { return *this | pBox(p, p); }
+pBox pBox::operator|(const pPoint3& p) const
+{
+  return *this | pBox(p, p);
+}
 
 pBox pBox::operator|(const pBox& b) const
 {
-  return pBox(pPoint3(std::min(min.x, b.min.x), std::min(min.y, b.min.y), std::min(min.z, b.min.z)),
-              pPoint3(std::max(max.x, b.max.x), std::max(max.y, b.max.y), std::max(max.z, b.max.z)));
+  return pBox(
+      pPoint3(std::min(min.x, b.min.x), std::min(min.y, b.min.y), std::min(min.z, b.min.z)),
+      pPoint3(std::max(max.x, b.max.x), std::max(max.y, b.max.y), std::max(max.z, b.max.z)));
 }
 
-pBox& pBox::operator|=(const pPoint3& p) { return *this = *this | p; }
-pBox& pBox::operator|=(const pBox& b) { return *this = *this | b; }
+pBox& pBox::operator|=(const pPoint3& p)
+{
+  return *this = *this | p;
+}
+pBox& pBox::operator|=(const pBox& b)
+{
+  return *this = *this | b;
+}

@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
-pCone::pCone(const pPoint3& bc, float br, const pPoint3& tc, float tr) { Set(bc, br, tc, tr); }
+pCone::pCone(const pPoint3& bc, float br, const pPoint3& tc, float tr)
+{
+  Set(bc, br, tc, tr);
+}
 
 void pCone::Set(const pPoint3& bc, float br, const pPoint3& tc, float tr)
 {
@@ -16,23 +19,32 @@ void pCone::Set(const pPoint3& bc, float br, const pPoint3& tc, float tr)
   topRadius = tr;
 }
 
-bool pCone::IsCylinder() const { return baseRadius == topRadius; }
+bool pCone::IsCylinder() const
+{
+  return baseRadius == topRadius;
+}
 
-bool pCone::IsPureCone() const { return topRadius == 0; }
+bool pCone::IsPureCone() const
+{
+  return topRadius == 0;
+}
 
 bool pCone::Eq(const pCone& c, float tol) const
 {
-  return baseCenter.Eq(c.baseCenter, tol) && topCenter.Eq(c.topCenter, tol) &&
-         std::fabs(baseRadius - c.baseRadius) < tol && std::fabs(topRadius - c.topRadius) < tol;
+  return baseCenter.Eq(c.baseCenter, tol) && topCenter.Eq(c.topCenter, tol)
+         && std::fabs(baseRadius - c.baseRadius) < tol && std::fabs(topRadius - c.topRadius) < tol;
 }
 
 int pCone::operator==(const pCone& c) const
 {
-  return baseCenter == c.baseCenter && baseRadius == c.baseRadius && topCenter == c.topCenter &&
-         topRadius == c.topRadius;
+  return baseCenter == c.baseCenter && baseRadius == c.baseRadius && topCenter == c.topCenter
+         && topRadius == c.topRadius;
 }
 
-int pCone::operator!=(const pCone& c) const { return !(*this == c); }
+int pCone::operator!=(const pCone& c) const
+{
+  return !(*this == c);
+}
 
 void pCone::GetPosition(pPoint3& origin, pVector3& axis) const
 {

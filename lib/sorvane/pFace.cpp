@@ -4,17 +4,13 @@
 #include "lib/sorvane/pMaterial.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 
-pFace::pFace() : material(nullptr), fCount(0), fIndices(nullptr) {}
-
-pFace::pFace(pMaterial* m, long a, long b, long c) : pFace() { SetTo(m, a, b, c); }
-
-pFace::pFace(pMaterial* m, long a, long b, long c, long d) : pFace() { SetTo(m, a, b, c, d); }
-
-pFace::pFace(pMaterial* m, long n, const int32* indices) : pFace() { SetTo(m, n, indices); }
-
-pFace::pFace(const pFace& f) : pFace() { SetTo(f); }
+pFace::pFace(const pFace& f) : pFace()
+{
+  SetTo(f);
+}
 
 pFace& pFace::operator=(const pFace& f)
 {
@@ -22,39 +18,81 @@ pFace& pFace::operator=(const pFace& f)
   return *this;
 }
 
-pFace::~pFace() { std::free(fIndices); }
+pFace& pFace::operator=(pFace&& f) noexcept
+{
+  if (this != &f) {
+    Free();
+    material = f.material;
+    fCount = f.fCount;
+    std::copy(f.fInline, f.fInline + kInline, fInline);
+    f.fCount = 0;
+  }
+  return *this;
+}
+
+// Faces with indices on the heap, in every list and thread: while there is
+// none, a face list tears down without visiting its faces.
+static std::atomic<int64> sHeapFaces{0};
+
+bool pFace::AnyOnHeap()
+{
+  return sHeapFaces.load(std::memory_order_relaxed) != 0;
+}
+
+void pFace::FreeHeap()
+{
+  std::free(fHeap);
+  sHeapFaces.fetch_sub(1, std::memory_order_relaxed);
+}
 
 void pFace::SetTo(pMaterial* m, long a, long b, long c)
 {
-  int32 corners[] = {int32(a), int32(b), int32(c)};
-  SetTo(m, 3, corners);
+  *this = pFace(m, a, b, c);
 }
 
 void pFace::SetTo(pMaterial* m, long a, long b, long c, long d)
 {
-  int32 corners[] = {int32(a), int32(b), int32(c), int32(d)};
-  SetTo(m, 4, corners);
+  *this = pFace(m, a, b, c, d);
 }
 
 void pFace::SetTo(pMaterial* m, long n, const int32* indices)
 {
   // Copy before freeing: the indices may be this face's own.
   int32 count = SorvaneBlock::Slots(n);
-  int32* copy = nullptr;
-  if (count > 0) {
-    copy = static_cast<int32*>(SorvaneBlock::Allocate(count, sizeof(int32)));
-    std::copy(indices, indices + count, copy);
+  int32 held[kInline];
+  int32* heap = nullptr;
+  if (count > kInline) {
+    heap = static_cast<int32*>(SorvaneBlock::Allocate(count, sizeof(int32)));
+    sHeapFaces.fetch_add(1, std::memory_order_relaxed);
+    std::copy(indices, indices + count, heap);
+  } else {
+    std::copy(indices, indices + count, held);
   }
-  std::free(fIndices);
+  Free();
   material = m;
   fCount = count;
-  fIndices = copy;
+  if (heap != nullptr)
+    fHeap = heap;
+  else
+    std::copy(held, held + count, fInline);
 }
 
-void pFace::SetTo(const pFace& f) { SetTo(f.material, f.fCount, f.fIndices); }
+void pFace::SetTo(const pFace& f)
+{
+  SetTo(f.material, f.fCount, f.Indices());
+}
 
-pSpectra pFace::GetSpectra() const { return material->diffuse; }
+pSpectra pFace::GetSpectra() const
+{
+  return material->diffuse;
+}
 
-pColor pFace::GetColor() const { return pColor(GetSpectra()); }
+pColor pFace::GetColor() const
+{
+  return pColor(GetSpectra());
+}
 
-void pFace::Reverse() { std::reverse(fIndices, fIndices + fCount); }
+void pFace::Reverse()
+{
+  std::reverse(Data(), Data() + fCount);
+}

@@ -5,11 +5,20 @@
 
 #include <cstdlib>
 
-pLight::pLight(const char* n) : name(SorvaneString::Copy(n)), flags(0) { SetDefaultLight(); }
+pLight::pLight(const char* n) : name(SorvaneString::Copy(n)), flags(0)
+{
+  SetDefaultLight();
+}
 
-pLight::~pLight() { std::free(name); }
+pLight::~pLight()
+{
+  std::free(name);
+}
 
-bool pLight::IsSpotlight() const { return dynamic_cast<const pSpotlight*>(this) != nullptr; }
+bool pLight::IsSpotlight() const
+{
+  return dynamic_cast<const pSpotlight*>(this) != nullptr;
+}
 
 void pLight::SetDefaultLight()
 {
@@ -19,7 +28,10 @@ void pLight::SetDefaultLight()
   SetAttenuation(1, 0, 0);
 }
 
-void pLight::SetAmbientAndDiffuse(const pSpectra& c) { ambient = diffuse = c; }
+void pLight::SetAmbientAndDiffuse(const pSpectra& c)
+{
+  ambient = diffuse = c;
+}
 
 void pLight::SetAttenuation(float constant, float linear, float quadratic)
 {

@@ -4,7 +4,8 @@
 
 int pLightsArray::pLightCmpFunc(void* item, void* key)
 {
-  return item == nullptr ? 1 : std::strcmp(static_cast<pLight*>(item)->name, static_cast<char*>(key));
+  return item == nullptr ? 1
+                         : std::strcmp(static_cast<pLight*>(item)->name, static_cast<char*>(key));
 }
 
 int32 pLightsArray::Search(const char* name) const

@@ -17,7 +17,10 @@ pMaterial::pMaterial(const char* n, float o, const pSpectra& e, float s) : pMate
   shininess = s > 128 ? 128 : (s > 0 ? s : 0);
 }
 
-pMaterial::~pMaterial() { std::free(name); }
+pMaterial::~pMaterial()
+{
+  std::free(name);
+}
 
 void pMaterial::SetDefaultMaterial()
 {
@@ -29,4 +32,7 @@ void pMaterial::SetDefaultMaterial()
   shininess = 40.0f;
 }
 
-void pMaterial::SetAmbientAndDiffuse(const pSpectra& c) { ambient = diffuse = c; }
+void pMaterial::SetAmbientAndDiffuse(const pSpectra& c)
+{
+  ambient = diffuse = c;
+}

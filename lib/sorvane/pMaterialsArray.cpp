@@ -4,8 +4,9 @@
 
 int pMaterialsArray::pMaterialCmpFunc(void* item, void* key)
 {
-  return item == nullptr ? 1
-                         : std::strcmp(static_cast<pMaterial*>(item)->name, static_cast<char*>(key));
+  return item == nullptr
+             ? 1
+             : std::strcmp(static_cast<pMaterial*>(item)->name, static_cast<char*>(key));
 }
 
 int pMaterialsArray::pMaterialCmpFunc2(void* item, void* key)
@@ -15,7 +16,8 @@ int pMaterialsArray::pMaterialCmpFunc2(void* item, void* key)
 
 int32 pMaterialsArray::Search(const char* name) const
 {
-  return SorvanePtrArrayBase::Search(pMaterialCmpFunc, const_cast<char*>(name != nullptr ? name : ""));
+  return SorvanePtrArrayBase::Search(pMaterialCmpFunc,
+                                     const_cast<char*>(name != nullptr ? name : ""));
 }
 
 int32 pMaterialsArray::Search(const pSpectra& c) const

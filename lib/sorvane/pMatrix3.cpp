@@ -56,15 +56,42 @@ pMatrix3 pMatrix3::operator~() const
   return t;
 }
 
-pMatrix3 pMatrix3::operator-() const { return pMatrix3(X * -1, Y * -1, Z * -1); }
-pMatrix3 pMatrix3::operator+(const pMatrix3& m) const { return pMatrix3(X + m.X, Y + m.Y, Z + m.Z); }
-pMatrix3 pMatrix3::operator-(const pMatrix3& m) const { return pMatrix3(X - m.X, Y - m.Y, Z - m.Z); }
-pMatrix3& pMatrix3::operator+=(const pMatrix3& m) { return *this = *this + m; }
-pMatrix3& pMatrix3::operator-=(const pMatrix3& m) { return *this = *this - m; }
-pMatrix3 pMatrix3::operator*(float f) const { return pMatrix3(X * f, Y * f, Z * f); }
-pMatrix3 pMatrix3::operator/(float f) const { return pMatrix3(X / f, Y / f, Z / f); }
-pMatrix3& pMatrix3::operator*=(float f) { return *this = *this * f; }
-pMatrix3& pMatrix3::operator/=(float f) { return *this = *this / f; }
+pMatrix3 pMatrix3::operator-() const
+{
+  return pMatrix3(X * -1, Y * -1, Z * -1);
+}
+pMatrix3 pMatrix3::operator+(const pMatrix3& m) const
+{
+  return pMatrix3(X + m.X, Y + m.Y, Z + m.Z);
+}
+pMatrix3 pMatrix3::operator-(const pMatrix3& m) const
+{
+  return pMatrix3(X - m.X, Y - m.Y, Z - m.Z);
+}
+pMatrix3& pMatrix3::operator+=(const pMatrix3& m)
+{
+  return *this = *this + m;
+}
+pMatrix3& pMatrix3::operator-=(const pMatrix3& m)
+{
+  return *this = *this - m;
+}
+pMatrix3 pMatrix3::operator*(float f) const
+{
+  return pMatrix3(X * f, Y * f, Z * f);
+}
+pMatrix3 pMatrix3::operator/(float f) const
+{
+  return pMatrix3(X / f, Y / f, Z / f);
+}
+pMatrix3& pMatrix3::operator*=(float f)
+{
+  return *this = *this * f;
+}
+pMatrix3& pMatrix3::operator/=(float f)
+{
+  return *this = *this / f;
+}
 
 pMatrix3 pMatrix3::operator*(const pMatrix3& m) const
 {
@@ -75,7 +102,10 @@ pMatrix3 pMatrix3::operator*(const pMatrix3& m) const
   return r;
 }
 
-pMatrix3& pMatrix3::operator*=(const pMatrix3& m) { return *this = *this * m; }
+pMatrix3& pMatrix3::operator*=(const pMatrix3& m)
+{
+  return *this = *this * m;
+}
 
 void pMatrix3::Scale(float a, float b)
 {

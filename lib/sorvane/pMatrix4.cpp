@@ -88,7 +88,10 @@ pMatrix4 pMatrix4::operator~() const
   return t;
 }
 
-pMatrix4 pMatrix4::operator-() const { return *this * -1; }
+pMatrix4 pMatrix4::operator-() const
+{
+  return *this * -1;
+}
 pMatrix4 pMatrix4::operator+(const pMatrix4& m) const
 {
   return pMatrix4(X + m.X, Y + m.Y, Z + m.Z, W + m.W);
@@ -97,12 +100,30 @@ pMatrix4 pMatrix4::operator-(const pMatrix4& m) const
 {
   return pMatrix4(X - m.X, Y - m.Y, Z - m.Z, W - m.W);
 }
-pMatrix4& pMatrix4::operator+=(const pMatrix4& m) { return *this = *this + m; }
-pMatrix4& pMatrix4::operator-=(const pMatrix4& m) { return *this = *this - m; }
-pMatrix4 pMatrix4::operator*(float f) const { return pMatrix4(X * f, Y * f, Z * f, W * f); }
-pMatrix4 pMatrix4::operator/(float f) const { return pMatrix4(X / f, Y / f, Z / f, W / f); }
-pMatrix4& pMatrix4::operator*=(float f) { return *this = *this * f; }
-pMatrix4& pMatrix4::operator/=(float f) { return *this = *this / f; }
+pMatrix4& pMatrix4::operator+=(const pMatrix4& m)
+{
+  return *this = *this + m;
+}
+pMatrix4& pMatrix4::operator-=(const pMatrix4& m)
+{
+  return *this = *this - m;
+}
+pMatrix4 pMatrix4::operator*(float f) const
+{
+  return pMatrix4(X * f, Y * f, Z * f, W * f);
+}
+pMatrix4 pMatrix4::operator/(float f) const
+{
+  return pMatrix4(X / f, Y / f, Z / f, W / f);
+}
+pMatrix4& pMatrix4::operator*=(float f)
+{
+  return *this = *this * f;
+}
+pMatrix4& pMatrix4::operator/=(float f)
+{
+  return *this = *this / f;
+}
 
 pMatrix4 pMatrix4::operator*(const pMatrix4& m) const
 {
@@ -114,7 +135,10 @@ pMatrix4 pMatrix4::operator*(const pMatrix4& m) const
   return r;
 }
 
-pMatrix4& pMatrix4::operator*=(const pMatrix4& m) { return *this = *this * m; }
+pMatrix4& pMatrix4::operator*=(const pMatrix4& m)
+{
+  return *this = *this * m;
+}
 
 void pMatrix4::Scale(float a, float b, float c)
 {
@@ -136,6 +160,15 @@ void pMatrix4::Translate(float a, float b, float c)
   Z.w += c;
 }
 
-pMatrix4 pMatrix4::RotateX4(float s, float c) { return pMatrix4(pMatrix3::RotateX(s, c)); }
-pMatrix4 pMatrix4::RotateY4(float s, float c) { return pMatrix4(pMatrix3::RotateY(s, c)); }
-pMatrix4 pMatrix4::RotateZ4(float s, float c) { return pMatrix4(pMatrix3::RotateZ(s, c)); }
+pMatrix4 pMatrix4::RotateX4(float s, float c)
+{
+  return pMatrix4(pMatrix3::RotateX(s, c));
+}
+pMatrix4 pMatrix4::RotateY4(float s, float c)
+{
+  return pMatrix4(pMatrix3::RotateY(s, c));
+}
+pMatrix4 pMatrix4::RotateZ4(float s, float c)
+{
+  return pMatrix4(pMatrix3::RotateZ(s, c));
+}

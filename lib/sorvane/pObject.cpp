@@ -1,7 +1,7 @@
 #include "lib/sorvane/pObject.h"
 
 #include "lib/sorvane/SorvaneString.h"
-#include "lib/sorvane/pPoint4.h"
+#include "lib/sorvane/pMaterial.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,97 +39,213 @@ pObject::~pObject()
   std::free(name);
 }
 
-bool pObject::HasVertices() const { return CountVertices() > 0; }
+bool pObject::HasVertices() const
+{
+  return CountVertices() > 0;
+}
 
-bool pObject::HasGeometry() const { return HasVertices() || linePoints.CountItems() > 0; }
+bool pObject::HasGeometry() const
+{
+  return HasVertices() || linePoints.CountItems() > 0;
+}
 
-int32 pObject::CountVertices() const { return vertices != nullptr ? vertices->CountItems() : 0; }
+int32 pObject::CountVertices() const
+{
+  return vertices != nullptr ? vertices->CountItems() : 0;
+}
+
+// The passes below run over whole lists on plain floats: a million
+// triangles are a few tight loops, with the same arithmetic, in the same
+// order, as the vector operators.
 
 void pObject::ClearNormals()
 {
   if (!fOwnVertices)
     return;
-  int32 n = CountVertices();
-  normals->SetAlloc(n, 0);
-  pVector3 zero(0, 0, 0);
-  for (int32 i = 0; i < n; i++)
-    normals->AddItem(zero);
+  normals->Assign(CountVertices(), pVector3(0, 0, 0));
 }
 
-void pObject::AddFaceNormal(const pFace& face)
-{
-  // Corners outside the lists are skipped, and a face of fewer than three
-  // corners adds nothing: no read or write may leave the lists.
-  const pPointsArray& p = *vertices;
-  int32 nv = p.CountItems();
-  int32 nn = normals->CountItems();
-  int32 count = face.CountVertices();
-  if (count < 3)
-    return;
-  int32 i0 = face[0], i1 = face[1], i2 = face[2];
-  if (i0 < 0 || i0 >= nv || i1 < 0 || i1 >= nv || i2 < 0 || i2 >= nv)
-    return;
-  // Not normalised: larger faces weigh more.
-  pVector3 n = pVector3(p[i0], p[i1]) ^ pVector3(p[i0], p[i2]);
-  for (int32 k = 0; k < count; k++) {
-    int32 i = face[k];
-    if (i >= 0 && i < nn)
-      (*normals)[i] += n;
+namespace {
+
+// Faces come in runs of one material: a run is counted, then added once.
+class MaterialRun {
+public:
+  ~MaterialRun() { Flush(); }
+  void Add(pMaterial* m)
+  {
+    if (m != fMaterial) {
+      Flush();
+      fMaterial = m;
+    }
+    fLength++;
   }
+
+private:
+  void Flush()
+  {
+    if (fMaterial != nullptr)
+      fMaterial->faceCount += fLength;
+    fLength = 0;
+  }
+
+  pMaterial* fMaterial = nullptr;
+  int32 fLength = 0;
+};
+
+}  // namespace
+
+void pObject::CountMaterials()
+{
+  MaterialRun run;
+  for (int32 f = 0; f < faces.CountItems(); f++)
+    run.Add(faces[f]->material);
 }
 
-void pObject::SetNormals()
+// Corners outside the lists are skipped, and a face of fewer than three
+// corners adds nothing: no read or write may leave the lists.
+void pObject::SetNormals(bool countMaterials)
 {
-  if (!HasVertices() || normals == nullptr)
+  if (!HasVertices() || normals == nullptr || faces.CountItems() == 0) {
+    if (countMaterials)
+      CountMaterials();
     return;
-  for (int32 f = 0; f < faces.CountItems(); f++)
-    if (faces[f] != nullptr)
-      AddFaceNormal(*faces[f]);
+  }
+  MaterialRun run;
+  const pPoint3* p = vertices->Items();
+  pVector3* normal = normals->Items();
+  uint32 nv = uint32(vertices->CountItems());
+  uint32 nn = uint32(normals->CountItems());
+  const pFace* face = faces[0];
+  const pFace* end = face + faces.CountItems();
+  for (; face < end; face++) {
+    if (countMaterials)
+      run.Add(face->material);
+    int32 corners = face->CountVertices();
+    if (corners < 3)
+      continue;
+    const int32* c = face->Indices();
+    // Negative indices wrap to large ones and fail the test too.
+    uint32 i0 = uint32(c[0]), i1 = uint32(c[1]), i2 = uint32(c[2]);
+    if (i0 >= nv || i1 >= nv || i2 >= nv)
+      continue;
+    pPoint3 a = p[i0], b = p[i1], d = p[i2];
+    float ax = b.x - a.x, ay = b.y - a.y, az = b.z - a.z;
+    float bx = d.x - a.x, by = d.y - a.y, bz = d.z - a.z;
+    // Not normalised: larger faces weigh more.
+    float nx = ay * bz - az * by, ny = az * bx - ax * bz, nz = ax * by - ay * bx;
+    for (int32 k = 0; k < corners; k++) {
+      uint32 i = uint32(c[k]);
+      if (i < nn) {
+        pVector3& t = normal[i];
+        t.x = t.x + nx;
+        t.y = t.y + ny;
+        t.z = t.z + nz;
+      }
+    }
+  }
 }
 
 void pObject::NormNormals()
 {
   if (!fOwnVertices)
     return;
-  for (int32 i = 0; i < normals->CountItems(); i++)
-    (*normals)[i].Norm();
+  pVector3* n = normals->Items();
+  int32 count = normals->CountItems();
+  for (int32 i = 0; i < count; i++) {
+    // A vertex no face uses keeps its zero normal.
+    float length = std::sqrt(n[i].x * n[i].x + n[i].y * n[i].y + n[i].z * n[i].z);
+    if (length != 0) {
+      n[i].x /= length;
+      n[i].y /= length;
+      n[i].z /= length;
+    }
+  }
 }
+
+namespace {
+
+void Widen(pPoint3& min, pPoint3& max, const pPointsArray& list)
+{
+  const pPoint3* p = list.Items();
+  int32 count = list.CountItems();
+  for (int32 i = 0; i < count; i++) {
+    min.x = std::min(min.x, p[i].x);
+    min.y = std::min(min.y, p[i].y);
+    min.z = std::min(min.z, p[i].z);
+    max.x = std::max(max.x, p[i].x);
+    max.y = std::max(max.y, p[i].y);
+    max.z = std::max(max.z, p[i].z);
+  }
+}
+
+float FarthestSquared(const pPoint3& c, const pPointsArray& list, float r2)
+{
+  const pPoint3* p = list.Items();
+  int32 count = list.CountItems();
+  for (int32 i = 0; i < count; i++) {
+    float x = p[i].x - c.x, y = p[i].y - c.y, z = p[i].z - c.z;
+    r2 = std::max(r2, x * x + y * y + z * z);
+  }
+  return r2;
+}
+
+void MovePoints(pPointsArray& list, const pVector3& v)
+{
+  pPoint3* p = list.Items();
+  int32 count = list.CountItems();
+  for (int32 i = 0; i < count; i++) {
+    p[i].x = p[i].x + v.x;
+    p[i].y = p[i].y + v.y;
+    p[i].z = p[i].z + v.z;
+  }
+}
+
+void ScalePoints(pPointsArray& list, float f)
+{
+  pPoint3* p = list.Items();
+  int32 count = list.CountItems();
+  for (int32 i = 0; i < count; i++) {
+    p[i].x *= f;
+    p[i].y *= f;
+    p[i].z *= f;
+  }
+}
+
+}  // namespace
 
 // Dots and lines are part of the object's extent as much as its faces, so a
 // drawing made only of lines is fitted like any other.
 void pObject::SetBounds()
 {
   const pPointsArray* lists[2] = {vertices, &linePoints};
-  bool any = false;
+  const pPointsArray* first = nullptr;
   for (const pPointsArray* list : lists)
-    for (int32 i = 0; list != nullptr && i < list->CountItems(); i++) {
-      if (!any)
-        box.Set((*list)[i], (*list)[i]);
-      else
-        box |= (*list)[i];
-      any = true;
-    }
-  if (!any) {
+    if (first == nullptr && list != nullptr && list->CountItems() > 0)
+      first = list;
+  if (first == nullptr) {
     sphere.Set(box.Center(), 0);
     return;
   }
+  pPoint3 min = (*first)[0], max = (*first)[0];
+  for (const pPointsArray* list : lists)
+    if (list != nullptr)
+      Widen(min, max, *list);
+  box.Set(min, max);
   pPoint3 c = box.Center();
   float r2 = 0;
   for (const pPointsArray* list : lists)
-    for (int32 i = 0; list != nullptr && i < list->CountItems(); i++)
-      r2 = std::max(r2, pVector3(c, (*list)[i]).Length2());
+    if (list != nullptr)
+      r2 = FarthestSquared(c, *list, r2);
   sphere.Set(c, std::sqrt(r2));
 }
 
 void pObject::MoveBy(const pVector3& v)
 {
   // The line points are always the object's own.
-  for (int32 i = 0; i < linePoints.CountItems(); i++)
-    linePoints[i] += v;
+  MovePoints(linePoints, v);
   if (!fOwnVertices)
     return;
-  for (int32 i = 0; i < vertices->CountItems(); i++)
-    (*vertices)[i] += v;
+  MovePoints(*vertices, v);
   vertices->Touch();
 }
 
@@ -138,20 +254,33 @@ void pObject::ScaleBy(float f)
   transform.X.w *= f;
   transform.Y.w *= f;
   transform.Z.w *= f;
-  for (int32 i = 0; i < linePoints.CountItems(); i++)
-    linePoints[i] *= f;
+  ScalePoints(linePoints, f);
   if (!fOwnVertices)
     return;
-  for (int32 i = 0; i < vertices->CountItems(); i++)
-    (*vertices)[i] *= f;
+  ScalePoints(*vertices, f);
   vertices->Touch();
 }
 
+static float Row(const pVector4& r, float x, float y, float z)
+{
+  return x * r.x + y * r.y + z * r.z + 1.0f * r.w;
+}
+
+// (x, y, z, 1) times the matrix rows, then the perspective divide, as
+// pPoint4 does it. A w of 1 (any affine matrix) divides by 1, which changes
+// nothing, so the division is left out there.
 static void TransformPoints(pPointsArray& points, const pMatrix4& m)
 {
-  for (int32 i = 0; i < points.CountItems(); i++) {
-    pPoint3& p = points[i];
-    p = (pPoint4(p.x, p.y, p.z, 1) * m).Perspective();
+  pPoint3* p = points.Items();
+  int32 count = points.CountItems();
+  for (int32 i = 0; i < count; i++) {
+    float x = p[i].x, y = p[i].y, z = p[i].z;
+    float tx = Row(m.X, x, y, z), ty = Row(m.Y, x, y, z), tz = Row(m.Z, x, y, z);
+    float w = Row(m.W, x, y, z);
+    bool divide = w != 0 && w != 1;
+    p[i].x = divide ? tx / w : tx;
+    p[i].y = divide ? ty / w : ty;
+    p[i].z = divide ? tz / w : tz;
   }
 }
 

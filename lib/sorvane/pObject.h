@@ -3,7 +3,7 @@
 #include "lib/sorvane/SorvaneArray.h"
 #include "lib/sorvane/SorvanePtrArray.h"
 #include "lib/sorvane/pBox.h"
-#include "lib/sorvane/pFace.h"
+#include "lib/sorvane/pFacesArray.h"
 #include "lib/sorvane/pMatrix4.h"
 #include "lib/sorvane/pPointsArray.h"
 #include "lib/sorvane/pSegment.h"
@@ -53,8 +53,14 @@ public:
   // objects sharing a vertex list are smoothed across each other: the owner
   // clears, every user accumulates its face normals, the owner normalises.
   void ClearNormals();
-  void SetNormals();
+  void SetNormals() { SetNormals(false); }
+  // The same walk over the faces, also adding each face to its material's
+  // face count when countMaterials is set (the scene's Preprocess needs
+  // both).
+  void SetNormals(bool countMaterials);
   void NormNormals();
+  // Adds each face to its material's face count.
+  void CountMaterials();
 
   void SetBounds();
   void MoveBy(const pVector3& v);
@@ -63,7 +69,5 @@ public:
   void Transform(const pMatrix4& m);
 
 private:
-  void AddFaceNormal(const pFace& face);
-
   bool fOwnVertices;
 };

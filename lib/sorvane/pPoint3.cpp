@@ -22,10 +22,19 @@ void pPoint3::Set(float nx, float ny, float nz)
   z = nz;
 }
 
-void pPoint3::Clear() { Set(0, 0, 0); }
+void pPoint3::Clear()
+{
+  Set(0, 0, 0);
+}
 
-pPoint3 pPoint3::operator*(float f) const { return pPoint3(x * f, y * f, z * f); }
-pPoint3 pPoint3::operator/(float f) const { return pPoint3(x / f, y / f, z / f); }
+pPoint3 pPoint3::operator*(float f) const
+{
+  return pPoint3(x * f, y * f, z * f);
+}
+pPoint3 pPoint3::operator/(float f) const
+{
+  return pPoint3(x / f, y / f, z / f);
+}
 
 pPoint3& pPoint3::operator*=(float f)
 {
@@ -43,35 +52,92 @@ pPoint3& pPoint3::operator/=(float f)
   return *this;
 }
 
-float pPoint3::operator*(const pPoint3& p) const { return x * p.x + y * p.y + z * p.z; }
-float pPoint3::operator*(const pVector3& v) const { return x * v.x + y * v.y + z * v.z; }
+float pPoint3::operator*(const pPoint3& p) const
+{
+  return x * p.x + y * p.y + z * p.z;
+}
+float pPoint3::operator*(const pVector3& v) const
+{
+  return x * v.x + y * v.y + z * v.z;
+}
 
 pPoint3 pPoint3::operator*(const pMatrix3& m) const
 {
   return pPoint3(*this * m.X, *this * m.Y, *this * m.Z);
 }
 
-pPoint3& pPoint3::operator*=(const pMatrix3& m) { return *this = *this * m; }
+pPoint3& pPoint3::operator*=(const pMatrix3& m)
+{
+  return *this = *this * m;
+}
 
-pPoint3 pPoint3::operator+(const pPoint3& p) const { return pPoint3(x + p.x, y + p.y, z + p.z); }
-pPoint3 pPoint3::operator+(const pVector3& v) const { return pPoint3(x + v.x, y + v.y, z + v.z); }
-pPoint3 pPoint3::operator-(const pPoint3& p) const { return pPoint3(x - p.x, y - p.y, z - p.z); }
-pPoint3 pPoint3::operator-(const pVector3& v) const { return pPoint3(x - v.x, y - v.y, z - v.z); }
+pPoint3 pPoint3::operator+(const pPoint3& p) const
+{
+  return pPoint3(x + p.x, y + p.y, z + p.z);
+}
+pPoint3 pPoint3::operator+(const pVector3& v) const
+{
+  return pPoint3(x + v.x, y + v.y, z + v.z);
+}
+pPoint3 pPoint3::operator-(const pPoint3& p) const
+{
+  return pPoint3(x - p.x, y - p.y, z - p.z);
+}
+pPoint3 pPoint3::operator-(const pVector3& v) const
+{
+  return pPoint3(x - v.x, y - v.y, z - v.z);
+}
 
-pPoint3& pPoint3::operator+=(const pPoint3& p) { return *this = *this + p; }
-pPoint3& pPoint3::operator+=(const pVector3& v) { return *this = *this + v; }
-pPoint3& pPoint3::operator-=(const pPoint3& p) { return *this = *this - p; }
-pPoint3& pPoint3::operator-=(const pVector3& v) { return *this = *this - v; }
+pPoint3& pPoint3::operator+=(const pPoint3& p)
+{
+  return *this = *this + p;
+}
+pPoint3& pPoint3::operator+=(const pVector3& v)
+{
+  return *this = *this + v;
+}
+pPoint3& pPoint3::operator-=(const pPoint3& p)
+{
+  return *this = *this - p;
+}
+pPoint3& pPoint3::operator-=(const pVector3& v)
+{
+  return *this = *this - v;
+}
 
-int pPoint3::operator==(const pPoint3& p) const { return x == p.x && y == p.y && z == p.z; }
-int pPoint3::operator!=(const pPoint3& p) const { return !(*this == p); }
+int pPoint3::operator==(const pPoint3& p) const
+{
+  return x == p.x && y == p.y && z == p.z;
+}
+int pPoint3::operator!=(const pPoint3& p) const
+{
+  return !(*this == p);
+}
 
-pPoint3 pPoint3::ProjectXoY() const { return pPoint3(x, y, 0); }
-pPoint3 pPoint3::ProjectYoZ() const { return pPoint3(0, y, z); }
-pPoint3 pPoint3::ProjectXoZ() const { return pPoint3(x, 0, z); }
-pPoint3 pPoint3::MirrorXoY() const { return pPoint3(x, y, -z); }
-pPoint3 pPoint3::MirrorYoZ() const { return pPoint3(-x, y, z); }
-pPoint3 pPoint3::MirrorXoZ() const { return pPoint3(x, -y, z); }
+pPoint3 pPoint3::ProjectXoY() const
+{
+  return pPoint3(x, y, 0);
+}
+pPoint3 pPoint3::ProjectYoZ() const
+{
+  return pPoint3(0, y, z);
+}
+pPoint3 pPoint3::ProjectXoZ() const
+{
+  return pPoint3(x, 0, z);
+}
+pPoint3 pPoint3::MirrorXoY() const
+{
+  return pPoint3(x, y, -z);
+}
+pPoint3 pPoint3::MirrorYoZ() const
+{
+  return pPoint3(-x, y, z);
+}
+pPoint3 pPoint3::MirrorXoZ() const
+{
+  return pPoint3(x, -y, z);
+}
 
 pPoint3 pPoint3::Project(const pLine& l) const
 {

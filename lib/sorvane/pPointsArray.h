@@ -1,7 +1,7 @@
 #pragma once
 
-#include "lib/sorvane/pPoint3.h"
 #include "lib/sorvane/SorvaneArray.h"
+#include "lib/sorvane/pPoint3.h"
 
 class pPointsArray : public SorvaneArray<pPoint3> {
 public:

@@ -4,6 +4,12 @@
 
 pPositionalLight::pPositionalLight(const char* n, const pPoint3& p) : pLight(n), position(p) {}
 
-void pPositionalLight::MoveBy(const pVector3& v) { position += v; }
+void pPositionalLight::MoveBy(const pVector3& v)
+{
+  position += v;
+}
 
-void pPositionalLight::ScaleBy(float f) { position *= f; }
+void pPositionalLight::ScaleBy(float f)
+{
+  position *= f;
+}

@@ -24,22 +24,32 @@ pScene::pScene(const char* n, long lightInitial, long lightStep, long materialIn
 {
 }
 
-pScene::~pScene() { std::free(name); }
+pScene::~pScene()
+{
+  std::free(name);
+}
 
-void pScene::SetMaterialCounts()
+void pScene::ClearMaterialCounts()
 {
   for (int32 i = 0; i < materials.CountItems(); i++)
     if (materials[i] != nullptr)
       materials[i]->faceCount = 0;
-  for (int32 i = 0; i < objects.CountItems(); i++) {
-    pObject* o = objects[i];
-    for (int32 f = 0; o != nullptr && f < o->faces.CountItems(); f++)
-      if (o->faces[f] != nullptr && o->faces[f]->material != nullptr)
-        o->faces[f]->material->faceCount++;
-  }
+}
+
+void pScene::SetMaterialCounts()
+{
+  ClearMaterialCounts();
+  for (int32 i = 0; i < objects.CountItems(); i++)
+    if (objects[i] != nullptr)
+      objects[i]->CountMaterials();
 }
 
 void pScene::SetNormals(QEVappliInterface* app, float from, float to)
+{
+  SetNormals(app, from, to, false);
+}
+
+void pScene::SetNormals(QEVappliInterface* app, float from, float to, bool countMaterials)
 {
   int32 n = objects.CountItems();
   float d = n > 0 ? (to - from) * 0.5f / n : 0;
@@ -52,7 +62,7 @@ void pScene::SetNormals(QEVappliInterface* app, float from, float to)
   float v = from;
   for (int32 i = 0; i < n; i++) {
     if (objects[i] != nullptr)
-      objects[i]->SetNormals();
+      objects[i]->SetNormals(countMaterials);
     Report(app, v += d);
   }
   v = from + (to - from) * 0.5f;
@@ -154,8 +164,9 @@ void pScene::NormalizeTo(const pSphere& target, QEVappliInterface* app, float fr
 void pScene::Preprocess(const pSphere* target, QEVappliInterface* app, float from, float to)
 {
   float s = (to - from) * 0.2f;
-  SetMaterialCounts();
-  SetNormals(app, from, from + s);
+  // The material counts are taken in the normals' walk over the faces.
+  ClearMaterialCounts();
+  SetNormals(app, from, from + s, true);
   SetBounds(app, from + s, from + 2 * s);
   unnormalizedSphere = sphere;
   if (target == nullptr)
@@ -164,7 +175,10 @@ void pScene::Preprocess(const pSphere* target, QEVappliInterface* app, float fro
   SetBounds(app, from + 4 * s, from + 5 * s);
 }
 
-bool pScene::IsNormalized() const { return sphere != unnormalizedSphere; }
+bool pScene::IsNormalized() const
+{
+  return sphere != unnormalizedSphere;
+}
 
 void pScene::Unnormalize()
 {
@@ -203,7 +217,10 @@ bool pScene::HasTransparentFaces() const
   return false;
 }
 
-void pScene::SetDefaultView() { view.SetTo(sphere.radius * 1.5f, sphere.center); }
+void pScene::SetDefaultView()
+{
+  view.SetTo(sphere.radius * 1.5f, sphere.center);
+}
 
 void pScene::Merge(pScene* other)
 {

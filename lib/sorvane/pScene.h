@@ -1,10 +1,10 @@
 #pragma once
 
 #include "lib/sorvane/pBox.h"
+#include "lib/sorvane/pFloatColor.h"
 #include "lib/sorvane/pLightsArray.h"
 #include "lib/sorvane/pMaterialsArray.h"
 #include "lib/sorvane/pObjectsArray.h"
-#include "lib/sorvane/pFloatColor.h"
 #include "lib/sorvane/pSphere.h"
 #include "lib/sorvane/pViewSys.h"
 #include "platform/support/Locker.h"
@@ -65,6 +65,8 @@ public:
   void Merge(pScene* other);
 
 private:
+  void ClearMaterialCounts();
+  void SetNormals(QEVappliInterface* app, float from, float to, bool countMaterials);
   float ScaleFactor(float radius) const;
   void ScaleBy(float f, QEVappliInterface* app, float from, float to);
   void MoveBy(const pVector3& t, QEVappliInterface* app, float from, float to);

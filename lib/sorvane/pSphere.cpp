@@ -43,8 +43,14 @@ bool pSphere::Eq(const pSphere& s, float tol) const
   return center.Eq(s.center, tol) && std::fabs(radius - s.radius) < tol;
 }
 
-int pSphere::operator==(const pSphere& s) const { return center == s.center && radius == s.radius; }
-int pSphere::operator!=(const pSphere& s) const { return !(*this == s); }
+int pSphere::operator==(const pSphere& s) const
+{
+  return center == s.center && radius == s.radius;
+}
+int pSphere::operator!=(const pSphere& s) const
+{
+  return !(*this == s);
+}
 
 pSphere pSphere::operator|(const pPoint3& p) const
 {
@@ -73,8 +79,14 @@ pSphere pSphere::operator|(const pSphere& s) const
   return pSphere(far + u * r, r);
 }
 
-pSphere& pSphere::operator|=(const pPoint3& p) { return *this = *this | p; }
-pSphere& pSphere::operator|=(const pSphere& s) { return *this = *this | s; }
+pSphere& pSphere::operator|=(const pPoint3& p)
+{
+  return *this = *this | p;
+}
+pSphere& pSphere::operator|=(const pSphere& s)
+{
+  return *this = *this | s;
+}
 
 void pSphere::GetPosition(pPoint3& origin, pVector3& axis) const
 {

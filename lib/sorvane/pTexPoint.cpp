@@ -10,13 +10,22 @@ void pTexPoint::Set(float ns, float nt, float nr, float nq)
   q = nq;
 }
 
-void pTexPoint::Set(const pTexPoint& o) { *this = o; }
+void pTexPoint::Set(const pTexPoint& o)
+{
+  *this = o;
+}
 
-void pTexPoint::Clear() { Set(0, 0, 0, 1); }
+void pTexPoint::Clear()
+{
+  Set(0, 0, 0, 1);
+}
 
 int pTexPoint::operator==(const pTexPoint& o) const
 {
   return s == o.s && t == o.t && r == o.r && q == o.q;
 }
 
-int pTexPoint::operator!=(const pTexPoint& o) const { return !(*this == o); }
+int pTexPoint::operator!=(const pTexPoint& o) const
+{
+  return !(*this == o);
+}

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "lib/sorvane/pTexPoint.h"
 #include "lib/sorvane/SorvaneArray.h"
+#include "lib/sorvane/pTexPoint.h"
 
 class pTexPointsArray : public SorvaneArray<pTexPoint> {
 public:

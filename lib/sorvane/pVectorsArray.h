@@ -1,7 +1,7 @@
 #pragma once
 
-#include "lib/sorvane/pVector3.h"
 #include "lib/sorvane/SorvaneArray.h"
+#include "lib/sorvane/pVector3.h"
 
 class pVectorsArray : public SorvaneArray<pVector3> {
 public:

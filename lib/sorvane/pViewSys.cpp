@@ -11,7 +11,10 @@ pViewSys::pViewSys()
   SetDefault();
 }
 
-void pViewSys::SetDefault() { SetTo(1.5f, pPoint3(0, 0, 0)); }
+void pViewSys::SetDefault()
+{
+  SetTo(1.5f, pPoint3(0, 0, 0));
+}
 
 void pViewSys::SetFrame(const pVector3& direction)
 {
@@ -59,9 +62,18 @@ void pViewSys::Rotate(const pVector3& axis, float angle)
   from = to - n * distance;
 }
 
-void pViewSys::RotateU(float angle) { Rotate(pVector3(u), angle); }
-void pViewSys::RotateV(float angle) { Rotate(pVector3(v), angle); }
-void pViewSys::RotateN(float angle) { Rotate(pVector3(n), angle); }
+void pViewSys::RotateU(float angle)
+{
+  Rotate(pVector3(u), angle);
+}
+void pViewSys::RotateV(float angle)
+{
+  Rotate(pVector3(v), angle);
+}
+void pViewSys::RotateN(float angle)
+{
+  Rotate(pVector3(n), angle);
+}
 
 void pViewSys::Zoom(float dz)
 {
@@ -71,8 +83,8 @@ void pViewSys::Zoom(float dz)
 
 void pViewSys::BuildMatrix()
 {
-  const float m[16] = {u.x, v.x, n.x, 0, u.y, v.y, n.y, 0, u.z, v.z, n.z, 0,
-                       from * u, from * v, from * n, 1};
+  const float m[16] = {u.x, v.x, n.x, 0, u.y,      v.y,      n.y,      0,
+                       u.z, v.z, n.z, 0, from * u, from * v, from * n, 1};
   for (int i = 0; i < 16; i++)
     matrix[i] = m[i];
 }
@@ -80,7 +92,7 @@ void pViewSys::BuildMatrix()
 void pViewSys::BuildMatrix2()
 {
   const float m[16] = {u.x, u.y, u.z, from * u, v.x, v.y, v.z, from * v,
-                       n.x, n.y, n.z, from * n, 0, 0, 0, 1};
+                       n.x, n.y, n.z, from * n, 0,   0,   0,   1};
   for (int i = 0; i < 16; i++)
     matrix[i] = m[i];
 }

@@ -6,7 +6,7 @@
 constexpr uint32 be_four_cc(const char (&code)[5])
 {
   return (uint32(uint8(code[0])) << 24) | (uint32(uint8(code[1])) << 16)
-      | (uint32(uint8(code[2])) << 8) | uint32(uint8(code[3]));
+         | (uint32(uint8(code[2])) << 8) | uint32(uint8(code[3]));
 }
 
 typedef uint32 type_code;

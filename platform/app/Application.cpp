@@ -5,6 +5,7 @@
 #include "platform/display/Display.h"
 #include "platform/interface/Window.h"
 
+#include <unistd.h>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -12,7 +13,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 BApplication* be_app = nullptr;
@@ -64,7 +64,7 @@ void BApplication::Init(const char* signature, status_t* error)
     *error = fInitStatus;
   if (fInitStatus != B_OK) {
     std::fprintf(stderr, "%s: cannot open the display: %s\n", program_invocation_short_name,
-        reason.c_str());
+                 reason.c_str());
     if (error == nullptr)
       std::exit(1);
   }

@@ -44,7 +44,7 @@ bool BHandler::LockLooper()
 {
   BLooper* looper = fLooper;
   return looper != nullptr && BLooper::LockLooper(looper, B_INFINITE_TIMEOUT, nullptr)
-      && (fLooper == looper || (looper->Unlock(), false));
+         && (fLooper == looper || (looper->Unlock(), false));
 }
 
 status_t BHandler::LockLooperWithTimeout(bigtime_t timeout)

@@ -5,9 +5,9 @@
 #include "platform/app/Message.h"
 #include "platform/app/MessageQueue.h"
 
+#include <pthread.h>
 #include <algorithm>
 #include <future>
-#include <pthread.h>
 #include <string>
 
 using platform::LooperEntry;

@@ -11,7 +11,7 @@ class BMessage;
 namespace platform {
 class LooperLock;
 class MessageQueue;
-}
+}  // namespace platform
 
 // A handler with its own thread and message queue. The looper is locked
 // while it dispatches; Quit() ends the thread and deletes the looper.
@@ -19,7 +19,7 @@ class BLooper : public BHandler {
 public:
   // The looper is created locked by the calling thread; Run() unlocks it.
   explicit BLooper(const char* name = nullptr, int32 priority = B_NORMAL_PRIORITY,
-      int32 portCapacity = 200);
+                   int32 portCapacity = 200);
   virtual ~BLooper();
 
   // The message is copied. Posting to a looper that quit fails with B_BAD_PORT_ID.

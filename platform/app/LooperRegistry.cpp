@@ -107,7 +107,7 @@ void LooperRegistry::SetWindowState(const BLooper* looper, const std::string& ti
   std::lock_guard<std::mutex> guard(fMutex);
   // A looper already gone must leave nothing behind for its address.
   if (std::any_of(fLoopers.begin(), fLoopers.end(),
-          [looper](const LooperEntry& e) { return e.looper == looper; }))
+                  [looper](const LooperEntry& e) { return e.looper == looper; }))
     fWindowStates[looper] = WindowState{title, shown};
 }
 

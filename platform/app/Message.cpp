@@ -11,7 +11,7 @@
 namespace {
 
 typedef std::variant<int32, int64, bool, float, double, const void*, std::string, entry_ref, BPoint,
-    BRect>
+                     BRect>
     Value;
 
 struct Field {
@@ -22,6 +22,7 @@ struct Field {
 
 template <typename T>
 constexpr type_code type_of();
+// clang-format off
 template <> constexpr type_code type_of<int32>() { return B_INT32_TYPE; }
 template <> constexpr type_code type_of<int64>() { return B_INT64_TYPE; }
 template <> constexpr type_code type_of<bool>() { return B_BOOL_TYPE; }
@@ -32,6 +33,7 @@ template <> constexpr type_code type_of<std::string>() { return B_STRING_TYPE; }
 template <> constexpr type_code type_of<entry_ref>() { return B_REF_TYPE; }
 template <> constexpr type_code type_of<BPoint>() { return B_POINT_TYPE; }
 template <> constexpr type_code type_of<BRect>() { return B_RECT_TYPE; }
+// clang-format on
 
 }  // namespace
 
@@ -100,7 +102,6 @@ struct BMessage::Fields {
   }
 };
 
-
 BMessage::BMessage() : BMessage(0) {}
 
 BMessage::BMessage(uint32 code) : what(code), fFields(new Fields) {}
@@ -142,7 +143,7 @@ status_t BMessage::GetInfo(const char* name, type_code* typeFound, int32* countF
 }
 
 status_t BMessage::GetInfo(type_code type, int32 index, char** nameFound, type_code* typeFound,
-    int32* countFound) const
+                           int32* countFound) const
 {
   if (index < 0)
     return B_BAD_INDEX;
@@ -186,7 +187,7 @@ bool BMessage::HasData(const char* name, type_code type, int32 index) const
 {
   Field* field = name != nullptr ? fFields->Find(name) : nullptr;
   return field != nullptr && (type == B_ANY_TYPE || field->type == type) && index >= 0
-      && index < int32(field->values.size());
+         && index < int32(field->values.size());
 }
 
 status_t BMessage::RemoveName(const char* name)
@@ -229,14 +230,38 @@ void BMessage::SetDropPoint(BPoint where)
   fDropPoint = where;
 }
 
-status_t BMessage::AddInt32(const char* n, int32 v) { return fFields->Add(n, v); }
-status_t BMessage::AddInt64(const char* n, int64 v) { return fFields->Add(n, v); }
-status_t BMessage::AddBool(const char* n, bool v) { return fFields->Add(n, v); }
-status_t BMessage::AddFloat(const char* n, float v) { return fFields->Add(n, v); }
-status_t BMessage::AddDouble(const char* n, double v) { return fFields->Add(n, v); }
-status_t BMessage::AddPointer(const char* n, const void* v) { return fFields->Add(n, v); }
-status_t BMessage::AddPoint(const char* n, BPoint v) { return fFields->Add(n, v); }
-status_t BMessage::AddRect(const char* n, BRect v) { return fFields->Add(n, v); }
+status_t BMessage::AddInt32(const char* n, int32 v)
+{
+  return fFields->Add(n, v);
+}
+status_t BMessage::AddInt64(const char* n, int64 v)
+{
+  return fFields->Add(n, v);
+}
+status_t BMessage::AddBool(const char* n, bool v)
+{
+  return fFields->Add(n, v);
+}
+status_t BMessage::AddFloat(const char* n, float v)
+{
+  return fFields->Add(n, v);
+}
+status_t BMessage::AddDouble(const char* n, double v)
+{
+  return fFields->Add(n, v);
+}
+status_t BMessage::AddPointer(const char* n, const void* v)
+{
+  return fFields->Add(n, v);
+}
+status_t BMessage::AddPoint(const char* n, BPoint v)
+{
+  return fFields->Add(n, v);
+}
+status_t BMessage::AddRect(const char* n, BRect v)
+{
+  return fFields->Add(n, v);
+}
 
 status_t BMessage::AddString(const char* name, const char* string)
 {
@@ -252,16 +277,46 @@ status_t BMessage::AddRef(const char* name, const entry_ref* ref)
   return fFields->Add(name, *ref);
 }
 
-status_t BMessage::FindInt32(const char* n, int32* v) const { return FindInt32(n, 0, v); }
-status_t BMessage::FindInt64(const char* n, int64* v) const { return FindInt64(n, 0, v); }
-status_t BMessage::FindBool(const char* n, bool* v) const { return FindBool(n, 0, v); }
-status_t BMessage::FindFloat(const char* n, float* v) const { return FindFloat(n, 0, v); }
-status_t BMessage::FindDouble(const char* n, double* v) const { return FindDouble(n, 0, v); }
-status_t BMessage::FindPointer(const char* n, void** v) const { return FindPointer(n, 0, v); }
-status_t BMessage::FindString(const char* n, const char** v) const { return FindString(n, 0, v); }
-status_t BMessage::FindRef(const char* n, entry_ref* v) const { return FindRef(n, 0, v); }
-status_t BMessage::FindPoint(const char* n, BPoint* v) const { return FindPoint(n, 0, v); }
-status_t BMessage::FindRect(const char* n, BRect* v) const { return FindRect(n, 0, v); }
+status_t BMessage::FindInt32(const char* n, int32* v) const
+{
+  return FindInt32(n, 0, v);
+}
+status_t BMessage::FindInt64(const char* n, int64* v) const
+{
+  return FindInt64(n, 0, v);
+}
+status_t BMessage::FindBool(const char* n, bool* v) const
+{
+  return FindBool(n, 0, v);
+}
+status_t BMessage::FindFloat(const char* n, float* v) const
+{
+  return FindFloat(n, 0, v);
+}
+status_t BMessage::FindDouble(const char* n, double* v) const
+{
+  return FindDouble(n, 0, v);
+}
+status_t BMessage::FindPointer(const char* n, void** v) const
+{
+  return FindPointer(n, 0, v);
+}
+status_t BMessage::FindString(const char* n, const char** v) const
+{
+  return FindString(n, 0, v);
+}
+status_t BMessage::FindRef(const char* n, entry_ref* v) const
+{
+  return FindRef(n, 0, v);
+}
+status_t BMessage::FindPoint(const char* n, BPoint* v) const
+{
+  return FindPoint(n, 0, v);
+}
+status_t BMessage::FindRect(const char* n, BRect* v) const
+{
+  return FindRect(n, 0, v);
+}
 
 status_t BMessage::FindInt32(const char* n, int32 i, int32* v) const
 {
@@ -325,14 +380,38 @@ status_t BMessage::FindRect(const char* n, int32 i, BRect* v) const
   return fFields->FindCopy<BRect>(n, i, v);
 }
 
-status_t BMessage::ReplaceInt32(const char* n, int32 v) { return fFields->Replace(n, 0, v); }
-status_t BMessage::ReplaceInt32(const char* n, int32 i, int32 v) { return fFields->Replace(n, i, v); }
-status_t BMessage::ReplaceInt64(const char* n, int64 v) { return fFields->Replace(n, 0, v); }
-status_t BMessage::ReplaceBool(const char* n, bool v) { return fFields->Replace(n, 0, v); }
-status_t BMessage::ReplaceFloat(const char* n, float v) { return fFields->Replace(n, 0, v); }
-status_t BMessage::ReplaceDouble(const char* n, double v) { return fFields->Replace(n, 0, v); }
-status_t BMessage::ReplacePoint(const char* n, BPoint v) { return fFields->Replace(n, 0, v); }
-status_t BMessage::ReplaceRect(const char* n, BRect v) { return fFields->Replace(n, 0, v); }
+status_t BMessage::ReplaceInt32(const char* n, int32 v)
+{
+  return fFields->Replace(n, 0, v);
+}
+status_t BMessage::ReplaceInt32(const char* n, int32 i, int32 v)
+{
+  return fFields->Replace(n, i, v);
+}
+status_t BMessage::ReplaceInt64(const char* n, int64 v)
+{
+  return fFields->Replace(n, 0, v);
+}
+status_t BMessage::ReplaceBool(const char* n, bool v)
+{
+  return fFields->Replace(n, 0, v);
+}
+status_t BMessage::ReplaceFloat(const char* n, float v)
+{
+  return fFields->Replace(n, 0, v);
+}
+status_t BMessage::ReplaceDouble(const char* n, double v)
+{
+  return fFields->Replace(n, 0, v);
+}
+status_t BMessage::ReplacePoint(const char* n, BPoint v)
+{
+  return fFields->Replace(n, 0, v);
+}
+status_t BMessage::ReplaceRect(const char* n, BRect v)
+{
+  return fFields->Replace(n, 0, v);
+}
 
 status_t BMessage::ReplacePointer(const char* n, const void* v)
 {
@@ -370,8 +449,8 @@ void BMessage::PrintToStream() const
   std::printf("BMessage(0x%08x) {\n", unsigned(what));
   for (const Field& field : fFields->list) {
     std::printf("  %s: %c%c%c%c x %zu\n", field.name.c_str(), int(field.type >> 24 & 0xff),
-        int(field.type >> 16 & 0xff), int(field.type >> 8 & 0xff), int(field.type & 0xff),
-        field.values.size());
+                int(field.type >> 16 & 0xff), int(field.type >> 8 & 0xff), int(field.type & 0xff),
+                field.values.size());
   }
   std::printf("}\n");
 }

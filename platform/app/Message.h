@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/app/AppDefs.h"
-#include "platform/interface/Rect.h"
+#include "platform/graphics/Rect.h"
 
 #include <memory>
 
@@ -20,7 +20,7 @@ public:
 
   status_t GetInfo(const char* name, type_code* typeFound, int32* countFound = nullptr) const;
   status_t GetInfo(type_code type, int32 index, char** nameFound, type_code* typeFound,
-      int32* countFound = nullptr) const;
+                   int32* countFound = nullptr) const;
   int32 CountNames(type_code type) const;
   bool IsEmpty() const;
   void MakeEmpty();
@@ -76,15 +76,39 @@ public:
   status_t ReplacePoint(const char* name, BPoint point);
   status_t ReplaceRect(const char* name, BRect rect);
 
-  bool HasInt32(const char* name, int32 index = 0) const { return HasData(name, B_INT32_TYPE, index); }
-  bool HasInt64(const char* name, int32 index = 0) const { return HasData(name, B_INT64_TYPE, index); }
-  bool HasBool(const char* name, int32 index = 0) const { return HasData(name, B_BOOL_TYPE, index); }
-  bool HasFloat(const char* name, int32 index = 0) const { return HasData(name, B_FLOAT_TYPE, index); }
-  bool HasPointer(const char* name, int32 index = 0) const { return HasData(name, B_POINTER_TYPE, index); }
-  bool HasString(const char* name, int32 index = 0) const { return HasData(name, B_STRING_TYPE, index); }
+  bool HasInt32(const char* name, int32 index = 0) const
+  {
+    return HasData(name, B_INT32_TYPE, index);
+  }
+  bool HasInt64(const char* name, int32 index = 0) const
+  {
+    return HasData(name, B_INT64_TYPE, index);
+  }
+  bool HasBool(const char* name, int32 index = 0) const
+  {
+    return HasData(name, B_BOOL_TYPE, index);
+  }
+  bool HasFloat(const char* name, int32 index = 0) const
+  {
+    return HasData(name, B_FLOAT_TYPE, index);
+  }
+  bool HasPointer(const char* name, int32 index = 0) const
+  {
+    return HasData(name, B_POINTER_TYPE, index);
+  }
+  bool HasString(const char* name, int32 index = 0) const
+  {
+    return HasData(name, B_STRING_TYPE, index);
+  }
   bool HasRef(const char* name, int32 index = 0) const { return HasData(name, B_REF_TYPE, index); }
-  bool HasPoint(const char* name, int32 index = 0) const { return HasData(name, B_POINT_TYPE, index); }
-  bool HasRect(const char* name, int32 index = 0) const { return HasData(name, B_RECT_TYPE, index); }
+  bool HasPoint(const char* name, int32 index = 0) const
+  {
+    return HasData(name, B_POINT_TYPE, index);
+  }
+  bool HasRect(const char* name, int32 index = 0) const
+  {
+    return HasData(name, B_RECT_TYPE, index);
+  }
 
   // Convenience reads with a fallback, as in later BeOS releases.
   int32 GetInt32(const char* name, int32 defaultValue) const;

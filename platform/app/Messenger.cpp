@@ -89,11 +89,11 @@ status_t BMessenger::SendMessage(BMessage* message, BHandler*, bigtime_t) const
 bool BMessenger::operator==(const BMessenger& other) const
 {
   return fLooperToken == other.fLooperToken && fHandlerToken == other.fHandlerToken
-      && fPreferred == other.fPreferred;
+         && fPreferred == other.fPreferred;
 }
 
 bool BMessenger::operator<(const BMessenger& other) const
 {
   return std::tie(fLooperToken, fHandlerToken, fPreferred)
-      < std::tie(other.fLooperToken, other.fHandlerToken, other.fPreferred);
+         < std::tie(other.fLooperToken, other.fHandlerToken, other.fPreferred);
 }

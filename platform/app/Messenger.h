@@ -24,7 +24,7 @@ public:
   // The message is copied.
   status_t SendMessage(uint32 command, BHandler* replyTo = nullptr) const;
   status_t SendMessage(BMessage* message, BHandler* replyTo = nullptr,
-      bigtime_t timeout = B_INFINITE_TIMEOUT) const;
+                       bigtime_t timeout = B_INFINITE_TIMEOUT) const;
 
   bool operator==(const BMessenger& other) const;
   bool operator!=(const BMessenger& other) const { return !(*this == other); }

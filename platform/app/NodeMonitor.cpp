@@ -3,20 +3,20 @@
 #include "platform/app/Message.h"
 #include "platform/storage/DirectoryPaths.h"
 
+#include <dirent.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <dirent.h>
 #include <map>
 #include <mutex>
-#include <poll.h>
 #include <set>
 #include <string>
-#include <sys/inotify.h>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -24,7 +24,7 @@ namespace {
 // A move whose other half has not been seen yet waits this long.
 const bigtime_t kPairWait = 30000;
 const uint32 kMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE
-    | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_EXCL_UNLINK;
+                     | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_EXCL_UNLINK;
 
 struct Watch {
   node_ref node;
@@ -48,7 +48,7 @@ bool same_node(const std::string& path, const node_ref& node)
 {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_dev == node.device
-      && st.st_ino == node.node;
+         && st.st_ino == node.node;
 }
 
 std::string directory_of(const std::string& path)
@@ -296,12 +296,13 @@ void Monitor::Handle(const inotify_event& event)
     watch.entries[name] = node;
     watch.unfinished.erase(name);
     auto move = std::find_if(fMoves.begin(), fMoves.end(),
-        [&event](const MoveOut& m) { return m.cookie == event.cookie; });
+                             [&event](const MoveOut& m) { return m.cookie == event.cookie; });
     auto from = move != fMoves.end() ? fWatches.find(move->wd) : fWatches.end();
     BMessage* message = new BMessage(B_NODE_MONITOR);
     message->AddInt32("opcode", B_ENTRY_MOVED);
     message->AddInt32("device", int32(watch.node.device));
-    message->AddInt64("from directory", from != fWatches.end() ? int64(from->second.node.node) : -1);
+    message->AddInt64("from directory",
+                      from != fWatches.end() ? int64(from->second.node.node) : -1);
     message->AddInt64("to directory", int64(watch.node.node));
     message->AddInt64("node", int64(node));
     message->AddString("name", name.c_str());
@@ -400,7 +401,7 @@ status_t watch_node(const node_ref* node, uint32 flags, BMessenger target)
 }
 
 status_t watch_node(const node_ref* node, uint32 flags, const BHandler* handler,
-    const BLooper* looper)
+                    const BLooper* looper)
 {
   status_t status;
   BMessenger target(handler, looper, &status);

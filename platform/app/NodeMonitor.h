@@ -34,7 +34,7 @@ enum {
 // after writing (or moved in), so a copy in progress is never reported.
 status_t watch_node(const node_ref* node, uint32 flags, BMessenger target);
 status_t watch_node(const node_ref* node, uint32 flags, const BHandler* handler,
-    const BLooper* looper = nullptr);
+                    const BLooper* looper = nullptr);
 // Ends every watch of that target.
 status_t stop_watching(BMessenger target);
 status_t stop_watching(const BHandler* handler, const BLooper* looper = nullptr);

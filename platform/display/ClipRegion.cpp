@@ -8,7 +8,7 @@ namespace platform {
 IntRect IntRect::Intersect(const IntRect& r) const
 {
   return IntRect{std::max(left, r.left), std::max(top, r.top), std::min(right, r.right),
-      std::min(bottom, r.bottom)};
+                 std::min(bottom, r.bottom)};
 }
 
 IntRect IntRect::Union(const IntRect& r) const
@@ -18,7 +18,7 @@ IntRect IntRect::Union(const IntRect& r) const
   if (r.IsEmpty())
     return *this;
   return IntRect{std::min(left, r.left), std::min(top, r.top), std::max(right, r.right),
-      std::max(bottom, r.bottom)};
+                 std::max(bottom, r.bottom)};
 }
 
 IntRect to_pixels(BRect rect)

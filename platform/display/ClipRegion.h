@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/interface/Rect.h"
+#include "platform/graphics/Rect.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/interface/InterfaceDefs.h"
-#include "platform/interface/Rect.h"
+#include "platform/graphics/InterfaceDefs.h"
+#include "platform/graphics/Rect.h"
 
 #include <memory>
 #include <string>

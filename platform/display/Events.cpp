@@ -4,7 +4,7 @@
 #include "platform/app/Message.h"
 #include "platform/app/MessageQueue.h"
 #include "platform/display/Surface.h"
-#include "platform/interface/InterfaceDefs.h"
+#include "platform/graphics/InterfaceDefs.h"
 #include "platform/storage/Entry.h"
 
 namespace platform::events {

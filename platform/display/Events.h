@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/interface/Rect.h"
+#include "platform/graphics/Rect.h"
 
 #include <string>
 #include <vector>
@@ -20,7 +20,7 @@ status_t MouseUp(Surface* surface, BPoint where, uint32 buttons);
 status_t MouseMoved(Surface* surface, BPoint where, uint32 buttons);
 status_t Wheel(Surface* surface, BPoint where, float deltaY);
 status_t Key(Surface* surface, bool down, const char* bytes, int32 key, uint32 modifiers,
-    bool repeat);
+             bool repeat);
 // Files dropped at a point: B_REFS_RECEIVED with "refs"; paths that name no
 // entry are left out.
 status_t Drop(Surface* surface, BPoint where, const std::vector<entry_ref>& refs);

@@ -1,12 +1,12 @@
 #include "platform/display/FontFace.h"
 
-#include "platform/interface/Font.h"
+#include "platform/graphics/GraphicsDefs.h"
 
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fontconfig/fontconfig.h>
-#include <ft2build.h>
 #include FT_FREETYPE_H
 
 namespace platform {
@@ -107,7 +107,7 @@ bool FontFace::Open()
   if (file.empty() || library() == nullptr
       || FT_New_Face(library(), file.c_str(), index, &face) != 0) {
     std::fprintf(stderr, "font '%s' '%s' not found: text in it is not drawn\n", fFamily.c_str(),
-        fStyle.c_str());
+                 fStyle.c_str());
     return false;
   }
   fFace = face;
@@ -148,7 +148,7 @@ const Glyph* FontFace::GlyphFor(uint32 codepoint, float size)
     glyph.coverage.resize(size_t(glyph.width) * glyph.height);
     for (int32 row = 0; row < glyph.height; row++) {
       std::memcpy(glyph.coverage.data() + size_t(row) * glyph.width,
-          bitmap.buffer + ptrdiff_t(row) * bitmap.pitch, glyph.width);
+                  bitmap.buffer + ptrdiff_t(row) * bitmap.pitch, glyph.width);
     }
   }
   return &fGlyphs.emplace(key, std::move(glyph)).first->second;

@@ -34,14 +34,14 @@ inline uint8 channel(uint32 pixel, int shift)
 inline uint32 pack(int r, int g, int b)
 {
   return 0xff000000u | (uint32(std::clamp(r, 0, 255)) << 16) | (uint32(std::clamp(g, 0, 255)) << 8)
-      | uint32(std::clamp(b, 0, 255));
+         | uint32(std::clamp(b, 0, 255));
 }
 
 template <typename F>
 uint32 per_channel(uint32 dst, uint32 src, F f)
 {
   return pack(f(channel(dst, 16), channel(src, 16)), f(channel(dst, 8), channel(src, 8)),
-      f(channel(dst, 0), channel(src, 0)));
+              f(channel(dst, 0), channel(src, 0)));
 }
 
 }  // namespace
@@ -76,7 +76,8 @@ uint32 Painter::Compose(uint32 dst, int32 x, int32 y) const
     case B_OP_ERASE:
       return high ? pack_color(fLow) : dst;
     case B_OP_INVERT:
-      return high ? pack(255 - channel(dst, 16), 255 - channel(dst, 8), 255 - channel(dst, 0)) : dst;
+      return high ? pack(255 - channel(dst, 16), 255 - channel(dst, 8), 255 - channel(dst, 0))
+                  : dst;
     case B_OP_SELECT:
       return high && dst == pack_color(fHigh) ? pack_color(fLow) : dst;
     default:
@@ -212,7 +213,7 @@ void Painter::FillConvex(const BPoint* points, int32 count)
     double lo = fClipFrame.left - 1.0;
     double hi = fClipFrame.right + 1.0;
     Span(y, int32(std::clamp(std::ceil(left - kEdge), lo, hi)),
-        int32(std::clamp(std::floor(right + kEdge), lo, hi)) + 1);
+         int32(std::clamp(std::floor(right + kEdge), lo, hi)) + 1);
   }
 }
 
@@ -238,7 +239,7 @@ void Painter::StrokeLine(BPoint a, BPoint b, float penSize)
     float nx = -dy / length * penSize / 2;
     float ny = dx / length * penSize / 2;
     BPoint quad[4] = {BPoint(a.x + nx, a.y + ny), BPoint(b.x + nx, b.y + ny),
-        BPoint(b.x - nx, b.y - ny), BPoint(a.x - nx, a.y - ny)};
+                      BPoint(b.x - nx, b.y - ny), BPoint(a.x - nx, a.y - ny)};
     FillConvex(quad, 4);
     return;
   }
@@ -360,7 +361,7 @@ void Painter::StrokeEllipse(BRect rect, float penSize)
 }
 
 void Painter::FillCoverage(const uint8* mask, int32 pitch, int32 width, int32 height, int32 x,
-    int32 y)
+                           int32 y)
 {
   // Text: copy mode blends the high colour with the low one (the background
   // the caller promises), the other modes with what is there.
@@ -378,7 +379,7 @@ void Painter::FillCoverage(const uint8* mask, int32 pitch, int32 width, int32 he
         if (fMode == B_OP_COPY)
           row[px] = per_channel(low, high, [c](int d, int s) { return d + (s - d) * c / 255; });
         else if (fMode == B_OP_OVER || fMode == B_OP_ERASE || fMode == B_OP_INVERT
-            || fMode == B_OP_SELECT)
+                 || fMode == B_OP_SELECT)
           row[px] = per_channel(row[px], high, [c](int d, int s) { return d + (s - d) * c / 255; });
         else
           row[px] = Blend(row[px], high, c);

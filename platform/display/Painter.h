@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/display/ClipRegion.h"
-#include "platform/interface/GraphicsDefs.h"
+#include "platform/graphics/GraphicsDefs.h"
 
 namespace platform {
 
@@ -14,9 +14,22 @@ class Painter {
 public:
   Painter(Surface* surface, const ClipRegion& clip);
 
-  void SetColors(rgb_color high, rgb_color low) { fHigh = high; fLow = low; UpdateSolid(); }
-  void SetMode(drawing_mode mode) { fMode = mode; UpdateSolid(); }
-  void SetPattern(const pattern& p) { fPattern = p; UpdateSolid(); }
+  void SetColors(rgb_color high, rgb_color low)
+  {
+    fHigh = high;
+    fLow = low;
+    UpdateSolid();
+  }
+  void SetMode(drawing_mode mode)
+  {
+    fMode = mode;
+    UpdateSolid();
+  }
+  void SetPattern(const pattern& p)
+  {
+    fPattern = p;
+    UpdateSolid();
+  }
 
   void FillRect(const IntRect& rect);
   void InvertRect(const IntRect& rect);

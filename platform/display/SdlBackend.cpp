@@ -1,8 +1,8 @@
 #include "platform/display/SdlBackend.h"
 
 #include "platform/display/Events.h"
-#include "platform/display/Modifiers.h"
 #include "platform/display/Surface.h"
+#include "platform/graphics/Modifiers.h"
 #include "platform/storage/Entry.h"
 
 #include <SDL2/SDL.h>
@@ -47,17 +47,20 @@ uint32 map_modifiers(uint16 mod)
 
 uint32 button_bit(uint8 button)
 {
+  // clang-format off
   switch (button) {
     case SDL_BUTTON_LEFT: return B_PRIMARY_MOUSE_BUTTON;
     case SDL_BUTTON_RIGHT: return B_SECONDARY_MOUSE_BUTTON;
     case SDL_BUTTON_MIDDLE: return B_TERTIARY_MOUSE_BUTTON;
     default: return 0;
   }
+  // clang-format on
 }
 
 // The byte of keys that type no text; 0 for the others.
 char special_byte(SDL_Keycode sym)
 {
+  // clang-format off
   switch (sym) {
     case SDLK_ESCAPE: return B_ESCAPE;
     case SDLK_RETURN:
@@ -77,6 +80,7 @@ char special_byte(SDL_Keycode sym)
     default:
       return sym >= SDLK_F1 && sym <= SDLK_F12 ? char(B_FUNCTION_KEY) : '\0';
   }
+  // clang-format on
 }
 
 // Keypad keys give their character whether or not Num Lock is on: the
@@ -85,6 +89,7 @@ char keypad_byte(SDL_Keycode sym)
 {
   if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9)
     return char('1' + (sym - SDLK_KP_1));
+  // clang-format off
   switch (sym) {
     case SDLK_KP_0: return '0';
     case SDLK_KP_PERIOD: return '.';
@@ -94,6 +99,7 @@ char keypad_byte(SDL_Keycode sym)
     case SDLK_KP_DIVIDE: return '/';
     default: return '\0';
   }
+  // clang-format on
 }
 
 // Windows without a border are menus.
@@ -188,7 +194,8 @@ void SdlBackend::Run(std::promise<std::string>* opened)
   // nothing; unless asked for by name, that is no display.
   const char* driver = SDL_GetCurrentVideoDriver();
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-  if (driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)
+  if (driver != nullptr
+      && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)
       && (asked == nullptr || std::strcmp(asked, driver) != 0)) {
     SDL_Quit();
     opened->set_value("SDL found no display, only its " + std::string(driver) + " driver");
@@ -290,10 +297,11 @@ void SdlBackend::CreateOsWindow(Window* window)
     width = window->surface->Width();
     height = window->surface->Height();
   }
-  window->window = SDL_CreateWindow(setup.title.c_str(), int(setup.frame.left), int(setup.frame.top),
-      width, height, window_flags(setup));
+  window->window = SDL_CreateWindow(setup.title.c_str(), int(setup.frame.left),
+                                    int(setup.frame.top), width, height, window_flags(setup));
   if (window->window == nullptr)
-    std::fprintf(stderr, "SDL: cannot create window '%s': %s\n", setup.title.c_str(), SDL_GetError());
+    std::fprintf(stderr, "SDL: cannot create window '%s': %s\n", setup.title.c_str(),
+                 SDL_GetError());
 }
 
 void SdlBackend::RemoveWindow(int32 token)
@@ -480,9 +488,9 @@ void SdlBackend::PresentNow(Window* window, bool everything)
     return;
   const uint32* source = surface->Pixels() + size_t(rect.top) * surface->Width() + rect.left;
   uint8* dest = static_cast<uint8*>(target->pixels) + size_t(rect.top) * target->pitch
-      + size_t(rect.left) * target->format->BytesPerPixel;
+                + size_t(rect.left) * target->format->BytesPerPixel;
   SDL_ConvertPixels(rect.right - rect.left, rect.bottom - rect.top, SDL_PIXELFORMAT_ARGB8888,
-      source, surface->Width() * 4, target->format->format, dest, target->pitch);
+                    source, surface->Width() * 4, target->format->format, dest, target->pitch);
   SDL_Rect area = {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
   SDL_UpdateWindowSurfaceRects(window->window, &area, 1);
   surface->presentCount++;
@@ -496,7 +504,8 @@ uint32 SdlBackend::OsWindowId(int32 token)
   std::future<uint32> result = done.get_future();
   Post([&] {
     Window* window = ByToken(token);
-    done.set_value(window != nullptr && window->window != nullptr ? SDL_GetWindowID(window->window) : 0);
+    done.set_value(window != nullptr && window->window != nullptr ? SDL_GetWindowID(window->window)
+                                                                  : 0);
   });
   return result.get();
 }
@@ -510,8 +519,8 @@ bool SdlBackend::ReadWindow(int32 token, std::vector<uint32>* pixels, int32* wid
   Post([&] {
     Window* window = ByToken(token);
     SDL_Surface* shown = window != nullptr && window->window != nullptr
-        ? SDL_GetWindowSurface(window->window)
-        : nullptr;
+                             ? SDL_GetWindowSurface(window->window)
+                             : nullptr;
     if (shown == nullptr) {
       done.set_value(false);
       return;
@@ -520,7 +529,7 @@ bool SdlBackend::ReadWindow(int32 token, std::vector<uint32>* pixels, int32* wid
     *height = shown->h;
     pixels->resize(size_t(shown->w) * shown->h);
     SDL_ConvertPixels(shown->w, shown->h, shown->format->format, shown->pixels, shown->pitch,
-        SDL_PIXELFORMAT_ARGB8888, pixels->data(), shown->w * 4);
+                      SDL_PIXELFORMAT_ARGB8888, pixels->data(), shown->w * 4);
     done.set_value(true);
   });
   return result.get();
@@ -673,7 +682,7 @@ void SdlBackend::HandleText(const SDL_Event& event)
   Window* window = KeyTarget(event.text.windowID);
   if (window != nullptr) {
     events::Key(window->surface.get(), true, event.text.text, fPendingKey < 0 ? 0 : fPendingKey,
-        modifiers(), false);
+                modifiers(), false);
   }
   fPendingKey = -1;
 }

@@ -5,7 +5,7 @@
 #include "platform/interface/Window.h"
 
 BControl::BControl(BRect frame, const char* name, const char* label, BMessage* message,
-    uint32 resizingMode, uint32 flags)
+                   uint32 resizingMode, uint32 flags)
     : BView(frame, name, resizingMode, flags), BInvoker(message, nullptr)
 {
   SetLabel(label);
@@ -16,7 +16,8 @@ BControl::~BControl() = default;
 void BControl::AttachedToWindow()
 {
   // Controls sit on their parent's panel colour.
-  rgb_color panel = Parent() != nullptr ? Parent()->ViewColor() : ui_color(B_PANEL_BACKGROUND_COLOR);
+  rgb_color panel =
+      Parent() != nullptr ? Parent()->ViewColor() : ui_color(B_PANEL_BACKGROUND_COLOR);
   SetViewColor(panel);
   SetLowColor(panel);
   if (!HasTarget())

@@ -13,8 +13,8 @@ enum { B_CONTROL_OFF = 0, B_CONTROL_ON = 1 };
 // when the button is released inside the control.
 class BControl : public BView, public BInvoker {
 public:
-  BControl(BRect frame, const char* name, const char* label, BMessage* message,
-      uint32 resizingMode, uint32 flags);
+  BControl(BRect frame, const char* name, const char* label, BMessage* message, uint32 resizingMode,
+           uint32 flags);
   virtual ~BControl();
 
   void AttachedToWindow() override;

@@ -1,6 +1,6 @@
 #include "platform/interface/ControlLook.h"
 
-#include "platform/interface/InterfaceDefs.h"
+#include "platform/graphics/InterfaceDefs.h"
 #include "platform/interface/View.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/interface/GraphicsDefs.h"
-#include "platform/interface/Rect.h"
+#include "platform/graphics/GraphicsDefs.h"
+#include "platform/graphics/Rect.h"
 
 #include <string>
 

@@ -1,18 +1,12 @@
 #pragma once
 
-#include "platform/support/SupportDefs.h"
+#include "platform/graphics/GraphicsDefs.h"
 
 #include <memory>
 
 namespace platform {
 class FontFace;
 }
-
-struct font_height {
-  float ascent;
-  float descent;
-  float leading;
-};
 
 enum { B_FONT_FAMILY_LENGTH = 63, B_FONT_STYLE_LENGTH = 63 };
 typedef char font_family[B_FONT_FAMILY_LENGTH + 1];

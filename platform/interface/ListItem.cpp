@@ -52,5 +52,6 @@ void BStringItem::DrawItem(BView* owner, BRect frame, bool complete)
   owner->SetLowColor(background);
   owner->SetHighColor(platform::label_color(IsEnabled(), background));
   float indent = 4 + 10 * float(OutlineLevel());
-  owner->DrawString(fText.c_str(), BPoint(frame.left + indent, platform::centred_baseline(owner, frame)));
+  owner->DrawString(fText.c_str(),
+                    BPoint(frame.left + indent, platform::centred_baseline(owner, frame)));
 }

@@ -8,7 +8,7 @@
 #include <algorithm>
 
 BListView::BListView(BRect frame, const char* name, list_view_type type, uint32 resizingMode,
-    uint32 flags)
+                     uint32 flags)
     : BView(frame, name, resizingMode, flags), BInvoker(nullptr, nullptr), fType(type)
 {
   SetViewColor(ui_color(B_DOCUMENT_BACKGROUND_COLOR));
@@ -274,7 +274,8 @@ void BListView::SetListType(list_view_type type)
 {
   fType = type;
   int32 first = CurrentSelection();
-  if (type == B_SINGLE_SELECTION_LIST && first >= 0 && DeselectRange(first + 1, CountItems() - 1, -1))
+  if (type == B_SINGLE_SELECTION_LIST && first >= 0
+      && DeselectRange(first + 1, CountItems() - 1, -1))
     NotifySelection();
 }
 
@@ -289,8 +290,8 @@ void BListView::MouseDown(BPoint where)
   BMessage* current = Window() != nullptr ? Window()->CurrentMessage() : nullptr;
   int32 clicks = current != nullptr ? current->GetInt32("clicks", 1) : 1;
   // The keys held at the click, not at the time it is handled.
-  uint32 keys = current != nullptr ? uint32(current->GetInt32("modifiers", int32(modifiers())))
-                                   : modifiers();
+  uint32 keys =
+      current != nullptr ? uint32(current->GetInt32("modifiers", int32(modifiers()))) : modifiers();
   bool extend = fType == B_MULTIPLE_SELECTION_LIST && (keys & (B_SHIFT_KEY | B_COMMAND_KEY));
   if (extend && item->IsSelected())
     Deselect(index);

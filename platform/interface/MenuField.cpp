@@ -17,7 +17,7 @@ const float kArrowWidth = 12;
 }  // namespace
 
 BMenuField::BMenuField(BRect frame, const char* name, const char* label, BMenu* menu,
-    uint32 resizingMode, uint32 flags)
+                       uint32 resizingMode, uint32 flags)
     : BView(frame, name, resizingMode, flags),
       fLabel(label != nullptr ? label : ""),
       fMenu(menu),
@@ -34,7 +34,8 @@ BMenuField::~BMenuField()
 
 void BMenuField::AttachedToWindow()
 {
-  rgb_color panel = Parent() != nullptr ? Parent()->ViewColor() : ui_color(B_PANEL_BACKGROUND_COLOR);
+  rgb_color panel =
+      Parent() != nullptr ? Parent()->ViewColor() : ui_color(B_PANEL_BACKGROUND_COLOR);
   SetViewColor(panel);
   SetLowColor(panel);
 }

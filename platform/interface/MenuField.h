@@ -13,8 +13,8 @@ class BMenu;
 class BMenuField : public BView {
 public:
   BMenuField(BRect frame, const char* name, const char* label, BMenu* menu,
-      uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP,
-      uint32 flags = B_WILL_DRAW | B_NAVIGABLE);
+             uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP,
+             uint32 flags = B_WILL_DRAW | B_NAVIGABLE);
   virtual ~BMenuField();
 
   void AttachedToWindow() override;

@@ -62,7 +62,8 @@ void BMenuItem::GetContentSize(float* width, float* height)
 
 void BMenuItem::DrawContent()
 {
-  fMenu->DrawString(fLabel.c_str(), BPoint(fMenu->ContentLeft(), platform::centred_baseline(fMenu, fFrame)));
+  fMenu->DrawString(fLabel.c_str(),
+                    BPoint(fMenu->ContentLeft(), platform::centred_baseline(fMenu, fFrame)));
 }
 
 BSeparatorItem::BSeparatorItem() : BMenuItem("", nullptr)

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/graphics/Rect.h"
 #include "platform/interface/Invoker.h"
-#include "platform/interface/Rect.h"
 
 #include <string>
 

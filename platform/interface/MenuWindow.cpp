@@ -10,7 +10,7 @@ namespace {
 const uint32 kReply = be_four_cc("_MNA");
 
 const uint32 kMenuWindowFlags = B_NOT_MOVABLE | B_NOT_CLOSABLE | B_NOT_ZOOMABLE | B_NOT_RESIZABLE
-    | B_NOT_MINIMIZABLE | B_WILL_ACCEPT_FIRST_CLICK;
+                                | B_NOT_MINIMIZABLE | B_WILL_ACCEPT_FIRST_CLICK;
 
 }  // namespace
 
@@ -48,7 +48,7 @@ BMenuItem* MenuWindow::Run(BMenu* menu, BPoint screenWhere)
 
 MenuWindow::MenuWindow(BMenu* menu, BRect frame, Reply* answer)
     : BWindow(frame, menu->Name(), B_NO_BORDER_WINDOW_LOOK, B_FLOATING_ALL_WINDOW_FEEL,
-          kMenuWindowFlags),
+              kMenuWindowFlags),
       fMenu(menu),
       fAnswer(answer)
 {
@@ -91,8 +91,8 @@ void MenuWindow::Deliver(BMenuItem* item)
 void MenuWindow::DispatchMessage(BMessage* message, BHandler* handler)
 {
   BPoint where;
-  if (message->what == B_MOUSE_DOWN && handler == this && message->FindPoint("where", &where) == B_OK
-      && !Bounds().Contains(where)) {
+  if (message->what == B_MOUSE_DOWN && handler == this
+      && message->FindPoint("where", &where) == B_OK && !Bounds().Contains(where)) {
     Finish(nullptr);
     return;
   }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/graphics/GraphicsDefs.h"
+#include "platform/graphics/Rect.h"
 #include "platform/interface/Font.h"
-#include "platform/interface/GraphicsDefs.h"
-#include "platform/interface/Rect.h"
 
 #include <string>
 #include <vector>

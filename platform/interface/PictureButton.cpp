@@ -12,7 +12,8 @@ std::unique_ptr<BPicture> copy_of(const BPicture* picture)
 }  // namespace
 
 BPictureButton::BPictureButton(BRect frame, const char* name, BPicture* off, BPicture* on,
-    BMessage* message, uint32 behavior, uint32 resizingMode, uint32 flags)
+                               BMessage* message, uint32 behavior, uint32 resizingMode,
+                               uint32 flags)
     : BControl(frame, name, nullptr, message, resizingMode, flags),
       fEnabledOff(copy_of(off)),
       fEnabledOn(copy_of(on)),

@@ -16,8 +16,9 @@ enum { B_ONE_STATE_BUTTON = 0, B_TWO_STATE_BUTTON = 1 };
 class BPictureButton : public BControl {
 public:
   BPictureButton(BRect frame, const char* name, BPicture* off, BPicture* on, BMessage* message,
-      uint32 behavior = B_ONE_STATE_BUTTON, uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP,
-      uint32 flags = B_WILL_DRAW | B_NAVIGABLE);
+                 uint32 behavior = B_ONE_STATE_BUTTON,
+                 uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP,
+                 uint32 flags = B_WILL_DRAW | B_NAVIGABLE);
   virtual ~BPictureButton();
 
   void Draw(BRect updateRect) override;

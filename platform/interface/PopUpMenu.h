@@ -6,7 +6,7 @@
 class BPopUpMenu : public BMenu {
 public:
   BPopUpMenu(const char* name, bool radioMode = true, bool labelFromMarked = true,
-      menu_layout layout = B_ITEMS_IN_COLUMN);
+             menu_layout layout = B_ITEMS_IN_COLUMN);
   virtual ~BPopUpMenu();
 
   // Opens the menu with its top left corner at a screen point and returns
@@ -16,5 +16,5 @@ public:
   // released whatever openAnyway says. Asynchronous menus are not provided:
   // with async the menu does not open and NULL is returned.
   BMenuItem* Go(BPoint screenWhere, bool deliversMessage = false, bool openAnyway = false,
-      bool async = false);
+                bool async = false);
 };

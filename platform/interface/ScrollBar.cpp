@@ -20,7 +20,7 @@ uint32 resizing_for(orientation direction)
 }  // namespace
 
 BScrollBar::BScrollBar(BRect frame, const char* name, BView* target, float min, float max,
-    orientation direction)
+                       orientation direction)
     : BView(frame, name, resizing_for(direction), B_WILL_DRAW | B_FRAME_EVENTS),
       fTarget(nullptr),
       fMin(min),
@@ -254,9 +254,11 @@ void BScrollBar::Draw(BRect)
   SetHighColor(tint_color(panel, B_DARKEN_2_TINT));
   for (float d = -2; d <= 2; d += 2) {
     if (fOrientation == B_VERTICAL)
-      StrokeLine(BPoint(thumb.left + 3, std::floor(centre.y + d)), BPoint(thumb.right - 3, std::floor(centre.y + d)));
+      StrokeLine(BPoint(thumb.left + 3, std::floor(centre.y + d)),
+                 BPoint(thumb.right - 3, std::floor(centre.y + d)));
     else
-      StrokeLine(BPoint(std::floor(centre.x + d), thumb.top + 3), BPoint(std::floor(centre.x + d), thumb.bottom - 3));
+      StrokeLine(BPoint(std::floor(centre.x + d), thumb.top + 3),
+                 BPoint(std::floor(centre.x + d), thumb.bottom - 3));
   }
 }
 

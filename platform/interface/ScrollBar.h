@@ -15,7 +15,7 @@ const float B_H_SCROLL_BAR_HEIGHT = 14.0f;
 class BScrollBar : public BView {
 public:
   BScrollBar(BRect frame, const char* name, BView* target, float min, float max,
-      orientation direction);
+             orientation direction);
   virtual ~BScrollBar();
 
   void Draw(BRect updateRect) override;

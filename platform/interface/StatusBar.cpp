@@ -26,7 +26,8 @@ BStatusBar::~BStatusBar() = default;
 
 void BStatusBar::AttachedToWindow()
 {
-  rgb_color panel = Parent() != nullptr ? Parent()->ViewColor() : ui_color(B_PANEL_BACKGROUND_COLOR);
+  rgb_color panel =
+      Parent() != nullptr ? Parent()->ViewColor() : ui_color(B_PANEL_BACKGROUND_COLOR);
   SetViewColor(panel);
   SetLowColor(panel);
 }

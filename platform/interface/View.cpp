@@ -40,7 +40,7 @@ void translate(PictureOp* op, BPoint by)
 BView::BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
     : BHandler(name),
       fFrame(std::round(frame.left), std::round(frame.top), std::round(frame.right),
-          std::round(frame.bottom)),
+             std::round(frame.bottom)),
       fResizingMode(resizingMode),
       fFlags(flags),
       fViewColor(make_color(255, 255, 255)),
@@ -222,7 +222,7 @@ void BView::AddChild(BView* child, BView* before)
     return;
   if (child->fParent != nullptr) {
     std::fprintf(stderr, "BView::AddChild: '%s' already has a parent\n",
-        child->Name() != nullptr ? child->Name() : "");
+                 child->Name() != nullptr ? child->Name() : "");
     return;
   }
   auto at = std::find(fChildren.begin(), fChildren.end(), before);
@@ -810,7 +810,7 @@ void draw_text(platform::Painter* painter, const BFont& font, const std::string&
       continue;
     if (glyph->width > 0 && glyph->height > 0) {
       painter->FillCoverage(glyph->coverage.data(), glyph->width, glyph->width, glyph->height,
-          int32(std::floor(x + 0.5f)) + glyph->left, baseline - glyph->top + 1);
+                            int32(std::floor(x + 0.5f)) + glyph->left, baseline - glyph->top + 1);
     }
     x += glyph->advance;
   }

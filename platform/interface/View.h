@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/app/Handler.h"
+#include "platform/graphics/InterfaceDefs.h"
+#include "platform/graphics/Rect.h"
 #include "platform/interface/Font.h"
-#include "platform/interface/InterfaceDefs.h"
-#include "platform/interface/Rect.h"
 
 #include <vector>
 
@@ -13,7 +13,7 @@ class BWindow;
 namespace platform {
 struct PictureOp;
 class ClipRegion;
-}
+}  // namespace platform
 
 // A rectangle of a window that draws itself and takes the input aimed at it.
 // Drawing goes into the window's framebuffer, clipped to the view's visible
@@ -45,11 +45,20 @@ public:
   void ScrollTo(float x, float y) { ScrollTo(BPoint(x, y)); }
   void ScrollBy(float dx, float dy);
   virtual void SetViewColor(rgb_color color);
-  void SetViewColor(uint8 r, uint8 g, uint8 b, uint8 a = 255) { SetViewColor(make_color(r, g, b, a)); }
+  void SetViewColor(uint8 r, uint8 g, uint8 b, uint8 a = 255)
+  {
+    SetViewColor(make_color(r, g, b, a));
+  }
   virtual void SetHighColor(rgb_color color);
-  void SetHighColor(uint8 r, uint8 g, uint8 b, uint8 a = 255) { SetHighColor(make_color(r, g, b, a)); }
+  void SetHighColor(uint8 r, uint8 g, uint8 b, uint8 a = 255)
+  {
+    SetHighColor(make_color(r, g, b, a));
+  }
   virtual void SetLowColor(rgb_color color);
-  void SetLowColor(uint8 r, uint8 g, uint8 b, uint8 a = 255) { SetLowColor(make_color(r, g, b, a)); }
+  void SetLowColor(uint8 r, uint8 g, uint8 b, uint8 a = 255)
+  {
+    SetLowColor(make_color(r, g, b, a));
+  }
   virtual void SetFont(const BFont* font, uint32 mask = B_FONT_ALL);
   virtual void SetFlags(uint32 flags);
   virtual void SetResizingMode(uint32 mode);

@@ -63,14 +63,14 @@ BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags,
 }
 
 BWindow::BWindow(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags,
-    uint32 workspace)
+                 uint32 workspace)
     : BLooper(title)
 {
   Init(frame, title, look, feel, flags, workspace);
 }
 
-void BWindow::Init(BRect frame, const char* title, window_look look, window_feel feel,
-    uint32 flags, uint32 workspace)
+void BWindow::Init(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags,
+                   uint32 workspace)
 {
   fTitle = title != nullptr ? title : "";
   SetName(("w>" + fTitle).c_str());
@@ -80,8 +80,8 @@ void BWindow::Init(BRect frame, const char* title, window_look look, window_feel
   fWorkspaces = workspace;
   fFrame = whole_pixels(frame);
   fDirty = std::make_unique<ClipRegion>();
-  fSurface = std::make_shared<platform::Surface>(
-      fFrame.IntegerWidth() + 1, fFrame.IntegerHeight() + 1, LooperToken());
+  fSurface = std::make_shared<platform::Surface>(fFrame.IntegerWidth() + 1,
+                                                 fFrame.IntegerHeight() + 1, LooperToken());
   platform::LooperRegistry::Default().MarkWindow(this);
   PublishState();
   fTopView = new BView(Bounds(), "top view", B_FOLLOW_ALL, B_WILL_DRAW);

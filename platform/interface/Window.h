@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/app/Looper.h"
-#include "platform/interface/InterfaceDefs.h"
-#include "platform/interface/Rect.h"
+#include "platform/graphics/InterfaceDefs.h"
+#include "platform/graphics/Rect.h"
 
 #include <memory>
 #include <string>
@@ -12,7 +12,7 @@ class BView;
 namespace platform {
 class ClipRegion;
 class Surface;
-}
+}  // namespace platform
 
 // A looper with a framebuffer and a tree of views. Its thread turns display
 // events into hook calls and redraws what was invalidated; it never waits for
@@ -21,9 +21,9 @@ class Surface;
 class BWindow : public BLooper {
 public:
   BWindow(BRect frame, const char* title, window_type type, uint32 flags,
-      uint32 workspace = B_CURRENT_WORKSPACE);
+          uint32 workspace = B_CURRENT_WORKSPACE);
   BWindow(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags,
-      uint32 workspace = B_CURRENT_WORKSPACE);
+          uint32 workspace = B_CURRENT_WORKSPACE);
   virtual ~BWindow();
 
   void Quit() override;
@@ -97,7 +97,7 @@ private:
   friend class BView;
 
   void Init(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags,
-      uint32 workspace);
+            uint32 workspace);
   void InvalidateWindowRect(BRect rect);
   void RequestPresent();
   void Update();

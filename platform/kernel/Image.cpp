@@ -5,15 +5,15 @@
 #include <dlfcn.h>
 #include <elf.h>
 #include <link.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -37,16 +37,20 @@ void* find_handle(image_id image)
   return found == gImages.end() ? nullptr : found->second.handle;
 }
 
-bool symbol_class_matches(const ElfW(Sym)* symbol, int32 symbolType)
+bool symbol_class_matches(const ElfW(Sym) * symbol, int32 symbolType)
 {
   int type = ELF64_ST_TYPE(symbol->st_info);
   bool data = type == STT_OBJECT || type == STT_COMMON || type == STT_TLS;
   bool text = type == STT_FUNC || type == STT_GNU_IFUNC;
   switch (symbolType) {
-    case B_SYMBOL_TYPE_DATA: return data;
-    case B_SYMBOL_TYPE_TEXT: return text;
-    case B_SYMBOL_TYPE_ANY: return data || text;
-    default: return false;
+    case B_SYMBOL_TYPE_DATA:
+      return data;
+    case B_SYMBOL_TYPE_TEXT:
+      return text;
+    case B_SYMBOL_TYPE_ANY:
+      return data || text;
+    default:
+      return false;
   }
 }
 
@@ -135,11 +139,19 @@ public:
     std::vector<uint64> paths;
     for (uint64 i = 0; dynamic != nullptr && i < count && dynamic[i].d_tag != DT_NULL; i++) {
       switch (dynamic[i].d_tag) {
-        case DT_STRTAB: strtab = dynamic[i].d_un.d_ptr; break;
-        case DT_STRSZ: strsz = dynamic[i].d_un.d_val; break;
-        case DT_NEEDED: needed.push_back(dynamic[i].d_un.d_val); break;
+        case DT_STRTAB:
+          strtab = dynamic[i].d_un.d_ptr;
+          break;
+        case DT_STRSZ:
+          strsz = dynamic[i].d_un.d_val;
+          break;
+        case DT_NEEDED:
+          needed.push_back(dynamic[i].d_un.d_val);
+          break;
         case DT_RUNPATH:
-        case DT_RPATH: paths.push_back(dynamic[i].d_un.d_val); break;
+        case DT_RPATH:
+          paths.push_back(dynamic[i].d_un.d_val);
+          break;
       }
     }
     uint64 table = FileOffset(strtab);
@@ -155,7 +167,8 @@ public:
       std::string list = text(path);
       for (size_t from = 0; from <= list.size();) {
         size_t colon = list.find(':', from);
-        std::string directory = list.substr(from, colon == std::string::npos ? colon : colon - from);
+        std::string directory =
+            list.substr(from, colon == std::string::npos ? colon : colon - from);
         from = colon == std::string::npos ? list.size() + 1 : colon + 1;
         for (const char* token : {"$ORIGIN", "${ORIGIN}"}) {
           if (directory.rfind(token, 0) == 0)
@@ -194,8 +207,11 @@ private:
 #error "add the ELF machine of this architecture"
 #endif
 
-  const ElfW(Ehdr)* Header() const { return reinterpret_cast<const ElfW(Ehdr)*>(fBytes.data()); }
-  const ElfW(Phdr)* Program(int i) const
+  const ElfW(Ehdr) * Header() const
+  {
+    return reinterpret_cast<const ElfW(Ehdr)*>(fBytes.data());
+  }
+  const ElfW(Phdr) * Program(int i) const
   {
     return reinterpret_cast<const ElfW(Phdr)*>(fBytes.data() + Header()->e_phoff) + i;
   }

@@ -1,13 +1,13 @@
 #include "platform/kernel/OS.h"
 
+#include <malloc.h>
+#include <pthread.h>
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
-#include <malloc.h>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <pthread.h>
 #include <string>
 
 namespace {

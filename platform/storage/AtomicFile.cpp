@@ -1,11 +1,11 @@
 #include "platform/storage/AtomicFile.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 
 AtomicFile::~AtomicFile()
 {
@@ -59,7 +59,9 @@ int AtomicFile::Commit()
   fTemporary.clear();
   // The rename itself is made durable with the directory.
   size_t slash = fPath.rfind('/');
-  std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : fPath.substr(0, slash);
+  std::string directory = slash == std::string::npos ? "."
+                          : slash == 0               ? "/"
+                                                     : fPath.substr(0, slash);
   int dir = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     fsync(dir);

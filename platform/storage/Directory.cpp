@@ -6,11 +6,11 @@
 #include "platform/storage/Path.h"
 #include "platform/storage/PathText.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
-#include <sys/stat.h>
 
 BDirectory::BDirectory() : fStatus(B_NO_INIT) {}
 

@@ -10,7 +10,7 @@ bool is_directory_node(const std::string& path, const node_ref& node)
 {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_dev == node.device
-      && st.st_ino == node.node;
+         && st.st_ino == node.node;
 }
 
 }  // namespace

@@ -6,11 +6,11 @@
 #include "platform/storage/Path.h"
 #include "platform/storage/PathText.h"
 
+#include <sys/stat.h>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "platform/storage/StorageDefs.h"
 
-#include <cerrno>
 #include <unistd.h>
+#include <cerrno>
 #include <vector>
 
 status_t normalized_absolute_path(const char* path, std::string* result)

@@ -1,11 +1,11 @@
 #include "platform/storage/RegularFile.h"
 
-#include <cctype>
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
 
 std::string errno_text(int error)
 {

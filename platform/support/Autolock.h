@@ -2,15 +2,26 @@
 
 #include "platform/support/Locker.h"
 
-// Holds a BLocker for the lifetime of the object, when it could be taken.
+// Holds a lock for the lifetime of the object, when it could be taken: a
+// BLocker, or anything else locked by a Lock() that says whether it worked
+// and released by Unlock() (a looper, a window, a scene).
 class BAutolock {
 public:
-  explicit BAutolock(BLocker* locker) : fLocker(locker), fLocked(locker && locker->Lock()) {}
-  explicit BAutolock(BLocker& locker) : BAutolock(&locker) {}
+  template <class Lockable>
+  explicit BAutolock(Lockable* lockable)
+      : fObject(lockable),
+        fUnlock([](void* object) { static_cast<Lockable*>(object)->Unlock(); }),
+        fLocked(lockable != nullptr && lockable->Lock())
+  {
+  }
+  template <class Lockable>
+  explicit BAutolock(Lockable& lockable) : BAutolock(&lockable)
+  {
+  }
   ~BAutolock()
   {
     if (fLocked)
-      fLocker->Unlock();
+      fUnlock(fObject);
   }
 
   bool IsLocked() const { return fLocked; }
@@ -19,6 +30,7 @@ public:
   BAutolock& operator=(const BAutolock&) = delete;
 
 private:
-  BLocker* fLocker;
+  void* fObject;
+  void (*fUnlock)(void*);
   bool fLocked;
 };

@@ -4,6 +4,7 @@
 
 status_t status_from_errno(int error)
 {
+  // clang-format off
   switch (error) {
     case 0: return B_OK;
     case ENOMEM: return B_NO_MEMORY;
@@ -23,10 +24,12 @@ status_t status_from_errno(int error)
     case EIO: return B_IO_ERROR;
     default: return B_ERROR;
   }
+  // clang-format on
 }
 
 const char* status_text(status_t status)
 {
+  // clang-format off
   switch (status) {
     case B_OK: return "no error";
     case B_NO_MEMORY: return "out of memory";
@@ -60,4 +63,5 @@ const char* status_text(status_t status)
     case B_FILE_ERROR: return "file error";
     default: return "error";
   }
+  // clang-format on
 }

@@ -13,8 +13,16 @@ namespace {
 // Little helper to lay out the bytes of a fixture.
 class Bytes {
 public:
-  Bytes& u8(uint8 v) { fData.push_back(char(v)); return *this; }
-  Bytes& text(const std::string& t) { fData += t; return *this; }
+  Bytes& u8(uint8 v)
+  {
+    fData.push_back(char(v));
+    return *this;
+  }
+  Bytes& text(const std::string& t)
+  {
+    fData += t;
+    return *this;
+  }
   Bytes& nul() { return u8(0); }
   const std::string& str() const { return fData; }
 
@@ -104,10 +112,10 @@ TEST(BinParser, ReadStringStopsAtTheNulOrTheLimit)
     int32 consumed;
   };
   const Case cases[] = {
-    {Bytes().text("RED").nul().text("X").str(), 17, "RED", 4},
-    {Bytes().nul().str(), 17, "", 1},
-    {Bytes().text("ABCDEFGH").nul().str(), 9, "ABCDEFGH", 9},
-    {Bytes().text("ABCDEFGHIJ").str(), 4, "ABC", 4},
+      {Bytes().text("RED").nul().text("X").str(), 17, "RED", 4},
+      {Bytes().nul().str(), 17, "", 1},
+      {Bytes().text("ABCDEFGH").nul().str(), 9, "ABCDEFGH", 9},
+      {Bytes().text("ABCDEFGHIJ").str(), 4, "ABC", 4},
   };
   for (const Case& c : cases) {
     int32 result = RunOn(c.bytes, [&](TestBinParser& p) {
@@ -128,6 +136,7 @@ TEST(BinParser, ReadsPastTheEndFailWithPlaceAndSizes)
     std::function<void(TestBinParser&)> read;
     const char* message;
   };
+  // clang-format off
   const Case cases[] = {
     {[](TestBinParser& p) { uint32 v; p.ReadInt32(v); p.ReadInt32(v); },
      "input.bin: offset 4: ReadInt32: unexpected end of input: expected a 32-bit integer (4 "
@@ -144,12 +153,16 @@ TEST(BinParser, ReadsPastTheEndFailWithPlaceAndSizes)
      "input.bin: offset 2: ReadString: unexpected end of input: expected a NUL-terminated "
      "string (5 bytes), found 4 bytes"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     std::string errors;
-    int32 result = RunOn("ABCDEF", [&](TestBinParser& p) {
-      c.read(p);
-      return 0;
-    }, &errors);
+    int32 result = RunOn(
+        "ABCDEF",
+        [&](TestBinParser& p) {
+          c.read(p);
+          return 0;
+        },
+        &errors);
     EXPECT_NE(result, 0);
     EXPECT_EQ(errors, std::string(c.message) + "\n");
   }

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <functional>
+#include <memory>
 
 namespace {
 

@@ -61,6 +61,42 @@ TEST(TextBufferedOutput, SilentAndDiscardDropText)
   EXPECT_EQ(discard.Length(), 0u);
 }
 
+// Dropped text is not formatted, but it still decides whether the next
+// written text starts a line (and so is indented).
+TEST(TextBufferedOutput, DroppedTextKeepsTheLineState)
+{
+  struct Case {
+    const char* name;
+    void (*drop)(QEVtextBufferedOutput&);
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"line end as text", [](QEVtextBufferedOutput& o) { o << "a\n"; }, "  x"},
+      {"line end as char", [](QEVtextBufferedOutput& o) { o << 'a' << '\n'; }, "  x"},
+      {"manipulator", [](QEVtextBufferedOutput& o) { o << 1.5f << QEVbufferEol; }, "  x"},
+      {"text", [](QEVtextBufferedOutput& o) { o << "a\nb"; }, "x"},
+      {"number", [](QEVtextBufferedOutput& o) { o << "a\n"
+                                                  << 7L; }, "x"},
+      {"char", [](QEVtextBufferedOutput& o) { o << "a\n"
+                                                << ')'; }, "x"},
+      {"empty text",
+       [](QEVtextBufferedOutput& o) {
+         o << "a\n"
+           << "";
+       },
+       "  x"},
+  };
+  for (const Case& c : cases) {
+    QEVtextBufferedOutput out(64, 0, 1);
+    out << "w";
+    out.SetSilent(true);
+    c.drop(out);
+    out.SetSilent(false);
+    out << "x";
+    EXPECT_EQ(Text(out), std::string("  w") + c.expected) << c.name;
+  }
+}
+
 TEST(TextBufferedOutput, ScreenOutputHandsLinesToStdout)
 {
   testing::internal::CaptureStdout();

@@ -2,10 +2,10 @@
 
 #include "platform/storage/Entry.h"
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 // A file with the given bytes in a fresh temporary folder, removed with the
 // object.

@@ -44,13 +44,13 @@ TEST(TextLexer, ScansNumbersWordsAndKeywords)
 {
   std::vector<Token> tokens = Tokens("from 12 -3.5 .5 1e3 2E-2 7. at\r\nname_2 x1e5 1e 8");
   std::vector<Token> expected = {
-    {260, QEV_LITERAL_WORD, "from"},      {257, QEV_LITERAL_INTEGER, "12"},
-    {257, QEV_LITERAL_FLOAT, "-3.5"},     {257, QEV_LITERAL_FLOAT, ".5"},
-    {257, QEV_LITERAL_FLOAT, "1e3"},      {257, QEV_LITERAL_FLOAT, "2E-2"},
-    {257, QEV_LITERAL_FLOAT, "7."},       {261, QEV_LITERAL_WORD, "at"},
-    {258, QEV_LITERAL_WORD, "name_2"},    {258, QEV_LITERAL_WORD, "x1e5"},
-    {257, QEV_LITERAL_INTEGER, "1"},      {258, QEV_LITERAL_WORD, "e"},
-    {257, QEV_LITERAL_INTEGER, "8"},
+      {260, QEV_LITERAL_WORD, "from"},   {257, QEV_LITERAL_INTEGER, "12"},
+      {257, QEV_LITERAL_FLOAT, "-3.5"},  {257, QEV_LITERAL_FLOAT, ".5"},
+      {257, QEV_LITERAL_FLOAT, "1e3"},   {257, QEV_LITERAL_FLOAT, "2E-2"},
+      {257, QEV_LITERAL_FLOAT, "7."},    {261, QEV_LITERAL_WORD, "at"},
+      {258, QEV_LITERAL_WORD, "name_2"}, {258, QEV_LITERAL_WORD, "x1e5"},
+      {257, QEV_LITERAL_INTEGER, "1"},   {258, QEV_LITERAL_WORD, "e"},
+      {257, QEV_LITERAL_INTEGER, "8"},
   };
   ASSERT_EQ(tokens.size(), expected.size());
   for (size_t i = 0; i < tokens.size(); i++) {
@@ -80,9 +80,18 @@ TEST(TextLexer, ConvertsNumberValues)
 
 TEST(TextLexer, FloatsAreCorrectlyRounded)
 {
-  const char* texts[] = {"0.1", "123.456", "1e22", "1e23", "9007199254740993.0",
-                         "3.14159265358979323846", "2.5e-3", "0.000001", "1e-400", "1e400",
-                         "00000000000000000000000.5", "4.35"};
+  const char* texts[] = {"0.1",
+                         "123.456",
+                         "1e22",
+                         "1e23",
+                         "9007199254740993.0",
+                         "3.14159265358979323846",
+                         "2.5e-3",
+                         "0.000001",
+                         "1e-400",
+                         "1e400",
+                         "00000000000000000000000.5",
+                         "4.35"};
   for (const char* text : texts) {
     TempInput file(text);
     QEVtextLexer lexer;
@@ -140,9 +149,9 @@ TEST(TextLexer, IllegalCharactersRaise)
     const char* message;
   };
   const Case cases[] = {
-    {"12 @", "QEVtextLexer::ProcessIllegal: illegal character '@' (0x40)"},
-    {"- 3", "QEVtextLexer::LexNumber: illegal character 0x20"},
-    {"-", "QEVtextLexer::LexNumber: unexpected end of input"},
+      {"12 @", "QEVtextLexer::ProcessIllegal: illegal character '@' (0x40)"},
+      {"- 3", "QEVtextLexer::LexNumber: illegal character 0x20"},
+      {"-", "QEVtextLexer::LexNumber: unexpected end of input"},
   };
   for (const Case& c : cases) {
     TempInput file(c.input);

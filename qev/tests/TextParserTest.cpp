@@ -92,7 +92,8 @@ TEST(ParserLifecycle, FileThatCannotBeOpenedIsAnErrorWithMessage)
   entry_ref missing;
   get_ref_for_path((dir.Dir() / "missing.nff").c_str(), &missing);
   EXPECT_EQ(parser.SetInput(missing, 0), QEV_ERR_FILE);
-  EXPECT_EQ(parser.Errors(), "QEVparser::SetInput: cannot open \"" + (dir.Dir() / "missing.nff").string()
+  EXPECT_EQ(parser.Errors(), "QEVparser::SetInput: cannot open \""
+                                 + (dir.Dir() / "missing.nff").string()
                                  + "\": no such file or directory\n");
   EXPECT_EQ(parser.SetInput(entry_ref(), 0), QEV_ERR_FILE);
   EXPECT_EQ(parser.SetInput(dir.Ref(), 0), QEV_OK) << "an empty file opens";
@@ -147,6 +148,7 @@ TEST(ParserLifecycle, ExceptionsBecomeCodesAndOneLine)
     int32 code;
     const char* message;
   };
+  // clang-format off
   const Case cases[] = {
     {[](TestParser& p) { p.Match(kFrom); return 0; }, QEV_ERR_MISMATCH_TOKEN,
      "input.txt:1: QEVtextParser::Match: expected 'from' (token 261), found 'v' (token 260)"},
@@ -165,6 +167,7 @@ TEST(ParserLifecycle, ExceptionsBecomeCodesAndOneLine)
     {[](TestParser&) -> int32 { throw std::runtime_error("object '\x02\x1b[2J'\tcut\r"); },
      QEV_ERR_INTERNAL, "input.txt:1: object '\\x02\\x1b[2J' cut"},
   };
+  // clang-format on
   TempInput file("v 1.5\nsecond line\n");
   for (const Case& c : cases) {
     TestParser parser;
@@ -306,9 +309,9 @@ TEST(ParserAbort, PausedParseStopsAtItsSafePoint)
   parser.parse = ReadForever;
   ASSERT_EQ(parser.SetInput(file.Ref(), 0), QEV_OK);
 
-  thread_id thread = spawn_thread(
-      [](void* data) -> int32 { return static_cast<TestParser*>(data)->Parse(); }, "parse",
-      B_NORMAL_PRIORITY, &parser);
+  thread_id thread =
+      spawn_thread([](void* data) -> int32 { return static_cast<TestParser*>(data)->Parse(); },
+                   "parse", B_NORMAL_PRIORITY, &parser);
   ASSERT_GT(thread, 0);
   resume_thread(thread);
   while (recorder.count.load() < 2)

@@ -65,7 +65,8 @@ int main(int argc, char** argv)
   }
   image_id image = load_add_on(argv[1]);
   void* symbol = nullptr;
-  if (image < 0 || get_image_symbol(image, "instantiate_parser", B_SYMBOL_TYPE_TEXT, &symbol) != B_OK) {
+  if (image < 0
+      || get_image_symbol(image, "instantiate_parser", B_SYMBOL_TYPE_TEXT, &symbol) != B_OK) {
     std::fprintf(stderr, "%s: not a reader add-on\n", argv[1]);
     return 2;
   }

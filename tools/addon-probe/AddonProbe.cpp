@@ -6,9 +6,9 @@
 #include "qev/QEVparser.h"
 #include "qev/QEVtextBufferedOutput.h"
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 namespace {
 
@@ -42,10 +42,10 @@ bool bind_symbols(image_id image, const char* argument, AddonSymbols* symbols)
     void** address;
   };
   const Wanted wanted[] = {
-    {"handlerName", B_SYMBOL_TYPE_DATA, (void**)&symbols->name},
-    {"handlerInfo", B_SYMBOL_TYPE_DATA, (void**)&symbols->info},
-    {"handlerVersion", B_SYMBOL_TYPE_DATA, (void**)&symbols->version},
-    {"instantiate_parser", B_SYMBOL_TYPE_TEXT, (void**)&symbols->instantiate},
+      {"handlerName", B_SYMBOL_TYPE_DATA, (void**)&symbols->name},
+      {"handlerInfo", B_SYMBOL_TYPE_DATA, (void**)&symbols->info},
+      {"handlerVersion", B_SYMBOL_TYPE_DATA, (void**)&symbols->version},
+      {"instantiate_parser", B_SYMBOL_TYPE_TEXT, (void**)&symbols->instantiate},
   };
   for (const Wanted& symbol : wanted) {
     if (get_image_symbol(image, symbol.name, symbol.type, symbol.address) != B_OK) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "addons/contract/testing/ReaderHarness.h"
 #include "addons/contract/testing/Bytes.h"
+#include "addons/contract/testing/ReaderHarness.h"
 
 #include <array>
 #include <string>

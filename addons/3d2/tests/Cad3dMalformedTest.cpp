@@ -61,8 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "11, found 1"},
         // Found by fuzzing: the name went into the error line as raw bytes.
         Malformed{"ControlBytesInTheName",
-                  HeaderBytes(Announcing(1))
-                      + Bytes().Fixed("\x02\x1b[2J", 9).U16(8).S16(0).str(),
+                  HeaderBytes(Announcing(1)) + Bytes().Fixed("\x02\x1b[2J", 9).U16(8).S16(0).str(),
                   kParse, "8 vertices of object '\\x02\\x1b[2J' past the end of the file"}),
     readertest::CaseName);
 

@@ -49,7 +49,9 @@ TEST(Reader3dsMalformed, FailsWithOneLine)
        Edit({Object("T", {TriMesh({Chunk(0x4120, {U16(65535), U16(0), U16(1)})})})}),
        "expected at most 0 faces in its last 4 bytes, found a count of 65535"},
       {"face material count beyond the chunk",
-       Edit({Material("M"), Object("T", {TriMesh({Chunk(0x4120, {U16(0), Chunk(0x4130, {Name("M"), U16(900)})})})})}),
+       Edit({Material("M"),
+             Object("T",
+                    {TriMesh({Chunk(0x4120, {U16(0), Chunk(0x4130, {Name("M"), U16(900)})})})})}),
        "expected at most 0 face indices in its last 0 bytes, found a count of 900"},
       {"object name without a terminator", Edit({Chunk(0x4000, {"abc"})}),
        "chunk EDIT_OBJECT (0x4000) at offset 12: expected a NUL-terminated name within its last 3 "

@@ -36,14 +36,14 @@ std::vector<std::string> Lines(const std::string& text)
 }
 
 // The material example: MAT_NAME RED and a byte diffuse colour.
-const std::string kRedFile =
-    Edit({Material("RED", {Chunk(0xA020, {RgbByte(255, 0, 0)})})});
+const std::string kRedFile = Edit({Material("RED", {Chunk(0xA020, {RgbByte(255, 0, 0)})})});
 
 TEST(Reader3dsTrace, ExampleTraceLineByLine)
 {
   Traced run = RunTraced(kRedFile);
   ASSERT_TRUE(run.result.Ok()) << run.result.errors;
   std::vector<std::string> lines = Lines(run.trace);
+  // clang-format off
   const std::vector<std::string> expected = {
       "ReadMainChunk: 43",
       "  ReadEditChunk: 37",
@@ -54,6 +54,7 @@ TEST(Reader3dsTrace, ExampleTraceLineByLine)
       "        ReadRgbByteChunk: 9",
       "scene 'input.3ds'",
   };
+  // clang-format on
   ASSERT_GE(lines.size(), expected.size());
   for (size_t i = 0; i < expected.size(); i++)
     EXPECT_EQ(lines[i], expected[i]) << "line " << i;
@@ -134,7 +135,7 @@ TEST(Reader3dsScene, FramesTheScene)
 TEST(Reader3dsScene, EditColours)
 {
   readertest::Result r = Parse3ds(Edit({Chunk(0x1200, {RgbFloat(0.5f, 0.25f, 1)}),
-                                   Chunk(0x2100, {RgbByte(51, 102, 255)}), Triangle("T")}));
+                                        Chunk(0x2100, {RgbByte(51, 102, 255)}), Triangle("T")}));
   ASSERT_TRUE(r.Ok()) << r.errors;
   ExpectColor(r.scene->background, 0.5f, 0.25f, 1);
   ExpectColor(r.scene->ambientLight, 0.2f, 0.4f, 1);
@@ -150,6 +151,7 @@ struct MaterialCase {
 TEST(Reader3dsScene, MaterialValues)
 {
   const pSpectra blue(0.3f, 0.4f, 0.6f), grey(0.1f, 0.1f, 0.1f), black(0, 0, 0);
+  // clang-format off
   const MaterialCase cases[] = {
       {"transparency 25", Chunk(0xA050, {IntPercent(25)}), 0.75f, 40, grey, {0.6f, 0.6f, 0.6f}},
       {"transparency 100.0", Chunk(0xA050, {FloatPercent(100)}), 0, 40, grey, {0.6f, 0.6f, 0.6f}},
@@ -163,6 +165,7 @@ TEST(Reader3dsScene, MaterialValues)
       {"black ambient only", Chunk(0xA010, {RgbByte(0, 0, 0)}) + Chunk(0xA020, {RgbFloat(1, 0, 0)}),
        1, 40, black, {1, 0, 0}},
   };
+  // clang-format on
   for (const MaterialCase& c : cases) {
     SCOPED_TRACE(c.what);
     std::string material = Chunk(0xAFFF, {Chunk(0xA000, {Name("M")}), c.chunks});
@@ -179,10 +182,10 @@ TEST(Reader3dsScene, MaterialValues)
 
 TEST(Reader3dsScene, BlackMaterialGetsTheFullReplacement)
 {
-  readertest::Result r = Parse3ds(Edit({Material("K", {Chunk(0xA010, {RgbByte(0, 0, 0)}),
-                                                  Chunk(0xA020, {RgbByte(0, 0, 0)}),
-                                                  Chunk(0xA040, {IntPercent(90)})}),
-                                   Triangle("T")}));
+  readertest::Result r = Parse3ds(
+      Edit({Material("K", {Chunk(0xA010, {RgbByte(0, 0, 0)}), Chunk(0xA020, {RgbByte(0, 0, 0)}),
+                           Chunk(0xA040, {IntPercent(90)})}),
+            Triangle("T")}));
   ASSERT_TRUE(r.Ok()) << r.errors;
   pMaterial* m = MaterialNamed(*r.scene, "K");
   ExpectColor(m->specular, 0.6f, 0.6f, 0.6f);
@@ -191,11 +194,11 @@ TEST(Reader3dsScene, BlackMaterialGetsTheFullReplacement)
 
 TEST(Reader3dsScene, FaceMaterialLists)
 {
-  std::string mesh = Object(
-      "Quad", {TriMesh({Vertices({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}),
-                        Faces({{0, 1, 2}, {0, 2, 3}, {1, 2, 3}},
-                              {FaceMaterial("A", {0, 1}), FaceMaterial("B", {1}),
-                               FaceMaterial("Nowhere", {2})})})});
+  std::string mesh =
+      Object("Quad", {TriMesh({Vertices({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}),
+                               Faces({{0, 1, 2}, {0, 2, 3}, {1, 2, 3}},
+                                     {FaceMaterial("A", {0, 1}), FaceMaterial("B", {1}),
+                                      FaceMaterial("Nowhere", {2})})})});
   Traced run = RunTraced(Edit({Material("A"), Material("B"), mesh}));
   ASSERT_TRUE(run.result.Ok()) << run.result.errors;
   pObject& quad = *run.result.scene->objects[0];
@@ -209,8 +212,8 @@ TEST(Reader3dsScene, Lights)
 {
   std::string spot = Object("Spot", {Chunk(0x4600, {Floats({1, 2, 3}), RgbFloat(1, 1, 0),
                                                     Chunk(0x4610, {Floats({1, 2, 0, 20, 35})})})});
-  std::string off = Object("Off", {Chunk(0x4600, {Floats({0, 0, 0}), RgbByte(255, 0, 0),
-                                                  Chunk(0x4620)})});
+  std::string off =
+      Object("Off", {Chunk(0x4600, {Floats({0, 0, 0}), RgbByte(255, 0, 0), Chunk(0x4620)})});
   std::string plain = Object("Plain", {Chunk(0x4600, {Floats({4, 0, 0})})});
   readertest::Result r = Parse3ds(Edit({Triangle("T"), spot, off, plain}));
   ASSERT_TRUE(r.Ok()) << r.errors;
@@ -291,8 +294,8 @@ TEST(Reader3dsResync, ExtraDataInKnownChunks)
 {
   std::string longFloat = ChunkOfLength(0x0010, 20, Floats({0, 0, 1}) + U16(0xABCD));
   std::string color = Chunk(0xA020, {longFloat, RgbByte(0, 255, 0)});
-  std::string longMaterialList = ChunkOfLength(0x4130, 6 + 2 + 2 + 2 + 4, Name("M") + U16(1) +
-                                                                                U16(0) + U32(7));
+  std::string longMaterialList =
+      ChunkOfLength(0x4130, 6 + 2 + 2 + 2 + 4, Name("M") + U16(1) + U16(0) + U32(7));
   std::string mesh = Object("T", {TriMesh({Vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}),
                                            Faces({{0, 1, 2}}, {longMaterialList})})});
   Traced run = RunTraced(Edit({Material("M", {color}), mesh}));
@@ -311,7 +314,8 @@ TEST(Reader3dsResync, ShortChunkIsReReadFromItsEnd)
   // A float colour that says it holds one float: the reader takes three,
   // then the walk goes back to the byte colour that follows the short chunk.
   std::string shortFloat = ChunkOfLength(0x0010, 10, F32(1));
-  readertest::Result r = Parse3ds(Edit({Chunk(0x2100, {shortFloat, RgbByte(0, 0, 255)}), Triangle("T")}));
+  readertest::Result r =
+      Parse3ds(Edit({Chunk(0x2100, {shortFloat, RgbByte(0, 0, 255)}), Triangle("T")}));
   ASSERT_TRUE(r.Ok()) << r.errors;
   ExpectColor(r.scene->ambientLight, 0, 0, 1);
 }
@@ -334,8 +338,8 @@ TEST(Reader3dsOpenFaults, BadIndicesAreDroppedWithALine)
 
 TEST(Reader3dsOpenFaults, FacesBeforeVerticesAreCheckedAtTheEnd)
 {
-  std::string mesh = Object("T", {TriMesh({Faces({{0, 1, 2}}),
-                                           Vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}})})});
+  std::string mesh =
+      Object("T", {TriMesh({Faces({{0, 1, 2}}), Vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}})})});
   readertest::Result r = Parse3ds(Edit({mesh}));
   ASSERT_TRUE(r.Ok()) << r.errors;
   EXPECT_EQ(r.scene->objects[0]->CountFaces(), 1);
@@ -343,10 +347,10 @@ TEST(Reader3dsOpenFaults, FacesBeforeVerticesAreCheckedAtTheEnd)
 
 TEST(Reader3dsOpenFaults, SecondListsReplaceTheFirst)
 {
-  std::string mesh = Object("T", {TriMesh({Vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}),
-                                           Faces({{0, 1, 2}, {1, 3, 2}}),
-                                           Vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}),
-                                           Faces({{2, 1, 0}})})});
+  std::string mesh =
+      Object("T", {TriMesh({Vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}),
+                            Faces({{0, 1, 2}, {1, 3, 2}}),
+                            Vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), Faces({{2, 1, 0}})})});
   readertest::Result r = Parse3ds(Edit({mesh}));
   ASSERT_TRUE(r.Ok()) << r.errors;
   pObject& t = *r.scene->objects[0];
@@ -357,8 +361,9 @@ TEST(Reader3dsOpenFaults, SecondListsReplaceTheFirst)
 
 TEST(Reader3dsOpenFaults, ColourBeforeMaterialNameIsIgnored)
 {
-  std::string material = Chunk(0xAFFF, {Chunk(0xA020, {RgbByte(255, 0, 0)}),
-                                        Chunk(0xA040, {IntPercent(5)}), Chunk(0xA000, {Name("M")})});
+  std::string material =
+      Chunk(0xAFFF, {Chunk(0xA020, {RgbByte(255, 0, 0)}), Chunk(0xA040, {IntPercent(5)}),
+                     Chunk(0xA000, {Name("M")})});
   Traced run = RunTraced(Edit({material, Triangle("T")}));
   ASSERT_TRUE(run.result.Ok()) << run.result.errors;
   ExpectColor(MaterialNamed(*run.result.scene, "M")->diffuse, 0.6f, 0.6f, 0.6f);

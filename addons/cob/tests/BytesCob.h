@@ -26,10 +26,7 @@ public:
   std::string I8(int8_t v) const { return Bytes().U8(uint8_t(v)); }
   std::string I16(int16_t v) const { return Bytes().S16(v); }
   std::string I32(int32_t v) const { return Bytes().S32(v); }
-  std::string Floats(std::initializer_list<float> values) const
-  {
-    return Bytes().Floats(values);
-  }
+  std::string Floats(std::initializer_list<float> values) const { return Bytes().Floats(values); }
 
   // The 32-byte header line; kind 'B' is binary.
   std::string Header(char kind = 'B') const
@@ -44,8 +41,8 @@ public:
   std::string Chunk(const char* type, int16_t minor, int32_t id, int32_t parent,
                     const std::string& data, int32_t length = kDataLength) const
   {
-    return std::string(type, 4) + I16(0) + I16(minor) + I32(id) + I32(parent) +
-           I32(length == kDataLength ? int32_t(data.size()) : length) + data;
+    return std::string(type, 4) + I16(0) + I16(minor) + I32(id) + I32(parent)
+           + I32(length == kDataLength ? int32_t(data.size()) : length) + data;
   }
   std::string End(int16_t minor = 1) const { return Chunk("END ", minor, 99, 0, ""); }
 
@@ -83,8 +80,8 @@ public:
   std::string MaterialData(int16_t index, float r, float g, float b, float opacity = 1,
                            float ambient = 0.1f) const
   {
-    return I16(index) + "pf" + std::string(1, char(30)) + Floats({r, g, b, opacity, ambient,
-                                                                   0.5f, 0.2f, 1.0f});
+    return I16(index) + "pf" + std::string(1, char(30))
+           + Floats({r, g, b, opacity, ambient, 0.5f, 0.2f, 1.0f});
   }
   std::string ShortString(const std::string& text) const
   {

@@ -22,18 +22,20 @@ const Writer le;
 
 // A quad moved by (1, 0, 0), its material index 0 bound to the material
 // chunk that is its child (parent id 7).
-std::vector<Face> Quad() { return {{0, 0, {0, 1, 2, 3}}}; }
+std::vector<Face> Quad()
+{
+  return {{0, 0, {0, 1, 2, 3}}};
+}
 
 std::string BinaryQuad(int16_t polygonsMinor, const std::string& afterFaces)
 {
-  std::string polygons =
-      le.PolygonsData("Quad", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, Quad(),
-                      le.Position(1, 0, 0)) +
-      afterFaces;
-  return le.Header() + le.Chunk("Grou", 2, 3, 0, le.Name("G") + le.Axes() + le.Position()) +
-         le.Chunk("PolH", polygonsMinor, 7, 3, polygons) +
-         le.Chunk("Mat1", 8, 8, 7, le.MaterialData(0, 1, 0.5f, 0) + le.I32(0x01020304)) +
-         le.End();
+  std::string polygons = le.PolygonsData("Quad", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}},
+                                         Quad(), le.Position(1, 0, 0))
+                         + afterFaces;
+  return le.Header() + le.Chunk("Grou", 2, 3, 0, le.Name("G") + le.Axes() + le.Position())
+         + le.Chunk("PolH", polygonsMinor, 7, 3, polygons)
+         + le.Chunk("Mat1", 8, 8, 7, le.MaterialData(0, 1, 0.5f, 0) + le.I32(0x01020304))
+         + le.End();
 }
 
 // A text chunk: its header line, then its data; the size counts the header
@@ -42,8 +44,8 @@ std::string TextChunk(const char* type, const char* version, int id, int parent,
                       const std::string& data)
 {
   char line[96];
-  std::snprintf(line, sizeof line, "%s %s Id %d Parent %d Size %08zu\n", type, version, id,
-                parent, data.size() + 1);
+  std::snprintf(line, sizeof line, "%s %s Id %d Parent %d Size %08zu\n", type, version, id, parent,
+                data.size() + 1);
   return line + data;
 }
 
@@ -59,10 +61,10 @@ const std::string kTextMaterialData =
 
 std::string TextQuad(const std::string& polygons = kTextQuadData)
 {
-  return le.Header('A') + TextChunk("Grou", "V0.01", 3, 0, "Name G\n") +
-         TextChunk("PolH", "V0.08", 7, 3, polygons) +
-         TextChunk("Mat1", "V0.08", 8, 7, kTextMaterialData) +
-         "END  V1.00 Id 0 Parent 0 Size        0\n";
+  return le.Header('A') + TextChunk("Grou", "V0.01", 3, 0, "Name G\n")
+         + TextChunk("PolH", "V0.08", 7, 3, polygons)
+         + TextChunk("Mat1", "V0.08", 8, 7, kTextMaterialData)
+         + "END  V1.00 Id 0 Parent 0 Size        0\n";
 }
 
 void ExpectQuad(const readertest::Result& r)

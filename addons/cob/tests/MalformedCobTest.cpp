@@ -17,7 +17,8 @@ const char* kPlace = "input.cob: offset ";
 
 std::string Polygons(const std::string& afterName)
 {
-  return le.Header() + le.Chunk("PolH", 2, 1, 0, le.Name("T") + le.Axes() + le.Position() + afterName);
+  return le.Header()
+         + le.Chunk("PolH", 2, 1, 0, le.Name("T") + le.Axes() + le.Position() + afterName);
 }
 
 struct Malformed {
@@ -37,7 +38,7 @@ TEST(ReaderCobMalformed, FailsWithOneLine)
       {"negative length", le.Header() + le.Chunk("View", 1, 1, 0, "", -5),
        "chunk 'View' (id 1) at offset 32: expected a length within the 0 bytes left in the file, "
        "found -5"},
-      {"length past the file", le.Header() + le.Chunk("PolH", 2, 1, 0, "abc", 4000) ,
+      {"length past the file", le.Header() + le.Chunk("PolH", 2, 1, 0, "abc", 4000),
        "expected a length within the 3 bytes left in the file, found 4000"},
       {"vertex count past the chunk", Polygons(le.I32(100000000) + le.Floats({0, 0, 0})),
        "chunk 'PolH' (id 1) at offset 32: expected at most 1 vertices in its last 12 bytes, found "
@@ -54,21 +55,25 @@ TEST(ReaderCobMalformed, FailsWithOneLine)
       {"negative corner count",
        Polygons(noVertices + le.I32(1) + std::string(1, '\0') + le.I16(-3) + le.I16(0)),
        "expected a count of face corners of 0 or more, found -3"},
-      {"name longer than the chunk", le.Header() + le.Chunk("Grou", 1, 1, 0, le.I16(0) + le.I16(999)),
+      {"name longer than the chunk",
+       le.Header() + le.Chunk("Grou", 1, 1, 0, le.I16(0) + le.I16(999)),
        "chunk 'Grou' (id 1) at offset 32: expected at most 0 characters in its last 0 bytes, found "
        "a count of 999"},
       {"negative name length", le.Header() + le.Chunk("Came", 1, 1, 0, le.I16(0) + le.I16(-2)),
        "expected a count of characters of 0 or more, found -2"},
-      {"picture past the chunk", le.Header() + le.Chunk("CImg", 1, 1, 0, le.I32(65536) + le.I32(65536)),
+      {"picture past the chunk",
+       le.Header() + le.Chunk("CImg", 1, 1, 0, le.I32(65536) + le.I32(65536)),
        "expected at most 0 rows in its last 0 bytes, found a count of 65536"},
-      {"huge picture", le.Header() + le.Chunk("CImg", 1, 1, 0, le.I32(INT32_MAX) + le.I32(INT32_MAX)),
+      {"huge picture",
+       le.Header() + le.Chunk("CImg", 1, 1, 0, le.I32(INT32_MAX) + le.I32(INT32_MAX)),
        "expected at most 0 rows in its last 0 bytes, found a count of 2147483647"},
-      {"empty rows, negative height", le.Header() + le.Chunk("CImg", 1, 1, 0, le.I32(0) + le.I32(-4)),
+      {"empty rows, negative height",
+       le.Header() + le.Chunk("CImg", 1, 1, 0, le.I32(0) + le.I32(-4)),
        "expected a count of rows of 0 or more, found -4"},
       {"negative picture width", le.Header() + le.Chunk("CImg", 1, 1, 0, le.I32(-1) + le.I32(1)),
        "expected a picture width of 0 or more, found -1"},
-      {"light fields past the chunk", le.Header() + le.Chunk("Lght", 5, 1, 0, le.Name("L")) + le.End(),
-       "unexpected end of input"},
+      {"light fields past the chunk",
+       le.Header() + le.Chunk("Lght", 5, 1, 0, le.Name("L")) + le.End(), "unexpected end of input"},
   };
   readertest::Reader reader("cob");
   for (const Malformed& c : cases) {

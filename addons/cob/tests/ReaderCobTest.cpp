@@ -29,9 +29,9 @@ const Writer le;
 std::string Triangle(const Writer& w, int32_t id, const std::string& name, int16_t material = 0,
                      const std::string& position = "")
 {
-  return w.Chunk("PolH", 2, id, 0,
-                 w.PolygonsData(name, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, OneTriangle(material),
-                                position));
+  return w.Chunk(
+      "PolH", 2, id, 0,
+      w.PolygonsData(name, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, OneTriangle(material), position));
 }
 
 TEST(ReaderCobFormat, RefusesOtherFiles)
@@ -55,8 +55,8 @@ TEST(ReaderCobFormat, BothByteOrders)
     SCOPED_TRACE(big ? "HL" : "LH");
     Writer w(big);
     // Scaled by 2 and moved by (1, 0, 0): (1, 0, 0) (3, 0, 0) (1, 2, 0).
-    readertest::Result r = ParseCob(w.Header() + Triangle(w, 1, "T", 0, w.Position(1, 0, 0, 2)) +
-                                    w.End());
+    readertest::Result r =
+        ParseCob(w.Header() + Triangle(w, 1, "T", 0, w.Position(1, 0, 0, 2)) + w.End());
     ASSERT_TRUE(r.Ok()) << r.errors;
     pScene& scene = *r.scene;
     ExpectPoint(scene.unnormalizedSphere.center, 2, 1, 0);
@@ -73,8 +73,8 @@ TEST(ReaderCobFormat, OneParserForManyFiles)
   readertest::Reader reader("cob");
   std::unique_ptr<QEVparser> parser(reader.NewParser());
   readertest::TempDir dir;
-  std::string good = le.Header() + Triangle(le, 1, "T") +
-                     le.Chunk("Mat1", 5, 2, 1, le.MaterialData(0, 1, 0, 0)) + le.End();
+  std::string good = le.Header() + Triangle(le, 1, "T")
+                     + le.Chunk("Mat1", 5, 2, 1, le.MaterialData(0, 1, 0, 0)) + le.End();
   std::string bad = le.Header() + Triangle(le, 1, "T") + le.End().substr(0, 8);
   Writer be(true);
   std::string big = be.Header() + Triangle(be, 1, "B") + be.End();
@@ -91,9 +91,9 @@ TEST(ReaderCobFormat, OneParserForManyFiles)
 TEST(ReaderCobScene, PositionPlacesTheVerticesAndAxesDoNot)
 {
   Writer w;
-  std::string data = w.Name("T") + w.Floats({9, 9, 9, 0, 1, 0, 1, 0, 0, 0, 0, 1}) +
-                     w.Position(0, 0, 5, 1) + w.I32(2) + w.Floats({1, 2, 3, 0, 0, 0}) + w.I32(0) +
-                     w.I32(0);
+  std::string data = w.Name("T") + w.Floats({9, 9, 9, 0, 1, 0, 1, 0, 0, 0, 0, 1})
+                     + w.Position(0, 0, 5, 1) + w.I32(2) + w.Floats({1, 2, 3, 0, 0, 0}) + w.I32(0)
+                     + w.I32(0);
   readertest::Result r = ParseCob(w.Header() + w.Chunk("PolH", 2, 1, 0, data) + w.End());
   ASSERT_TRUE(r.Ok()) << r.errors;
   // (1, 2, 3) and (0, 0, 0) moved by 5 along z; fitting then moves the
@@ -106,11 +106,11 @@ TEST(ReaderCobScene, PositionPlacesTheVerticesAndAxesDoNot)
 
 TEST(ReaderCobScene, FrameAndNoLightsFromTheFile)
 {
-  std::string light = le.Name("L") + le.Axes() + le.Position() + le.I16(0) + le.I16(1) +
-                      le.I16(4) + le.I16(7) + le.I16(9) + le.Floats({1, 1, 1, 0, 0, 0});
+  std::string light = le.Name("L") + le.Axes() + le.Position() + le.I16(0) + le.I16(1) + le.I16(4)
+                      + le.I16(7) + le.I16(9) + le.Floats({1, 1, 1, 0, 0, 0});
   std::string camera = le.Name("C") + le.Axes() + le.Position();
-  Traced run = RunTraced(le.Header() + Triangle(le, 1, "T") + le.Chunk("Lght", 5, 2, 0, light) +
-                         le.Chunk("Came", 2, 3, 0, camera) + le.End());
+  Traced run = RunTraced(le.Header() + Triangle(le, 1, "T") + le.Chunk("Lght", 5, 2, 0, light)
+                         + le.Chunk("Came", 2, 3, 0, camera) + le.End());
   ASSERT_TRUE(run.result.Ok()) << run.result.errors;
   pScene& scene = *run.result.scene;
   ASSERT_EQ(scene.lights.CountItems(), 1);
@@ -127,9 +127,9 @@ TEST(ReaderCobScene, FrameAndNoLightsFromTheFile)
 
 TEST(ReaderCobScene, MaterialValues)
 {
-  Traced run = RunTraced(le.Header() + Triangle(le, 1, "T") +
-                         le.Chunk("Mat1", 5, 2, 1, le.MaterialData(0, 1, 0.5f, 0, 0.75f, 0.3f)) +
-                         le.End());
+  Traced run = RunTraced(le.Header() + Triangle(le, 1, "T")
+                         + le.Chunk("Mat1", 5, 2, 1, le.MaterialData(0, 1, 0.5f, 0, 0.75f, 0.3f))
+                         + le.End());
   ASSERT_TRUE(run.result.Ok()) << run.result.errors;
   pScene& scene = *run.result.scene;
   ASSERT_EQ(scene.materials.CountItems(), 2);
@@ -156,8 +156,8 @@ TEST(ReaderCobScene, HoleAndPolygonFaces)
       {8, 0, {0, 1, 2}},
       {0, -1, {4, 3, 2}},
   };
-  std::string data = le.PolygonsData("P", {{0, 0, 0}, {2, 0, 0}, {3, 1, 0}, {1, 2, 0}, {-1, 1, 0}},
-                                     faces);
+  std::string data =
+      le.PolygonsData("P", {{0, 0, 0}, {2, 0, 0}, {3, 1, 0}, {1, 2, 0}, {-1, 1, 0}}, faces);
   readertest::Result r = ParseCob(le.Header() + le.Chunk("PolH", 2, 1, 0, data) + le.End());
   ASSERT_TRUE(r.Ok()) << r.errors;
   pObject& p = *r.scene->objects[0];
@@ -174,13 +174,13 @@ TEST(ReaderCobScene, FaceMaterials)
 {
   std::string twoFaces = le.PolygonsData("B", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
                                          {{0, 1, {0, 1, 2}}, {0, 0, {2, 1, 0}}});
-  std::string file = le.Header() + Triangle(le, 10, "A", 0) +
-                     le.Chunk("Mat1", 5, 11, 10, le.MaterialData(0, 1, 0, 0)) +
-                     le.Chunk("PolH", 2, 20, 0, twoFaces) +
-                     le.Chunk("Mat1", 5, 21, 20, le.MaterialData(1, 0, 1, 0)) +
-                     le.Chunk("Mat1", 5, 22, 20, le.MaterialData(0, 0, 0, 1)) +
-                     Triangle(le, 30, "C", 1) + Triangle(le, 40, "D", -1) +
-                     Triangle(le, 50, "E", 7) + le.End();
+  std::string file = le.Header() + Triangle(le, 10, "A", 0)
+                     + le.Chunk("Mat1", 5, 11, 10, le.MaterialData(0, 1, 0, 0))
+                     + le.Chunk("PolH", 2, 20, 0, twoFaces)
+                     + le.Chunk("Mat1", 5, 21, 20, le.MaterialData(1, 0, 1, 0))
+                     + le.Chunk("Mat1", 5, 22, 20, le.MaterialData(0, 0, 0, 1))
+                     + Triangle(le, 30, "C", 1) + Triangle(le, 40, "D", -1)
+                     + Triangle(le, 50, "E", 7) + le.End();
   Traced run = RunTraced(file);
   ASSERT_TRUE(run.result.Ok()) << run.result.errors;
   pObjectsArray& objects = run.result.scene->objects;
@@ -201,11 +201,10 @@ TEST(ReaderCobScene, MaterialExtensions)
   std::string tex = "t:" + le.I8(0) + le.ShortString("a.tga") + le.Floats({0, 0, 1, 1});
   std::string bump = "b:" + le.I8(0) + le.ShortString("b") + le.Floats({0, 0, 1, 1, 2});
   std::string unknown = "x:" + std::string(10, '\x01');
-  Traced run = RunTraced(
-      le.Header() + Triangle(le, 1, "T") +
-      le.Chunk("Mat1", 5, 2, 1, le.MaterialData(0, 1, 0, 0) + env + tex + bump) +
-      le.Chunk("Mat1", 5, 3, 1, le.MaterialData(1, 0, 1, 0) + tex + unknown) + Triangle(le, 4, "U") +
-      le.End());
+  Traced run = RunTraced(le.Header() + Triangle(le, 1, "T")
+                         + le.Chunk("Mat1", 5, 2, 1, le.MaterialData(0, 1, 0, 0) + env + tex + bump)
+                         + le.Chunk("Mat1", 5, 3, 1, le.MaterialData(1, 0, 1, 0) + tex + unknown)
+                         + Triangle(le, 4, "U") + le.End());
   ASSERT_TRUE(run.result.Ok()) << run.result.errors;
   EXPECT_NE(run.trace.find("    ReadEnvMapData\n    ReadTextureData\n    ReadBumpData\n  Read"),
             std::string::npos)
@@ -252,10 +251,10 @@ TEST(ReaderCobChunks, VersionsAboveTheLimitMismatch)
 // Newer versions carry more than the reader knows: it is skipped.
 TEST(ReaderCobChunks, LongerChunksAreSkippedToTheirEnd)
 {
-  std::string polygons = le.PolygonsData("T", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, OneTriangle()) +
-                         le.I32(0x7F7F7F7F);
-  Traced run = RunTraced(le.Header() + le.Chunk("PolH", 2, 1, 0, polygons) +
-                         le.Chunk("Unit", 1, 2, 0, le.I16(3)) + le.End());
+  std::string polygons =
+      le.PolygonsData("T", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, OneTriangle()) + le.I32(0x7F7F7F7F);
+  Traced run = RunTraced(le.Header() + le.Chunk("PolH", 2, 1, 0, polygons)
+                         + le.Chunk("Unit", 1, 2, 0, le.I16(3)) + le.End());
   ASSERT_TRUE(run.result.Ok()) << run.result.errors;
   EXPECT_NE(run.trace.find("    1 faces\n  skip 4 bytes left unread\n  ReadUnitChunk\n"),
             std::string::npos)
@@ -276,7 +275,8 @@ TEST(ReaderCobChunks, ReadingPastTheEndFails)
 
 TEST(ReaderCobOpenFaults, UndrawableFacesAreDroppedWithALine)
 {
-  std::vector<Face> faces = {{0, 0, {0, 1, 5}}, {0, 0, {0, 1}}, {0, 0, {-1, 0, 1}}, {0, 0, {2, 1, 0}}};
+  std::vector<Face> faces = {
+      {0, 0, {0, 1, 5}}, {0, 0, {0, 1}}, {0, 0, {-1, 0, 1}}, {0, 0, {2, 1, 0}}};
   std::string data = le.PolygonsData("T", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, faces);
   Traced run = RunTraced(le.Header() + le.Chunk("PolH", 2, 1, 0, data) + le.End());
   ASSERT_TRUE(run.result.Ok()) << run.result.errors;

@@ -103,8 +103,7 @@ public:
   }
 
   // The same with a parser the test keeps (to reuse it or look at it).
-  Result Run(QEVparser& parser, const std::string& path,
-             QEVappliInterface* appli = nullptr) const
+  Result Run(QEVparser& parser, const std::string& path, QEVappliInterface* appli = nullptr) const
   {
     Result result;
     parser.GetErrorOutput()->SetOutputs(QEV_OUTPUT_KEEP);

@@ -82,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "22, which ends at offset 38"},
         Malformed{"SubChunkShorterThanItsValue",
                   Lwob(Surfaces({"S"})
-                       + Surface("S", SubChunk("COLR", "\xff\xff") + SubChunk(lwob::kSpecularLevel, "\x01\x00"))),
+                       + Surface("S", SubChunk("COLR", "\xff\xff")
+                                          + SubChunk(lwob::kSpecularLevel, "\x01\x00"))),
                   kParse, "chunk COLR at offset 32: its reader needed 4 bytes, the chunk holds 2"},
         Malformed{"GarbageAfterTheHeader", Lwob(std::string(64, '\xff')), kParse,
                   "chunk ???? at offset 12: length 4294967295 runs past the end"}),

@@ -213,9 +213,8 @@ TEST(LwobScene, ALaterPointsChunkReplacesThePointsAndDropsFacesBeyondThem)
   Bytes polygons;
   Polygon(polygons, {0, 1, 4}, 1);
   Polygon(polygons, {0, 1, 2}, 1);
-  auto r = LwobReader().RunBytes(Lwob(
-      SquarePoints() + Surfaces({"S"}) + Chunk("POLS", polygons)
-      + PointsChunk({{0, 0, 0}, {2, 0, 0}, {0, 2, 0}})));
+  auto r = LwobReader().RunBytes(Lwob(SquarePoints() + Surfaces({"S"}) + Chunk("POLS", polygons)
+                                      + PointsChunk({{0, 0, 0}, {2, 0, 0}, {0, 2, 0}})));
   ASSERT_TRUE(r.Ok()) << r.errors;
   pObject& main = *r.scene->objects[0];
   EXPECT_EQ(main.CountVertices(), 3);

@@ -84,9 +84,9 @@ TEST(NffScene, IntegerLightColourIsReadAsAColour)
 
 TEST(NffScene, FillsMakeNumberedMaterialsWithClampedSpecularAndShininess)
 {
-  std::unique_ptr<pScene> scene =
-      Read("f 1 0 0 0.5 2 30 0 1\np 3\n0 0 0\n1 0 0\n0 1 0\n"
-           "f 0 1 0 0.5 0.3 4 0 1\np 3\n0 0 1\n1 0 1\n0 1 1\n");
+  std::unique_ptr<pScene> scene = Read(
+      "f 1 0 0 0.5 2 30 0 1\np 3\n0 0 0\n1 0 0\n0 1 0\n"
+      "f 0 1 0 0.5 0.3 4 0 1\np 3\n0 0 1\n1 0 1\n0 1 1\n");
   ASSERT_TRUE(scene);
   ASSERT_EQ(scene->materials.CountItems(), 3);
   pMaterial* first = scene->materials[1];
@@ -110,9 +110,9 @@ TEST(NffScene, PolygonsAndPatchesShareEqualCornersInOneMesh)
 {
   // The patch's normals are skipped, and its first two corners are the
   // polygon's last two.
-  std::unique_ptr<pScene> scene =
-      Read("p 4\n0 0 0\n1 0 0\n1 1 0\n0 1 0\n"
-           "pp 3\n1 1 0 9 9 9\n0 1 0 9 9 9\n0.5 2 0 9 9 9\n");
+  std::unique_ptr<pScene> scene = Read(
+      "p 4\n0 0 0\n1 0 0\n1 1 0\n0 1 0\n"
+      "pp 3\n1 1 0 9 9 9\n0 1 0 9 9 9\n0.5 2 0 9 9 9\n");
   ASSERT_TRUE(scene);
   ASSERT_EQ(scene->objects.CountItems(), 1);
   pObject* mesh = scene->objects[0];
@@ -156,17 +156,16 @@ TEST_P(NffPrimitive, BuildsOneLatheObjectWithTheCurrentMaterial)
   EXPECT_NEAR(scene->unnormalizedSphere.radius, c.radius, 1e-4);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Commands, NffPrimitive,
-    testing::Values(
-        // 12 subdivisions both ways: 12 x 11 + 2 vertices, 12 x 12 faces.
-        PrimitiveCase{"s 0 0 0 -2", 134, 144, 2.0f},
-        // A pure cone: apex, base centre and one ring of 16.
-        PrimitiveCase{"c 0 0 0 1 0 2 0 0", 18, 32, std::sqrt(1.0f + 1.0f)},
-        // A cylinder with negative radii: two rings, two caps, 16 bands.
-        PrimitiveCase{"c 0 0 0 -1 0 2 0 -1", 34, 48, std::sqrt(2.0f)},
-        // 16 x 16: 16 x 17 vertices (the seam is not welded), 256 quads.
-        PrimitiveCase{"t 0 0 0 0 1 0 2 0.5 0.5", 272, 256, 2.5f}));
+INSTANTIATE_TEST_SUITE_P(Commands, NffPrimitive,
+                         testing::Values(
+                             // 12 subdivisions both ways: 12 x 11 + 2 vertices, 12 x 12 faces.
+                             PrimitiveCase{"s 0 0 0 -2", 134, 144, 2.0f},
+                             // A pure cone: apex, base centre and one ring of 16.
+                             PrimitiveCase{"c 0 0 0 1 0 2 0 0", 18, 32, std::sqrt(1.0f + 1.0f)},
+                             // A cylinder with negative radii: two rings, two caps, 16 bands.
+                             PrimitiveCase{"c 0 0 0 -1 0 2 0 -1", 34, 48, std::sqrt(2.0f)},
+                             // 16 x 16: 16 x 17 vertices (the seam is not welded), 256 quads.
+                             PrimitiveCase{"t 0 0 0 0 1 0 2 0.5 0.5", 272, 256, 2.5f}));
 
 TEST(NffScene, UnknownCommandsCostTheirLineOnly)
 {
@@ -209,11 +208,9 @@ TEST(NffScene, PolygonsOfFewerThanThreeVerticesAreDropped)
   pObject* mesh = run.result.scene->objects[0];
   EXPECT_EQ(mesh->CountFaces(), 1);
   EXPECT_EQ(mesh->CountVertices(), 3);
-  EXPECT_NE(run.trace.find("line 8: polygon of 2 vertices dropped, 3 needed\n"),
-            std::string::npos)
+  EXPECT_NE(run.trace.find("line 8: polygon of 2 vertices dropped, 3 needed\n"), std::string::npos)
       << run.trace;
-  EXPECT_NE(run.trace.find("line 11: polygon of 0 vertices dropped, 3 needed\n"),
-            std::string::npos)
+  EXPECT_NE(run.trace.find("line 11: polygon of 0 vertices dropped, 3 needed\n"), std::string::npos)
       << run.trace;
 }
 
@@ -257,8 +254,9 @@ TEST(NffStart, CommandsMayComeBeforeTheViewpointOrWithoutOne)
     long objects, faces, lights;
   } cases[] = {
       {"BackgroundFirst",
-       "b 0.078 0.361 0.753\n" + kViewpoint + "l 4 3 2\nf 1 0.9 0.7 0.5 0.5 45 0 1\n"
-       "s 0 0 0 0.5\nc 0 0 0 1 0 1 0 0.5\np 3\n0 0 0\n1 0 0\n0 1 0\n",
+       "b 0.078 0.361 0.753\n" + kViewpoint
+           + "l 4 3 2\nf 1 0.9 0.7 0.5 0.5 45 0 1\n"
+             "s 0 0 0 0.5\nc 0 0 0 1 0 1 0 0.5\np 3\n0 0 0\n1 0 0\n0 1 0\n",
        3, 1, 1},
       {"NoViewpoint", "s 0 0 0 1\np 3\n0 0 0\n1 0 0\n0 1 0\n", 2, 1, 0},
       {"CommentThenLight", "# lights\nl 1 2 3\n", 1, 0, 1},
@@ -281,7 +279,8 @@ TEST(NffStart, CommandsMayComeBeforeTheViewpointOrWithoutOne)
 
 TEST(NffStart, AViewpointAfterCommandsIsReadAsABlockAndASecondOneIsUnknown)
 {
-  readertest::Traced run = Nff().RunBytesTraced("b 1 1 1\n" + kViewpoint + "v\nfrom 1 2 3\ns 0 0 0 1\n");
+  readertest::Traced run =
+      Nff().RunBytesTraced("b 1 1 1\n" + kViewpoint + "v\nfrom 1 2 3\ns 0 0 0 1\n");
   ASSERT_TRUE(run.result.Ok()) << run.result.errors;
   EXPECT_NE(run.trace.find("line 9: unknown token (260 v"), std::string::npos) << run.trace;
   EXPECT_NE(run.trace.find("line 10: unknown token (261 from"), std::string::npos) << run.trace;

@@ -78,7 +78,10 @@ struct ColorCase {
   float r, g, b;
 };
 
-void PrintTo(const ColorCase& c, std::ostream* os) { *os << c.word; }
+void PrintTo(const ColorCase& c, std::ostream* os)
+{
+  *os << c.word;
+}
 
 class WtkColor : public testing::TestWithParam<ColorCase> {};
 
@@ -107,9 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WtkScene, EqualColoursShareOneMaterialWhateverTheirForm)
 {
-  std::unique_ptr<pScene> scene = Read("nff\n" + Triangle("a", "0x000") +
-                                       Triangle("b", "0xf00") + Triangle("c", "0x000000") +
-                                       Triangle("d", "0xff0000") + Triangle("e", "0xf00"));
+  std::unique_ptr<pScene> scene =
+      Read("nff\n" + Triangle("a", "0x000") + Triangle("b", "0xf00") + Triangle("c", "0x000000")
+           + Triangle("d", "0xff0000") + Triangle("e", "0xf00"));
   ASSERT_TRUE(scene);
   ASSERT_EQ(scene->materials.CountItems(), 3);
   EXPECT_STREQ(scene->materials[2]->name, "material 2");
@@ -166,8 +169,7 @@ TEST(WtkScene, PolygonsThatCannotBeFacesAreDropped)
   EXPECT_NE(run.trace.find("line 9: polygon dropped: no vertex -1 among the 3 of the object\n"),
             std::string::npos)
       << run.trace;
-  EXPECT_NE(run.trace.find("line 10: polygon of 2 vertices dropped, 3 needed\n"),
-            std::string::npos)
+  EXPECT_NE(run.trace.find("line 10: polygon of 2 vertices dropped, 3 needed\n"), std::string::npos)
       << run.trace;
   EXPECT_NE(run.trace.find("line 12: polygon dropped: no vertex 2147483648 among the 3"),
             std::string::npos)

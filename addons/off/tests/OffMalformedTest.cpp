@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -104,8 +104,10 @@ TEST(OffMalformed, SiblingLinksOutOfTheDirectoryAndFifosAreRefused)
        "ParserAoff::ParseGeometry: cannot open \"g.geom\": a link out of the header's directory"},
       {"relative link up",
        [&](const TempDir& d) {
-         symlink(("../" + std::filesystem::path(outside.Path()).filename().string()
-                  + "/secret.geom").c_str(), (d.Path() + "/g.geom").c_str());
+         symlink(
+             ("../" + std::filesystem::path(outside.Path()).filename().string() + "/secret.geom")
+                 .c_str(),
+             (d.Path() + "/g.geom").c_str());
        },
        "a link out of the header's directory"},
       {"FIFO", [](const TempDir& d) { mkfifo((d.Path() + "/g.geom").c_str(), 0600); },

@@ -134,6 +134,7 @@ TEST_F(PanelTest, ARecordSetsEveryControl)
     std::vector<int32> checked;  // of kCheckBoxes, in order
     const char* marks[3];
   };
+  // clang-format off
   const Case cases[] = {
       {0x1001, 0x1301, 0x1502, 1, 0x1701, 3, 3, 0x1403, {1, 0, 1, 0, 0, 0, 0},
           {"filled", "filled", "counter-clockwise faces"}},
@@ -142,18 +143,20 @@ TEST_F(PanelTest, ARecordSetsEveryControl)
       {0x1001, 0x1301, 0x1502, 7, 0x1701, 2, 3, 0x1402, {1, 0, 1, 0, 1, 1, 0},
           {"lines", "filled", "clockwise faces"}},
   };
+  // clang-format on
   pScene* scene = NewScene();
   add_square(scene, add_material(scene, 1, 0, 0, 0.5f), 0, 0.5f);
   for (const Case& c : cases) {
-    modes.projection = c.projection;
-    modes.shading = c.shading;
-    modes.zBuffer = c.zBuffer;
-    modes.lighting = c.lighting;
-    modes.transparency = c.transparency;
-    modes.frontFaces = c.front;
-    modes.backFaces = c.back;
-    modes.culling = c.culling;
+    // The render thread reads the record under the window's lock.
     Locked([&] {
+      modes.projection = c.projection;
+      modes.shading = c.shading;
+      modes.zBuffer = c.zBuffer;
+      modes.lighting = c.lighting;
+      modes.transparency = c.transparency;
+      modes.frontFaces = c.front;
+      modes.backFaces = c.back;
+      modes.culling = c.culling;
       view->SetScene(scene, &modes);
       bool lightingOn = (c.lighting & 1) == 0;
       for (int32 i = 0; i < 7; i++) {
@@ -170,8 +173,8 @@ TEST_F(PanelTest, ARecordSetsEveryControl)
     });
   }
   // A value that names no item keeps the mark; no world disables, marks stay.
-  modes.backFaces = 1;
   Locked([&] {
+    modes.backFaces = 1;
     view->SetScene(scene, &modes);
     EXPECT_STREQ(Marked("render back"), "filled");
     view->SetScene(nullptr, nullptr);

@@ -1,7 +1,7 @@
 #include "RenderTesting.h"
 
 #include "lib/sorvane/pViewSys.h"
-#include "platform/interface/InterfaceDefs.h"
+#include "platform/graphics/InterfaceDefs.h"
 
 #include <functional>
 
@@ -46,6 +46,7 @@ TEST_F(KeysTest, DigitsTurnAndZoomTheCameraAndEachRedraws)
     const char* key;
     std::function<void(pViewSys&)> turn;
   };
+  // clang-format off
   const Case cases[] = {
       {"4", [](pViewSys& c) { c.RotateV(-kStep); }},
       {"6", [](pViewSys& c) { c.RotateV(kStep); }},
@@ -56,6 +57,7 @@ TEST_F(KeysTest, DigitsTurnAndZoomTheCameraAndEachRedraws)
       {"7", [](pViewSys& c) { c.Zoom(0.06f); }},
       {"9", [](pViewSys& c) { c.Zoom(-0.06f); }},
   };
+  // clang-format on
   for (const Case& c : cases) {
     pViewSys expected = Camera();
     c.turn(expected);

@@ -75,7 +75,7 @@ TEST_F(RenderTest, TrianglesQuadsAndPolygonsAreDrawnAndFacesNamingNoVertexAreLef
       {{0.5f, 0, 0}, {0.6f, 0.2f, 0}, {0.8f, 0.2f, 0}, {0.9f, 0, 0}, {0.7f, -0.2f, 0}});
   finish(scene);
   Show(scene, &modes);
-  modes.culling = 0x1401;
+  Locked([&] { modes.culling = 0x1401; });  // the render thread reads it under the lock
   auto image = Redrawn([&] { Show(scene, &modes); });
   EXPECT_RGB(image, 67, 120, kRed);
   EXPECT_RGB(image, 160, 120, kGreen);

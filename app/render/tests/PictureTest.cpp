@@ -147,8 +147,9 @@ TEST_F(PictureTest, DraggingTurnsOrRollsTheCameraAndTheWheelZooms)
   pViewSys start = Camera(scene);
   auto drag = [&](BPoint from, BPoint to, uint32 buttons, uint32 mods) {
     ASSERT_EQ(platform::headless::MouseDown(window, from, buttons), B_OK);
-    if (mods != 0)
+    if (mods != 0) {
       ASSERT_EQ(platform::headless::KeyDown(window, "", mods), B_OK);
+    }
     for (int32 i = 1; i <= 4; i++)
       platform::headless::MouseMoved(window, from + BPoint((to.x - from.x) * i / 4, (to.y - from.y) * i / 4));
     ASSERT_EQ(platform::headless::MouseUp(window, to), B_OK);

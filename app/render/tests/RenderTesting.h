@@ -5,7 +5,7 @@
 #include "app/render/RenderModes.h"
 #include "lib/sorvane/pScene.h"
 #include "platform/app/Application.h"
-#include "platform/display/Headless.h"
+#include "platform/headless/Headless.h"
 #include "platform/interface/Window.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 
 #include "platform/storage/Path.h"
 
-#include <algorithm>
 #include <unistd.h>
+#include <algorithm>
 
 namespace {
 
@@ -11,9 +11,7 @@ enum { kTokenMagic = 260 };
 
 class LexerSlow : public QEVtextLexer {
 public:
-  explicit LexerSlow(int32 bufferSize) : QEVtextLexer(bufferSize, new QEVlexemeBuffer(128, true))
-  {
-  }
+  explicit LexerSlow(int32 bufferSize) : QEVtextLexer(bufferSize, new QEVlexemeBuffer(128, true)) {}
 
   void SetLexemes() override { GetLexemeTable().AddItem(QEVlexeme("velurn_slow", kTokenMagic)); }
 };

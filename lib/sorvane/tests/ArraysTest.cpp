@@ -142,3 +142,60 @@ TEST(Arrays, ClearItemsGivesItemsAway)
   EXPECT_EQ(Counted::deleted, 2);
   delete items[1];
 }
+
+namespace {
+
+std::vector<int32> CornersOf(const pFace& f)
+{
+  return std::vector<int32>(f.Indices(), f.Indices() + f.CountVertices());
+}
+
+}  // namespace
+
+// The face list holds its faces in one block: faces handed over by pointer,
+// by value, or taken from the list itself while it grows keep their corners,
+// polygons beyond four corners included.
+TEST(Arrays, FaceListKeepsFacesThroughGrowth)
+{
+  pMaterial m("m");
+  const int32 six[] = {5, 4, 3, 2, 1, 0};
+  pFacesArray faces(1, 1);
+  faces.AddItem(new pFace(&m, 6, six));
+  faces.AddItem(pFace(&m, 0, 1, 2));
+  for (int i = 0; i < 50; i++) {
+    faces.AddItem(*faces[0]);
+    faces.AddItem(std::move(*faces[1 + 2 * i]));
+  }
+  ASSERT_EQ(faces.CountItems(), 102);
+  EXPECT_EQ(CornersOf(*faces[0]), std::vector<int32>(six, six + 6));
+  EXPECT_EQ(CornersOf(*faces[100]), std::vector<int32>(six, six + 6));
+  EXPECT_EQ(CornersOf(*faces[101]), (std::vector<int32>{0, 1, 2}));
+  EXPECT_EQ(faces[101]->material, &m);
+}
+
+TEST(Arrays, FaceListRemovesInOrderAndDropsOnSetAlloc)
+{
+  pMaterial m("m");
+  const int32 five[] = {0, 1, 2, 3, 4};
+  pFacesArray faces(4, 4);
+  for (int32 i = 0; i < 6; i++) {
+    if (i % 2 == 0)
+      faces.AddItem(pFace(&m, i, i, i));
+    else
+      faces.AddItem(pFace(&m, 5, five));
+  }
+  std::vector<int32> seen;
+  int32 removed = faces.RemoveIf([&](const pFace&, int32 i) {
+    seen.push_back(i);
+    return i == 0 || i == 3 || i == 4;
+  });
+  EXPECT_EQ(removed, 3);
+  EXPECT_EQ(seen, (std::vector<int32>{0, 1, 2, 3, 4, 5}));
+  ASSERT_EQ(faces.CountItems(), 3);
+  EXPECT_EQ(faces[0]->CountVertices(), 5);
+  EXPECT_EQ(CornersOf(*faces[1]), (std::vector<int32>{2, 2, 2}));
+  EXPECT_EQ(CornersOf(*faces[2]), std::vector<int32>(five, five + 5));
+  faces.SetAlloc(2, 0);
+  EXPECT_EQ(faces.CountItems(), 0);
+  EXPECT_TRUE(faces.IsAllocated());
+}

@@ -150,7 +150,7 @@ TEST(Matrices, RotateToZTakesVectorOntoZ)
 {
   struct Case {
     pVector3 v;
-  } cases[] = {{pVector3(0, 5, 0)}, {pVector3(0, -2, 0)}, {pVector3(1, 0, 0)},
+  } cases[] = {{pVector3(0, 5, 0)}, {pVector3(0, -2, 0)},     {pVector3(1, 0, 0)},
                {pVector3(1, 2, 3)}, {pVector3(-4, 1, -0.5f)}, {pVector3(0, 0, 7)}};
   for (const Case& c : cases) {
     pVector3 r = c.v * pMatrix3::RotateToZ(c.v);

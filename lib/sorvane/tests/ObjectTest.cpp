@@ -72,8 +72,8 @@ TEST(Objects, QuadGivesOneNormalToAllCorners)
 TEST(Objects, NormalsWeightedByArea)
 {
   // Two triangles sharing vertex 0: areas 1 (in XY) and 3 (in XZ).
-  std::unique_ptr<pObject> o(MakeObject(
-      {pPoint3(0, 0, 0), pPoint3(2, 0, 0), pPoint3(0, 1, 0), pPoint3(0, 0, 3)}));
+  std::unique_ptr<pObject> o(
+      MakeObject({pPoint3(0, 0, 0), pPoint3(2, 0, 0), pPoint3(0, 1, 0), pPoint3(0, 0, 3)}));
   pMaterial m("m");
   o->faces.AddItem(new pFace(&m, 0, 1, 2));
   o->faces.AddItem(new pFace(&m, 0, 3, 1));
@@ -140,6 +140,10 @@ TEST(Objects, MoveScaleAndTransformOwnedVertices)
   pMatrix4 half(id);
   half.W.w = 2;
   o->Transform(half);
+  EXPECT_EQ((*o->vertices)[0], pPoint3(3, 0, 3.5f));
+  pMatrix4 flat(id);
+  flat.W.w = 0;  // w of 0: no divide
+  o->Transform(flat);
   EXPECT_EQ((*o->vertices)[0], pPoint3(3, 0, 3.5f));
 }
 

@@ -4,7 +4,10 @@
 
 namespace {
 
-pScene* NewScene() { return new pScene("scene", 2, 2, 4, 4, 4, 4); }
+pScene* NewScene()
+{
+  return new pScene("scene", 2, 2, 4, 4, 4, 4);
+}
 
 // An owned triangle object with its corners offset by `at`, appended to s.
 pObject* AddTriangle(pScene* s, pMaterial* m, const pPoint3& at, float size = 1)
@@ -93,11 +96,11 @@ TEST(Scene, PreprocessReportsFiveSlices)
   ProgressRecorder app;
   pSphere unit(pPoint3(0, 0, 0), 1);
   s->Preprocess(&unit, &app, 0, 1);
-  float expected[] = {0,   0.05f, 0.1f, 0.15f, 0.2f,          // normals
-                      0.2f, 0.25f, 0.3f, 0.35f, 0.4f,         // bounds
-                      0.4f, 0.5f,  0.6f,                      // move
-                      0.6f, 0.7f,  0.8f,                      // scale
-                      0.8f, 0.85f, 0.9f, 0.95f, 1.0f};        // bounds again
+  float expected[] = {0,    0.05f, 0.1f, 0.15f, 0.2f,   // normals
+                      0.2f, 0.25f, 0.3f, 0.35f, 0.4f,   // bounds
+                      0.4f, 0.5f,  0.6f,                // move
+                      0.6f, 0.7f,  0.8f,                // scale
+                      0.8f, 0.85f, 0.9f, 0.95f, 1.0f};  // bounds again
   ASSERT_EQ(app.reports.size(), std::size(expected));
   for (size_t i = 0; i < app.reports.size(); i++) {
     EXPECT_NEAR(app.reports[i].done, expected[i], 1e-6f) << i;
@@ -238,6 +241,31 @@ TEST(Scene, MergeHandsOverMaterialsAndObjects)
   EXPECT_EQ(target->objects.CountItems(), 4);
 }
 
+// Preprocess takes the counts in its walk for the normals: faces that give
+// no normal (too few corners, a corner outside, an object without vertices)
+// still count, and the counts agree with SetMaterialCounts.
+TEST(Scene, PreprocessCountsEveryFace)
+{
+  std::unique_ptr<pScene> s(NewScene());
+  pMaterial* a = AddMaterial(s.get(), "a");
+  pMaterial* b = AddMaterial(s.get(), "b");
+  pObject* o = AddTriangle(s.get(), a, pPoint3(0, 0, 0));
+  const int32 two[] = {0, 1};
+  o->faces.AddItem(pFace(b, 2, two));
+  o->faces.AddItem(pFace(a, 0, 1, 9));
+  pObject* empty = new pObject("empty", 1, 1, 2, 2);
+  empty->faces.AddItem(pFace(b, 0, 1, 2));
+  s->objects.AddItem(empty);
+  a->faceCount = b->faceCount = 7;
+  pSphere unit(pPoint3(0, 0, 0), 1);
+  s->Preprocess(&unit, nullptr, 0, 1);
+  EXPECT_EQ(a->faceCount, 2);
+  EXPECT_EQ(b->faceCount, 2);
+  s->SetMaterialCounts();
+  EXPECT_EQ(a->faceCount, 2);
+  EXPECT_EQ(b->faceCount, 2);
+}
+
 TEST(Scene, FaceQueries)
 {
   std::unique_ptr<pScene> s(NewScene());
@@ -252,6 +280,13 @@ TEST(Scene, FaceQueries)
   s->SetMaterialCounts();
   EXPECT_EQ(solid->faceCount, 1);
   EXPECT_EQ(glass->faceCount, 2);
+  // Runs of one material across faces and objects, counted afresh each time.
+  o->faces.AddItem(pFace(solid, 0, 1, 2));
+  AddTriangle(s.get(), solid, pPoint3(1, 0, 0))->faces.AddItem(pFace(glass, 0, 1, 2));
+  s->SetMaterialCounts();
+  s->SetMaterialCounts();
+  EXPECT_EQ(solid->faceCount, 3);
+  EXPECT_EQ(glass->faceCount, 3);
   s->ReverseFaces();
   EXPECT_EQ((*o->faces[0])[0], 2);
   EXPECT_EQ((*o->faces[1])[0], 0);

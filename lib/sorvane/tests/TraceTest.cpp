@@ -35,8 +35,7 @@ pScene* GoldenScene()
   pMaterial* glass = parser.NewMaterial("glass", 0.5f, pSpectra(0, 0, 0.25f), 10);
   pDirectionalLight* sun = parser.NewDirectionalLight("sun", pVector3(-0.5f, 0.5f, 0.8f));
   sun->SetAmbientAndDiffuse(pSpectra(1, 1, 1));
-  pSpotlight* spot =
-      parser.NewSpotlight("spot", pPoint3(0, 4, 0), pVector3(0, -1, 0), 2, 30);
+  pSpotlight* spot = parser.NewSpotlight("spot", pPoint3(0, 4, 0), pVector3(0, -1, 0), 2, 30);
   spot->SetAttenuation(1, 0.5f, 0.25f);
 
   pObject* base = parser.NewObject("base", 4, 4, 2, 2);

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -118,6 +118,7 @@ TEST_F(ProbeTest, EachMissingSymbolHasItsMessage)
     const char* variant;
     const char* symbol;
   };
+  // clang-format off
   const Case cases[] = {
     {"test-reader-no-name", "handlerName"},
     {"test-reader-name-is-text", "handlerName"},
@@ -125,6 +126,7 @@ TEST_F(ProbeTest, EachMissingSymbolHasItsMessage)
     {"test-reader-no-version", "handlerVersion"},
     {"test-reader-no-parser", "instantiate_parser"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     for (bool screen : {false, true}) {
       std::vector<std::string> args;
@@ -133,7 +135,8 @@ TEST_F(ProbeTest, EachMissingSymbolHasItsMessage)
       args.push_back(Addon(c.variant));
       ProbeRun run = RunProbe(args, dir);
       EXPECT_EQ(run.status, 255) << c.variant;
-      EXPECT_EQ(run.out, Addon(c.variant) + " is not an Velurn add-on, '" + c.symbol + "' missing\n");
+      EXPECT_EQ(run.out,
+                Addon(c.variant) + " is not an Velurn add-on, '" + c.symbol + "' missing\n");
     }
   }
 }
@@ -238,8 +241,9 @@ std::string Reader(const char* format)
 // NFF lines of one kind, each a tessellated solid of several KB.
 std::string Solids(const char* line, int count)
 {
-  std::string text = "v\nfrom 0 0 5\nat 0 0 0\nup 0 1 0\nangle 40\nhither 1\nresolution 9 9\n"
-                     "f 1 0 0 1 1 1 1 1\n";
+  std::string text =
+      "v\nfrom 0 0 5\nat 0 0 0\nup 0 1 0\nangle 40\nhither 1\nresolution 9 9\n"
+      "f 1 0 0 1 1 1 1 1\n";
   for (int i = 0; i < count; i++)
     text += std::string(line) + "\n";
   return text;
@@ -254,12 +258,13 @@ TEST_F(ProbeTest, ALoadStopsAtItsMemoryBudget)
 {
   Write("spheres.nff", Solids("s 1 2 3 1", 10000));
   Write("one.nff", Solids("s 1 2 3 1", 1));
-  ProbeRun run = RunProbe({Reader("nff"), "spheres.nff", "one.nff"}, dir,
-                          {{{"VELURN_LOAD_LIMIT_MB", "16"}}});
+  ProbeRun run =
+      RunProbe({Reader("nff"), "spheres.nff", "one.nff"}, dir, {{{"VELURN_LOAD_LIMIT_MB", "16"}}});
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.out.find("__ processing spheres.nff\n  ***__ parse error: 3\n"
                          "__ processing one.nff\n  __ done\n"),
-            std::string::npos) << run.out;
+            std::string::npos)
+      << run.out;
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
   EXPECT_EQ(run.err.rfind("spheres.nff:", 0), 0u) << run.err;
   EXPECT_NE(run.err.find("the load limit of 16 MB"), std::string::npos) << run.err;
@@ -279,7 +284,8 @@ TEST_F(ProbeTest, RunningOutOfMemoryIsThatFilesError)
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("__ processing tori.nff\n  ***__ parse error: 3\n"
                          "__ processing one.nff\n  __ done\n"),
-            std::string::npos) << run.out;
+            std::string::npos)
+      << run.out;
   EXPECT_NE(run.err.find("tori.nff"), std::string::npos) << run.err;
 }
 

@@ -1,0 +1,222 @@
+#pragma once
+
+#include "platform/graphics/GraphicsDefs.h"
+
+// Bytes of special keys in B_KEY_DOWN "bytes".
+enum {
+  B_BACKSPACE = 0x08,
+  B_RETURN = 0x0a,
+  B_ENTER = 0x0a,
+  B_SPACE = 0x20,
+  B_TAB = 0x09,
+  B_ESCAPE = 0x1b,
+  B_LEFT_ARROW = 0x1c,
+  B_RIGHT_ARROW = 0x1d,
+  B_UP_ARROW = 0x1e,
+  B_DOWN_ARROW = 0x1f,
+  B_INSERT = 0x05,
+  B_DELETE = 0x7f,
+  B_HOME = 0x01,
+  B_END = 0x04,
+  B_PAGE_UP = 0x0b,
+  B_PAGE_DOWN = 0x0c,
+  B_FUNCTION_KEY = 0x10,
+};
+
+// Bits of modifiers() and of the "modifiers" field.
+enum {
+  B_SHIFT_KEY = 0x00000001,
+  B_COMMAND_KEY = 0x00000002,
+  B_CONTROL_KEY = 0x00000004,
+  B_CAPS_LOCK = 0x00000008,
+  B_SCROLL_LOCK = 0x00000010,
+  B_NUM_LOCK = 0x00000020,
+  B_OPTION_KEY = 0x00000040,
+  B_MENU_KEY = 0x00000080,
+  B_LEFT_SHIFT_KEY = 0x00000100,
+  B_RIGHT_SHIFT_KEY = 0x00000200,
+  B_LEFT_COMMAND_KEY = 0x00000400,
+  B_RIGHT_COMMAND_KEY = 0x00000800,
+  B_LEFT_CONTROL_KEY = 0x00001000,
+  B_RIGHT_CONTROL_KEY = 0x00002000,
+  B_LEFT_OPTION_KEY = 0x00004000,
+  B_RIGHT_OPTION_KEY = 0x00008000,
+};
+
+// The modifier keys held now.
+uint32 modifiers();
+
+// Bits of the "buttons" field.
+enum {
+  B_PRIMARY_MOUSE_BUTTON = 0x01,
+  B_SECONDARY_MOUSE_BUTTON = 0x02,
+  B_TERTIARY_MOUSE_BUTTON = 0x04,
+};
+
+// The transit argument of MouseMoved.
+enum {
+  B_ENTERED_VIEW = 0,
+  B_INSIDE_VIEW,
+  B_EXITED_VIEW,
+  B_OUTSIDE_VIEW,
+};
+
+// SetMouseEventMask: keep receiving the pointer while a button is held.
+enum {
+  B_POINTER_EVENTS = 0x00000001,
+  B_KEYBOARD_EVENTS = 0x00000002,
+};
+enum {
+  B_LOCK_WINDOW_FOCUS = 0x00000001,
+  B_SUSPEND_VIEW_FOCUS = 0x00000002,
+  B_NO_POINTER_HISTORY = 0x00000004,
+};
+
+// Resizing modes: four 4-bit rules (left, top, right, bottom edge) telling
+// which side of the parent each edge follows.
+enum {
+  B_VIEW_RULE_TOP = 1,
+  B_VIEW_RULE_LEFT = 2,
+  B_VIEW_RULE_BOTTOM = 3,
+  B_VIEW_RULE_RIGHT = 4,
+  B_VIEW_RULE_CENTER = 5,
+};
+
+constexpr uint32 be_resizing_rule(uint32 left, uint32 top, uint32 right, uint32 bottom)
+{
+  return (left << 12) | (top << 8) | (right << 4) | bottom;
+}
+
+enum : uint32 {
+  B_FOLLOW_NONE = 0,
+  B_FOLLOW_LEFT = be_resizing_rule(B_VIEW_RULE_LEFT, 0, B_VIEW_RULE_LEFT, 0),
+  B_FOLLOW_RIGHT = be_resizing_rule(B_VIEW_RULE_RIGHT, 0, B_VIEW_RULE_RIGHT, 0),
+  B_FOLLOW_LEFT_RIGHT = be_resizing_rule(B_VIEW_RULE_LEFT, 0, B_VIEW_RULE_RIGHT, 0),
+  B_FOLLOW_H_CENTER = be_resizing_rule(B_VIEW_RULE_CENTER, 0, B_VIEW_RULE_CENTER, 0),
+  B_FOLLOW_TOP = be_resizing_rule(0, B_VIEW_RULE_TOP, 0, B_VIEW_RULE_TOP),
+  B_FOLLOW_BOTTOM = be_resizing_rule(0, B_VIEW_RULE_BOTTOM, 0, B_VIEW_RULE_BOTTOM),
+  B_FOLLOW_TOP_BOTTOM = be_resizing_rule(0, B_VIEW_RULE_TOP, 0, B_VIEW_RULE_BOTTOM),
+  B_FOLLOW_V_CENTER = be_resizing_rule(0, B_VIEW_RULE_CENTER, 0, B_VIEW_RULE_CENTER),
+  B_FOLLOW_ALL_SIDES = B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP_BOTTOM,
+  B_FOLLOW_ALL = B_FOLLOW_ALL_SIDES,
+};
+
+// View flags.
+enum : uint32 {
+  B_FULL_UPDATE_ON_RESIZE = 0x80000000,
+  B_WILL_DRAW = 0x20000000,
+  B_PULSE_NEEDED = 0x10000000,
+  B_NAVIGABLE_JUMP = 0x08000000,
+  B_FRAME_EVENTS = 0x04000000,
+  B_NAVIGABLE = 0x02000000,
+  B_SUBPIXEL_PRECISE = 0x01000000,
+  B_DRAW_ON_CHILDREN = 0x00800000,
+};
+
+enum window_type {
+  B_UNTYPED_WINDOW = 0,
+  B_TITLED_WINDOW = 1,
+  B_MODAL_WINDOW = 3,
+  B_DOCUMENT_WINDOW = 11,
+  B_BORDERED_WINDOW = 20,
+  B_FLOATING_WINDOW = 21,
+};
+
+enum window_look {
+  B_BORDERED_WINDOW_LOOK = 20,
+  B_NO_BORDER_WINDOW_LOOK = 19,
+  B_TITLED_WINDOW_LOOK = 1,
+  B_DOCUMENT_WINDOW_LOOK = 11,
+  B_MODAL_WINDOW_LOOK = 3,
+  B_FLOATING_WINDOW_LOOK = 7,
+};
+
+enum window_feel {
+  B_NORMAL_WINDOW_FEEL = 0,
+  B_MODAL_SUBSET_WINDOW_FEEL = 2,
+  B_MODAL_APP_WINDOW_FEEL = 1,
+  B_MODAL_ALL_WINDOW_FEEL = 3,
+  B_FLOATING_SUBSET_WINDOW_FEEL = 5,
+  B_FLOATING_APP_WINDOW_FEEL = 4,
+  B_FLOATING_ALL_WINDOW_FEEL = 6,
+};
+
+// Window flags.
+enum : uint32 {
+  B_NOT_MOVABLE = 0x00000001,
+  B_NOT_CLOSABLE = 0x00000020,
+  B_NOT_ZOOMABLE = 0x00000040,
+  B_NOT_MINIMIZABLE = 0x00004000,
+  B_NOT_RESIZABLE = 0x00000002,
+  B_NOT_H_RESIZABLE = 0x00000004,
+  B_NOT_V_RESIZABLE = 0x00000008,
+  B_AVOID_FRONT = 0x00000080,
+  B_AVOID_FOCUS = 0x00002000,
+  B_WILL_ACCEPT_FIRST_CLICK = 0x00000010,
+  B_OUTLINE_RESIZE = 0x00001000,
+  B_NO_WORKSPACE_ACTIVATION = 0x00000100,
+  B_NOT_ANCHORED_ON_ACTIVATE = 0x00020000,
+  B_ASYNCHRONOUS_CONTROLS = 0x00080000,
+  B_QUIT_ON_WINDOW_CLOSE = 0x00100000,
+};
+
+enum : uint32 {
+  B_CURRENT_WORKSPACE = 0,
+  B_ALL_WORKSPACES = 0xffffffff,
+};
+
+enum alignment {
+  B_ALIGN_LEFT,
+  B_ALIGN_RIGHT,
+  B_ALIGN_CENTER,
+};
+
+enum orientation {
+  B_HORIZONTAL,
+  B_VERTICAL,
+};
+
+enum border_style {
+  B_PLAIN_BORDER,
+  B_FANCY_BORDER,
+  B_NO_BORDER,
+};
+
+// The classic desktop colours.
+enum color_which {
+  B_PANEL_BACKGROUND_COLOR = 1,
+  B_MENU_BACKGROUND_COLOR = 2,
+  B_WINDOW_TAB_COLOR = 3,
+  B_KEYBOARD_NAVIGATION_COLOR = 4,
+  B_DESKTOP_COLOR = 5,
+  B_MENU_SELECTION_BACKGROUND_COLOR = 6,
+  B_MENU_ITEM_TEXT_COLOR = 7,
+  B_MENU_SELECTED_ITEM_TEXT_COLOR = 8,
+  B_PANEL_TEXT_COLOR = 10,
+  B_CONTROL_BACKGROUND_COLOR = 12,
+  B_CONTROL_BORDER_COLOR = 13,
+  B_CONTROL_HIGHLIGHT_COLOR = 14,
+  B_CONTROL_TEXT_COLOR = 15,
+  B_DOCUMENT_BACKGROUND_COLOR = 16,
+  B_DOCUMENT_TEXT_COLOR = 17,
+  B_SHADOW_COLOR = 18,
+  B_SHINE_COLOR = 19,
+};
+
+rgb_color ui_color(color_which which);
+
+// Tints: below 1 lightens, above 1 darkens.
+const float B_LIGHTEN_MAX_TINT = 0.0f;
+const float B_LIGHTEN_2_TINT = 0.385f;
+const float B_LIGHTEN_1_TINT = 0.590f;
+const float B_NO_TINT = 1.0f;
+const float B_DARKEN_1_TINT = 1.147f;
+const float B_DARKEN_2_TINT = 1.295f;
+const float B_DARKEN_3_TINT = 1.407f;
+const float B_DARKEN_4_TINT = 1.555f;
+const float B_DARKEN_MAX_TINT = 2.0f;
+const float B_DISABLED_LABEL_TINT = B_DARKEN_3_TINT;
+const float B_HIGHLIGHT_BACKGROUND_TINT = B_DARKEN_2_TINT;
+const float B_DISABLED_MARK_TINT = B_LIGHTEN_2_TINT;
+
+rgb_color tint_color(rgb_color color, float tint);
