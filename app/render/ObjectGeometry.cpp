@@ -16,7 +16,7 @@
 #include <type_traits>
 
 static_assert(sizeof(pPoint3) == 3 * sizeof(float) && sizeof(pVector3) == 3 * sizeof(float),
-    "points are uploaded as packed float triples");
+              "points are uploaded as packed float triples");
 
 namespace {
 
@@ -160,7 +160,7 @@ void ObjectGeometry::UploadPoints(const pObject& object)
   glGenBuffers(1, &fPointBuffer);
   glBindBuffer(GL_ARRAY_BUFFER, fPointBuffer);
   glBufferData(GL_ARRAY_BUFFER, interleaved.size() * sizeof(float), interleaved.data(),
-      GL_STATIC_DRAW);
+               GL_STATIC_DRAW);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
@@ -187,7 +187,7 @@ void ObjectGeometry::UploadLines(const pObject& object)
   glGenBuffers(1, &fLineBuffer);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, fLineBuffer);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(uint32), indices.data(),
-      GL_STATIC_DRAW);
+               GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
@@ -234,7 +234,7 @@ void ObjectGeometry::DrawDotsAndLines() const
     glDrawElements(GL_POINTS, fDotCount, GL_UNSIGNED_INT, byte_offset(0));
   if (fLineIndexCount > 0) {
     glDrawElements(GL_LINES, fLineIndexCount, GL_UNSIGNED_INT,
-        byte_offset(fDotCount * sizeof(uint32)));
+                   byte_offset(fDotCount * sizeof(uint32)));
   }
 }
 
@@ -304,12 +304,12 @@ void ObjectGeometry::BuildPass(const pObject& object, FacePass pass, Pass* out)
   glGenBuffers(1, &out->indexBuffer);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, out->indexBuffer);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(uint32), indices.data(),
-      GL_STATIC_DRAW);
+               GL_STATIC_DRAW);
 }
 
 // Chunks of whole faces, each with the sphere about the box of its corners.
 void ObjectGeometry::CutIntoChunks(const pObject& object, const std::vector<uint32>& indices,
-    Pass* pass)
+                                   Pass* pass)
 {
   const pPoint3* points = object.vertices->Items();
   for (Run& run : pass->runs) {
@@ -356,12 +356,12 @@ void ObjectGeometry::DrawRuns(Pass& pass, const Frustum* view)
     }
     if (run.primitive == GL_POLYGON) {
       glMultiDrawElements(GL_POLYGON, pass.polygonCounts.data() + run.first, GL_UNSIGNED_INT,
-          pass.polygonOffsets.data() + run.first, run.count);
+                          pass.polygonOffsets.data() + run.first, run.count);
     } else if (view != nullptr && run.chunkCount > 1) {
       DrawVisible(run, pass, *view);
     } else {
       glDrawElements(run.primitive, run.count, GL_UNSIGNED_INT,
-          byte_offset(run.first * sizeof(uint32)));
+                     byte_offset(run.first * sizeof(uint32)));
     }
   }
 }
@@ -388,6 +388,6 @@ void ObjectGeometry::DrawVisible(const Run& run, Pass& pass, const Frustum& view
     glDrawElements(run.primitive, pass.drawCounts[0], GL_UNSIGNED_INT, pass.drawOffsets[0]);
   } else if (!pass.drawCounts.empty()) {
     glMultiDrawElements(run.primitive, pass.drawCounts.data(), GL_UNSIGNED_INT,
-        pass.drawOffsets.data(), GLsizei(pass.drawCounts.size()));
+                        pass.drawOffsets.data(), GLsizei(pass.drawCounts.size()));
   }
 }

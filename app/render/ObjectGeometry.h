@@ -98,8 +98,7 @@ private:
   void UploadLines(const pObject& object);
   Pass& PassFor(const pObject& object, FacePass pass);
   void BuildPass(const pObject& object, FacePass pass, Pass* out);
-  static void CutIntoChunks(const pObject& object, const std::vector<uint32>& indices,
-      Pass* pass);
+  static void CutIntoChunks(const pObject& object, const std::vector<uint32>& indices, Pass* pass);
   void BindArrays() const;
   static void DrawRuns(Pass& pass, const Frustum* view);
   static void DrawVisible(const Run& run, Pass& pass, const Frustum& view);

@@ -6,17 +6,17 @@
 #include "lib/sorvane/pScene.h"
 #include "lib/sorvane/pViewSys.h"
 #include "platform/app/AppDefs.h"
-#include "platform/graphics/InterfaceDefs.h"
 #include "platform/app/Message.h"
+#include "platform/graphics/InterfaceDefs.h"
 #include "platform/interface/Control.h"
 #include "platform/interface/Window.h"
 #include "platform/support/Autolock.h"
 
 #include <GL/gl.h>
 
+#include <malloc.h>
 #include <algorithm>
 #include <cmath>
-#include <malloc.h>
 #include <mutex>
 
 namespace {
@@ -65,7 +65,7 @@ void keep_freed_heap()
 }  // namespace
 
 OpenGLView::OpenGLView(BRect frame, const char* name, uint32 resizingMode, uint32 flags,
-    uint32 glOptions)
+                       uint32 glOptions)
     : BGLView(frame, name, resizingMode, flags, glOptions),
       maxLights(0),
       glVendor(""),

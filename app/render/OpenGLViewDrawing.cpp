@@ -5,8 +5,8 @@
 
 #include "app/render/Frustum.h"
 #include "app/render/RenderModes.h"
-#include "lib/sorvane/pScene.h"
 #include "lib/sorvane/pDirectionalLight.h"
+#include "lib/sorvane/pScene.h"
 #include "lib/sorvane/pSpotlight.h"
 #include "platform/support/Autolock.h"
 
@@ -80,8 +80,8 @@ bool OpenGLView::ApplyRenderModes()
     changed = true;
   }
   changed = changed || modes->transparency != modes->appliedTransparency
-      || modes->reserved1 != modes->appliedReserved1
-      || modes->reserved2 != modes->appliedReserved2;
+            || modes->reserved1 != modes->appliedReserved1
+            || modes->reserved2 != modes->appliedReserved2;
   modes->MarkApplied();
   return changed;
 }
@@ -93,7 +93,7 @@ void OpenGLView::ApplyLighting()
     return;
   }
   glLightModelf(GL_LIGHT_MODEL_LOCAL_VIEWER,
-      (modes->lighting & RenderModes::kLocalViewer) ? 1.0f : 0.0f);
+                (modes->lighting & RenderModes::kLocalViewer) ? 1.0f : 0.0f);
   glLightModelf(GL_LIGHT_MODEL_TWO_SIDE, (modes->lighting & RenderModes::kTwoSides) ? 1.0f : 0.0f);
   if (BAutolock lock(scene); lock.IsLocked()) {
     int32 count = std::min(maxLights, scene->lights.CountItems());
@@ -141,7 +141,7 @@ void OpenGLView::SetupLights()
     if (!lock.IsLocked())
       return;
     GLfloat ambient[4] = {scene->ambientLight.r, scene->ambientLight.g, scene->ambientLight.b,
-        1.0f};
+                          1.0f};
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
     int32 count = std::min(maxLights, scene->lights.CountItems());
     for (int32 i = 0; i < count; i++) {

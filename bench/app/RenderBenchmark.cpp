@@ -11,12 +11,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <cmath>
 #include <condition_variable>
+#include <ctime>
 #include <memory>
 #include <mutex>
-#include <ctime>
-#include <sys/resource.h>
 
 namespace {
 
@@ -32,8 +32,8 @@ int64 thread_cpu_ns()
 class PassView : public OpenGLView {
 public:
   PassView()
-      : OpenGLView(BRect(0, 0, 319, 239), "openGLview", B_FOLLOW_NONE,
-            B_WILL_DRAW | B_FRAME_EVENTS, BGL_RGB | BGL_DOUBLE | BGL_DEPTH)
+      : OpenGLView(BRect(0, 0, 319, 239), "openGLview", B_FOLLOW_NONE, B_WILL_DRAW | B_FRAME_EVENTS,
+                   BGL_RGB | BGL_DOUBLE | BGL_DEPTH)
   {
   }
 
@@ -83,7 +83,7 @@ struct Viewer {
   {
     app = std::make_unique<BApplication>("application/x-vnd.Velurn-bench-app");
     window = new BWindow(BRect(100, 100, 419, 339), "bench", B_TITLED_WINDOW_LOOK,
-        B_NORMAL_WINDOW_FEEL, B_NOT_RESIZABLE);
+                         B_NORMAL_WINDOW_FEEL, B_NOT_RESIZABLE);
     window->Show();
     view = new PassView;
     window->Lock();
@@ -143,7 +143,7 @@ pScene* sphere(int32 stacks, int32 slices, int32 band, bool transparent)
     for (int32 j = 0; j <= slices; j++) {
       float phi = 2 * float(M_PI) * j / slices;
       o->vertices->AddItem(pPoint3(std::sin(theta) * std::cos(phi), std::cos(theta),
-          std::sin(theta) * std::sin(phi)));
+                                   std::sin(theta) * std::sin(phi)));
     }
   }
   pMaterial* m = nullptr;
@@ -192,7 +192,7 @@ struct Usage {
 // The camera of the scene (1.5 radii from the centre: a close view, much of
 // the sphere outside the picture), or framed as the viewer shows a new world.
 void Redraw(benchmark::State& state, RenderModes modes, int32 band, bool transparent,
-    bool framed = false)
+            bool framed = false)
 {
   Viewer& v = viewer();
   std::unique_ptr<pScene> scene(sphere(kStacks, kSlices, band, transparent));

@@ -35,14 +35,9 @@ TEST(Frustum, LeavesOutOnlySpheresWhollyOutsideTheCube)
 {
   Frustum view(kIdentity, kIdentity);
   const Case cases[] = {
-      {{0, 0, 0}, 0.1f, false},
-      {{1.2f, 0, 0}, 0.1f, true},
-      {{-1.2f, 0, 0}, 0.1f, true},
-      {{0, 1.05f, 0}, 0.1f, false},
-      {{0, -3, 0}, 1, true},
-      {{0, 0, 2.5f}, 1, true},
-      {{0, 0, -1.9f}, 1, false},
-      {{5, 5, 5}, 10, false},
+      {{0, 0, 0}, 0.1f, false},     {{1.2f, 0, 0}, 0.1f, true}, {{-1.2f, 0, 0}, 0.1f, true},
+      {{0, 1.05f, 0}, 0.1f, false}, {{0, -3, 0}, 1, true},      {{0, 0, 2.5f}, 1, true},
+      {{0, 0, -1.9f}, 1, false},    {{5, 5, 5}, 10, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(view.Excludes(c.centre, c.radius), c.excluded)
@@ -60,12 +55,8 @@ TEST(Frustum, FollowsThePerspectiveAndTheCamera)
   float modelView[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -5, 1};
   Frustum view(projection, modelView);
   const Case cases[] = {
-      {{0, 0, 0}, 0.5f, false},
-      {{0, 0, 6}, 0.5f, true},
-      {{0, 0, -200}, 1, true},
-      {{0, 3.2f, 0}, 0.1f, true},
-      {{0, 3.2f, 0}, 0.5f, false},
-      {{3.2f, 0, 0}, 0.1f, false},
+      {{0, 0, 0}, 0.5f, false},   {{0, 0, 6}, 0.5f, true},     {{0, 0, -200}, 1, true},
+      {{0, 3.2f, 0}, 0.1f, true}, {{0, 3.2f, 0}, 0.5f, false}, {{3.2f, 0, 0}, 0.1f, false},
       {{4.5f, 0, 0}, 0.1f, true},
   };
   for (const Case& c : cases) {
