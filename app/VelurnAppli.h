@@ -117,6 +117,9 @@ private:
   std::unique_ptr<SnapshotTaker> fSnapshot;
   int fExitStatus = 0;
   bool fSnapshotViewOnly = false;
+  // The 3-D view's frame count when the world on show was last shown: a
+  // later frame is its picture.
+  int64 fFramesAtShow = 0;
   bool fStartLighting = false;
   bool fStartSmooth = false;
   bigtime_t fMergeShowInterval = 200000;

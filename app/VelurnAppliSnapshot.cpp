@@ -50,11 +50,15 @@ void VelurnAppli::CheckSnapshot()
     FinishSnapshot(1);
     return;
   }
-  int64 frames = openGLView->Frames();
-  SelectWorld(FirstFileWorld());
+  // A world on show since its last change (merges show it again) needs no
+  // further pass: the frame its showing asked for is its picture.
+  int32 first = FirstFileWorld();
+  WorldItem* world = worldsRoster->WorldAt(first);
+  if (world == nullptr || openGLView->Scene() != world->Scene() || fMergeHeldBack)
+    SelectWorld(first);
   if (fSnapshotViewOnly)
     fSnapshot->SetArea(openGLView->ConvertToWindow(openGLView->Bounds()));
-  fSnapshot->Start(mainWindow, openGLView, frames);
+  fSnapshot->Start(mainWindow, openGLView, fFramesAtShow);
 }
 
 // The world of the file given first, else the one selected.

@@ -19,8 +19,10 @@
 void VelurnAppli::SelectWorld(int32 index)
 {
   worldsRoster->Select(index);
-  if (WorldItem* world = worldsRoster->WorldAt(index))
+  if (WorldItem* world = worldsRoster->WorldAt(index)) {
+    fFramesAtShow = openGLView->Frames();
     openGLView->SetScene(world->Scene(), world->Modes());
+  }
 }
 
 void VelurnAppli::DeleteWorld(int32 index)

@@ -45,23 +45,12 @@ const ParserIob::DescChunk ParserIob::kDescChunks[] = {
     {iob::kIntensity, &ParserIob::ReadIntensityChunk, false},
 };
 
-ParserIob::ParserIob(int32 bufferSize) : ReaderParser<QEVbinParser>(bufferSize), fWalker(*this)
-{
-  GetInput()->SetInputEndianness(QEV_BIG_ENDIAN);
-}
+ParserIob::ParserIob(int32 bufferSize) : IffReaderParser(bufferSize, iob::kForm, kFrame) {}
 
-int32 ParserIob::_CheckInput()
+// The scene's default material first, then the objects, then what they
+// named of each other and of the materials.
+void ParserIob::ReadMainChunk(const IffChunk& form)
 {
-  return fWalker.IsForm(iob::kForm) ? QEV_OK : QEV_ERR_WRONG_FORMAT;
-}
-
-int32 ParserIob::_Parse()
-{
-  SorvaneParser::Reset();
-  IffChunk form;
-  if (!fWalker.ReadForm(iob::kForm, form))
-    return QEV_ERR_WRONG_FORMAT;
-  BeginScene(kFrame);
   fIndex.Clear();
   fObject = nullptr;
   fDefaultMaterial = NewMaterial("default material");
@@ -71,13 +60,12 @@ int32 ParserIob::_Parse()
   fDefaultMaterial->shininess = 40.0f;
   fIndex.Add(fDefaultMaterial);
   currentMaterial = fDefaultMaterial;
-  ReadMainChunk(form);
+  ReadObjects(form);
   ApplyObjectMaterials();
   ResolveMarkers();
-  return FinishScene(kFrame);
 }
 
-void ParserIob::ReadMainChunk(const IffChunk& form)
+void ParserIob::ReadObjects(const IffChunk& form)
 {
   Trace() << "ReadMainChunk: " << (form.length - 4) << QEVbufferEol << QEVbufferAdvance;
   fWalker.Walk(form, IffWalker::kLength32, [this](const IffChunk& chunk) {
@@ -142,11 +130,6 @@ void ParserIob::ReadDescSubChunk(const IffChunk& chunk)
     return;
   }
   SkipChunk(chunk);
-}
-
-void ParserIob::SkipChunk(const IffChunk& chunk)
-{
-  fWalker.Skip(chunk, Trace());
 }
 
 void ParserIob::BeginFixedChunk(const IffChunk& chunk, const char* reader, uint32 size)

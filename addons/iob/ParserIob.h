@@ -1,7 +1,6 @@
 #pragma once
 
-#include "addons/contract/ReaderFrame.h"
-#include "addons/iff/IffWalker.h"
+#include "addons/iff/IffReaderParser.h"
 #include "addons/iob/IobFormat.h"
 #include "addons/iob/IobMaterialIndex.h"
 
@@ -9,14 +8,9 @@
 // its points and its triangles given as triples of edges, materials from
 // the object colour and from the per-face colour, reflectivity and
 // transparency lists.
-class ParserIob : public ReaderParser<QEVbinParser> {
+class ParserIob : public IffReaderParser {
 public:
   explicit ParserIob(int32 bufferSize);
-
-protected:
-  int32 _CheckInput() override;
-  int32 _Parse() override;
-  int32 _Terminate() override { return 0; }
 
 private:
   typedef void (ParserIob::*ChunkReader)(const IffChunk& chunk);
@@ -28,7 +22,8 @@ private:
   static const DescChunk kDescChunks[];
   typedef pMaterial* (ParserIob::*FaceMaterial)(const pFace& face, const pColor& c);
 
-  void ReadMainChunk(const IffChunk& form);
+  void ReadMainChunk(const IffChunk& form) override;
+  void ReadObjects(const IffChunk& form);
   void ReadObjectChunk(const IffChunk& chunk);
   void ReadDescChunk(const IffChunk& chunk);
   void ReadDescSubChunk(const IffChunk& chunk);
@@ -54,7 +49,6 @@ private:
   void ReadFacesReflectivityChunk(const IffChunk& chunk);
   void ReadFacesTransparencyChunk(const IffChunk& chunk);
   void ReadFacesList(const IffChunk& chunk, const char* reader, FaceMaterial material);
-  void SkipChunk(const IffChunk& chunk);
 
   float ReadFraction();
   void ReadFractionVector(pVector3& v);
@@ -73,7 +67,6 @@ private:
   void ApplyObjectMaterials();
   void ResolveMarkers();
 
-  IffWalker fWalker;
   IobMaterialIndex fIndex;
   pMaterial* currentMaterial = nullptr;
   pMaterial* fDefaultMaterial = nullptr;

@@ -36,26 +36,7 @@ const ParserLwo2::ChunkKind ParserLwo2::kChunks[] = {
     {lwo2::kSurface, &ParserLwo2::ReadSurfaceChunk},
 };
 
-ParserLwo2::ParserLwo2(int32 bufferSize) : ReaderParser<QEVbinParser>(bufferSize), fWalker(*this)
-{
-  GetInput()->SetInputEndianness(QEV_BIG_ENDIAN);
-}
-
-int32 ParserLwo2::_CheckInput()
-{
-  return fWalker.IsForm(lwo2::kForm) ? QEV_OK : QEV_ERR_WRONG_FORMAT;
-}
-
-int32 ParserLwo2::_Parse()
-{
-  SorvaneParser::Reset();
-  IffChunk form;
-  if (!fWalker.ReadForm(lwo2::kForm, form))
-    return QEV_ERR_WRONG_FORMAT;
-  BeginScene(kFrame);
-  ReadMainChunk(form);
-  return FinishScene(kFrame);
-}
+ParserLwo2::ParserLwo2(int32 bufferSize) : IffReaderParser(bufferSize, lwo2::kForm, kFrame) {}
 
 void ParserLwo2::ReadMainChunk(const IffChunk& form)
 {
@@ -68,22 +49,9 @@ void ParserLwo2::ReadMainChunk(const IffChunk& form)
   fChunkFaces.clear();
   fChunkKind = lwo2::kFace;
   fUntagged = 0;
-  fWalker.Walk(form, IffWalker::kLength32, [this](const IffChunk& chunk) {
-    for (const ChunkKind& kind : kChunks) {
-      if (kind.id == chunk.id) {
-        (this->*kind.read)(chunk);
-        return;
-      }
-    }
-    SkipChunk(chunk);
-  });
+  WalkChunks(this, form, kChunks);
   GiveUntaggedFacesTheDefaultSurface();
   Trace() << QEVbufferRetreat;
-}
-
-void ParserLwo2::SkipChunk(const IffChunk& chunk)
-{
-  fWalker.Skip(chunk, Trace());
 }
 
 void ParserLwo2::ReadTagsChunk(const IffChunk& chunk)

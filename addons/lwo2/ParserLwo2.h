@@ -1,7 +1,6 @@
 #pragma once
 
-#include "addons/contract/ReaderFrame.h"
-#include "addons/iff/IffWalker.h"
+#include "addons/iff/IffReaderParser.h"
 #include "addons/lwo2/Lwo2Format.h"
 
 #include <string>
@@ -11,14 +10,9 @@
 // Reads a LightWave object of release 6 and later (LWO2): one object per
 // layer with the points of its PNTS and the faces of its POLS, and one
 // material per surface, named by the tags that PTAG gives the polygons.
-class ParserLwo2 : public ReaderParser<QEVbinParser> {
+class ParserLwo2 : public IffReaderParser {
 public:
   explicit ParserLwo2(int32 bufferSize);
-
-protected:
-  int32 _CheckInput() override;
-  int32 _Parse() override;
-  int32 _Terminate() override { return 0; }
 
 private:
   typedef void (ParserLwo2::*ChunkReader)(const IffChunk& chunk);
@@ -28,7 +22,7 @@ private:
   };
   static const ChunkKind kChunks[];
 
-  void ReadMainChunk(const IffChunk& form);
+  void ReadMainChunk(const IffChunk& form) override;
   void ReadTagsChunk(const IffChunk& chunk);
   void ReadLayerChunk(const IffChunk& chunk);
   void ReadPointsChunk(const IffChunk& chunk);
@@ -37,7 +31,6 @@ private:
   void ReadSurfaceChunk(const IffChunk& chunk);
   void ReadSurfaceField(const IffChunk& field, lwo2::SurfaceLevels& levels);
   static void ApplySurface(const lwo2::SurfaceLevels& levels, pMaterial& material);
-  void SkipChunk(const IffChunk& chunk);
 
   // The current layer's object; a file without LAYR has one layer 0.
   pObject& Layer();
@@ -50,7 +43,6 @@ private:
   uint32 ReadIndex();
   void ReadPoint(pPoint3& point);
 
-  IffWalker fWalker;
   std::vector<std::string> fTags;
   // The material of each tag once a polygon was given it.
   std::vector<pMaterial*> fTagSurfaces;

@@ -1,7 +1,7 @@
 #include "addons/lwob/ParserLwob.h"
 
-#include "addons/lwob/IffMismatchChunk.h"
-#include "addons/lwob/ObjectLists.h"
+#include "addons/iff/IffMismatchChunk.h"
+#include "addons/iff/ObjectLists.h"
 
 #include <algorithm>
 #include <memory>
@@ -24,48 +24,16 @@ const ParserLwob::ChunkKind ParserLwob::kChunks[] = {
     {lwob::kSurface, &ParserLwob::ReadSurfaceChunk},
 };
 
-ParserLwob::ParserLwob(int32 bufferSize) : ReaderParser<QEVbinParser>(bufferSize), fWalker(*this)
-{
-  GetInput()->SetInputEndianness(QEV_BIG_ENDIAN);
-}
-
-int32 ParserLwob::_CheckInput()
-{
-  return fWalker.IsForm(lwob::kForm) ? QEV_OK : QEV_ERR_WRONG_FORMAT;
-}
-
-int32 ParserLwob::_Parse()
-{
-  SorvaneParser::Reset();
-  IffChunk form;
-  if (!fWalker.ReadForm(lwob::kForm, form))
-    return QEV_ERR_WRONG_FORMAT;
-  BeginScene(kFrame);
-  ReadMainChunk(form);
-  return FinishScene(kFrame);
-}
+ParserLwob::ParserLwob(int32 bufferSize) : IffReaderParser(bufferSize, lwob::kForm, kFrame) {}
 
 void ParserLwob::ReadMainChunk(const IffChunk& form)
 {
   Trace() << "ReadMainChunk: " << (form.length - 4) << QEVbufferEol << QEVbufferAdvance;
   fMain = NewObject("main");
   fSurfaces.clear();
-  fWalker.Walk(form, IffWalker::kLength32, [this](const IffChunk& chunk) {
-    for (const ChunkKind& kind : kChunks) {
-      if (kind.id == chunk.id) {
-        (this->*kind.read)(chunk);
-        return;
-      }
-    }
-    SkipChunk(chunk);
-  });
+  WalkChunks(this, form, kChunks);
   ObjectLists::DropIndicesOutside(*scene, Trace());
   Trace() << QEVbufferRetreat;
-}
-
-void ParserLwob::SkipChunk(const IffChunk& chunk)
-{
-  fWalker.Skip(chunk, Trace());
 }
 
 void ParserLwob::ReadPointsChunk(const IffChunk& chunk)

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "addons/contract/ReaderFrame.h"
-#include "addons/lwob/IffWalker.h"
+#include "addons/iff/IffReaderParser.h"
 #include "addons/lwob/LwobFormat.h"
 
 #include <string>
@@ -11,14 +10,9 @@
 // Reads a LightWave object (LWOB) into one object "main": the points of
 // PNTS, the polygons of POLS and PCHS, one material per SRFS name with its
 // SURF properties.
-class ParserLwob : public ReaderParser<QEVbinParser> {
+class ParserLwob : public IffReaderParser {
 public:
   explicit ParserLwob(int32 bufferSize);
-
-protected:
-  int32 _CheckInput() override;
-  int32 _Parse() override;
-  int32 _Terminate() override { return 0; }
 
 private:
   typedef void (ParserLwob::*ChunkReader)(const IffChunk& chunk);
@@ -37,7 +31,7 @@ private:
     std::string name;
   };
 
-  void ReadMainChunk(const IffChunk& form);
+  void ReadMainChunk(const IffChunk& form) override;
   void ReadPointsChunk(const IffChunk& chunk);
   void ReadSurfacesListChunk(const IffChunk& chunk);
   void ReadFacesListChunk(const IffChunk& chunk);
@@ -53,9 +47,7 @@ private:
   void ReadColor(pSpectra& color);
   void ReadLevel(float& level);
   void ReadPoint(pPoint3& point);
-  void SkipChunk(const IffChunk& chunk);
 
-  IffWalker fWalker;
   pObject* fMain = nullptr;
   // SURF names a surface: the first material of each SRFS name.
   std::unordered_map<std::string, pMaterial*> fSurfaces;

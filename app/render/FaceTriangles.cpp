@@ -109,7 +109,7 @@ void Cut(const pPoint3* points, const int32* corners, int32 count, std::vector<u
     }
   }
   out->insert(out->end(),
-      {uint32(corners[left[0]]), uint32(corners[left[1]]), uint32(corners[left[2]])});
+              {uint32(corners[left[0]]), uint32(corners[left[1]]), uint32(corners[left[2]])});
 }
 
 }  // namespace face_triangles

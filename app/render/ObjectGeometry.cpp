@@ -2,6 +2,7 @@
 #include "app/render/ObjectGeometry.h"
 
 #include "app/render/FaceTriangles.h"
+#include "app/render/Frustum.h"
 
 #include "lib/sorvane/pMaterial.h"
 #include "lib/sorvane/pObject.h"
@@ -9,11 +10,13 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <type_traits>
 
 static_assert(sizeof(pPoint3) == 3 * sizeof(float) && sizeof(pVector3) == 3 * sizeof(float),
-    "points are uploaded as packed float triples");
+              "points are uploaded as packed float triples");
 
 namespace {
 
@@ -131,29 +134,33 @@ bool ObjectGeometry::Matches(const pObject& object) const
   return KeyOf(object) == fKey;
 }
 
-// Positions of the vertices then of the line points, and a normal for each
-// of them: missing vertex normals and those of line points are zero.
+// Each point's position and normal side by side, the vertices then the line
+// points: one stream for the driver to fetch. Missing vertex normals and
+// those of line points are zero.
 void ObjectGeometry::UploadPoints(const pObject& object)
 {
   size_t points = size_t(fVertexCount) + fLinePointCount;
   if (points == 0)
     return;
-  size_t triple = 3 * sizeof(float);
-  glGenBuffers(1, &fPointBuffer);
-  glBindBuffer(GL_ARRAY_BUFFER, fPointBuffer);
-  glBufferData(GL_ARRAY_BUFFER, 2 * points * triple, nullptr, GL_STATIC_DRAW);
-  if (fVertexCount > 0)
-    glBufferSubData(GL_ARRAY_BUFFER, 0, fVertexCount * triple, object.vertices->Items());
-  if (fLinePointCount > 0)
-    glBufferSubData(GL_ARRAY_BUFFER, fVertexCount * triple, fLinePointCount * triple,
-        object.linePoints.Items());
   int32 normals = object.normals != nullptr ? object.normals->CountItems() : 0;
   normals = normals < fVertexCount ? normals : fVertexCount;
-  if (normals > 0)
-    glBufferSubData(GL_ARRAY_BUFFER, points * triple, normals * triple, object.normals->Items());
-  size_t zeros = points - normals;
-  std::vector<float> zero(3 * zeros, 0.0f);
-  glBufferSubData(GL_ARRAY_BUFFER, (points + normals) * triple, zeros * triple, zero.data());
+  std::vector<float> interleaved(points * 6, 0.0f);
+  auto put = [&](size_t at, const float* xyz) {
+    interleaved[at] = xyz[0];
+    interleaved[at + 1] = xyz[1];
+    interleaved[at + 2] = xyz[2];
+  };
+  for (int32 i = 0; i < fVertexCount; i++) {
+    put(size_t(i) * 6, &(*object.vertices)[i].x);
+    if (i < normals)
+      put(size_t(i) * 6 + 3, &(*object.normals)[i].x);
+  }
+  for (int32 i = 0; i < fLinePointCount; i++)
+    put((size_t(fVertexCount) + i) * 6, &object.linePoints[i].x);
+  glGenBuffers(1, &fPointBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, fPointBuffer);
+  glBufferData(GL_ARRAY_BUFFER, interleaved.size() * sizeof(float), interleaved.data(),
+               GL_STATIC_DRAW);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
@@ -180,7 +187,7 @@ void ObjectGeometry::UploadLines(const pObject& object)
   glGenBuffers(1, &fLineBuffer);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, fLineBuffer);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(uint32), indices.data(),
-      GL_STATIC_DRAW);
+               GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
@@ -198,10 +205,10 @@ bool ObjectGeometry::HasFaces(FacePass pass) const
 
 void ObjectGeometry::BindArrays() const
 {
-  size_t points = size_t(fVertexCount) + fLinePointCount;
+  const GLsizei stride = 6 * sizeof(float);
   glBindBuffer(GL_ARRAY_BUFFER, fPointBuffer);
-  glVertexPointer(3, GL_FLOAT, 0, byte_offset(0));
-  glNormalPointer(GL_FLOAT, 0, byte_offset(points * 3 * sizeof(float)));
+  glVertexPointer(3, GL_FLOAT, stride, byte_offset(0));
+  glNormalPointer(GL_FLOAT, stride, byte_offset(3 * sizeof(float)));
 }
 
 void ObjectGeometry::DrawDots() const
@@ -227,18 +234,18 @@ void ObjectGeometry::DrawDotsAndLines() const
     glDrawElements(GL_POINTS, fDotCount, GL_UNSIGNED_INT, byte_offset(0));
   if (fLineIndexCount > 0) {
     glDrawElements(GL_LINES, fLineIndexCount, GL_UNSIGNED_INT,
-        byte_offset(fDotCount * sizeof(uint32)));
+                   byte_offset(fDotCount * sizeof(uint32)));
   }
 }
 
-void ObjectGeometry::DrawFaces(const pObject& object, FacePass pass)
+void ObjectGeometry::DrawFaces(const pObject& object, FacePass pass, const Frustum* view)
 {
   if (fPointBuffer == 0 || !HasFaces(pass))
     return;
   Pass& faces = PassFor(object, pass);
   BindArrays();
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, faces.indexBuffer);
-  DrawRuns(faces);
+  DrawRuns(faces, view);
 }
 
 // A pass that takes every face, or none, is the pass of all faces.
@@ -293,14 +300,53 @@ void ObjectGeometry::BuildPass(const pObject& object, FacePass pass, Pass* out)
   out->built = true;
   if (indices.empty())
     return;
+  CutIntoChunks(object, indices, out);
   glGenBuffers(1, &out->indexBuffer);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, out->indexBuffer);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(uint32), indices.data(),
-      GL_STATIC_DRAW);
+               GL_STATIC_DRAW);
+}
+
+// Chunks of whole faces, each with the sphere about the box of its corners.
+void ObjectGeometry::CutIntoChunks(const pObject& object, const std::vector<uint32>& indices,
+                                   Pass* pass)
+{
+  const pPoint3* points = object.vertices->Items();
+  for (Run& run : pass->runs) {
+    if (run.primitive == GL_POLYGON)
+      continue;
+    int32 corners = run.primitive == GL_QUADS ? 4 : 3;
+    int32 step = kChunkFaces * corners;
+    run.firstChunk = int32(pass->chunks.size());
+    for (int32 first = run.first; first < run.first + run.count; first += step) {
+      Chunk chunk{first, std::min(step, run.first + run.count - first), {}, 0};
+      const pPoint3& start = points[indices[first]];
+      float low[3] = {start.x, start.y, start.z};
+      float high[3] = {start.x, start.y, start.z};
+      for (int32 i = first; i < first + chunk.count; i++) {
+        const pPoint3& p = points[indices[i]];
+        low[0] = std::min(low[0], p.x);
+        low[1] = std::min(low[1], p.y);
+        low[2] = std::min(low[2], p.z);
+        high[0] = std::max(high[0], p.x);
+        high[1] = std::max(high[1], p.y);
+        high[2] = std::max(high[2], p.z);
+      }
+      float squares = 0;
+      for (int axis = 0; axis < 3; axis++) {
+        float half = (high[axis] - low[axis]) / 2;
+        chunk.centre[axis] = low[axis] + half;
+        squares += half * half;
+      }
+      chunk.radius = std::sqrt(squares);
+      pass->chunks.push_back(chunk);
+    }
+    run.chunkCount = int32(pass->chunks.size()) - run.firstChunk;
+  }
 }
 
 // Material state is sent only where consecutive faces change material.
-void ObjectGeometry::DrawRuns(const Pass& pass)
+void ObjectGeometry::DrawRuns(Pass& pass, const Frustum* view)
 {
   const pMaterial* last = nullptr;
   for (const Run& run : pass.runs) {
@@ -310,10 +356,38 @@ void ObjectGeometry::DrawRuns(const Pass& pass)
     }
     if (run.primitive == GL_POLYGON) {
       glMultiDrawElements(GL_POLYGON, pass.polygonCounts.data() + run.first, GL_UNSIGNED_INT,
-          pass.polygonOffsets.data() + run.first, run.count);
+                          pass.polygonOffsets.data() + run.first, run.count);
+    } else if (view != nullptr && run.chunkCount > 1) {
+      DrawVisible(run, pass, *view);
     } else {
       glDrawElements(run.primitive, run.count, GL_UNSIGNED_INT,
-          byte_offset(run.first * sizeof(uint32)));
+                     byte_offset(run.first * sizeof(uint32)));
     }
+  }
+}
+
+// Neighbouring visible chunks make one stretch; all of them one call.
+void ObjectGeometry::DrawVisible(const Run& run, Pass& pass, const Frustum& view)
+{
+  pass.drawCounts.clear();
+  pass.drawOffsets.clear();
+  int32 end = -1;
+  for (int32 i = run.firstChunk; i < run.firstChunk + run.chunkCount; i++) {
+    const Chunk& chunk = pass.chunks[i];
+    if (view.Excludes(chunk.centre, chunk.radius))
+      continue;
+    if (chunk.first == end) {
+      pass.drawCounts.back() += chunk.count;
+    } else {
+      pass.drawCounts.push_back(chunk.count);
+      pass.drawOffsets.push_back(byte_offset(chunk.first * sizeof(uint32)));
+    }
+    end = chunk.first + chunk.count;
+  }
+  if (pass.drawCounts.size() == 1) {
+    glDrawElements(run.primitive, pass.drawCounts[0], GL_UNSIGNED_INT, pass.drawOffsets[0]);
+  } else if (!pass.drawCounts.empty()) {
+    glMultiDrawElements(run.primitive, pass.drawCounts.data(), GL_UNSIGNED_INT,
+                        pass.drawOffsets.data(), GLsizei(pass.drawCounts.size()));
   }
 }

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+class Frustum;
 class pMaterial;
 class pObject;
 
@@ -14,8 +15,10 @@ enum class FacePass { kOpaque, kTransparent, kAll };
 // One object compiled for drawing: its vertices, normals and line points in
 // a buffer object, and per pass the face indices as runs of consecutive faces
 // sharing one material and one primitive, in face order. Drawing a run gives
-// what drawing its faces one by one would, in a single call. Faces, dots and
-// segments naming a point the object does not have are left out.
+// what drawing its faces one by one would, in a single call. Runs of
+// triangles or quads are cut into chunks with a bounding sphere each, so
+// that a drawing can leave out the chunks outside the field of view. Faces,
+// dots and segments naming a point the object does not have are left out.
 // Every call needs the GL context locked.
 class ObjectGeometry {
 public:
@@ -34,9 +37,14 @@ public:
   // The dots as points and the segments as lines.
   void DrawDotsAndLines() const;
   bool HasFaces(FacePass pass) const;
-  // The faces the pass takes; compiles them on first use. `object` is the
-  // one this was made from.
-  void DrawFaces(const pObject& object, FacePass pass);
+  // The faces the pass takes, but for chunks `view` excludes (none when it
+  // is null); compiles them on first use. `object` is the one this was made
+  // from.
+  void DrawFaces(const pObject& object, FacePass pass, const Frustum* view = nullptr);
+
+  // Faces in a chunk: small enough to leave out much of a close view,
+  // large enough that the chunks cost little to test.
+  static constexpr int32 kChunkFaces = 256;
 
 private:
   struct Run {
@@ -44,6 +52,15 @@ private:
     uint32 primitive;
     int32 first;
     int32 count;
+    // Its chunks, for triangles and quads.
+    int32 firstChunk = 0;
+    int32 chunkCount = 0;
+  };
+  struct Chunk {
+    int32 first;
+    int32 count;
+    float centre[3];
+    float radius;
   };
   struct Pass {
     bool built = false;
@@ -53,6 +70,10 @@ private:
     // run's first and count index these.
     std::vector<int32> polygonCounts;
     std::vector<const void*> polygonOffsets;
+    std::vector<Chunk> chunks;
+    // The visible stretches of a run, made at each drawing.
+    std::vector<int32> drawCounts;
+    std::vector<const void*> drawOffsets;
   };
   struct Key {
     const void* vertices;
@@ -77,8 +98,10 @@ private:
   void UploadLines(const pObject& object);
   Pass& PassFor(const pObject& object, FacePass pass);
   void BuildPass(const pObject& object, FacePass pass, Pass* out);
+  static void CutIntoChunks(const pObject& object, const std::vector<uint32>& indices, Pass* pass);
   void BindArrays() const;
-  static void DrawRuns(const Pass& pass);
+  static void DrawRuns(Pass& pass, const Frustum* view);
+  static void DrawVisible(const Run& run, Pass& pass, const Frustum& view);
 
   Key fKey;
   int32 fVertexCount = 0;

@@ -17,8 +17,8 @@ namespace {
 const char* const kFrontItems[] = {"dots", "lines", "filled", nullptr};
 const char* const kBackItems[] = {"lines", "filled", nullptr};
 const char* const kCullingItems[] = {"off", "clockwise faces", "counter-clockwise faces", nullptr};
-const char* const kCheckBoxes[] = {
-    "projection", "shading", "zbuffer", "lighting", "local", "2 sides", "transparent", nullptr};
+const char* const kCheckBoxes[] = {"projection", "shading", "zbuffer",     "lighting",
+                                   "local",      "2 sides", "transparent", nullptr};
 const char* const kMenuFields[] = {"render front", "render back", "culling", nullptr};
 
 bool is(const char* label, const char* expected)
@@ -28,10 +28,8 @@ bool is(const char* label, const char* expected)
 
 }  // namespace
 
-OpenGLConfigView::OpenGLConfigView(BRect frame, const char* name, uint32 resizingMode,
-    uint32 flags)
-    : BView(frame, name, resizingMode, flags),
-      modes(nullptr)
+OpenGLConfigView::OpenGLConfigView(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
+    : BView(frame, name, resizingMode, flags), modes(nullptr)
 {
   SetViewColor(200, 200, 200);
   BMessage message(RENDER_MODE_CHANGED);
@@ -61,13 +59,13 @@ OpenGLConfigView::OpenGLConfigView(BRect frame, const char* name, uint32 resizin
 
   r.OffsetBy(0, r.Height() + 4);
   AddMenuField(r, "render front", "front faces:", "front faces popup", kFrontItems,
-      group(RenderModes::kFrontFacesGroup));
+               group(RenderModes::kFrontFacesGroup));
   r.OffsetBy(0, r.Height() + 4);
   AddMenuField(r, "render back", "back faces:", "back faces popup", kBackItems,
-      group(RenderModes::kBackFacesGroup));
+               group(RenderModes::kBackFacesGroup));
   r.OffsetBy(0, r.Height() + 4);
   AddMenuField(r, "culling", "culling:", "culling popup", kCullingItems,
-      group(RenderModes::kCullingGroup));
+               group(RenderModes::kCullingGroup));
   WidenToLongestItem("culling", "lighting");
 
   SetModes(nullptr);
@@ -77,16 +75,17 @@ OpenGLConfigView::OpenGLConfigView(BRect frame, const char* name, uint32 resizin
 OpenGLConfigView::~OpenGLConfigView() = default;
 
 void OpenGLConfigView::AddCheckBox(BRect frame, const char* name, const char* label,
-    BMessage* message)
+                                   BMessage* message)
 {
   AddChild(new BCheckBox(frame, name, label, message, B_FOLLOW_LEFT | B_FOLLOW_TOP,
-      B_WILL_DRAW | B_NAVIGABLE));
+                         B_WILL_DRAW | B_NAVIGABLE));
 }
 
 // Every item carries its own copy of the group's message; the receiver asks
 // the panel which item is marked.
 void OpenGLConfigView::AddMenuField(BRect frame, const char* name, const char* label,
-    const char* menuName, const char* const* items, BMessage* message)
+                                    const char* menuName, const char* const* items,
+                                    BMessage* message)
 {
   BPopUpMenu* menu = new BPopUpMenu(menuName, true, true, B_ITEMS_IN_COLUMN);
   for (int32 i = 0; items[i] != nullptr; i++) {
@@ -126,7 +125,7 @@ void OpenGLConfigView::WidenToLongestItem(const char* fieldName, const char* bes
     float besideWidth;
     beside->GetPreferredSize(&besideWidth, &height);
     beside->ResizeTo(std::min(beside->Bounds().Width(), std::ceil(besideWidth)),
-        beside->Bounds().Height());
+                     beside->Bounds().Height());
   }
 }
 
@@ -178,7 +177,7 @@ void OpenGLConfigView::DisableTransparent()
 int32 OpenGLConfigView::GetProjection()
 {
   return Checked("projection") == B_CONTROL_ON ? RenderModes::kPerspective
-                                                : RenderModes::kOrthographic;
+                                               : RenderModes::kOrthographic;
 }
 
 int32 OpenGLConfigView::GetShading()
@@ -207,7 +206,7 @@ int32 OpenGLConfigView::GetLighting()
 int32 OpenGLConfigView::GetTransparency()
 {
   return Checked("transparent") == B_CONTROL_ON ? RenderModes::kTransparencyOn
-                                                 : RenderModes::kTransparencyOff;
+                                                : RenderModes::kTransparencyOff;
 }
 
 int32 OpenGLConfigView::GetFrontFaces()

@@ -35,7 +35,7 @@ private:
   // Both take the message, as a control does.
   void AddCheckBox(BRect frame, const char* name, const char* label, BMessage* message);
   void AddMenuField(BRect frame, const char* name, const char* label, const char* menuName,
-      const char* const* items, BMessage* message);
+                    const char* const* items, BMessage* message);
   void WidenToLongestItem(const char* fieldName, const char* besideName);
   void ResizeToChildren();
   BControl* Control(const char* name) const;

@@ -6,17 +6,17 @@
 #include "lib/sorvane/pScene.h"
 #include "lib/sorvane/pViewSys.h"
 #include "platform/app/AppDefs.h"
-#include "platform/graphics/InterfaceDefs.h"
 #include "platform/app/Message.h"
+#include "platform/graphics/InterfaceDefs.h"
 #include "platform/interface/Control.h"
 #include "platform/interface/Window.h"
 #include "platform/support/Autolock.h"
 
 #include <GL/gl.h>
 
+#include <malloc.h>
 #include <algorithm>
 #include <cmath>
-#include <malloc.h>
 #include <mutex>
 
 namespace {
@@ -47,20 +47,25 @@ const char* gl_string(GLenum name)
   return s != nullptr ? s : "";
 }
 
-// Software OpenGL frees its per-frame working memory at the end of each
-// frame; with glibc's default trim threshold the heap is given back to the
-// system and faulted in again every frame, which costs a large scene about
-// a third of its redraw time.
+// Software OpenGL frees its per-frame working memory (tens of megabytes of
+// bins for a large scene) at the end of each frame; with glibc's defaults the
+// heap is given back to the system and faulted in again every frame, which
+// costs a large scene about a third of its redraw time. The trim threshold
+// keeps the main heap; the top pad keeps a thread's heap, which is unmapped
+// whole once empty unless the pad covers it.
 void keep_freed_heap()
 {
   static std::once_flag once;
-  std::call_once(once, [] { mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024); });
+  std::call_once(once, [] {
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+    mallopt(M_TOP_PAD, 64 * 1024 * 1024);
+  });
 }
 
 }  // namespace
 
 OpenGLView::OpenGLView(BRect frame, const char* name, uint32 resizingMode, uint32 flags,
-    uint32 glOptions)
+                       uint32 glOptions)
     : BGLView(frame, name, resizingMode, flags, glOptions),
       maxLights(0),
       glVendor(""),

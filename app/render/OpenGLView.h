@@ -11,6 +11,7 @@
 #include <functional>
 
 class BWindow;
+class Frustum;
 class OpenGLConfigView;
 class RenderModes;
 class pLight;
@@ -82,7 +83,7 @@ private:
   float FramingDistance(const pScene* shown) const;
   bool TurnCamera(const std::function<void(pViewSys&)>& turn);
   void DrawDots(int32 index);
-  void DrawObject(int32 index, FacePass pass);
+  void DrawObject(int32 index, FacePass pass, const Frustum& view);
 
   int32 maxLights;
   const char* glVendor;

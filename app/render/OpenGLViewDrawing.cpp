@@ -3,9 +3,10 @@
 #define GL_GLEXT_PROTOTYPES
 #include "app/render/OpenGLView.h"
 
+#include "app/render/Frustum.h"
 #include "app/render/RenderModes.h"
-#include "lib/sorvane/pScene.h"
 #include "lib/sorvane/pDirectionalLight.h"
+#include "lib/sorvane/pScene.h"
 #include "lib/sorvane/pSpotlight.h"
 #include "platform/support/Autolock.h"
 
@@ -79,8 +80,8 @@ bool OpenGLView::ApplyRenderModes()
     changed = true;
   }
   changed = changed || modes->transparency != modes->appliedTransparency
-      || modes->reserved1 != modes->appliedReserved1
-      || modes->reserved2 != modes->appliedReserved2;
+            || modes->reserved1 != modes->appliedReserved1
+            || modes->reserved2 != modes->appliedReserved2;
   modes->MarkApplied();
   return changed;
 }
@@ -92,7 +93,7 @@ void OpenGLView::ApplyLighting()
     return;
   }
   glLightModelf(GL_LIGHT_MODEL_LOCAL_VIEWER,
-      (modes->lighting & RenderModes::kLocalViewer) ? 1.0f : 0.0f);
+                (modes->lighting & RenderModes::kLocalViewer) ? 1.0f : 0.0f);
   glLightModelf(GL_LIGHT_MODEL_TWO_SIDE, (modes->lighting & RenderModes::kTwoSides) ? 1.0f : 0.0f);
   if (BAutolock lock(scene); lock.IsLocked()) {
     int32 count = std::min(maxLights, scene->lights.CountItems());
@@ -140,7 +141,7 @@ void OpenGLView::SetupLights()
     if (!lock.IsLocked())
       return;
     GLfloat ambient[4] = {scene->ambientLight.r, scene->ambientLight.g, scene->ambientLight.b,
-        1.0f};
+                          1.0f};
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
     int32 count = std::min(maxLights, scene->lights.CountItems());
     for (int32 i = 0; i < count; i++) {
@@ -243,18 +244,19 @@ void OpenGLView::RenderScene()
   viewSys->BuildMatrix();
   glLoadMatrixf(viewSys->GetMatrix());
   PlaceLights();
+  Frustum view = Frustum::Current();
   int32 count = scene->objects.CountItems();
   if (modes->frontFaces == RenderModes::kDots) {
     for (int32 i = 0; i < count; i++)
       DrawDots(i);
   } else if (modes->transparency == RenderModes::kTransparencyOff) {
     for (int32 i = 0; i < count; i++)
-      DrawObject(i, FacePass::kAll);
+      DrawObject(i, FacePass::kAll, view);
   } else {
     for (int32 i = 0; i < count; i++)
-      DrawObject(i, FacePass::kOpaque);
+      DrawObject(i, FacePass::kOpaque, view);
     for (int32 i = 0; i < count; i++)
-      DrawObject(i, FacePass::kTransparent);
+      DrawObject(i, FacePass::kTransparent, view);
   }
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
@@ -280,7 +282,7 @@ void OpenGLView::DrawDots(int32 index)
 
 // Transparent faces add their colour weighted by their opacity, leave the
 // depth buffer alone and show both sides; culling comes back as it was.
-void OpenGLView::DrawObject(int32 index, FacePass pass)
+void OpenGLView::DrawObject(int32 index, FacePass pass, const Frustum& view)
 {
   const pObject* source = scene->objects[index];
   if (source == nullptr)
@@ -297,7 +299,7 @@ void OpenGLView::DrawObject(int32 index, FacePass pass)
     culled = glIsEnabled(GL_CULL_FACE);
     glDisable(GL_CULL_FACE);
   }
-  object.DrawFaces(*source, pass);
+  object.DrawFaces(*source, pass, &view);
   if (blended) {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

@@ -11,29 +11,52 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <cmath>
 #include <condition_variable>
+#include <ctime>
 #include <memory>
 #include <mutex>
 
 namespace {
 
+// Processor time of the calling thread, in nanoseconds: the render
+// thread's share of a pass, steadier than the clock on a busy machine.
+int64 thread_cpu_ns()
+{
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return int64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
 class PassView : public OpenGLView {
 public:
   PassView()
-      : OpenGLView(BRect(0, 0, 319, 239), "openGLview", B_FOLLOW_NONE,
-            B_WILL_DRAW | B_FRAME_EVENTS, BGL_RGB | BGL_DOUBLE | BGL_DEPTH)
+      : OpenGLView(BRect(0, 0, 319, 239), "openGLview", B_FOLLOW_NONE, B_WILL_DRAW | B_FRAME_EVENTS,
+                   BGL_RGB | BGL_DOUBLE | BGL_DEPTH)
   {
   }
 
   void Draw(BRect update) override
   {
-    OpenGLView::Draw(update);
-    if (find_thread(nullptr) == Window()->Thread())
+    if (find_thread(nullptr) == Window()->Thread()) {
+      OpenGLView::Draw(update);
       return;
+    }
+    int64 before = thread_cpu_ns();
+    OpenGLView::Draw(update);
+    int64 spent = thread_cpu_ns() - before;
     std::lock_guard<std::mutex> guard(fMutex);
     fPasses++;
+    fDrawCpu = spent;
     fDrawn.notify_all();
+  }
+
+  // The render thread's processor time in the last pass's drawing.
+  int64 DrawCpu()
+  {
+    std::lock_guard<std::mutex> guard(fMutex);
+    return fDrawCpu;
   }
 
   int64 Passes()
@@ -52,6 +75,7 @@ private:
   std::mutex fMutex;
   std::condition_variable fDrawn;
   int64 fPasses = 0;
+  int64 fDrawCpu = 0;
 };
 
 struct Viewer {
@@ -59,7 +83,7 @@ struct Viewer {
   {
     app = std::make_unique<BApplication>("application/x-vnd.Velurn-bench-app");
     window = new BWindow(BRect(100, 100, 419, 339), "bench", B_TITLED_WINDOW_LOOK,
-        B_NORMAL_WINDOW_FEEL, B_NOT_RESIZABLE);
+                         B_NORMAL_WINDOW_FEEL, B_NOT_RESIZABLE);
     window->Show();
     view = new PassView;
     window->Lock();
@@ -119,7 +143,7 @@ pScene* sphere(int32 stacks, int32 slices, int32 band, bool transparent)
     for (int32 j = 0; j <= slices; j++) {
       float phi = 2 * float(M_PI) * j / slices;
       o->vertices->AddItem(pPoint3(std::sin(theta) * std::cos(phi), std::cos(theta),
-          std::sin(theta) * std::sin(phi)));
+                                   std::sin(theta) * std::sin(phi)));
     }
   }
   pMaterial* m = nullptr;
@@ -151,13 +175,44 @@ pScene* sphere(int32 stacks, int32 slices, int32 band, bool transparent)
 const int32 kStacks = 500;
 const int32 kSlices = 1000;
 
-void Redraw(benchmark::State& state, RenderModes modes, int32 band, bool transparent)
+// Page faults and processor time of the whole process (render thread and
+// rasterizer threads): less at the mercy of a loaded machine than the clock.
+struct Usage {
+  Usage()
+  {
+    rusage u;
+    getrusage(RUSAGE_SELF, &u);
+    faults = u.ru_minflt + u.ru_majflt;
+    cpu = u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+  }
+  long faults;
+  double cpu;
+};
+
+// The camera of the scene (1.5 radii from the centre: a close view, much of
+// the sphere outside the picture), or framed as the viewer shows a new world.
+void Redraw(benchmark::State& state, RenderModes modes, int32 band, bool transparent,
+            bool framed = false)
 {
   Viewer& v = viewer();
   std::unique_ptr<pScene> scene(sphere(kStacks, kSlices, band, transparent));
+  if (framed) {
+    v.window->Lock();
+    v.view->FrameScene(scene.get());
+    v.window->Unlock();
+  }
   v.Show(scene.get(), &modes);
-  for (auto _ : state)
+  Usage before;
+  double drawCpu = 0;
+  for (auto _ : state) {
     v.Redraw();
+    drawCpu += double(v.view->DrawCpu());
+  }
+  Usage after;
+  double passes = double(state.iterations());
+  state.counters["faults_per_pass"] = double(after.faults - before.faults) / passes;
+  state.counters["cpu_ms_per_pass"] = (after.cpu - before.cpu) * 1000 / passes;
+  state.counters["render_cpu_ms"] = drawCpu / passes / 1e6;
   state.counters["triangles"] = double(2 * kStacks * kSlices);
   v.Show(nullptr, nullptr);
 }
@@ -203,6 +258,23 @@ void Redraw1MTrianglesLitSmoothNoCulling(benchmark::State& state)
   Redraw(state, modes, kStacks, false);
 }
 BENCHMARK(Redraw1MTrianglesLitSmoothNoCulling)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first picture of a new world: all of the sphere in the view.
+void Redraw1MTrianglesFramed(benchmark::State& state)
+{
+  RenderModes modes;
+  if (state.range(0) == 1) {
+    modes.lighting = 0;
+    modes.shading = RenderModes::kSmooth;
+  }
+  Redraw(state, modes, kStacks, false, true);
+}
+BENCHMARK(Redraw1MTrianglesFramed)
+    ->ArgName("lit_smooth")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // 50 materials, every second one transparent: two passes, 50 runs each.
 void Redraw1MTrianglesTransparentBands(benchmark::State& state)

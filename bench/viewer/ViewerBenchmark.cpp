@@ -13,13 +13,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <future>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 

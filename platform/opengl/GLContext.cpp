@@ -51,10 +51,23 @@ GLContext::GLContext(int32 width, int32 height, uint32 options)
     return;
   }
   fDisplay = shared.display;
-  EGLint attributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-      EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE,
-      (options & BGL_ALPHA) ? 8 : 0, EGL_DEPTH_SIZE, (options & BGL_DEPTH) ? 24 : 0,
-      EGL_STENCIL_SIZE, (options & BGL_STENCIL) ? 8 : 0, EGL_NONE};
+  EGLint attributes[] = {EGL_SURFACE_TYPE,
+                         EGL_PBUFFER_BIT,
+                         EGL_RENDERABLE_TYPE,
+                         EGL_OPENGL_BIT,
+                         EGL_RED_SIZE,
+                         8,
+                         EGL_GREEN_SIZE,
+                         8,
+                         EGL_BLUE_SIZE,
+                         8,
+                         EGL_ALPHA_SIZE,
+                         (options & BGL_ALPHA) ? 8 : 0,
+                         EGL_DEPTH_SIZE,
+                         (options & BGL_DEPTH) ? 24 : 0,
+                         EGL_STENCIL_SIZE,
+                         (options & BGL_STENCIL) ? 8 : 0,
+                         EGL_NONE};
   EGLConfig config;
   EGLint count = 0;
   if (!eglBindAPI(EGL_OPENGL_API) || !eglChooseConfig(fDisplay, attributes, &config, 1, &count)

@@ -6,8 +6,8 @@
 
 BGLView::BGLView(BRect frame, const char* name, uint32 resizingMode, uint32 mode, uint32 options)
     : BView(frame, name, resizingMode, mode),
-      fContext(std::make_unique<platform::GLContext>(
-          frame.IntegerWidth() + 1, frame.IntegerHeight() + 1, options))
+      fContext(std::make_unique<platform::GLContext>(frame.IntegerWidth() + 1,
+                                                     frame.IntegerHeight() + 1, options))
 {
   // The frame is all GL: erasing it first would only flicker.
   SetViewColor(B_TRANSPARENT_COLOR);

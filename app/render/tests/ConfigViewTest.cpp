@@ -34,8 +34,8 @@ const Child kChildren[] = {
     {"culling", "culling:", 0x1400, BRect(101, 57, 283, 72)},
 };
 
-const char* const kCheckBoxes[] = {
-    "projection", "shading", "zbuffer", "lighting", "local", "2 sides", "transparent"};
+const char* const kCheckBoxes[] = {"projection", "shading", "zbuffer",    "lighting",
+                                   "local",      "2 sides", "transparent"};
 
 struct Menu {
   const char* field;

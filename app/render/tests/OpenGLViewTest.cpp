@@ -14,7 +14,7 @@ namespace {
 bool near_rgb(rgb_color a, rgb_color b)
 {
   return std::abs(a.red - b.red) <= 1 && std::abs(a.green - b.green) <= 1
-      && std::abs(a.blue - b.blue) <= 1;
+         && std::abs(a.blue - b.blue) <= 1;
 }
 
 // An object of one face over the given points of the plane z = 0.
@@ -67,12 +67,13 @@ TEST_F(RenderTest, TheClearColourFollowsTheShownScene)
 TEST_F(RenderTest, TrianglesQuadsAndPolygonsAreDrawnAndFacesNamingNoVertexAreLeftOut)
 {
   pScene* scene = NewScene(0, 0, 0);
-  add_polygon(scene, add_material(scene, 1, 0, 0), {{-0.9f, -0.2f, 0}, {-0.7f, 0.2f, 0}, {-0.5f, -0.2f, 0}});
+  add_polygon(scene, add_material(scene, 1, 0, 0),
+              {{-0.9f, -0.2f, 0}, {-0.7f, 0.2f, 0}, {-0.5f, -0.2f, 0}});
   pObject* quad = add_square(scene, add_material(scene, 0, 1, 0), 0, 0.2f);
   // A corner past the end of the vertex list: the face is not drawn.
   quad->faces.AddItem(new pFace(quad->faces[0]->material, 0, 1, 2, 99));
   add_polygon(scene, add_material(scene, 0, 0, 1),
-      {{0.5f, 0, 0}, {0.6f, 0.2f, 0}, {0.8f, 0.2f, 0}, {0.9f, 0, 0}, {0.7f, -0.2f, 0}});
+              {{0.5f, 0, 0}, {0.6f, 0.2f, 0}, {0.8f, 0.2f, 0}, {0.9f, 0, 0}, {0.7f, -0.2f, 0}});
   finish(scene);
   Show(scene, &modes);
   Locked([&] { modes.culling = 0x1401; });  // the render thread reads it under the lock

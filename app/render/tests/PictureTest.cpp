@@ -10,9 +10,9 @@
 
 namespace {
 
-const rgb_color kFaceColours[6] = {make_color(255, 0, 0), make_color(0, 255, 0),
-    make_color(255, 255, 0), make_color(255, 0, 255), make_color(0, 255, 255),
-    make_color(255, 255, 255)};
+const rgb_color kFaceColours[6] = {make_color(255, 0, 0),   make_color(0, 255, 0),
+                                   make_color(255, 255, 0), make_color(255, 0, 255),
+                                   make_color(0, 255, 255), make_color(255, 255, 255)};
 
 // A cube of side 1 at the origin, each face its own colour, wound
 // counter-clockwise seen from outside: +x, -x, +y, -y, +z (towards the
@@ -22,8 +22,8 @@ void add_cube(pScene* scene)
   pObject* o = new pObject("cube", 8, 8, 6, 6);
   for (int32 i = 0; i < 8; i++)
     o->vertices->AddItem(pPoint3(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f));
-  const int32 faces[6][4] = {
-      {1, 3, 7, 5}, {0, 4, 6, 2}, {2, 6, 7, 3}, {0, 1, 5, 4}, {4, 5, 7, 6}, {0, 2, 3, 1}};
+  const int32 faces[6][4] = {{1, 3, 7, 5}, {0, 4, 6, 2}, {2, 6, 7, 3},
+                             {0, 1, 5, 4}, {4, 5, 7, 6}, {0, 2, 3, 1}};
   for (int32 f = 0; f < 6; f++) {
     rgb_color c = kFaceColours[f];
     pMaterial* m = add_material(scene, c.red / 255.0f, c.green / 255.0f, c.blue / 255.0f);
@@ -110,9 +110,9 @@ TEST_F(PictureTest, TheFirstPictureShowsTheWholeModelWithBackgroundAllRound)
     auto image = Shot();
     BRect all(0, 0, size.x, size.y);
     int32 border = count_rgb(image, BRect(0, 0, size.x, 1), kBlue)
-        + count_rgb(image, BRect(0, size.y - 1, size.x, size.y), kBlue)
-        + count_rgb(image, BRect(0, 0, 1, size.y), kBlue)
-        + count_rgb(image, BRect(size.x - 1, 0, size.x, size.y), kBlue);
+                   + count_rgb(image, BRect(0, size.y - 1, size.x, size.y), kBlue)
+                   + count_rgb(image, BRect(0, 0, 1, size.y), kBlue)
+                   + count_rgb(image, BRect(size.x - 1, 0, size.x, size.y), kBlue);
     EXPECT_EQ(border, 2 * 2 * int32(size.x + 1) + 2 * 2 * int32(size.y + 1))
         << size.x + 1 << " x " << size.y + 1;
     EXPECT_RGB(image, int32(size.x / 2), int32(size.y / 2), kRed);
@@ -126,7 +126,7 @@ TEST_F(PictureTest, AConcaveFaceIsDrawnAsItsOutlineNotItsHull)
   pScene* scene = NewScene(0, 0, 1);
   pObject* o = new pObject("L", 6, 6, 1, 1);
   for (pPoint3 p : {pPoint3(-1, -1, 0), pPoint3(1, -1, 0), pPoint3(1, 0, 0), pPoint3(0, 0, 0),
-           pPoint3(0, 1, 0), pPoint3(-1, 1, 0)})
+                    pPoint3(0, 1, 0), pPoint3(-1, 1, 0)})
     o->vertices->AddItem(p);
   const int32 corners[6] = {0, 1, 2, 3, 4, 5};
   o->faces.AddItem(new pFace(add_material(scene, 1, 0, 0), 6, corners));
@@ -151,7 +151,8 @@ TEST_F(PictureTest, DraggingTurnsOrRollsTheCameraAndTheWheelZooms)
       ASSERT_EQ(platform::headless::KeyDown(window, "", mods), B_OK);
     }
     for (int32 i = 1; i <= 4; i++)
-      platform::headless::MouseMoved(window, from + BPoint((to.x - from.x) * i / 4, (to.y - from.y) * i / 4));
+      platform::headless::MouseMoved(
+          window, from + BPoint((to.x - from.x) * i / 4, (to.y - from.y) * i / 4));
     ASSERT_EQ(platform::headless::MouseUp(window, to), B_OK);
     ASSERT_TRUE(platform::headless::Settle(window));
   };
@@ -188,8 +189,7 @@ TEST_F(PictureTest, LightingNeverGivesABlackModel)
 {
   pScene* spot = NewScene(0, 0, 0);
   add_square(spot, add_material(spot, 1, 1, 1), 0, 0.5f);
-  spot->lights.AddItem(
-      new pSpotlight("narrow", pPoint3(5, 5, 5), pVector3(1, 1, 1), 100, 1));
+  spot->lights.AddItem(new pSpotlight("narrow", pPoint3(5, 5, 5), pVector3(1, 1, 1), 100, 1));
   spot->lights[0]->SetAmbientAndDiffuse(pSpectra(1, 1, 1));
   RenderModes spotModes;
   spotModes.lighting = 0;
@@ -216,4 +216,20 @@ TEST_F(PictureTest, LightingNeverGivesABlackModel)
   Show(dark, &darkModes);
   rgb_color headlit = Shot().At(160, 120);
   EXPECT_GT(int(headlit.red) + headlit.green + headlit.blue, 600) << headlit;
+}
+
+// A large grid seen from close by: its faces are drawn in chunks, those out
+// of sight left out; whatever the camera, none that shows goes missing.
+TEST_F(PictureTest, ACloseViewOfALargeGridHasNoHoles)
+{
+  pScene* scene = NewScene();
+  add_square(scene, add_material(scene, 1, 0, 0), 0, 4, 64);
+  finish(scene);
+  scene->view.SetTo(1.5f, pPoint3(0, 0, 0));
+  Show(scene, &modes);
+  EXPECT_EQ(count_rgb(Shot(), kViewRect, kRed), 320 * 240);
+  for (const char* key : {"4", "4", "8", "3", "7", "7"}) {
+    platform::headless::Image frame = Redrawn([&] { PressKey(key); });
+    EXPECT_EQ(count_rgb(frame, kViewRect, kRed), 320 * 240) << "after key '" << key << "'";
+  }
 }

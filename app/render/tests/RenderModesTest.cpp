@@ -15,9 +15,10 @@ TEST(RenderModes, DefaultsAreNeverAppliedAndMarkAppliedCopiesEveryOption)
   EXPECT_EQ(m.transparency, 0x1701);
   EXPECT_EQ(m.reserved1, 0x2001);
   EXPECT_EQ(m.reserved2, 0x2101);
-  const int16* applied[] = {&m.appliedProjection, &m.appliedFrontFaces, &m.appliedBackFaces,
-      &m.appliedShading, &m.appliedCulling, &m.appliedZBuffer, &m.appliedLighting,
-      &m.appliedTransparency, &m.appliedReserved1, &m.appliedReserved2};
+  const int16* applied[] = {&m.appliedProjection, &m.appliedFrontFaces,   &m.appliedBackFaces,
+                            &m.appliedShading,    &m.appliedCulling,      &m.appliedZBuffer,
+                            &m.appliedLighting,   &m.appliedTransparency, &m.appliedReserved1,
+                            &m.appliedReserved2};
   for (const int16* a : applied)
     EXPECT_EQ(*a, -1);
 

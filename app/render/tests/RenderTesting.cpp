@@ -5,9 +5,9 @@
 #include "lib/sorvane/pObject.h"
 #include "platform/app/Message.h"
 #include "platform/display/Display.h"
+#include "platform/interface/Menu.h"
 #include "platform/interface/MenuField.h"
 #include "platform/interface/MenuItem.h"
-#include "platform/interface/Menu.h"
 
 #include <chrono>
 #include <cmath>
@@ -18,14 +18,14 @@ namespace {
 BPoint centre(BRect frame)
 {
   return BPoint(std::floor((frame.left + frame.right) / 2),
-      std::floor((frame.top + frame.bottom) / 2));
+                std::floor((frame.top + frame.bottom) / 2));
 }
 
 bool on_render_thread()
 {
   thread_info info{};
   return get_thread_info(find_thread(nullptr), &info) == B_OK
-      && std::strcmp(info.name, "renderer") == 0;
+         && std::strcmp(info.name, "renderer") == 0;
 }
 
 // A shown window of that title; one busy elsewhere is passed over.
@@ -50,7 +50,7 @@ BWindow* wait_for_window(const char* title)
 
 CountingView::CountingView(BRect frame)
     : OpenGLView(frame, "openGLview", B_FOLLOW_NONE, B_WILL_DRAW | B_FRAME_EVENTS,
-          BGL_RGB | BGL_DOUBLE | BGL_DEPTH)
+                 BGL_RGB | BGL_DOUBLE | BGL_DEPTH)
 {
 }
 
@@ -78,8 +78,7 @@ int32 CountingView::Passes()
 bool CountingView::WaitForPasses(int32 count, bigtime_t timeout)
 {
   std::unique_lock<std::mutex> lock(fMutex);
-  return fDrawn.wait_for(lock, std::chrono::microseconds(timeout),
-      [&] { return fPasses > count; });
+  return fDrawn.wait_for(lock, std::chrono::microseconds(timeout), [&] { return fPasses > count; });
 }
 
 ViewerWindow::ViewerWindow(BRect frame)
@@ -105,8 +104,8 @@ void RenderTest::SetUp()
   window->Show();
   view = new CountingView(kViewRect);
   ASSERT_EQ(view->InitCheck(), B_OK);
-  panel = new OpenGLConfigView(BRect(0, 245, 319, 324), "OpenGL config", B_FOLLOW_NONE,
-      B_WILL_DRAW);
+  panel =
+      new OpenGLConfigView(BRect(0, 245, 319, 324), "OpenGL config", B_FOLLOW_NONE, B_WILL_DRAW);
   Locked([&] {
     window->AddChild(view);
     window->AddChild(panel);

@@ -77,8 +77,8 @@ protected:
   std::vector<std::unique_ptr<pScene>> scenes;
 };
 
-// Scenes drawn by the tests; new_scene's background is the clear colour. The default camera looks at the origin from
-// 1.5 away; world z grows towards the viewer. Squares are wound so that the
+// Scenes drawn by the tests; new_scene's background is the clear colour. The default camera looks
+// at the origin from 1.5 away; world z grows towards the viewer. Squares are wound so that the
 // default culling keeps them.
 pScene* new_scene(float r = 0, float g = 0, float b = 1);
 pMaterial* add_material(pScene* scene, float r, float g, float b, float opacity = 1);

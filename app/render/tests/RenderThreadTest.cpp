@@ -14,10 +14,7 @@ protected:
   }
 
   // Waits a while and answers whether no further pass came.
-  bool NoPassAfter(int32 passes)
-  {
-    return !view->WaitForPasses(passes, 300000);
-  }
+  bool NoPassAfter(int32 passes) { return !view->WaitForPasses(passes, 300000); }
 
   // Requests a redraw as a key does, on the calling thread.
   void Request() { view->KeyDown("6", 1); }

@@ -1,4 +1,0 @@
-#pragma once
-
-// Moved to the shared IFF library; kept until ParserLwob includes it from there.
-#include "addons/iff/IffWalker.h"
