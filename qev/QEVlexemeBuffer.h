@@ -3,6 +3,7 @@
 #include "platform/support/SupportDefs.h"
 
 #include <cstddef>
+#include <cstring>
 
 // The text of the token being read. An extensible buffer grows as needed; a
 // fixed one raises QEVmismatchLength when a lexeme does not fit.
@@ -26,6 +27,18 @@ public:
     char* to = fBuffer + fLength;
     for (size_t i = 0; i < length; i++)
       to[i] = text[i];
+    fLength += length;
+  }
+  // Appends length (at most kShortCopy) characters from text, which has
+  // kShortCopy readable: one fixed-size copy while the room allows.
+  static constexpr size_t kShortCopy = 32;
+  void AppendShort(const char* text, size_t length)
+  {
+    if (fLength + kShortCopy >= fCapacity) {
+      Append(text, length);
+      return;
+    }
+    std::memcpy(fBuffer + fLength, text, kShortCopy);
     fLength += length;
   }
   void Truncate(size_t length);

@@ -9,13 +9,21 @@ uint64 LengthBit(size_t length)
 
 }  // namespace
 
+QEVlexemeTable::QEVlexemeTable()
+{
+  fSingle.fill(-1);
+}
+
 void QEVlexemeTable::AddItem(const QEVlexeme& lexeme)
 {
   fItems.push_back(lexeme);
   const QEVlexeme& stored = fItems.back();
   fByName.emplace(std::string_view(stored.GetName()), stored.GetToken());
   fByToken.emplace(stored.GetToken(), int32(fItems.size() - 1));
-  fLengths |= LengthBit(std::string_view(stored.GetName()).size());
+  std::string_view name(stored.GetName());
+  fLengths |= LengthBit(name.size());
+  if (name.size() == 1 && fSingle[uint8(name[0])] < 0)
+    fSingle[uint8(name[0])] = stored.GetToken();
 }
 
 const QEVlexeme* QEVlexemeTable::ItemAt(int32 index) const
@@ -30,6 +38,8 @@ int32 QEVlexemeTable::GetToken(std::string_view name) const
   // Most words of a file are no keyword: skip the hash for impossible lengths.
   if ((fLengths & LengthBit(name.size())) == 0)
     return -1;
+  if (name.size() == 1)
+    return fSingle[uint8(name[0])];
   auto found = fByName.find(name);
   return found == fByName.end() ? -1 : found->second;
 }
@@ -46,4 +56,5 @@ void QEVlexemeTable::MakeEmpty()
   fByToken.clear();
   fItems.clear();
   fLengths = 0;
+  fSingle.fill(-1);
 }

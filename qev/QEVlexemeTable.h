@@ -2,6 +2,7 @@
 
 #include "qev/QEVlexeme.h"
 
+#include <array>
 #include <deque>
 #include <string_view>
 #include <unordered_map>
@@ -10,6 +11,7 @@
 // or a token appears twice, lookups find the first.
 class QEVlexemeTable {
 public:
+  QEVlexemeTable();
   void AddItem(const QEVlexeme& lexeme);
   int32 CountItems() const { return int32(fItems.size()); }
   // NULL when index is out of range.
@@ -26,4 +28,6 @@ private:
   std::unordered_map<std::string_view, int32> fByName;
   std::unordered_map<int32, int32> fByToken;
   uint64 fLengths = 0;  // bit n: some name has length n (63: 63 or more)
+  // One-character names without the hash: many formats' commands are one letter.
+  std::array<int32, 256> fSingle;
 };

@@ -80,6 +80,13 @@ inline __attribute__((always_inline)) NumberScan scan_number(const unsigned char
   return n;
 }
 
+// The plain-decimal path: at most kPlainDigits digits, so the mantissa is
+// exact, and a window long enough for them, a point, the character after and
+// the lexeme's fixed-size copy.
+constexpr uint64 kPlainDigits = 19;
+constexpr uint64 kPlainWindow = QEVlexemeBuffer::kShortCopy;
+static_assert(kPlainWindow > kPlainDigits + 1);
+
 }  // namespace
 
 QEVtextLexer::QEVtextLexer(int32 bufferSize, QEVlexemeBuffer* lexemes)
@@ -168,6 +175,51 @@ void QEVtextLexer::NextCheck()
                         : std::numeric_limits<uint64>::max();
 }
 
+// Most numbers are short plain decimals well inside the window: converted
+// here without bounds checks, to the same value as the full scan. False
+// leaves everything as it was for the full scan.
+inline __attribute__((always_inline)) bool QEVtextLexer::LexPlainNumber()
+{
+  if (fSize - fPos < kPlainWindow)
+    return false;
+  const unsigned char* d = fData + fPos;
+  uint64 mantissa = 0;
+  uint64 i = 0;
+  while (i < kPlainDigits && uint32(d[i] - '0') <= 9)
+    mantissa = mantissa * 10 + (d[i++] - '0');
+  uint64 fraction = 0;
+  bool floating = d[i] == '.';
+  if (floating) {
+    uint64 first = ++i;
+    while (i <= kPlainDigits && uint32(d[i] - '0') <= 9)
+      mantissa = mantissa * 10 + (d[i++] - '0');
+    fraction = i - first;
+  }
+  int c = d[i];
+  if (i == uint64(floating) || uint32(c - '0') <= 9 || c == 'e' || c == 'E'
+      || (!floating && c == '.'))
+    return false;
+  double value = 0.0;
+  if (floating ? !QEVexactDouble(mantissa, -int32(fraction), value)
+               : mantissa > uint64(std::numeric_limits<int64>::max()))
+    return false;
+  // A sign taken by the caller (Fwd) is already in the lexeme.
+  size_t before = fLexemes->Length();
+  bool negative = before > 0 && fLexemes->Data()[before - 1] == '-';
+  fLexemes->AppendShort(reinterpret_cast<const char*>(d), size_t(i));
+  fPos += i;
+  if (floating) {
+    fLiteralType = QEV_LITERAL_FLOAT;
+    fFloat = negative ? -value : value;
+    fInteger = 0;
+  } else {
+    fLiteralType = QEV_LITERAL_INTEGER;
+    fInteger = negative ? -int64(mantissa) : int64(mantissa);
+    fFloat = double(fInteger);
+  }
+  return true;
+}
+
 int32 QEVtextLexer::_NextToken()
 {
   for (;;) {
@@ -176,16 +228,22 @@ int32 QEVtextLexer::_NextToken()
       return QEV_TOKEN_END;
     uint8 code = fCodes[c];
     if (code == QEV_CLASS_DIGIT || c == '.')
-      return LexNumber();
+      return LexPlainNumber() ? QEV_TOKEN_NUMBER : LexAnyNumber();
     if (c == '-') {
       Fwd();
-      return LexNumber();
+      return LexPlainNumber() ? QEV_TOKEN_NUMBER : LexAnyNumber();
     }
     if (code == QEV_CLASS_LETTER)
       return LexIdentifier();
-    if (code == QEV_CLASS_BLANK)
-      SkipSpaces();
-    else if (!SkipComment(c))
+    if (code == QEV_CLASS_BLANK) {
+      // The blanks in the window; CurrentChar reads on past its end.
+      uint64 p = fPos;
+      int32 line = fLine;
+      while (p < fSize && fCodes[fData[p]] == QEV_CLASS_BLANK)
+        line += fData[p++] == '\n';
+      fPos = p;
+      fLine = line;
+    } else if (!SkipComment(c))
       ProcessIllegal(c);
   }
 }
@@ -248,6 +306,11 @@ int32 QEVtextLexer::ReadLine()
 }
 
 int32 QEVtextLexer::LexNumber()
+{
+  return LexPlainNumber() ? QEV_TOKEN_NUMBER : LexAnyNumber();
+}
+
+int32 QEVtextLexer::LexAnyNumber()
 {
   // A number cut by the window's end is scanned again in a wider one.
   NumberScan scan = scan_number(fData, fSize, fPos);

@@ -133,6 +133,8 @@ private:
       fMonitor->ThrowIfAborted();
   }
   void NextCheck();
+  bool LexPlainNumber();
+  int32 LexAnyNumber();
   uint64 Where() const { return fBase + fPos; }
   // The window holds n characters from the current one, or the input ends
   // before: false then.

@@ -36,22 +36,6 @@ void QEVtextParser::GiveBack()
   }
 }
 
-bool QEVtextParser::HasLiteral(int32 type) const
-{
-  int32 literal = fTextLexer->GetLiteralType();
-  switch (type) {
-    case QEV_LITERAL_INTEGER:
-      return fToken == QEV_TOKEN_NUMBER && literal == QEV_LITERAL_INTEGER;
-    case QEV_LITERAL_FLOAT:
-      return fToken == QEV_TOKEN_NUMBER
-             && (literal == QEV_LITERAL_INTEGER || literal == QEV_LITERAL_FLOAT);
-    case QEV_LITERAL_WORD:
-      return literal == QEV_LITERAL_WORD;
-    default:
-      return false;
-  }
-}
-
 int32 QEVtextParser::GetToken()
 {
   return Current();

@@ -56,7 +56,22 @@ private:
   int32 Fetch();
   void Consume() { fHasToken = false; }
   void GiveBack();
-  bool HasLiteral(int32 type) const;
+  // Inline: it runs for every number read.
+  bool HasLiteral(int32 type) const
+  {
+    int32 literal = fTextLexer->GetLiteralType();
+    switch (type) {
+      case QEV_LITERAL_INTEGER:
+        return fToken == QEV_TOKEN_NUMBER && literal == QEV_LITERAL_INTEGER;
+      case QEV_LITERAL_FLOAT:
+        return fToken == QEV_TOKEN_NUMBER
+               && (literal == QEV_LITERAL_INTEGER || literal == QEV_LITERAL_FLOAT);
+      case QEV_LITERAL_WORD:
+        return literal == QEV_LITERAL_WORD;
+      default:
+        return false;
+    }
+  }
 
   QEVtextLexer* fTextLexer = nullptr;
   bool fHasToken = false;

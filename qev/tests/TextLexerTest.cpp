@@ -6,8 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -99,6 +104,85 @@ TEST(TextLexer, FloatsAreCorrectlyRounded)
     ASSERT_EQ(lexer.NextToken(), QEV_TOKEN_NUMBER) << text;
     EXPECT_EQ(lexer.GetFloatLiteral(), std::strtod(text, nullptr)) << text;
     EXPECT_EQ(lexer.NextToken(), QEV_TOKEN_END);
+  }
+}
+
+// Short plain decimals well inside the window take a quicker conversion than
+// the rest; both must give the same literal, whatever the place of the number.
+TEST(TextLexer, NumberPlaceDoesNotChangeItsValue)
+{
+  const char* texts[] = {"0",
+                         "-0.0",
+                         "-12.",
+                         ".5",
+                         "-.25",
+                         "1.99",
+                         "0.1",
+                         "4.35",
+                         "1234567890123456789",
+                         "9223372036854775807",
+                         "9223372036854775808",
+                         "-9223372036854775807",
+                         "12345678901234567890",
+                         "9007199254740993",
+                         "9007199254740993.0",
+                         "123456789012345678.9",
+                         "0.1234567890123456789",
+                         "0.12345678901234567891",
+                         "00000000000000000000000.5",
+                         "2.5e-3",
+                         "7E2",
+                         "3e",
+                         "1.2.3"};
+  struct Literal {
+    int32 type;
+    int64 integer;
+    uint64 bits;
+    std::string text;
+  };
+  auto lex = [](const std::string& input, size_t skip) {
+    TempInput file(input.c_str());
+    QEVtextLexer lexer;
+    EXPECT_EQ(lexer._SetInput(file.Ref()), B_OK);
+    std::vector<Literal> literals;
+    for (int32 token = lexer.NextToken(); token != QEV_TOKEN_END; token = lexer.NextToken()) {
+      if (token != QEV_TOKEN_NUMBER)
+        continue;
+      double value = lexer.GetFloatLiteral();
+      uint64 bits;
+      std::memcpy(&bits, &value, sizeof bits);
+      literals.push_back(
+          {lexer.GetLiteralType(), lexer.GetIntegerLiteral(), bits, lexer.GetStringLiteral()});
+    }
+    EXPECT_GE(literals.size(), skip) << input;
+    literals.erase(literals.begin(), literals.begin() + std::min(skip, literals.size()));
+    return literals;
+  };
+  for (const char* text : texts) {
+    // At the end of the input, inside a long window, and across the first
+    // block's end.
+    std::vector<Literal> alone = lex(text, 0);
+    ASSERT_FALSE(alone.empty()) << text;
+    // The second: numbers to skip before the one tested.
+    std::vector<std::pair<std::string, size_t>> inputs = {
+        {std::string(text) + std::string(40, ' ') + "\n", 0}};
+    for (size_t at = 4064; at < 4100; at += 3)
+      inputs.push_back({"1 " + std::string(at - 2, ' ') + text + std::string(40, ' '), 1});
+    for (const auto& [input, skip] : inputs) {
+      std::vector<Literal> placed = lex(input, skip);
+      ASSERT_EQ(placed.size(), alone.size()) << text;
+      for (size_t i = 0; i < alone.size(); i++) {
+        EXPECT_EQ(placed[i].type, alone[i].type) << text;
+        EXPECT_EQ(placed[i].integer, alone[i].integer) << text;
+        EXPECT_EQ(placed[i].bits, alone[i].bits) << text;
+        EXPECT_EQ(placed[i].text, alone[i].text) << text;
+      }
+    }
+    if (alone[0].type == QEV_LITERAL_FLOAT && std::strchr(text, '.') && !std::strchr(text, 'e')) {
+      double value;
+      std::memcpy(&value, &alone[0].bits, sizeof value);
+      EXPECT_EQ(value, std::strtod(text, nullptr)) << text;
+    }
   }
 }
 
