@@ -47,6 +47,13 @@ public:
 };
 
 // The scene a reader makes of a sample, or null.
+// A sample of the tree, or a file named by its absolute path.
+std::string sample_path(const char* sample)
+{
+  return sample[0] == '/' ? std::string(sample)
+                          : std::string(VELURN_SOURCE_DIR) + "/samples/" + sample;
+}
+
 std::unique_ptr<pScene> read(const char* reader, const char* sample, std::string* why,
                              QEVappliInterface* appli = nullptr)
 {
@@ -58,7 +65,7 @@ std::unique_ptr<pScene> read(const char* reader, const char* sample, std::string
     return nullptr;
   }
   std::unique_ptr<QEVparser> parser(reinterpret_cast<velurn_instantiate_parser>(symbol)(2048));
-  BEntry entry((std::string(VELURN_SOURCE_DIR) + "/samples/" + sample).c_str());
+  BEntry entry(sample_path(sample).c_str());
   entry_ref ref;
   std::unique_ptr<pScene> scene;
   parser->SetAppliInterface(appli);
@@ -116,10 +123,10 @@ TEST(SampleWinding, ClosedSamplesFaceOutwards)
     const char* sample;
   };
   // Real files of other programs, when the Debian package that has them is
-  // installed (assimp-testmodels), relative to the samples folder.
+  // installed (assimp-testmodels).
   const char* const lightWaveFiles[] = {
-      "../../../../usr/share/assimp/models/LWO/LWOB/sphere_with_mat_gloss_50pc.lwo",
-      "../../../../usr/share/assimp/models/LWO/LWOB/MappingModes/bluewithcylindrictexz.lwo",
+      "/usr/share/assimp/models/LWO/LWOB/sphere_with_mat_gloss_50pc.lwo",
+      "/usr/share/assimp/models/LWO/LWOB/MappingModes/bluewithcylindrictexz.lwo",
   };
   // clang-format off
   const Case cases[] = {
@@ -135,7 +142,7 @@ TEST(SampleWinding, ClosedSamplesFaceOutwards)
   // clang-format on
   std::vector<Case> all(std::begin(cases), std::end(cases));
   for (const char* file : lightWaveFiles) {
-    if (access((std::string(VELURN_SOURCE_DIR) + "/samples/" + file).c_str(), R_OK) == 0)
+    if (access(file, R_OK) == 0)
       all.push_back(Case{"lwob-reader", file});
   }
   for (const Case& c : all) {
