@@ -11,6 +11,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <type_traits>
@@ -307,7 +308,55 @@ void ObjectGeometry::BuildPass(const pObject& object, FacePass pass, Pass* out)
                GL_STATIC_DRAW);
 }
 
-// Chunks of whole faces, each with the sphere about the box of its corners.
+namespace {
+
+// The cone about the mean of the faces' unit normals, as wound: a quad's
+// four corner triangles stand for whichever pair it is drawn as. Faces
+// without area draw nothing and have no say.
+NormalCone normal_cone(const pPoint3* points, const uint32* corners, int32 count, int32 perFace)
+{
+  static const int kTriangles[4][3] = {{0, 1, 2}, {0, 2, 3}, {0, 1, 3}, {1, 2, 3}};
+  int triangles = perFace == 4 ? 4 : 1;
+  std::vector<std::array<double, 3>> normals;
+  normals.reserve(size_t(count / perFace) * triangles);
+  double sum[3] = {0, 0, 0};
+  for (int32 face = 0; face < count; face += perFace) {
+    for (int t = 0; t < triangles; t++) {
+      const pPoint3& a = points[corners[face + kTriangles[t][0]]];
+      const pPoint3& b = points[corners[face + kTriangles[t][1]]];
+      const pPoint3& c = points[corners[face + kTriangles[t][2]]];
+      double u[3] = {double(b.x) - a.x, double(b.y) - a.y, double(b.z) - a.z};
+      double v[3] = {double(c.x) - a.x, double(c.y) - a.y, double(c.z) - a.z};
+      std::array<double, 3> n = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
+                                 u[0] * v[1] - u[1] * v[0]};
+      double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+      if (length == 0)
+        continue;
+      for (int axis = 0; axis < 3; axis++) {
+        n[axis] /= length;
+        sum[axis] += n[axis];
+      }
+      normals.push_back(n);
+    }
+  }
+  NormalCone cone;
+  double length = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
+  if (normals.empty() || length < 1e-6 * double(normals.size()))
+    return cone;
+  double least = 1;
+  for (const std::array<double, 3>& n : normals)
+    least = std::min(least, (n[0] * sum[0] + n[1] * sum[1] + n[2] * sum[2]) / length);
+  for (int axis = 0; axis < 3; axis++)
+    cone.axis[axis] = float(sum[axis] / length);
+  cone.cosSpread = float(least);
+  cone.sinSpread = float(std::sqrt(std::max(0.0, 1 - least * least)));
+  return cone;
+}
+
+}  // namespace
+
+// Chunks of whole faces, each with the sphere about the box of its corners
+// and the cone of its normals.
 void ObjectGeometry::CutIntoChunks(const pObject& object, const std::vector<uint32>& indices,
                                    Pass* pass)
 {
@@ -319,7 +368,7 @@ void ObjectGeometry::CutIntoChunks(const pObject& object, const std::vector<uint
     int32 step = kChunkFaces * corners;
     run.firstChunk = int32(pass->chunks.size());
     for (int32 first = run.first; first < run.first + run.count; first += step) {
-      Chunk chunk{first, std::min(step, run.first + run.count - first), {}, 0};
+      Chunk chunk{first, std::min(step, run.first + run.count - first), {}, 0, {}};
       const pPoint3& start = points[indices[first]];
       float low[3] = {start.x, start.y, start.z};
       float high[3] = {start.x, start.y, start.z};
@@ -339,15 +388,33 @@ void ObjectGeometry::CutIntoChunks(const pObject& object, const std::vector<uint
         squares += half * half;
       }
       chunk.radius = std::sqrt(squares);
+      chunk.normals = normal_cone(points, indices.data() + first, chunk.count, corners);
       pass->chunks.push_back(chunk);
     }
     run.chunkCount = int32(pass->chunks.size()) - run.firstChunk;
   }
 }
 
+ObjectGeometry::Culling ObjectGeometry::CurrentCulling()
+{
+  Culling culling;
+  if (!glIsEnabled(GL_CULL_FACE))
+    return culling;
+  GLint mode = GL_BACK;
+  GLint front = GL_CCW;
+  glGetIntegerv(GL_CULL_FACE_MODE, &mode);
+  glGetIntegerv(GL_FRONT_FACE, &front);
+  bool frontCulled = mode == GL_FRONT || mode == GL_FRONT_AND_BACK;
+  bool backCulled = mode == GL_BACK || mode == GL_FRONT_AND_BACK;
+  culling.counterClockwise = front == GL_CCW ? frontCulled : backCulled;
+  culling.clockwise = front == GL_CCW ? backCulled : frontCulled;
+  return culling;
+}
+
 // Material state is sent only where consecutive faces change material.
 void ObjectGeometry::DrawRuns(Pass& pass, const Frustum* view)
 {
+  Culling culling = view != nullptr ? CurrentCulling() : Culling();
   const pMaterial* last = nullptr;
   for (const Run& run : pass.runs) {
     if (run.material != nullptr && run.material != last) {
@@ -357,8 +424,8 @@ void ObjectGeometry::DrawRuns(Pass& pass, const Frustum* view)
     if (run.primitive == GL_POLYGON) {
       glMultiDrawElements(GL_POLYGON, pass.polygonCounts.data() + run.first, GL_UNSIGNED_INT,
                           pass.polygonOffsets.data() + run.first, run.count);
-    } else if (view != nullptr && run.chunkCount > 1) {
-      DrawVisible(run, pass, *view);
+    } else if (view != nullptr && run.chunkCount > 0) {
+      DrawVisible(run, pass, *view, culling);
     } else {
       glDrawElements(run.primitive, run.count, GL_UNSIGNED_INT,
                      byte_offset(run.first * sizeof(uint32)));
@@ -366,23 +433,35 @@ void ObjectGeometry::DrawRuns(Pass& pass, const Frustum* view)
   }
 }
 
-// Neighbouring visible chunks make one stretch; all of them one call.
-void ObjectGeometry::DrawVisible(const Run& run, Pass& pass, const Frustum& view)
+// Neighbouring chunks that show make one stretch, but for those wholly in
+// the view and those across its edges: software OpenGL sends every face of
+// a batch with one corner outside through its clipper. All stretches go in
+// one call.
+void ObjectGeometry::DrawVisible(const Run& run, Pass& pass, const Frustum& view, Culling culling)
 {
   pass.drawCounts.clear();
   pass.drawOffsets.clear();
   int32 end = -1;
+  bool lastInside = false;
   for (int32 i = run.firstChunk; i < run.firstChunk + run.chunkCount; i++) {
     const Chunk& chunk = pass.chunks[i];
     if (view.Excludes(chunk.centre, chunk.radius))
       continue;
-    if (chunk.first == end) {
+    if (culling.counterClockwise || culling.clockwise) {
+      Frustum::Winding winding = view.WindingOf(chunk.normals, chunk.centre, chunk.radius);
+      if ((winding == Frustum::Winding::kCounterClockwise && culling.counterClockwise)
+          || (winding == Frustum::Winding::kClockwise && culling.clockwise))
+        continue;
+    }
+    bool inside = view.Contains(chunk.centre, chunk.radius);
+    if (chunk.first == end && inside == lastInside) {
       pass.drawCounts.back() += chunk.count;
     } else {
       pass.drawCounts.push_back(chunk.count);
       pass.drawOffsets.push_back(byte_offset(chunk.first * sizeof(uint32)));
     }
     end = chunk.first + chunk.count;
+    lastInside = inside;
   }
   if (pass.drawCounts.size() == 1) {
     glDrawElements(run.primitive, pass.drawCounts[0], GL_UNSIGNED_INT, pass.drawOffsets[0]);

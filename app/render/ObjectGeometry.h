@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/render/Frustum.h"
 #include "platform/support/SupportDefs.h"
 
 #include <vector>
 
-class Frustum;
 class pMaterial;
 class pObject;
 
@@ -16,8 +16,9 @@ enum class FacePass { kOpaque, kTransparent, kAll };
 // a buffer object, and per pass the face indices as runs of consecutive faces
 // sharing one material and one primitive, in face order. Drawing a run gives
 // what drawing its faces one by one would, in a single call. Runs of
-// triangles or quads are cut into chunks with a bounding sphere each, so
-// that a drawing can leave out the chunks outside the field of view. Faces,
+// triangles or quads are cut into chunks with a bounding sphere and a cone
+// of normals each, so that a drawing can leave out the chunks outside the
+// field of view and those culling would wholly discard. Faces,
 // dots and segments naming a point the object does not have are left out.
 // Every call needs the GL context locked.
 class ObjectGeometry {
@@ -37,14 +38,15 @@ public:
   // The dots as points and the segments as lines.
   void DrawDotsAndLines() const;
   bool HasFaces(FacePass pass) const;
-  // The faces the pass takes, but for chunks `view` excludes (none when it
-  // is null); compiles them on first use. `object` is the one this was made
+  // The faces the pass takes, but for chunks `view` excludes or the culling
+  // in force discards (none when `view` is null); compiles them on first
+  // use. `object` is the one this was made
   // from.
   void DrawFaces(const pObject& object, FacePass pass, const Frustum* view = nullptr);
 
   // Faces in a chunk: small enough to leave out much of a close view,
   // large enough that the chunks cost little to test.
-  static constexpr int32 kChunkFaces = 256;
+  static constexpr int32 kChunkFaces = 32;
 
 private:
   struct Run {
@@ -61,6 +63,12 @@ private:
     int32 count;
     float centre[3];
     float radius;
+    NormalCone normals;
+  };
+  // Which windings the culling in force discards.
+  struct Culling {
+    bool counterClockwise = false;
+    bool clockwise = false;
   };
   struct Pass {
     bool built = false;
@@ -100,8 +108,9 @@ private:
   void BuildPass(const pObject& object, FacePass pass, Pass* out);
   static void CutIntoChunks(const pObject& object, const std::vector<uint32>& indices, Pass* pass);
   void BindArrays() const;
+  static Culling CurrentCulling();
   static void DrawRuns(Pass& pass, const Frustum* view);
-  static void DrawVisible(const Run& run, Pass& pass, const Frustum& view);
+  static void DrawVisible(const Run& run, Pass& pass, const Frustum& view, Culling culling);
 
   Key fKey;
   int32 fVertexCount = 0;

@@ -259,6 +259,15 @@ void Redraw1MTrianglesLitSmoothNoCulling(benchmark::State& state)
 }
 BENCHMARK(Redraw1MTrianglesLitSmoothNoCulling)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Culling on: the faces turned away from the eye are discarded.
+void Redraw1MTrianglesCulled(benchmark::State& state)
+{
+  RenderModes modes;
+  modes.culling = RenderModes::kCullCounterClockwise;
+  Redraw(state, modes, kStacks, false);
+}
+BENCHMARK(Redraw1MTrianglesCulled)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The first picture of a new world: all of the sphere in the view.
 void Redraw1MTrianglesFramed(benchmark::State& state)
 {
