@@ -594,6 +594,16 @@ PictureOp shape_op(PictureOp::Kind kind, BRect rect, pattern p)
   return op;
 }
 
+PictureOp triangle_op(PictureOp::Kind kind, BPoint p1, BPoint p2, BPoint p3, pattern p)
+{
+  PictureOp op = make_op(kind);
+  op.a = p1;
+  op.b = p2;
+  op.c = p3;
+  op.pat = p;
+  return op;
+}
+
 }  // namespace
 
 void BView::StrokeRect(BRect rect, pattern p)
@@ -623,22 +633,12 @@ void BView::FillEllipse(BRect rect, pattern p)
 
 void BView::StrokeTriangle(BPoint p1, BPoint p2, BPoint p3, pattern p)
 {
-  PictureOp op = make_op(PictureOp::kStrokeTriangle);
-  op.a = p1;
-  op.b = p2;
-  op.c = p3;
-  op.pat = p;
-  Apply(op);
+  Apply(triangle_op(PictureOp::kStrokeTriangle, p1, p2, p3, p));
 }
 
 void BView::FillTriangle(BPoint p1, BPoint p2, BPoint p3, pattern p)
 {
-  PictureOp op = make_op(PictureOp::kFillTriangle);
-  op.a = p1;
-  op.b = p2;
-  op.c = p3;
-  op.pat = p;
-  Apply(op);
+  Apply(triangle_op(PictureOp::kFillTriangle, p1, p2, p3, p));
 }
 
 void BView::DrawString(const char* string, BPoint where)
