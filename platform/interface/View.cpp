@@ -58,7 +58,6 @@ BView::~BView()
     child->fParent = nullptr;
     delete child;
   }
-  delete fLineArray;
   // Bars that scrolled this view no longer point at it.
   std::vector<BScrollBar*> bars;
   bars.swap(fScrollBars);
@@ -664,8 +663,7 @@ void BView::DrawString(const char* string)
 
 void BView::BeginLineArray(int32 count)
 {
-  delete fLineArray;
-  fLineArray = new std::vector<PictureOp>;
+  fLineArray = std::make_unique<std::vector<PictureOp>>();
   fLineArray->reserve(size_t(std::clamp(count, 0, 4096)));
 }
 
@@ -682,13 +680,11 @@ void BView::AddLine(BPoint start, BPoint end, rgb_color color)
 
 void BView::EndLineArray()
 {
-  std::vector<PictureOp>* lines = fLineArray;
-  fLineArray = nullptr;
+  std::unique_ptr<std::vector<PictureOp>> lines = std::move(fLineArray);
   if (lines == nullptr)
     return;
   for (const PictureOp& op : *lines)
     Apply(op);
-  delete lines;
 }
 
 void BView::BeginPicture(BPicture* picture)
