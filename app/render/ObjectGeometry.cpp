@@ -246,7 +246,10 @@ void ObjectGeometry::DrawFaces(const pObject& object, FacePass pass, const Frust
   Pass& faces = PassFor(object, pass);
   BindArrays();
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, faces.indexBuffer);
-  DrawRuns(faces, view);
+  Culling culling = view != nullptr ? CurrentCulling() : Culling();
+  if ((culling.counterClockwise || culling.clockwise) && !faces.conesBuilt)
+    BuildCones(object, &faces);
+  DrawRuns(faces, view, culling);
 }
 
 // A pass that takes every face, or none, is the pass of all faces.
@@ -302,6 +305,7 @@ void ObjectGeometry::BuildPass(const pObject& object, FacePass pass, Pass* out)
   if (indices.empty())
     return;
   CutIntoChunks(object, indices, out);
+  out->indexCount = int32(indices.size());
   glGenBuffers(1, &out->indexBuffer);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, out->indexBuffer);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(uint32), indices.data(),
@@ -313,12 +317,13 @@ namespace {
 // The cone about the mean of the faces' unit normals, as wound: a quad's
 // four corner triangles stand for whichever pair it is drawn as. Faces
 // without area draw nothing and have no say.
-NormalCone normal_cone(const pPoint3* points, const uint32* corners, int32 count, int32 perFace)
+// `normals` is room to work in.
+NormalCone normal_cone(const pPoint3* points, const uint32* corners, int32 count, int32 perFace,
+                       std::vector<std::array<double, 3>>& normals)
 {
   static const int kTriangles[4][3] = {{0, 1, 2}, {0, 2, 3}, {0, 1, 3}, {1, 2, 3}};
   int triangles = perFace == 4 ? 4 : 1;
-  std::vector<std::array<double, 3>> normals;
-  normals.reserve(size_t(count / perFace) * triangles);
+  normals.clear();
   double sum[3] = {0, 0, 0};
   for (int32 face = 0; face < count; face += perFace) {
     for (int t = 0; t < triangles; t++) {
@@ -332,8 +337,9 @@ NormalCone normal_cone(const pPoint3* points, const uint32* corners, int32 count
       double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
       if (length == 0)
         continue;
+      double scale = 1 / length;
       for (int axis = 0; axis < 3; axis++) {
-        n[axis] /= length;
+        n[axis] *= scale;
         sum[axis] += n[axis];
       }
       normals.push_back(n);
@@ -355,8 +361,7 @@ NormalCone normal_cone(const pPoint3* points, const uint32* corners, int32 count
 
 }  // namespace
 
-// Chunks of whole faces, each with the sphere about the box of its corners
-// and the cone of its normals.
+// Chunks of whole faces, each with the sphere about the box of its corners.
 void ObjectGeometry::CutIntoChunks(const pObject& object, const std::vector<uint32>& indices,
                                    Pass* pass)
 {
@@ -388,10 +393,28 @@ void ObjectGeometry::CutIntoChunks(const pObject& object, const std::vector<uint
         squares += half * half;
       }
       chunk.radius = std::sqrt(squares);
-      chunk.normals = normal_cone(points, indices.data() + first, chunk.count, corners);
       pass->chunks.push_back(chunk);
     }
     run.chunkCount = int32(pass->chunks.size()) - run.firstChunk;
+  }
+}
+
+// From the indices as uploaded (the pass's buffer bound).
+void ObjectGeometry::BuildCones(const pObject& object, Pass* pass)
+{
+  pass->conesBuilt = true;
+  std::vector<uint32> indices(size_t(pass->indexCount));
+  glGetBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(indices.size() * sizeof(uint32)),
+                     indices.data());
+  const pPoint3* points = object.vertices->Items();
+  std::vector<std::array<double, 3>> normals;
+  for (const Run& run : pass->runs) {
+    int32 corners = run.primitive == GL_QUADS ? 4 : 3;
+    for (int32 i = run.firstChunk; i < run.firstChunk + run.chunkCount; i++) {
+      Chunk& chunk = pass->chunks[i];
+      chunk.normals =
+          normal_cone(points, indices.data() + chunk.first, chunk.count, corners, normals);
+    }
   }
 }
 
@@ -412,9 +435,8 @@ ObjectGeometry::Culling ObjectGeometry::CurrentCulling()
 }
 
 // Material state is sent only where consecutive faces change material.
-void ObjectGeometry::DrawRuns(Pass& pass, const Frustum* view)
+void ObjectGeometry::DrawRuns(Pass& pass, const Frustum* view, Culling culling)
 {
-  Culling culling = view != nullptr ? CurrentCulling() : Culling();
   const pMaterial* last = nullptr;
   for (const Run& run : pass.runs) {
     if (run.material != nullptr && run.material != last) {

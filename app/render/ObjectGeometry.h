@@ -16,9 +16,9 @@ enum class FacePass { kOpaque, kTransparent, kAll };
 // a buffer object, and per pass the face indices as runs of consecutive faces
 // sharing one material and one primitive, in face order. Drawing a run gives
 // what drawing its faces one by one would, in a single call. Runs of
-// triangles or quads are cut into chunks with a bounding sphere and a cone
-// of normals each, so that a drawing can leave out the chunks outside the
-// field of view and those culling would wholly discard. Faces,
+// triangles or quads are cut into chunks with a bounding sphere and (once
+// culling is on) a cone of normals each, so that a drawing can leave out the
+// chunks outside the field of view and those culling would wholly discard. Faces,
 // dots and segments naming a point the object does not have are left out.
 // Every call needs the GL context locked.
 class ObjectGeometry {
@@ -73,6 +73,9 @@ private:
   struct Pass {
     bool built = false;
     uint32 indexBuffer = 0;
+    int32 indexCount = 0;
+    // The chunks' cones of normals, made when culling first needs them.
+    bool conesBuilt = false;
     std::vector<Run> runs;
     // GL_POLYGON runs: one count and one byte offset per polygon; such a
     // run's first and count index these.
@@ -109,7 +112,8 @@ private:
   static void CutIntoChunks(const pObject& object, const std::vector<uint32>& indices, Pass* pass);
   void BindArrays() const;
   static Culling CurrentCulling();
-  static void DrawRuns(Pass& pass, const Frustum* view);
+  static void BuildCones(const pObject& object, Pass* pass);
+  static void DrawRuns(Pass& pass, const Frustum* view, Culling culling);
   static void DrawVisible(const Run& run, Pass& pass, const Frustum& view, Culling culling);
 
   Key fKey;
