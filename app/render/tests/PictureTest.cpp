@@ -315,7 +315,7 @@ TEST_F(PictureTest, CulledSphereLooksTheSameWhateverItsFaceOrder)
         scene->view.RotateU(c.turn / 2);
       });
       Show(scene, &modes);
-      pictures[shuffled] = Shot().pixels;
+      pictures[shuffled] = Shot().Crop(kViewRect).pixels;
     }
     SCOPED_TRACE(testing::Message() << "culling " << c.culling << " projection " << c.projection
                                     << (c.quads ? " quads" : " triangles") << " turn " << c.turn);
