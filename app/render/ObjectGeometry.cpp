@@ -1,6 +1,7 @@
 #define GL_GLEXT_PROTOTYPES
 #include "app/render/ObjectGeometry.h"
 
+#include "app/render/FaceCorners.h"
 #include "app/render/FaceTriangles.h"
 #include "app/render/Frustum.h"
 
@@ -42,17 +43,6 @@ bool takes(FacePass pass, const pFace& face)
   }
 }
 
-bool corners_exist(const pFace& face, int32 vertexCount)
-{
-  if (face.CountVertices() < 3)
-    return false;
-  for (int32 i = 0; i < face.CountVertices(); i++) {
-    if (face[i] < 0 || face[i] >= vertexCount)
-      return false;
-  }
-  return true;
-}
-
 uint32 primitive_of(const pFace& face)
 {
   if (face.IsTriangle())
@@ -80,8 +70,9 @@ void send_material(const pMaterial& m)
 
 }  // namespace
 
-ObjectGeometry::ObjectGeometry(const pObject& object)
+ObjectGeometry::ObjectGeometry(const pObject& object, FaceNormals normals)
     : fKey(KeyOf(object)),
+      fNormals(normals),
       fVertexCount(object.CountVertices()),
       fLinePointCount(object.linePoints.CountItems()),
       fFaceCount(object.CountFaces())
@@ -134,29 +125,34 @@ bool ObjectGeometry::Matches(const pObject& object) const
   return KeyOf(object) == fKey;
 }
 
-// Each point's position and normal side by side, the vertices then the line
-// points: one stream for the driver to fetch. Missing vertex normals and
-// those of line points are zero.
+// Each point's position and normal side by side, the vertices (or the
+// faces' own corners) then the line points: one stream for the driver to
+// fetch. Missing vertex normals and those of line points are zero.
 void ObjectGeometry::UploadPoints(const pObject& object)
 {
-  size_t points = size_t(fVertexCount) + fLinePointCount;
+  std::vector<float> interleaved;
+  bool ownCorners = fNormals == FaceNormals::kFace;
+  if (ownCorners)
+    face_corners::Append(object, &interleaved);
+  fFirstLinePoint = ownCorners ? int32(interleaved.size() / 6) : fVertexCount;
+  size_t points = size_t(fFirstLinePoint) + fLinePointCount;
   if (points == 0)
     return;
   int32 normals = object.normals != nullptr ? object.normals->CountItems() : 0;
   normals = normals < fVertexCount ? normals : fVertexCount;
-  std::vector<float> interleaved(points * 6, 0.0f);
+  interleaved.resize(points * 6, 0.0f);
   auto put = [&](size_t at, const float* xyz) {
     interleaved[at] = xyz[0];
     interleaved[at + 1] = xyz[1];
     interleaved[at + 2] = xyz[2];
   };
-  for (int32 i = 0; i < fVertexCount; i++) {
+  for (int32 i = 0; i < fVertexCount && !ownCorners; i++) {
     put(size_t(i) * 6, &(*object.vertices)[i].x);
     if (i < normals)
       put(size_t(i) * 6 + 3, &(*object.normals)[i].x);
   }
   for (int32 i = 0; i < fLinePointCount; i++)
-    put((size_t(fVertexCount) + i) * 6, &object.linePoints[i].x);
+    put((size_t(fFirstLinePoint) + i) * 6, &object.linePoints[i].x);
   glGenBuffers(1, &fPointBuffer);
   glBindBuffer(GL_ARRAY_BUFFER, fPointBuffer);
   glBufferData(GL_ARRAY_BUFFER, interleaved.size() * sizeof(float), interleaved.data(),
@@ -171,14 +167,14 @@ void ObjectGeometry::UploadLines(const pObject& object)
   auto exists = [this](int32 i) { return i >= 0 && i < fLinePointCount; };
   for (int32 i = 0; i < object.dots.CountItems(); i++) {
     if (exists(object.dots[i]))
-      indices.push_back(uint32(fVertexCount + object.dots[i]));
+      indices.push_back(uint32(fFirstLinePoint + object.dots[i]));
   }
   fDotCount = int32(indices.size());
   for (int32 i = 0; i < object.lines.CountItems(); i++) {
     const pSegment& s = object.lines[i];
     if (exists(s.first) && exists(s.second)) {
-      indices.push_back(uint32(fVertexCount + s.first));
-      indices.push_back(uint32(fVertexCount + s.second));
+      indices.push_back(uint32(fFirstLinePoint + s.first));
+      indices.push_back(uint32(fFirstLinePoint + s.second));
     }
   }
   fLineIndexCount = int32(indices.size()) - fDotCount;
@@ -220,8 +216,8 @@ void ObjectGeometry::DrawDots() const
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, fLineBuffer);
     glDrawElements(GL_POINTS, fDotCount, GL_UNSIGNED_INT, byte_offset(0));
   }
-  if (fVertexCount > 0)
-    glDrawArrays(GL_POINTS, 0, fVertexCount);
+  if (fFirstLinePoint > 0)
+    glDrawArrays(GL_POINTS, 0, fFirstLinePoint);
 }
 
 void ObjectGeometry::DrawDotsAndLines() const
@@ -266,12 +262,19 @@ void ObjectGeometry::BuildPass(const pObject& object, FacePass pass, Pass* out)
   // Concave faces are drawn as the triangles they are cut into.
   const pPoint3* points = object.vertices != nullptr ? object.vertices->Items() : nullptr;
   std::vector<uint32> cut;
+  face_corners::Renumbering corners;
+  bool ownCorners = fNormals == FaceNormals::kFace;
   for (int32 i = 0; i < object.CountFaces(); i++) {
     if (object.faces[i] == nullptr)
       continue;
     const pFace& face = *object.faces[i];
-    if (!takes(pass, face) || !corners_exist(face, fVertexCount))
+    if (!face_corners::Drawn(face, fVertexCount))
       continue;
+    if (ownCorners)
+      corners.Take(face);
+    if (!takes(pass, face))
+      continue;
+    size_t from = indices.size();
     uint32 primitive = primitive_of(face);
     cut.clear();
     if (primitive != GL_TRIANGLES
@@ -296,11 +299,16 @@ void ObjectGeometry::BuildPass(const pObject& object, FacePass pass, Pass* out)
       indices.insert(indices.end(), face.Indices(), face.Indices() + face.CountVertices());
     else
       indices.insert(indices.end(), cut.begin(), cut.end());
+    if (ownCorners)
+      corners.Renumber(face, indices, from);
   }
   out->built = true;
   if (indices.empty())
     return;
+  // The chunks' bounds come from the vertices, before the renumbering.
   CutIntoChunks(object, indices, out);
+  if (ownCorners)
+    corners.Replace(&indices);
   glGenBuffers(1, &out->indexBuffer);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, out->indexBuffer);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(uint32), indices.data(),

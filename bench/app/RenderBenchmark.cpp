@@ -12,8 +12,10 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
 #include <ctime>
 #include <memory>
 #include <mutex>
@@ -259,6 +261,15 @@ void Redraw1MTrianglesLitSmoothNoCulling(benchmark::State& state)
 }
 BENCHMARK(Redraw1MTrianglesLitSmoothNoCulling)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The default picture with lighting: each face lit by its own normal.
+void Redraw1MTrianglesLitFlat(benchmark::State& state)
+{
+  RenderModes modes;
+  modes.lighting = 0;
+  Redraw(state, modes, kStacks, false);
+}
+BENCHMARK(Redraw1MTrianglesLitFlat)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The first picture of a new world: all of the sphere in the view.
 void Redraw1MTrianglesFramed(benchmark::State& state)
 {
@@ -294,23 +305,49 @@ void Redraw1MTrianglesLines(benchmark::State& state)
 }
 BENCHMARK(Redraw1MTrianglesLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Showing a new world: its geometry is compiled by the first pass.
+// Resident memory of the process, in megabytes.
+double resident_mb()
+{
+  long pages = 0, resident = 0;
+  if (FILE* f = fopen("/proc/self/statm", "r")) {
+    if (fscanf(f, "%ld %ld", &pages, &resident) != 2)
+      resident = 0;
+    fclose(f);
+  }
+  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024 * 1024);
+}
+
+// Showing a new world: its geometry is compiled by the first pass (lit
+// flat: the faces' own corners). The counter is what the world adds to the
+// process while shown, the scene itself included.
 void ShowNew1MTriangleWorld(benchmark::State& state)
 {
   Viewer& v = viewer();
   RenderModes modes;
+  if (state.range(0) == 1)
+    modes.lighting = 0;
+  double added = 0;
   for (auto _ : state) {
     state.PauseTiming();
+    double before = resident_mb();
     std::unique_ptr<pScene> scene(sphere(kStacks, kSlices, kStacks, false));
     state.ResumeTiming();
     v.Show(scene.get(), &modes);
     state.PauseTiming();
+    added += resident_mb() - before;
     v.Show(nullptr, nullptr);
     scene.reset();
     state.ResumeTiming();
   }
+  state.counters["shown_mb"] = added / double(state.iterations());
 }
-BENCHMARK(ShowNew1MTriangleWorld)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(ShowNew1MTriangleWorld)
+    ->ArgName("lit_flat")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 // A burst of 100 requests while a pass draws: the counter is the passes it
 // cost, the pass in progress included.

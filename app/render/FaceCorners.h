@@ -1,0 +1,51 @@
+#pragma once
+
+#include "lib/sorvane/pPoint3.h"
+#include "lib/sorvane/pVector3.h"
+#include "platform/support/SupportDefs.h"
+
+#include <utility>
+#include <vector>
+
+class pFace;
+class pObject;
+
+// Geometry for flat lighting. OpenGL lights a flat face with the normal of
+// one of its corners, and a vertex normal at a hard edge points half
+// sideways; so here every face gets vertices of its own, one per corner,
+// all carrying the face's normal. The corners are numbered face after face,
+// in face order, over the faces with three corners or more that all name
+// one of the object's vertices.
+namespace face_corners {
+
+// Whether the face is drawn and numbered.
+bool Drawn(const pFace& face, int32 vertexCount);
+
+// The unit normal of the face by Newell's method, towards the side from
+// which its corners run counter-clockwise; zero for a face with no area.
+pVector3 Normal(const pPoint3* points, const int32* corners, int32 count);
+
+// Appends the position and the face's normal, six floats, of every corner
+// of every face numbered.
+void Append(const pObject& object, std::vector<float>* interleaved);
+
+// Turns the face indices of a pass, in vertex numbers, into corner numbers.
+// Every numbered face goes through Take, in face order, whether the pass
+// draws it or not; those drawn then through Renumber.
+class Renumbering {
+public:
+  void Take(const pFace& face);
+  // The indices the face added from `from` on: its corners in order, or the
+  // triangles cut from them.
+  void Renumber(const pFace& face, const std::vector<uint32>& indices, size_t from);
+  // The renumbered indices, in place of the vertex numbers.
+  void Replace(std::vector<uint32>* indices);
+
+private:
+  uint32 fFirst = 0;
+  uint32 fNext = 0;
+  std::vector<uint32> fIndices;
+  std::vector<std::pair<int32, int32>> fLookup;
+};
+
+}  // namespace face_corners
