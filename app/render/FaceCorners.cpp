@@ -1,6 +1,10 @@
+#define GL_GLEXT_PROTOTYPES
 #include "app/render/FaceCorners.h"
 
 #include "lib/sorvane/pObject.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <algorithm>
 #include <cmath>
@@ -23,12 +27,13 @@ bool Drawn(const pFace& face, int32 vertexCount)
 pVector3 Normal(const pPoint3* points, const int32* corners, int32 count)
 {
   double nx = 0, ny = 0, nz = 0;
+  const pPoint3* a = &points[corners[count - 1]];
   for (int32 i = 0; i < count; i++) {
-    const pPoint3& a = points[corners[i]];
-    const pPoint3& b = points[corners[(i + 1) % count]];
-    nx += (double(a.y) - b.y) * (double(a.z) + b.z);
-    ny += (double(a.z) - b.z) * (double(a.x) + b.x);
-    nz += (double(a.x) - b.x) * (double(a.y) + b.y);
+    const pPoint3* b = &points[corners[i]];
+    nx += (double(a->y) - b->y) * (double(a->z) + b->z);
+    ny += (double(a->z) - b->z) * (double(a->x) + b->x);
+    nz += (double(a->x) - b->x) * (double(a->y) + b->y);
+    a = b;
   }
   double length = std::sqrt(nx * nx + ny * ny + nz * nz);
   if (!(length > 0) || !std::isfinite(length))
@@ -36,29 +41,65 @@ pVector3 Normal(const pPoint3* points, const int32* corners, int32 count)
   return pVector3(float(nx / length), float(ny / length), float(nz / length));
 }
 
-void Append(const pObject& object, std::vector<float>* interleaved)
+namespace {
+
+void fill(const pObject& object, float* out)
 {
   int32 vertexCount = object.CountVertices();
-  if (vertexCount == 0)
-    return;
-  const pPoint3* points = object.vertices->Items();
-  size_t corners = 0;
-  for (int32 i = 0; i < object.CountFaces(); i++) {
-    const pFace* face = object.faces[i];
-    if (face != nullptr && Drawn(*face, vertexCount))
-      corners += face->CountVertices();
-  }
-  interleaved->reserve(interleaved->size() + corners * 6);
+  const pPoint3* points = vertexCount > 0 ? object.vertices->Items() : nullptr;
+  auto put = [&out](const float* xyz, const pVector3& n) {
+    out[0] = xyz[0];
+    out[1] = xyz[1];
+    out[2] = xyz[2];
+    out[3] = n.x;
+    out[4] = n.y;
+    out[5] = n.z;
+    out += 6;
+  };
   for (int32 i = 0; i < object.CountFaces(); i++) {
     const pFace* face = object.faces[i];
     if (face == nullptr || !Drawn(*face, vertexCount))
       continue;
     pVector3 n = Normal(points, face->Indices(), face->CountVertices());
-    for (int32 k = 0; k < face->CountVertices(); k++) {
-      const pPoint3& p = points[(*face)[k]];
-      interleaved->insert(interleaved->end(), {p.x, p.y, p.z, n.x, n.y, n.z});
-    }
+    for (int32 k = 0; k < face->CountVertices(); k++)
+      put(&points[(*face)[k]].x, n);
   }
+  pVector3 none(0, 0, 0);
+  for (int32 i = 0; i < object.linePoints.CountItems(); i++)
+    put(&object.linePoints[i].x, none);
+}
+
+}  // namespace
+
+// Written into the buffer's own storage when OpenGL lends it: a large
+// object is not held twice on its way.
+int32 Upload(const pObject& object, uint32* buffer)
+{
+  int32 vertexCount = object.CountVertices();
+  int32 corners = 0;
+  for (int32 i = 0; i < object.CountFaces(); i++) {
+    const pFace* face = object.faces[i];
+    if (face != nullptr && Drawn(*face, vertexCount))
+      corners += face->CountVertices();
+  }
+  size_t bytes = (size_t(corners) + object.linePoints.CountItems()) * 6 * sizeof(float);
+  if (bytes == 0)
+    return corners;
+  glGenBuffers(1, buffer);
+  glBindBuffer(GL_ARRAY_BUFFER, *buffer);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), nullptr, GL_STATIC_DRAW);
+  void* mapped = glMapBufferRange(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes),
+                                  GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
+  if (mapped != nullptr)
+    fill(object, static_cast<float*>(mapped));
+  // A store lost while mapped (or never lent) is given again from a copy.
+  if (mapped == nullptr || glUnmapBuffer(GL_ARRAY_BUFFER) == GL_FALSE) {
+    std::vector<float> copy(bytes / sizeof(float));
+    fill(object, copy.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), copy.data());
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  return corners;
 }
 
 void Renumbering::Take(const pFace& face)

@@ -25,9 +25,11 @@ bool Drawn(const pFace& face, int32 vertexCount);
 // which its corners run counter-clockwise; zero for a face with no area.
 pVector3 Normal(const pPoint3* points, const int32* corners, int32 count);
 
-// Appends the position and the face's normal, six floats, of every corner
-// of every face numbered.
-void Append(const pObject& object, std::vector<float>* interleaved);
+// Makes the object's point buffer (GL context locked): the position and
+// the face's normal, six floats, of every corner of every face numbered,
+// then the line points with zero normals; none when that is empty. Returns
+// the number of corners, where the line points start.
+int32 Upload(const pObject& object, uint32* buffer);
 
 // Turns the face indices of a pass, in vertex numbers, into corner numbers.
 // Every numbered face goes through Take, in face order, whether the pass

@@ -130,29 +130,29 @@ bool ObjectGeometry::Matches(const pObject& object) const
 // fetch. Missing vertex normals and those of line points are zero.
 void ObjectGeometry::UploadPoints(const pObject& object)
 {
-  std::vector<float> interleaved;
-  bool ownCorners = fNormals == FaceNormals::kFace;
-  if (ownCorners)
-    face_corners::Append(object, &interleaved);
-  fFirstLinePoint = ownCorners ? int32(interleaved.size() / 6) : fVertexCount;
-  size_t points = size_t(fFirstLinePoint) + fLinePointCount;
+  if (fNormals == FaceNormals::kFace) {
+    fFirstLinePoint = face_corners::Upload(object, &fPointBuffer);
+    return;
+  }
+  fFirstLinePoint = fVertexCount;
+  size_t points = size_t(fVertexCount) + fLinePointCount;
   if (points == 0)
     return;
   int32 normals = object.normals != nullptr ? object.normals->CountItems() : 0;
   normals = normals < fVertexCount ? normals : fVertexCount;
-  interleaved.resize(points * 6, 0.0f);
+  std::vector<float> interleaved(points * 6, 0.0f);
   auto put = [&](size_t at, const float* xyz) {
     interleaved[at] = xyz[0];
     interleaved[at + 1] = xyz[1];
     interleaved[at + 2] = xyz[2];
   };
-  for (int32 i = 0; i < fVertexCount && !ownCorners; i++) {
+  for (int32 i = 0; i < fVertexCount; i++) {
     put(size_t(i) * 6, &(*object.vertices)[i].x);
     if (i < normals)
       put(size_t(i) * 6 + 3, &(*object.normals)[i].x);
   }
   for (int32 i = 0; i < fLinePointCount; i++)
-    put((size_t(fFirstLinePoint) + i) * 6, &object.linePoints[i].x);
+    put((size_t(fVertexCount) + i) * 6, &object.linePoints[i].x);
   glGenBuffers(1, &fPointBuffer);
   glBindBuffer(GL_ARRAY_BUFFER, fPointBuffer);
   glBufferData(GL_ARRAY_BUFFER, interleaved.size() * sizeof(float), interleaved.data(),

@@ -11,11 +11,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
-#include <unistd.h>
 #include <cmath>
 #include <condition_variable>
-#include <cstdio>
 #include <ctime>
 #include <memory>
 #include <mutex>
@@ -305,21 +304,16 @@ void Redraw1MTrianglesLines(benchmark::State& state)
 }
 BENCHMARK(Redraw1MTrianglesLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Resident memory of the process, in megabytes.
-double resident_mb()
+// The heap in use, in megabytes (software OpenGL keeps its buffers there).
+double heap_mb()
 {
-  long pages = 0, resident = 0;
-  if (FILE* f = fopen("/proc/self/statm", "r")) {
-    if (fscanf(f, "%ld %ld", &pages, &resident) != 2)
-      resident = 0;
-    fclose(f);
-  }
-  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024 * 1024);
+  struct mallinfo2 m = mallinfo2();
+  return double(m.uordblks + m.hblkhd) / (1024 * 1024);
 }
 
 // Showing a new world: its geometry is compiled by the first pass (lit
-// flat: the faces' own corners). The counter is what the world adds to the
-// process while shown, the scene itself included.
+// flat: the faces' own corners). The counter is the heap the world takes
+// while shown, the scene itself included.
 void ShowNew1MTriangleWorld(benchmark::State& state)
 {
   Viewer& v = viewer();
@@ -329,12 +323,12 @@ void ShowNew1MTriangleWorld(benchmark::State& state)
   double added = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    double before = resident_mb();
+    double before = heap_mb();
     std::unique_ptr<pScene> scene(sphere(kStacks, kSlices, kStacks, false));
     state.ResumeTiming();
     v.Show(scene.get(), &modes);
     state.PauseTiming();
-    added += resident_mb() - before;
+    added += heap_mb() - before;
     v.Show(nullptr, nullptr);
     scene.reset();
     state.ResumeTiming();

@@ -127,6 +127,28 @@ TEST_F(FlatLightingTest, AFaceTowardsTheEyeIsLitAsSeenHeadOn)
   }
 }
 
+// The line points follow the faces' own corners in the buffer: a segment
+// beside the prism is drawn where it is, lit or not.
+TEST_F(FlatLightingTest, ASegmentBesideLitFacesStaysInPlace)
+{
+  pScene* scene = Scene(kOutlines[0], false);
+  scene->background.Set(0, 0, 1);
+  pObject* o = scene->objects[0];
+  o->linePoints.SetAlloc(2, 2);
+  o->linePoints.AddItem(pPoint3(0.6f, -0.3f, 0.5f));
+  o->linePoints.AddItem(pPoint3(0.6f, 0.3f, 0.5f));
+  o->lines.SetAlloc(1, 1);
+  o->lines.AddItem(pSegment(0, 1));
+  modes.lighting = 0;
+  Show(scene, &modes);
+  const BRect beside(270, 0, 300, 239);
+  int32 strip = 31 * 240;
+  int32 lit = strip - count_rgb(Shot(), beside, kBlue);
+  EXPECT_GT(lit, 100);
+  Change([](RenderModes& m) { m.lighting = RenderModes::kLightingOff; });
+  EXPECT_EQ(strip - count_rgb(Shot(), beside, kBlue), lit);
+}
+
 // Counter-clockwise seen from +z points at +z, whatever the corner count,
 // a bend out of the plane or a place far from the origin; no area, no
 // direction.
