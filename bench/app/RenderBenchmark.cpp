@@ -11,7 +11,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
 #include <sys/resource.h>
 #include <cmath>
 #include <condition_variable>
@@ -304,36 +303,24 @@ void Redraw1MTrianglesLines(benchmark::State& state)
 }
 BENCHMARK(Redraw1MTrianglesLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The heap in use, in megabytes (software OpenGL keeps its buffers there).
-double heap_mb()
-{
-  struct mallinfo2 m = mallinfo2();
-  return double(m.uordblks + m.hblkhd) / (1024 * 1024);
-}
-
 // Showing a new world: its geometry is compiled by the first pass (lit
-// flat: the faces' own corners). The counter is the heap the world takes
-// while shown, the scene itself included.
+// flat: the faces' own corners).
 void ShowNew1MTriangleWorld(benchmark::State& state)
 {
   Viewer& v = viewer();
   RenderModes modes;
   if (state.range(0) == 1)
     modes.lighting = 0;
-  double added = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    double before = heap_mb();
     std::unique_ptr<pScene> scene(sphere(kStacks, kSlices, kStacks, false));
     state.ResumeTiming();
     v.Show(scene.get(), &modes);
     state.PauseTiming();
-    added += heap_mb() - before;
     v.Show(nullptr, nullptr);
     scene.reset();
     state.ResumeTiming();
   }
-  state.counters["shown_mb"] = added / double(state.iterations());
 }
 BENCHMARK(ShowNew1MTriangleWorld)
     ->ArgName("lit_flat")
