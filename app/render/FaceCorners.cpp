@@ -43,30 +43,42 @@ pVector3 Normal(const pPoint3* points, const int32* corners, int32 count)
 
 namespace {
 
+void put(float* out, const pPoint3& p, const pVector3& n)
+{
+  out[0] = p.x;
+  out[1] = p.y;
+  out[2] = p.z;
+  out[3] = n.x;
+  out[4] = n.y;
+  out[5] = n.z;
+}
+
+// The vertices with zero normals, each triangle's normal on its provoking
+// vertex, the other faces' own corners, then the line points.
 void fill(const pObject& object, float* out)
 {
   int32 vertexCount = object.CountVertices();
   const pPoint3* points = vertexCount > 0 ? object.vertices->Items() : nullptr;
-  auto put = [&out](const float* xyz, const pVector3& n) {
-    out[0] = xyz[0];
-    out[1] = xyz[1];
-    out[2] = xyz[2];
-    out[3] = n.x;
-    out[4] = n.y;
-    out[5] = n.z;
-    out += 6;
-  };
+  pVector3 none(0, 0, 0);
+  for (int32 i = 0; i < vertexCount; i++)
+    put(out + size_t(i) * 6, points[i], none);
+  Renumbering numbers(vertexCount);
   for (int32 i = 0; i < object.CountFaces(); i++) {
     const pFace* face = object.faces[i];
     if (face == nullptr || !Drawn(*face, vertexCount))
       continue;
+    numbers.Take(*face);
     pVector3 n = Normal(points, face->Indices(), face->CountVertices());
+    if (face->CountVertices() == 3) {
+      put(out + size_t(numbers.fProvoking) * 6, points[(*face)[numbers.fCorner]], n);
+      continue;
+    }
     for (int32 k = 0; k < face->CountVertices(); k++)
-      put(&points[(*face)[k]].x, n);
+      put(out + (size_t(numbers.fFirst) + k) * 6, points[(*face)[k]], n);
   }
-  pVector3 none(0, 0, 0);
-  for (int32 i = 0; i < object.linePoints.CountItems(); i++)
-    put(&object.linePoints[i].x, none);
+  out += size_t(numbers.fNext) * 6;
+  for (int32 i = 0; i < object.linePoints.CountItems(); i++, out += 6)
+    put(out, object.linePoints[i], none);
 }
 
 }  // namespace
@@ -76,15 +88,16 @@ void fill(const pObject& object, float* out)
 int32 Upload(const pObject& object, uint32* buffer)
 {
   int32 vertexCount = object.CountVertices();
-  int32 corners = 0;
+  Renumbering numbers(vertexCount);
   for (int32 i = 0; i < object.CountFaces(); i++) {
     const pFace* face = object.faces[i];
     if (face != nullptr && Drawn(*face, vertexCount))
-      corners += face->CountVertices();
+      numbers.Take(*face);
   }
-  size_t bytes = (size_t(corners) + object.linePoints.CountItems()) * 6 * sizeof(float);
+  int32 points = int32(numbers.fNext);
+  size_t bytes = (size_t(points) + object.linePoints.CountItems()) * 6 * sizeof(float);
   if (bytes == 0)
-    return corners;
+    return points;
   glGenBuffers(1, buffer);
   glBindBuffer(GL_ARRAY_BUFFER, *buffer);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), nullptr, GL_STATIC_DRAW);
@@ -99,20 +112,45 @@ int32 Upload(const pObject& object, uint32* buffer)
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), copy.data());
   }
   glBindBuffer(GL_ARRAY_BUFFER, 0);
-  return corners;
+  return points;
 }
 
+Renumbering::Renumbering(int32 vertexCount) : fNext(uint32(vertexCount)), fClaimed(vertexCount) {}
+
+// A triangle claims a corner no other triangle has lit yet, else a copy of
+// its last corner.
 void Renumbering::Take(const pFace& face)
 {
+  if (face.CountVertices() == 3) {
+    for (int32 k : {2, 0, 1}) {
+      if (!fClaimed[face[k]]) {
+        fClaimed[face[k]] = true;
+        fCorner = k;
+        fProvoking = uint32(face[k]);
+        return;
+      }
+    }
+    fCorner = 2;
+    fProvoking = fNext++;
+    return;
+  }
   fFirst = fNext;
   fNext += uint32(face.CountVertices());
 }
 
-// Cut triangles name the face's vertices in another order: each is found
-// among the corners (a vertex named twice is one place, so either corner).
+// A triangle turns so that the corner it lights comes last (OpenGL's
+// provoking vertex), keeping its winding. Cut triangles name the face's
+// vertices in another order: each is found among the corners (a vertex
+// named twice is one place, so either corner).
 void Renumbering::Renumber(const pFace& face, const std::vector<uint32>& indices, size_t from)
 {
   int32 count = face.CountVertices();
+  if (count == 3) {
+    fIndices.push_back(uint32(face[(fCorner + 1) % 3]));
+    fIndices.push_back(uint32(face[(fCorner + 2) % 3]));
+    fIndices.push_back(fProvoking);
+    return;
+  }
   if (indices.size() - from == size_t(count)) {
     for (int32 k = 0; k < count; k++)
       fIndices.push_back(fFirst + uint32(k));

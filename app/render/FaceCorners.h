@@ -11,11 +11,14 @@ class pFace;
 class pObject;
 
 // Geometry for flat lighting. OpenGL lights a flat face with the normal of
-// one of its corners, and a vertex normal at a hard edge points half
-// sideways; so here every face gets vertices of its own, one per corner,
-// all carrying the face's normal. The corners are numbered face after face,
-// in face order, over the faces with three corners or more that all name
-// one of the object's vertices.
+// one of its corners (the provoking vertex: a triangle's or quad's last, a
+// polygon's first), and a vertex normal at a hard edge points half
+// sideways; so here that corner carries the face's normal. A triangle is
+// turned so that a vertex no other triangle lights comes last, and lit
+// there (a copy of its last corner after the vertices when all three are
+// taken); every other face gets vertices of its own, one per corner, all
+// carrying its normal, numbered after those. Faces are taken in face order,
+// those with three corners or more that all name one of the vertices.
 namespace face_corners {
 
 // Whether the face is drawn and numbered.
@@ -25,17 +28,18 @@ bool Drawn(const pFace& face, int32 vertexCount);
 // which its corners run counter-clockwise; zero for a face with no area.
 pVector3 Normal(const pPoint3* points, const int32* corners, int32 count);
 
-// Makes the object's point buffer (GL context locked): the position and
-// the face's normal, six floats, of every corner of every face numbered,
-// then the line points with zero normals; none when that is empty. Returns
-// the number of corners, where the line points start.
+// Makes the object's point buffer (GL context locked): position and
+// normal, six floats, of the vertices and the corners of their own, then
+// the line points with zero normals; none when that is empty. Returns where
+// the line points start.
 int32 Upload(const pObject& object, uint32* buffer);
 
-// Turns the face indices of a pass, in vertex numbers, into corner numbers.
+// Turns the face indices of a pass, in vertex numbers, into these numbers.
 // Every numbered face goes through Take, in face order, whether the pass
 // draws it or not; those drawn then through Renumber.
 class Renumbering {
 public:
+  explicit Renumbering(int32 vertexCount);
   void Take(const pFace& face);
   // The indices the face added from `from` on: its corners in order, or the
   // triangles cut from them.
@@ -43,9 +47,15 @@ public:
   // The renumbered indices, in place of the vertex numbers.
   void Replace(std::vector<uint32>* indices);
 
-private:
+  // Of the face last taken: a triangle's lit corner and its number, or
+  // where the corners of its own start; and the next free number.
+  int32 fCorner = 0;
+  uint32 fProvoking = 0;
   uint32 fFirst = 0;
-  uint32 fNext = 0;
+  uint32 fNext;
+
+private:
+  std::vector<bool> fClaimed;
   std::vector<uint32> fIndices;
   std::vector<std::pair<int32, int32>> fLookup;
 };

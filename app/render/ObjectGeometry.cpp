@@ -125,8 +125,8 @@ bool ObjectGeometry::Matches(const pObject& object) const
   return KeyOf(object) == fKey;
 }
 
-// Each point's position and normal side by side, the vertices (or the
-// faces' own corners) then the line points: one stream for the driver to
+// Each point's position and normal side by side, the vertices (lit flat:
+// see FaceCorners.h) then the line points: one stream for the driver to
 // fetch. Missing vertex normals and those of line points are zero.
 void ObjectGeometry::UploadPoints(const pObject& object)
 {
@@ -262,7 +262,7 @@ void ObjectGeometry::BuildPass(const pObject& object, FacePass pass, Pass* out)
   // Concave faces are drawn as the triangles they are cut into.
   const pPoint3* points = object.vertices != nullptr ? object.vertices->Items() : nullptr;
   std::vector<uint32> cut;
-  face_corners::Renumbering corners;
+  face_corners::Renumbering corners(fVertexCount);
   bool ownCorners = fNormals == FaceNormals::kFace;
   for (int32 i = 0; i < object.CountFaces(); i++) {
     if (object.faces[i] == nullptr)

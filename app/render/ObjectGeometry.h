@@ -38,8 +38,8 @@ public:
   bool Matches(const pObject& object) const;
   FaceNormals Normals() const { return fNormals; }
 
-  // The dots, then every vertex (with face normals, every face's corners),
-  // as points.
+  // The dots, then every vertex (with face normals, and the copies that
+  // light faces) as points.
   void DrawDots() const;
   // The dots as points and the segments as lines.
   void DrawDotsAndLines() const;

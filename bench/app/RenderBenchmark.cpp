@@ -304,7 +304,7 @@ void Redraw1MTrianglesLines(benchmark::State& state)
 BENCHMARK(Redraw1MTrianglesLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Showing a new world: its geometry is compiled by the first pass (lit
-// flat: the faces' own corners).
+// flat: each face's normal on a vertex of its own).
 void ShowNew1MTriangleWorld(benchmark::State& state)
 {
   Viewer& v = viewer();

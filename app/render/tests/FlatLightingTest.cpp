@@ -9,6 +9,7 @@
 #include "lib/sorvane/pMaterial.h"
 #include "lib/sorvane/pObject.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -17,6 +18,7 @@ namespace {
 struct Outline {
   const char* name;
   std::vector<pPoint3> corners;  // counter-clockwise seen from +z
+  bool triangles = false;        // every face cut into a fan
 };
 
 std::vector<pPoint3> pentagon()
@@ -29,12 +31,16 @@ std::vector<pPoint3> pentagon()
   return corners;
 }
 
-// A square (quads), a pentagon (a polygon) and an L (a concave front face,
-// cut into triangles).
+// A square (quads; or triangles, more of them than vertices), a pentagon (a
+// polygon) and an L (a concave front face, cut into triangles).
 const Outline kOutlines[] = {
     {"square",
      {pPoint3(-0.5f, -0.5f, 0), pPoint3(0.5f, -0.5f, 0), pPoint3(0.5f, 0.5f, 0),
       pPoint3(-0.5f, 0.5f, 0)}},
+    {"square in triangles",
+     {pPoint3(-0.5f, -0.5f, 0), pPoint3(0.5f, -0.5f, 0), pPoint3(0.5f, 0.5f, 0),
+      pPoint3(-0.5f, 0.5f, 0)},
+     true},
     {"pentagon", pentagon()},
     {"L",
      {pPoint3(-0.5f, -0.5f, 0), pPoint3(0.5f, -0.5f, 0), pPoint3(0.5f, 0, 0), pPoint3(0, 0, 0),
@@ -52,17 +58,25 @@ void add_prism(pScene* scene, pMaterial* m, const Outline& outline, bool alone)
     for (const pPoint3& p : outline.corners)
       o->vertices->AddItem(pPoint3(p.x, p.y, z));
   }
+  auto add = [&](const std::vector<int32>& corners) {
+    if (!outline.triangles) {
+      o->faces.AddItem(new pFace(m, int32(corners.size()), corners.data()));
+      return;
+    }
+    for (size_t i = 1; i + 1 < corners.size(); i++)
+      o->faces.AddItem(new pFace(m, corners[0], corners[i], corners[i + 1]));
+  };
   std::vector<int32> front, back;
   for (int32 i = 0; i < n; i++) {
     front.push_back(i);
     back.push_back(2 * n - 1 - i);
   }
-  o->faces.AddItem(new pFace(m, n, front.data()));
+  add(front);
   if (!alone) {
-    o->faces.AddItem(new pFace(m, n, back.data()));
+    add(back);
     for (int32 i = 0; i < n; i++) {
       int32 next = (i + 1) % n;
-      o->faces.AddItem(new pFace(m, i, i + n, next + n, next));
+      add({i, i + n, next + n, next});
     }
   }
   scene->objects.AddItem(o);
@@ -178,4 +192,48 @@ TEST(FaceCornersTest, TheFaceNormalFollowsTheCornerOrder)
     pVector3 n = face_corners::Normal(c.points.data(), corners.data(), int32(corners.size()));
     EXPECT_TRUE(n.Eq(c.normal, 1e-5f)) << c.name << ": " << n.x << " " << n.y << " " << n.z;
   }
+}
+
+// Each triangle comes out as a turn of its own corners whose last one, the
+// corner OpenGL lights it by, no other triangle shares: a vertex of its own
+// or a copy past the vertices once all three are taken.
+TEST(FaceCornersTest, EveryTriangleIsLitByACornerOfItsOwn)
+{
+  // A tetrahedron, then one of its faces again.
+  const int32 triangles[5][3] = {{0, 1, 2}, {0, 3, 1}, {1, 3, 2}, {0, 2, 3}, {0, 1, 2}};
+  const int32 vertexCount = 4;
+  face_corners::Renumbering numbers(vertexCount);
+  std::vector<uint32> indices;
+  for (const auto& t : triangles) {
+    pFace face(nullptr, t[0], t[1], t[2]);
+    size_t from = indices.size();
+    indices.insert(indices.end(), t, t + 3);
+    numbers.Take(face);
+    numbers.Renumber(face, indices, from);
+  }
+  numbers.Replace(&indices);
+  ASSERT_EQ(indices.size(), 15u);
+  std::vector<uint32> lit;
+  for (int32 f = 0; f < 5; f++) {
+    const uint32* out = &indices[size_t(f) * 3];
+    uint32 last = out[2];
+    lit.push_back(last);
+    // Copies stand for the corner that is not among the first two.
+    std::vector<int32> turned = {int32(out[0]), int32(out[1])};
+    for (int32 k = 0; k < 3 && last >= uint32(vertexCount); k++) {
+      if (triangles[f][k] != turned[0] && triangles[f][k] != turned[1])
+        last = uint32(triangles[f][k]);
+    }
+    turned.push_back(int32(last));
+    bool isTurn = false;
+    for (int32 r = 0; r < 3; r++) {
+      isTurn = isTurn
+               || (turned[0] == triangles[f][r] && turned[1] == triangles[f][(r + 1) % 3]
+                   && turned[2] == triangles[f][(r + 2) % 3]);
+    }
+    EXPECT_TRUE(isTurn) << "triangle " << f;
+  }
+  std::sort(lit.begin(), lit.end());
+  EXPECT_EQ(std::unique(lit.begin(), lit.end()), lit.end()) << "a corner lights two triangles";
+  EXPECT_GE(lit.back(), uint32(vertexCount)) << "the repeated face needs a copy";
 }
