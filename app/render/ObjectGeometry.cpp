@@ -1,6 +1,7 @@
 #define GL_GLEXT_PROTOTYPES
 #include "app/render/ObjectGeometry.h"
 
+#include "app/render/FaceCorners.h"
 #include "app/render/FaceTriangles.h"
 #include "app/render/Frustum.h"
 
@@ -18,6 +19,8 @@
 
 static_assert(sizeof(pPoint3) == 3 * sizeof(float) && sizeof(pVector3) == 3 * sizeof(float),
               "points are uploaded as packed float triples");
+
+using face_corners::kPointFloats;
 
 namespace {
 
@@ -41,17 +44,6 @@ bool takes(FacePass pass, const pFace& face)
     default:
       return true;
   }
-}
-
-bool corners_exist(const pFace& face, int32 vertexCount)
-{
-  if (face.CountVertices() < 3)
-    return false;
-  for (int32 i = 0; i < face.CountVertices(); i++) {
-    if (face[i] < 0 || face[i] >= vertexCount)
-      return false;
-  }
-  return true;
 }
 
 uint32 primitive_of(const pFace& face)
@@ -81,8 +73,9 @@ void send_material(const pMaterial& m)
 
 }  // namespace
 
-ObjectGeometry::ObjectGeometry(const pObject& object)
+ObjectGeometry::ObjectGeometry(const pObject& object, FaceNormals normals)
     : fKey(KeyOf(object)),
+      fNormals(normals),
       fVertexCount(object.CountVertices()),
       fLinePointCount(object.linePoints.CountItems()),
       fFaceCount(object.CountFaces())
@@ -135,29 +128,34 @@ bool ObjectGeometry::Matches(const pObject& object) const
   return KeyOf(object) == fKey;
 }
 
-// Each point's position and normal side by side, the vertices then the line
-// points: one stream for the driver to fetch. Missing vertex normals and
-// those of line points are zero.
+// Each point's position and normal side by side, the vertices (lit flat:
+// see FaceCorners.h) then the line points: one stream for the driver to
+// fetch. Missing vertex normals and those of line points are zero.
 void ObjectGeometry::UploadPoints(const pObject& object)
 {
+  if (fNormals == FaceNormals::kFace) {
+    fFirstLinePoint = face_corners::Upload(object, &fPointBuffer);
+    return;
+  }
+  fFirstLinePoint = fVertexCount;
   size_t points = size_t(fVertexCount) + fLinePointCount;
   if (points == 0)
     return;
   int32 normals = object.normals != nullptr ? object.normals->CountItems() : 0;
   normals = normals < fVertexCount ? normals : fVertexCount;
-  std::vector<float> interleaved(points * 6, 0.0f);
+  std::vector<float> interleaved(points * kPointFloats, 0.0f);
   auto put = [&](size_t at, const float* xyz) {
     interleaved[at] = xyz[0];
     interleaved[at + 1] = xyz[1];
     interleaved[at + 2] = xyz[2];
   };
   for (int32 i = 0; i < fVertexCount; i++) {
-    put(size_t(i) * 6, &(*object.vertices)[i].x);
+    put(size_t(i) * kPointFloats, &(*object.vertices)[i].x);
     if (i < normals)
-      put(size_t(i) * 6 + 3, &(*object.normals)[i].x);
+      put(size_t(i) * kPointFloats + 3, &(*object.normals)[i].x);
   }
   for (int32 i = 0; i < fLinePointCount; i++)
-    put((size_t(fVertexCount) + i) * 6, &object.linePoints[i].x);
+    put((size_t(fVertexCount) + i) * kPointFloats, &object.linePoints[i].x);
   glGenBuffers(1, &fPointBuffer);
   glBindBuffer(GL_ARRAY_BUFFER, fPointBuffer);
   glBufferData(GL_ARRAY_BUFFER, interleaved.size() * sizeof(float), interleaved.data(),
@@ -172,14 +170,14 @@ void ObjectGeometry::UploadLines(const pObject& object)
   auto exists = [this](int32 i) { return i >= 0 && i < fLinePointCount; };
   for (int32 i = 0; i < object.dots.CountItems(); i++) {
     if (exists(object.dots[i]))
-      indices.push_back(uint32(fVertexCount + object.dots[i]));
+      indices.push_back(uint32(fFirstLinePoint + object.dots[i]));
   }
   fDotCount = int32(indices.size());
   for (int32 i = 0; i < object.lines.CountItems(); i++) {
     const pSegment& s = object.lines[i];
     if (exists(s.first) && exists(s.second)) {
-      indices.push_back(uint32(fVertexCount + s.first));
-      indices.push_back(uint32(fVertexCount + s.second));
+      indices.push_back(uint32(fFirstLinePoint + s.first));
+      indices.push_back(uint32(fFirstLinePoint + s.second));
     }
   }
   fLineIndexCount = int32(indices.size()) - fDotCount;
@@ -206,7 +204,7 @@ bool ObjectGeometry::HasFaces(FacePass pass) const
 
 void ObjectGeometry::BindArrays() const
 {
-  const GLsizei stride = 6 * sizeof(float);
+  const GLsizei stride = kPointFloats * sizeof(float);
   glBindBuffer(GL_ARRAY_BUFFER, fPointBuffer);
   glVertexPointer(3, GL_FLOAT, stride, byte_offset(0));
   glNormalPointer(GL_FLOAT, stride, byte_offset(3 * sizeof(float)));
@@ -221,8 +219,8 @@ void ObjectGeometry::DrawDots() const
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, fLineBuffer);
     glDrawElements(GL_POINTS, fDotCount, GL_UNSIGNED_INT, byte_offset(0));
   }
-  if (fVertexCount > 0)
-    glDrawArrays(GL_POINTS, 0, fVertexCount);
+  if (fFirstLinePoint > 0)
+    glDrawArrays(GL_POINTS, 0, fFirstLinePoint);
 }
 
 void ObjectGeometry::DrawDotsAndLines() const
@@ -248,7 +246,7 @@ void ObjectGeometry::DrawFaces(const pObject& object, FacePass pass, const Frust
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, faces.indexBuffer);
   Culling culling = view != nullptr ? CurrentCulling() : Culling();
   if ((culling.counterClockwise || culling.clockwise) && !faces.conesBuilt)
-    BuildCones(object, &faces);
+    BuildCones(&faces);
   DrawRuns(faces, view, culling);
 }
 
@@ -270,12 +268,19 @@ void ObjectGeometry::BuildPass(const pObject& object, FacePass pass, Pass* out)
   // Concave faces are drawn as the triangles they are cut into.
   const pPoint3* points = object.vertices != nullptr ? object.vertices->Items() : nullptr;
   std::vector<uint32> cut;
+  face_corners::Renumbering corners(fVertexCount);
+  bool ownCorners = fNormals == FaceNormals::kFace;
   for (int32 i = 0; i < object.CountFaces(); i++) {
     if (object.faces[i] == nullptr)
       continue;
     const pFace& face = *object.faces[i];
-    if (!takes(pass, face) || !corners_exist(face, fVertexCount))
+    if (!face_corners::Drawn(face, fVertexCount))
       continue;
+    if (ownCorners)
+      corners.Take(face);
+    if (!takes(pass, face))
+      continue;
+    size_t from = indices.size();
     uint32 primitive = primitive_of(face);
     cut.clear();
     if (primitive != GL_TRIANGLES
@@ -300,11 +305,16 @@ void ObjectGeometry::BuildPass(const pObject& object, FacePass pass, Pass* out)
       indices.insert(indices.end(), face.Indices(), face.Indices() + face.CountVertices());
     else
       indices.insert(indices.end(), cut.begin(), cut.end());
+    if (ownCorners)
+      corners.Renumber(face, indices, from);
   }
   out->built = true;
   if (indices.empty())
     return;
+  // The chunks' bounds come from the vertices, before the renumbering.
   CutIntoChunks(object, indices, out);
+  if (ownCorners)
+    corners.Replace(&indices);
   out->indexCount = int32(indices.size());
   glGenBuffers(1, &out->indexBuffer);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, out->indexBuffer);
@@ -318,7 +328,7 @@ namespace {
 // four corner triangles stand for whichever pair it is drawn as. Faces
 // without area draw nothing and have no say.
 // `normals` is room to work in.
-NormalCone normal_cone(const pPoint3* points, const uint32* corners, int32 count, int32 perFace,
+NormalCone normal_cone(const float* points, const uint32* corners, int32 count, int32 perFace,
                        std::vector<std::array<double, 3>>& normals)
 {
   static const int kTriangles[4][3] = {{0, 1, 2}, {0, 2, 3}, {0, 1, 3}, {1, 2, 3}};
@@ -327,11 +337,11 @@ NormalCone normal_cone(const pPoint3* points, const uint32* corners, int32 count
   double sum[3] = {0, 0, 0};
   for (int32 face = 0; face < count; face += perFace) {
     for (int t = 0; t < triangles; t++) {
-      const pPoint3& a = points[corners[face + kTriangles[t][0]]];
-      const pPoint3& b = points[corners[face + kTriangles[t][1]]];
-      const pPoint3& c = points[corners[face + kTriangles[t][2]]];
-      double u[3] = {double(b.x) - a.x, double(b.y) - a.y, double(b.z) - a.z};
-      double v[3] = {double(c.x) - a.x, double(c.y) - a.y, double(c.z) - a.z};
+      const float* a = points + size_t(corners[face + kTriangles[t][0]]) * kPointFloats;
+      const float* b = points + size_t(corners[face + kTriangles[t][1]]) * kPointFloats;
+      const float* c = points + size_t(corners[face + kTriangles[t][2]]) * kPointFloats;
+      double u[3] = {double(b[0]) - a[0], double(b[1]) - a[1], double(b[2]) - a[2]};
+      double v[3] = {double(c[0]) - a[0], double(c[1]) - a[1], double(c[2]) - a[2]};
       std::array<double, 3> n = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
                                  u[0] * v[1] - u[1] * v[0]};
       double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
@@ -399,14 +409,19 @@ void ObjectGeometry::CutIntoChunks(const pObject& object, const std::vector<uint
   }
 }
 
-// From the indices as uploaded (the pass's buffer bound).
-void ObjectGeometry::BuildCones(const pObject& object, Pass* pass)
+// From the indices and points as uploaded (the pass's buffer bound): with
+// faces lit by their own normals the indices name corners, not vertices.
+void ObjectGeometry::BuildCones(Pass* pass)
 {
   pass->conesBuilt = true;
   std::vector<uint32> indices(size_t(pass->indexCount));
   glGetBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(indices.size() * sizeof(uint32)),
                      indices.data());
-  const pPoint3* points = object.vertices->Items();
+  std::vector<float> uploaded(size_t(fFirstLinePoint) * kPointFloats);
+  glBindBuffer(GL_ARRAY_BUFFER, fPointBuffer);
+  glGetBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(uploaded.size() * sizeof(float)),
+                     uploaded.data());
+  const float* points = uploaded.data();
   std::vector<std::array<double, 3>> normals;
   for (const Run& run : pass->runs) {
     int32 corners = run.primitive == GL_QUADS ? 4 : 3;

@@ -12,6 +12,11 @@ class pObject;
 // or all of them (transparent ones drawn opaque).
 enum class FacePass { kOpaque, kTransparent, kAll };
 
+// The normals faces are lit by: the vertex normals at their corners (smooth
+// shading, and what unlit drawing carries along), or each face's own (flat
+// lit shading; see FaceCorners.h).
+enum class FaceNormals { kVertex, kFace };
+
 // One object compiled for drawing: its vertices, normals and line points in
 // a buffer object, and per pass the face indices as runs of consecutive faces
 // sharing one material and one primitive, in face order. Drawing a run gives
@@ -23,7 +28,7 @@ enum class FacePass { kOpaque, kTransparent, kAll };
 // Every call needs the GL context locked.
 class ObjectGeometry {
 public:
-  explicit ObjectGeometry(const pObject& object);
+  explicit ObjectGeometry(const pObject& object, FaceNormals normals = FaceNormals::kVertex);
   ~ObjectGeometry();
 
   ObjectGeometry(const ObjectGeometry&) = delete;
@@ -32,8 +37,10 @@ public:
   // Whether the object is still what was compiled (same lists, sizes and
   // contents as far as the lists tell).
   bool Matches(const pObject& object) const;
+  FaceNormals Normals() const { return fNormals; }
 
-  // The dots, then every vertex, as points.
+  // The dots, then every vertex (with face normals, and the copies that
+  // light faces) as points.
   void DrawDots() const;
   // The dots as points and the segments as lines.
   void DrawDotsAndLines() const;
@@ -112,12 +119,15 @@ private:
   static void CutIntoChunks(const pObject& object, const std::vector<uint32>& indices, Pass* pass);
   void BindArrays() const;
   static Culling CurrentCulling();
-  static void BuildCones(const pObject& object, Pass* pass);
+  void BuildCones(Pass* pass);
   static void DrawRuns(Pass& pass, const Frustum* view, Culling culling);
   static void DrawVisible(const Run& run, Pass& pass, const Frustum& view, Culling culling);
 
   Key fKey;
+  FaceNormals fNormals;
   int32 fVertexCount = 0;
+  // Where the line points start in the point buffer.
+  int32 fFirstLinePoint = 0;
   int32 fLinePointCount = 0;
   int32 fDotCount = 0;
   int32 fLineIndexCount = 0;

@@ -287,6 +287,15 @@ void Redraw1MTrianglesCulled(benchmark::State& state)
 }
 BENCHMARK(Redraw1MTrianglesCulled)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The default picture with lighting: each face lit by its own normal.
+void Redraw1MTrianglesLitFlat(benchmark::State& state)
+{
+  RenderModes modes;
+  modes.lighting = 0;
+  Redraw(state, modes, kStacks, false);
+}
+BENCHMARK(Redraw1MTrianglesLitFlat)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The first picture of a new world: all of the sphere in the view.
 void Redraw1MTrianglesFramed(benchmark::State& state)
 {
@@ -322,11 +331,14 @@ void Redraw1MTrianglesLines(benchmark::State& state)
 }
 BENCHMARK(Redraw1MTrianglesLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Showing a new world: its geometry is compiled by the first pass.
+// Showing a new world: its geometry is compiled by the first pass (lit
+// flat: each face's normal on a vertex of its own).
 void ShowNew1MTriangleWorld(benchmark::State& state)
 {
   Viewer& v = viewer();
   RenderModes modes;
+  if (state.range(0) == 1)
+    modes.lighting = 0;
   for (auto _ : state) {
     state.PauseTiming();
     std::unique_ptr<pScene> scene(sphere(kStacks, kSlices, kStacks, false));
@@ -338,7 +350,13 @@ void ShowNew1MTriangleWorld(benchmark::State& state)
     state.ResumeTiming();
   }
 }
-BENCHMARK(ShowNew1MTriangleWorld)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(ShowNew1MTriangleWorld)
+    ->ArgName("lit_flat")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 // A burst of 100 requests while a pass draws: the counter is the passes it
 // cost, the pass in progress included.

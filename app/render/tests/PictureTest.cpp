@@ -286,6 +286,8 @@ TEST_F(PictureTest, CulledSphereLooksTheSameWhateverItsFaceOrder)
     int16 projection;
     bool quads;
     float turn;
+    // Lit flat faces are drawn from corners of their own.
+    bool lit = false;
   };
   const Case cases[] = {
       {RenderModes::kCullCounterClockwise, RenderModes::kPerspective, false, 0},
@@ -293,6 +295,8 @@ TEST_F(PictureTest, CulledSphereLooksTheSameWhateverItsFaceOrder)
       {RenderModes::kCullClockwise, RenderModes::kPerspective, true, 2.0f},
       {RenderModes::kCullCounterClockwise, RenderModes::kOrthographic, true, 0.4f},
       {RenderModes::kCullClockwise, RenderModes::kOrthographic, false, 3.0f},
+      {RenderModes::kCullCounterClockwise, RenderModes::kPerspective, false, 0.7f, true},
+      {RenderModes::kCullClockwise, RenderModes::kPerspective, true, 2.0f, true},
   };
   pScene* spheres[2][2];
   for (int quads = 0; quads < 2; quads++) {
@@ -310,6 +314,7 @@ TEST_F(PictureTest, CulledSphereLooksTheSameWhateverItsFaceOrder)
       Locked([&] {
         modes.culling = c.culling;
         modes.projection = c.projection;
+        modes.lighting = c.lit ? 0 : 1;
         scene->view.SetTo(1.5f, pPoint3(0, 0, 0));
         scene->view.RotateV(c.turn);
         scene->view.RotateU(c.turn / 2);
@@ -318,7 +323,22 @@ TEST_F(PictureTest, CulledSphereLooksTheSameWhateverItsFaceOrder)
       pictures[shuffled] = Shot().Crop(kViewRect).pixels;
     }
     SCOPED_TRACE(testing::Message() << "culling " << c.culling << " projection " << c.projection
-                                    << (c.quads ? " quads" : " triangles") << " turn " << c.turn);
+                                    << (c.quads ? " quads" : " triangles") << " turn " << c.turn
+                                    << (c.lit ? " lit" : ""));
+    if (c.lit) {
+      // Which corner lights a face follows the face order: the faces drawn
+      // must be the same.
+      int32 covered = 0;
+      int32 differ = 0;
+      for (size_t i = 0; i < pictures[0].size(); i++) {
+        bool drawn = (pictures[0][i] & 0xFFFFFF) != 0x0000FF;
+        covered += drawn;
+        differ += drawn != ((pictures[1][i] & 0xFFFFFF) != 0x0000FF);
+      }
+      EXPECT_GT(covered, 1000);
+      EXPECT_EQ(differ, 0);
+      continue;
+    }
     int32 red = 0;
     for (uint32 pixel : pictures[0])
       red += (pixel & 0xFFFFFF) == 0xFF0000;
