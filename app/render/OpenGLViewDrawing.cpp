@@ -32,6 +32,21 @@ FaceNormals normals_for(const RenderModes& modes)
   return lit && modes.shading == RenderModes::kFlat ? FaceNormals::kFace : FaceNormals::kVertex;
 }
 
+// Dots and lines carry neither colour nor normals: white and unlit, whatever
+// the materials, so they neither take the colour the faces drawn before them
+// left nor go dark with lighting on.
+template <typename Draw>
+void draw_plain(Draw draw)
+{
+  GLboolean lit = glIsEnabled(GL_LIGHTING);
+  if (lit)
+    glDisable(GL_LIGHTING);
+  glColor4ub(255, 255, 255, 0);
+  draw();
+  if (lit)
+    glEnable(GL_LIGHTING);
+}
+
 }  // namespace
 
 void OpenGLView::ClearBuffers()
@@ -271,20 +286,13 @@ void OpenGLView::RenderScene()
   glPopMatrix();
 }
 
-// White whatever the materials: lighting is held off for the points.
 void OpenGLView::DrawDots(int32 index)
 {
   if (scene->objects[index] == nullptr)
     return;
   ObjectGeometry& object = fGeometry.Find(*scene, index);
   glPushMatrix();
-  GLboolean lit = glIsEnabled(GL_LIGHTING);
-  if (lit)
-    glDisable(GL_LIGHTING);
-  glColor4ub(255, 255, 255, 0);
-  object.DrawDots();
-  if (lit)
-    glEnable(GL_LIGHTING);
+  draw_plain([&] { object.DrawDots(); });
   glPopMatrix();
 }
 
@@ -297,7 +305,7 @@ void OpenGLView::DrawObject(int32 index, FacePass pass, const Frustum& view)
     return;
   ObjectGeometry& object = fGeometry.Find(*scene, index, normals_for(*modes));
   glPushMatrix();
-  object.DrawDotsAndLines();
+  draw_plain([&] { object.DrawDotsAndLines(); });
   bool blended = pass == FacePass::kTransparent && object.HasFaces(pass);
   GLboolean culled = GL_FALSE;
   if (blended) {

@@ -131,6 +131,35 @@ TEST_F(RenderTest, DotsModeDrawsWhitePointsOnlyWhateverTheMaterialsAndLights)
   EXPECT_GE(count_rgb(image, BRect(158, 118, 161, 121), kWhite), 1);
 }
 
+// Lines carry no colour of their own: white, lit or not, on the first pass
+// as on the next, whatever colour the faces drawn before them left.
+TEST_F(RenderTest, LinesAreWhiteWhateverTheFacesBeforeThemAndTheLights)
+{
+  pScene* scene = NewScene(0, 0, 0);
+  add_square(scene, add_material(scene, 0, 1, 0), 0, 0.3f);
+  pObject* lines = new pObject(const_cast<char*>("lines"), 4, 4, 4, 4);
+  scene->objects.AddItem(lines);
+  lines->linePoints.SetAlloc(2, 2);
+  lines->linePoints.AddItem(pPoint3(-0.8f, 0.6f, 0));
+  lines->linePoints.AddItem(pPoint3(0.8f, 0.6f, 0));
+  lines->lines.SetAlloc(1, 1);
+  lines->lines.AddItem(pSegment(0, 1));
+  finish(scene);
+  const BRect band(0, 0, 319, 70);
+  for (int16 lighting : {int16(RenderModes::kLightingOff), int16(0)}) {
+    SCOPED_TRACE(lighting == 0 ? "lit" : "unlit");
+    modes.lighting = lighting;
+    Show(scene, &modes);
+    for (int pass = 0; pass < 2; pass++) {
+      if (pass == 1)
+        Change([](RenderModes&) {});
+      auto image = Shot();
+      EXPECT_GT(count_rgb(image, band, kWhite), 200) << "pass " << pass;
+      EXPECT_EQ(count_rgb(image, band, kWhite) + count_rgb(image, band, kBlack), 320 * 71);
+    }
+  }
+}
+
 TEST_F(RenderTest, TransparencyDrawsOpaqueFacesFirstAndBlendsByOpacity)
 {
   struct Case {

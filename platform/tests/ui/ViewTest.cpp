@@ -90,6 +90,9 @@ TEST(View, TreeHooksAndLookupByName)
 {
   std::vector<std::string> log;
   TestWindow w;
+  // The window's activation is handled on its own thread: before the views
+  // join it, so that only this thread writes the journal.
+  ASSERT_TRUE(platform::headless::Settle(w.window));
   LogView* outer = new LogView(BRect(0, 0, 49, 49), "outer", &log);
   LogView* inner = new LogView(BRect(5, 5, 20, 20), "inner", &log);
   outer->AddChild(inner);
