@@ -50,11 +50,21 @@ int32 QEVtextParser::NextToken()
   return Current();
 }
 
-void QEVtextParser::ThrowOutOfFloatRange()
+void QEVtextParser::LexFloatsOneByOne(float* values, int32 count)
 {
-  std::string where = "QEVtextParser::LexFloat: number outside the float range: ";
-  where += fTextLexer->GetStringLiteral();
-  throw QEVparserException(QEV_ERR_BAD_VALUE, where.c_str());
+  for (int32 i = 0; i < count; i++) {
+    Current();
+    if (!HasLiteral(QEV_LITERAL_FLOAT))
+      GenerateMismatchLiteral("QEVtextParser::LexFloat", QEV_LITERAL_FLOAT, fToken);
+    values[i] = float(fTextLexer->GetFloatLiteral());
+    // An infinite coordinate or colour would poison every bound computed later.
+    if (!std::isfinite(values[i])) {
+      std::string where = "QEVtextParser::LexFloat: number outside the float range: ";
+      where += fTextLexer->GetStringLiteral();
+      throw QEVparserException(QEV_ERR_BAD_VALUE, where.c_str());
+    }
+    Consume();
+  }
 }
 
 char* QEVtextParser::LexIdentifier()

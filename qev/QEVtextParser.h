@@ -59,8 +59,8 @@ public:
       read = fTextLexer->NextPlainNumbers(fTokenStart, values, count);
     if (read > 0)
       fToken = QEV_TOKEN_NUMBER;
-    for (; read < count; read++)
-      LexAnyFloat(values[read]);
+    if (read < count)
+      LexFloatsOneByOne(values + read, count - read);
   }
   void ParseFloat(float& value) { LexFloat(value); }
   // The current token must be an identifier or keyword: its text, new[]'d.
@@ -100,18 +100,7 @@ private:
     }
     return Current();
   }
-  void LexAnyFloat(float& value)
-  {
-    Current();
-    if (!HasLiteral(QEV_LITERAL_FLOAT))
-      GenerateMismatchLiteral("QEVtextParser::LexFloat", QEV_LITERAL_FLOAT, fToken);
-    value = float(fTextLexer->GetFloatLiteral());
-    // An infinite coordinate or colour would poison every bound computed later.
-    if (!std::isfinite(value))
-      ThrowOutOfFloatRange();
-    Consume();
-  }
-  [[noreturn]] void ThrowOutOfFloatRange();
+  void LexFloatsOneByOne(float* values, int32 count);
   [[noreturn]] void Mismatch(int32 token);
   void Consume() { fHasToken = false; }
   void GiveBack();

@@ -92,7 +92,7 @@ int32 LexerDxf::_NextToken()
 // number or a word: read straight from the input's block when the code
 // line lies in it, the number too when its line does. False, with nothing
 // taken, for anything else, which the character-by-character path reads.
-bool LexerDxf::ReadGroupInBlock(int32& token)
+inline __attribute__((always_inline)) bool LexerDxf::ReadGroupInBlock(int32& token)
 {
   const QEVbufferedInput* input = GetBufferedInput();
   QEVtextMark mark = GetMark();
