@@ -1,5 +1,6 @@
 #include "addons/cob/ParserCob.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -97,6 +98,9 @@ void ParserCob::ReadFacesChunk(pObject* object, PolygonsRecord& record)
 // Holes are dropped, so the face they are cut from is drawn filled and never
 // twice; so are faces that cannot be drawn: fewer than three corners, or a
 // corner the object does not have. The corners wait in fCorners.
+// trueSpace lists corners clockwise seen from outside, in a right-handed frame
+// whose matrices do not mirror: they go to the scene reversed, first corner
+// kept, so that computed normals point out.
 void ParserCob::AddFace(pObject* object, PolygonsRecord& record, int32 face, uint8 flags,
                         int16 material)
 {
@@ -114,6 +118,7 @@ void ParserCob::AddFace(pObject* object, PolygonsRecord& record, int32 face, uin
     Trace() << "*** face " << face << " dropped: vertex index " << fCorners[size_t(bad)]
             << " not below " << vertexCount << " vertices" << QEVbufferEol;
   else {
+    std::reverse(fCorners.begin() + 1, fCorners.end());
     object->faces.AddItem(pFace(fDefaultMaterial, corners, fCorners.data()));
     record.faceMaterials.push_back(material);
   }

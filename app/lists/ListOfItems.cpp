@@ -6,6 +6,7 @@
 #include "platform/interface/ScrollBar.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 ListOfItems::ListOfItems(BListView* l, const char* name, uint32 bars)
@@ -129,4 +130,9 @@ void ListOfItems::UpdateRanges()
   set_scroll_range(vScrollBar, CountItems() + contentHeight - b.Height(), b.Height(),
                    contentHeight);
   set_scroll_range(hScrollBar, contentWidth - b.Width() + 4, b.Width(), contentWidth);
+  // The list shows whole rows: an arrow moves one row, a page the rows shown.
+  if (vScrollBar != nullptr && CountItems() > 0) {
+    float row = ItemAt(0)->Height() + 1;
+    vScrollBar->SetSteps(row, std::max(row, std::floor((b.Height() + 1) / row) * row));
+  }
 }

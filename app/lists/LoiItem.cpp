@@ -1,10 +1,12 @@
 #include "app/lists/LoiItem.h"
 
+#include "platform/interface/ControlLook.h"
 #include "platform/interface/Font.h"
 #include "platform/interface/View.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 LoiItem::LoiItem(const char* t, uint32 outlineLevel, bool expanded)
     : BListItem(outlineLevel, expanded), text(strdup(t != nullptr ? t : ""))
@@ -50,6 +52,13 @@ void LoiItem::DrawItem(BView* owner, BRect frame, bool complete)
     owner->GetFont(&font);
   }
   BRect t = TextFrame(frame, &font);
+  // A list that cannot scroll sideways ends a text too long for it with an
+  // ellipsis rather than cutting through a letter.
+  std::string shown = text;
+  if (owner->ScrollBar(B_HORIZONTAL) == nullptr && t.right > frame.right - 2) {
+    shown = platform::fit_text(owner, text, frame.right - 2 - t.left);
+    t.right = t.left + font.StringWidth(shown.c_str());
+  }
   owner->SetDrawingMode(B_OP_COPY);
   if (complete) {
     owner->SetHighColor(IsSelected() ? make_color(255, 255, 255) : owner->ViewColor());
@@ -57,7 +66,7 @@ void LoiItem::DrawItem(BView* owner, BRect frame, bool complete)
   }
   owner->SetHighColor(IsEnabled() ? make_color(0, 0, 0) : make_color(150, 150, 150));
   owner->SetLowColor(IsSelected() ? make_color(255, 255, 255) : owner->ViewColor());
-  owner->DrawString(text, t.LeftBottom());
+  owner->DrawString(shown.c_str(), t.LeftBottom());
   if (IsSelected()) {
     // Darkens a box around the text so the selection reads without colour.
     owner->SetDrawingMode(B_OP_SUBTRACT);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 
@@ -122,6 +123,12 @@ TEST_F(ListWidgetsTest, ItemsContainerKeepsContentSizeAndScrollRangeInStep)
     vertical->GetRange(&min, &max);
     float listHeight = list->Bounds().Height();
     EXPECT_FLOAT_EQ(max, std::max(0.0f, 3 + 3 * height - listHeight));
+    // With rows in it, an arrow moves one row and a page the whole rows shown.
+    float small;
+    float large;
+    vertical->GetSteps(&small, &large);
+    EXPECT_FLOAT_EQ(small, height + 1);
+    EXPECT_FLOAT_EQ(large, std::max(1.0f, std::floor((listHeight + 1) / (height + 1))) * small);
 
     BListItem* removed = items->RemoveItem(1);
     EXPECT_EQ(removed, rows[1]);
@@ -209,5 +216,43 @@ TEST_F(ListWidgetsTest, SecondaryClickOpensTheRowMenuAndLeavesTheSelection)
     // A plain list view does not own its items.
     while (BListItem* item = list->RemoveItem(int32(0)))
       delete item;
+  });
+}
+
+// A row too long for a list that cannot scroll sideways ends in an ellipsis
+// short of the edge; a list with a horizontal bar draws it whole, to scroll.
+TEST_F(ListWidgetsTest, LongRowsEndInAnEllipsisUnlessTheListScrollsSideways)
+{
+  const char* text = "a row of text far too long for its list";
+  BListView* plain = nullptr;
+  BListView* scrolled = nullptr;
+  Locked([&] {
+    plain = new BListView(BRect(10, 10, 69, 49), "plain");
+    window->AddChild(plain);
+    plain->AddItem(new LoiItem(text));
+    scrolled = new BListView(BRect(10, 100, 69, 139), "scrolled");
+    window->AddChild(new ListOfItems(scrolled, "scrolledItems", 1));
+    scrolled->AddItem(new LoiItem(text));
+  });
+  ASSERT_TRUE(platform::headless::Settle(window));
+  platform::headless::Image image = platform::headless::Capture(window);
+  auto dark_in = [&](BListView* list, float fromRight) {
+    int32 dark = 0;
+    Locked([&] {
+      BRect row = list->ConvertToWindow(list->ItemFrame(0));
+      for (int32 y = int32(row.top); y <= int32(row.bottom); y++) {
+        for (int32 x = int32(row.right - fromRight); x <= int32(row.right); x++)
+          dark += image.At(x, y).red < 100 ? 1 : 0;
+      }
+    });
+    return dark;
+  };
+  EXPECT_EQ(dark_in(plain, 1), 0) << "the text stops short of the edge";
+  EXPECT_GT(dark_in(plain, 8), 0) << "the ellipsis";
+  EXPECT_GT(dark_in(scrolled, 1), 0) << "the text runs on under the edge";
+  Locked([&] {
+    for (BListView* list : {plain, scrolled}) {
+      delete list->RemoveItem(int32(0));
+    }
   });
 }

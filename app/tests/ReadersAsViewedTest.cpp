@@ -123,10 +123,15 @@ TEST(SampleWinding, ClosedSamplesFaceOutwards)
     const char* sample;
   };
   // Real files of other programs, when the Debian package that has them is
-  // installed (assimp-testmodels).
-  const char* const lightWaveFiles[] = {
-      "/usr/share/assimp/models/LWO/LWOB/sphere_with_mat_gloss_50pc.lwo",
-      "/usr/share/assimp/models/LWO/LWOB/MappingModes/bluewithcylindrictexz.lwo",
+  // installed (assimp-testmodels). Of the trueSpace files only the molecule's
+  // spheres are closed; the dwarf and the spider are one object each made of
+  // many pieces, open or not, which a test about the object's centre cannot
+  // judge.
+  const Case realFiles[] = {
+      {"lwob-reader", "/usr/share/assimp/models/LWO/LWOB/sphere_with_mat_gloss_50pc.lwo"},
+      {"lwob-reader", "/usr/share/assimp/models/LWO/LWOB/MappingModes/bluewithcylindrictexz.lwo"},
+      {"cob-reader", "/usr/share/assimp/models/COB/molecule.cob"},
+      {"cob-reader", "/usr/share/assimp/models/COB/molecule_ascii.cob"},
   };
   // clang-format off
   const Case cases[] = {
@@ -141,9 +146,9 @@ TEST(SampleWinding, ClosedSamplesFaceOutwards)
   };
   // clang-format on
   std::vector<Case> all(std::begin(cases), std::end(cases));
-  for (const char* file : lightWaveFiles) {
-    if (access(file, R_OK) == 0)
-      all.push_back(Case{"lwob-reader", file});
+  for (const Case& c : realFiles) {
+    if (access(c.sample, R_OK) == 0)
+      all.push_back(c);
   }
   for (const Case& c : all) {
     std::string why;

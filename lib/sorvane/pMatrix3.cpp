@@ -7,32 +7,32 @@ pMatrix3::pMatrix3(const pVector3& x, const pVector3& y, const pVector3& z) : X(
 
 void pMatrix3::Set0(const pVector3& c)
 {
-  X.x = c.x;
-  Y.x = c.y;
-  Z.x = c.z;
+  SetColumn(0, c);
 }
-
 void pMatrix3::Set1(const pVector3& c)
 {
-  X.y = c.x;
-  Y.y = c.y;
-  Z.y = c.z;
+  SetColumn(1, c);
 }
-
 void pMatrix3::Set2(const pVector3& c)
 {
-  X.z = c.x;
-  Y.z = c.y;
-  Z.z = c.z;
+  SetColumn(2, c);
+}
+
+// Column j is the j-th component of every row.
+static float pVector3::*const kColumn[] = {&pVector3::x, &pVector3::y, &pVector3::z};
+
+void pMatrix3::SetColumn(int j, const pVector3& c)
+{
+  float pVector3::*at = kColumn[j];
+  X.*at = c.x;
+  Y.*at = c.y;
+  Z.*at = c.z;
 }
 
 pVector3 pMatrix3::Column(int j) const
 {
-  if (j == 0)
-    return pVector3(X.x, Y.x, Z.x);
-  if (j == 1)
-    return pVector3(X.y, Y.y, Z.y);
-  return pVector3(X.z, Y.z, Z.z);
+  float pVector3::*at = kColumn[j];
+  return pVector3(X.*at, Y.*at, Z.*at);
 }
 
 void pMatrix3::Identity()
@@ -96,9 +96,8 @@ pMatrix3& pMatrix3::operator/=(float f)
 pMatrix3 pMatrix3::operator*(const pMatrix3& m) const
 {
   pMatrix3 r;
-  r.Set0(Column(0) * m);
-  r.Set1(Column(1) * m);
-  r.Set2(Column(2) * m);
+  for (int j = 0; j < 3; j++)
+    r.SetColumn(j, Column(j) * m);
   return r;
 }
 

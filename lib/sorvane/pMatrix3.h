@@ -54,5 +54,6 @@ public:
   static pMatrix3 RotateToZ(const pVector3& v);
 
 private:
+  void SetColumn(int j, const pVector3& c);
   pVector3 Column(int j) const;
 };

@@ -22,45 +22,37 @@ pMatrix4::pMatrix4(const pMatrix3& m, const pVector3& t)
 
 void pMatrix4::Set0(const pVector4& c)
 {
-  X.x = c.x;
-  Y.x = c.y;
-  Z.x = c.z;
-  W.x = c.w;
+  SetColumn(0, c);
 }
-
 void pMatrix4::Set1(const pVector4& c)
 {
-  X.y = c.x;
-  Y.y = c.y;
-  Z.y = c.z;
-  W.y = c.w;
+  SetColumn(1, c);
 }
-
 void pMatrix4::Set2(const pVector4& c)
 {
-  X.z = c.x;
-  Y.z = c.y;
-  Z.z = c.z;
-  W.z = c.w;
+  SetColumn(2, c);
 }
-
 void pMatrix4::Set3(const pVector4& c)
 {
-  X.w = c.x;
-  Y.w = c.y;
-  Z.w = c.z;
-  W.w = c.w;
+  SetColumn(3, c);
+}
+
+// Column j is the j-th component of every row.
+static float pVector4::*const kColumn[] = {&pVector4::x, &pVector4::y, &pVector4::z, &pVector4::w};
+
+void pMatrix4::SetColumn(int j, const pVector4& c)
+{
+  float pVector4::*at = kColumn[j];
+  X.*at = c.x;
+  Y.*at = c.y;
+  Z.*at = c.z;
+  W.*at = c.w;
 }
 
 pVector4 pMatrix4::Column(int j) const
 {
-  if (j == 0)
-    return pVector4(X.x, Y.x, Z.x, W.x);
-  if (j == 1)
-    return pVector4(X.y, Y.y, Z.y, W.y);
-  if (j == 2)
-    return pVector4(X.z, Y.z, Z.z, W.z);
-  return pVector4(X.w, Y.w, Z.w, W.w);
+  float pVector4::*at = kColumn[j];
+  return pVector4(X.*at, Y.*at, Z.*at, W.*at);
 }
 
 void pMatrix4::Identity()
@@ -128,10 +120,8 @@ pMatrix4& pMatrix4::operator/=(float f)
 pMatrix4 pMatrix4::operator*(const pMatrix4& m) const
 {
   pMatrix4 r;
-  r.Set0(Column(0) * m);
-  r.Set1(Column(1) * m);
-  r.Set2(Column(2) * m);
-  r.Set3(Column(3) * m);
+  for (int j = 0; j < 4; j++)
+    r.SetColumn(j, Column(j) * m);
   return r;
 }
 

@@ -62,5 +62,6 @@ public:
   static pMatrix4 RotateZ4(float s, float c);
 
 private:
+  void SetColumn(int j, const pVector4& c);
   pVector4 Column(int j) const;
 };

@@ -33,14 +33,7 @@ status_t LooperLock::Acquire(bigtime_t timeout)
 
 void LooperLock::Release()
 {
-  std::lock_guard<std::mutex> guard(fMutex);
-  if (fCount == 0 || fOwner != std::this_thread::get_id())
-    return;
-  if (--fCount == 0) {
-    fOwner = std::thread::id();
-    fOwnerThread = -1;
-    fFree.notify_all();
-  }
+  ReleaseFor(std::this_thread::get_id());
 }
 
 void LooperLock::ReleaseFor(std::thread::id thread)

@@ -40,8 +40,11 @@ template <> constexpr type_code type_of<BRect>() { return B_RECT_TYPE; }
 struct BMessage::Fields {
   std::vector<Field> list;
 
+  // No field has a null name.
   Field* Find(const char* name)
   {
+    if (name == nullptr)
+      return nullptr;
     for (Field& f : list) {
       if (f.name == name)
         return &f;
@@ -68,7 +71,7 @@ struct BMessage::Fields {
   template <typename T>
   status_t Get(const char* name, int32 index, const T** value)
   {
-    Field* field = name != nullptr ? Find(name) : nullptr;
+    Field* field = Find(name);
     if (field == nullptr)
       return B_NAME_NOT_FOUND;
     if (field->type != type_of<T>())
@@ -129,7 +132,7 @@ BMessage::~BMessage() = default;
 
 status_t BMessage::GetInfo(const char* name, type_code* typeFound, int32* countFound) const
 {
-  Field* field = name != nullptr ? fFields->Find(name) : nullptr;
+  Field* field = fFields->Find(name);
   if (field == nullptr) {
     if (countFound != nullptr)
       *countFound = 0;
@@ -185,14 +188,14 @@ void BMessage::MakeEmpty()
 
 bool BMessage::HasData(const char* name, type_code type, int32 index) const
 {
-  Field* field = name != nullptr ? fFields->Find(name) : nullptr;
+  Field* field = fFields->Find(name);
   return field != nullptr && (type == B_ANY_TYPE || field->type == type) && index >= 0
          && index < int32(field->values.size());
 }
 
 status_t BMessage::RemoveName(const char* name)
 {
-  Field* field = name != nullptr ? fFields->Find(name) : nullptr;
+  Field* field = fFields->Find(name);
   if (field == nullptr)
     return B_NAME_NOT_FOUND;
   fFields->list.erase(fFields->list.begin() + (field - fFields->list.data()));
@@ -201,7 +204,7 @@ status_t BMessage::RemoveName(const char* name)
 
 status_t BMessage::RemoveData(const char* name, int32 index)
 {
-  Field* field = name != nullptr ? fFields->Find(name) : nullptr;
+  Field* field = fFields->Find(name);
   if (field == nullptr)
     return B_NAME_NOT_FOUND;
   if (index < 0 || index >= int32(field->values.size()))

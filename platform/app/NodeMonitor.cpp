@@ -2,6 +2,7 @@
 
 #include "platform/app/Message.h"
 #include "platform/storage/DirectoryPaths.h"
+#include "platform/storage/PathText.h"
 
 #include <dirent.h>
 #include <poll.h>
@@ -90,7 +91,7 @@ std::string find_directory(const node_ref& node)
     while (dirent* entry = readdir(dir)) {
       if (entry->d_ino != node.node || entry->d_name[0] == '.')
         continue;
-      std::string path = root + "/" + entry->d_name;
+      std::string path = join_path(root, entry->d_name);
       if (same_node(path, node)) {
         found = path;
         break;
@@ -174,7 +175,7 @@ status_t Monitor::Add(const node_ref& node, const BMessenger& target)
     while (dirent* entry = readdir(dir)) {
       std::string name = entry->d_name;
       if (name != "." && name != "..")
-        watch.entries[name] = node_of(path + "/" + name, nullptr);
+        watch.entries[name] = node_of(join_path(path, name), nullptr);
     }
     closedir(dir);
   }
@@ -257,7 +258,7 @@ void Monitor::Handle(const inotify_event& event)
   if (event.len == 0 || event.name[0] == '\0')
     return;
   std::string name = event.name;
-  std::string path = watch.path + "/" + name;
+  std::string path = join_path(watch.path, name);
   if (event.mask & IN_CREATE) {
     bool regular = false;
     watch.entries[name] = node_of(path, &regular);

@@ -136,6 +136,32 @@ void BListView::InvalidateItem(int32 index)
     Invalidate(frame);
 }
 
+// Rows show whole: a row cut by the bottom edge is left out, unless it is
+// the top row of a list too short for one.
+bool BListView::ShowsWhole(BRect frame) const
+{
+  BRect bounds = Bounds();
+  return frame.bottom <= bounds.bottom || frame.top <= bounds.top;
+}
+
+// Where scrolling to y stops so the top row shows whole: the top of the
+// first row at or below y, but no further than the row that brings the
+// last one whole into view.
+float BListView::RowTopFrom(float y) const
+{
+  float total = 0;
+  for (BListItem* item : fItems)
+    total += item->Height() + 1;
+  float last = total - 1 - Bounds().Height();
+  float top = 0;
+  for (BListItem* item : fItems) {
+    if (top >= y || top >= last)
+      return top;
+    top += item->Height() + 1;
+  }
+  return y;
+}
+
 void BListView::Draw(BRect updateRect)
 {
   BRect bounds = Bounds();
@@ -143,7 +169,7 @@ void BListView::Draw(BRect updateRect)
   for (BListItem* item : fItems) {
     BRect frame(bounds.left, top, bounds.right, top + item->Height());
     top = frame.bottom + 1;
-    if (frame.top > updateRect.bottom)
+    if (frame.top > updateRect.bottom || !ShowsWhole(frame))
       break;
     if (!frame.Intersects(updateRect))
       continue;
@@ -285,7 +311,7 @@ void BListView::MouseDown(BPoint where)
     MakeFocus(true);
   int32 index = IndexOf(where);
   BListItem* item = ItemAt(index);
-  if (item == nullptr || !item->IsEnabled())
+  if (item == nullptr || !item->IsEnabled() || !ShowsWhole(ItemFrame(index)))
     return;
   BMessage* current = Window() != nullptr ? Window()->CurrentMessage() : nullptr;
   int32 clicks = current != nullptr ? current->GetInt32("clicks", 1) : 1;
@@ -341,6 +367,7 @@ void BListView::ScrollToSelection()
 
 void BListView::ScrollTo(BPoint where)
 {
+  where.y = RowTopFrom(where.y);
   BView::ScrollTo(where);
   // A bar clamps the value and scrolls back here with it; equal values end
   // the exchange.

@@ -82,6 +82,8 @@ private:
   bool DeselectRange(int32 from, int32 to, int32 except);
   void NotifySelection();
   void UpdateItems();
+  float RowTopFrom(float y) const;
+  bool ShowsWhole(BRect frame) const;
 
   std::vector<BListItem*> fItems;
   list_view_type fType;

@@ -58,7 +58,6 @@ BView::~BView()
     child->fParent = nullptr;
     delete child;
   }
-  delete fLineArray;
   // Bars that scrolled this view no longer point at it.
   std::vector<BScrollBar*> bars;
   bars.swap(fScrollBars);
@@ -594,6 +593,16 @@ PictureOp shape_op(PictureOp::Kind kind, BRect rect, pattern p)
   return op;
 }
 
+PictureOp triangle_op(PictureOp::Kind kind, BPoint p1, BPoint p2, BPoint p3, pattern p)
+{
+  PictureOp op = make_op(kind);
+  op.a = p1;
+  op.b = p2;
+  op.c = p3;
+  op.pat = p;
+  return op;
+}
+
 }  // namespace
 
 void BView::StrokeRect(BRect rect, pattern p)
@@ -623,22 +632,12 @@ void BView::FillEllipse(BRect rect, pattern p)
 
 void BView::StrokeTriangle(BPoint p1, BPoint p2, BPoint p3, pattern p)
 {
-  PictureOp op = make_op(PictureOp::kStrokeTriangle);
-  op.a = p1;
-  op.b = p2;
-  op.c = p3;
-  op.pat = p;
-  Apply(op);
+  Apply(triangle_op(PictureOp::kStrokeTriangle, p1, p2, p3, p));
 }
 
 void BView::FillTriangle(BPoint p1, BPoint p2, BPoint p3, pattern p)
 {
-  PictureOp op = make_op(PictureOp::kFillTriangle);
-  op.a = p1;
-  op.b = p2;
-  op.c = p3;
-  op.pat = p;
-  Apply(op);
+  Apply(triangle_op(PictureOp::kFillTriangle, p1, p2, p3, p));
 }
 
 void BView::DrawString(const char* string, BPoint where)
@@ -664,8 +663,7 @@ void BView::DrawString(const char* string)
 
 void BView::BeginLineArray(int32 count)
 {
-  delete fLineArray;
-  fLineArray = new std::vector<PictureOp>;
+  fLineArray = std::make_unique<std::vector<PictureOp>>();
   fLineArray->reserve(size_t(std::clamp(count, 0, 4096)));
 }
 
@@ -682,13 +680,11 @@ void BView::AddLine(BPoint start, BPoint end, rgb_color color)
 
 void BView::EndLineArray()
 {
-  std::vector<PictureOp>* lines = fLineArray;
-  fLineArray = nullptr;
+  std::unique_ptr<std::vector<PictureOp>> lines = std::move(fLineArray);
   if (lines == nullptr)
     return;
   for (const PictureOp& op : *lines)
     Apply(op);
-  delete lines;
 }
 
 void BView::BeginPicture(BPicture* picture)

@@ -5,6 +5,7 @@
 #include "platform/graphics/Rect.h"
 #include "platform/interface/Font.h"
 
+#include <memory>
 #include <vector>
 
 class BPicture;
@@ -213,7 +214,7 @@ private:
   std::vector<DrawState> fStateStack;
   int32 fHideLevel = 0;
   BPicture* fPicture = nullptr;
-  std::vector<platform::PictureOp>* fLineArray = nullptr;
+  std::unique_ptr<std::vector<platform::PictureOp>> fLineArray;
   uint32 fEventMask = 0;
   std::vector<BScrollBar*> fScrollBars;
 };

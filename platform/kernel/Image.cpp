@@ -1,5 +1,6 @@
 #include "platform/kernel/image.h"
 
+#include "platform/kernel/IdTable.h"
 #include "platform/storage/RegularFile.h"
 
 #include <dlfcn.h>
@@ -12,8 +13,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <map>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -27,16 +26,7 @@ struct LoadedImage {
   int fd;  // the private copy, open while loaded so that its name stays unique
 };
 
-std::mutex gImagesLock;
-std::map<image_id, LoadedImage> gImages;
-image_id gNextImage = 1;
-
-void* find_handle(image_id image)
-{
-  std::lock_guard<std::mutex> guard(gImagesLock);
-  auto found = gImages.find(image);
-  return found == gImages.end() ? nullptr : found->second.handle;
-}
+IdTable<image_id, LoadedImage> gImages;
 
 bool symbol_class_matches(const ElfW(Sym) * symbol, int32 symbolType)
 {
@@ -60,11 +50,14 @@ bool inside(uint64 offset, uint64 length, uint64 size)
   return offset <= size && length <= size - offset;
 }
 
-bool read_at(int fd, unsigned char* into, size_t length, size_t from)
+// Repeats a read or write of part of `length` bytes until all are done:
+// `step(done)` moves some of the rest. False on an error or an early end.
+template <typename Step>
+bool move_all(size_t length, Step step)
 {
   size_t done = 0;
   while (done < length) {
-    ssize_t n = pread(fd, into + done, length - done, off_t(from + done));
+    ssize_t n = step(done);
     if (n < 0 && errno == EINTR)
       continue;
     if (n <= 0)
@@ -72,6 +65,13 @@ bool read_at(int fd, unsigned char* into, size_t length, size_t from)
     done += size_t(n);
   }
   return true;
+}
+
+bool read_at(int fd, unsigned char* into, size_t length, size_t from)
+{
+  return move_all(length, [&](size_t done) {
+    return pread(fd, into + done, length - done, off_t(from + done));
+  });
 }
 
 // A complete shared object for this machine: its headers, and every
@@ -274,16 +274,8 @@ bool read_image(const char* path, std::vector<unsigned char>* bytes, uint64* fil
 
 bool write_all(int fd, const std::vector<unsigned char>& bytes)
 {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      return false;
-    done += size_t(n);
-  }
-  return true;
+  return move_all(bytes.size(),
+                  [&](size_t done) { return write(fd, bytes.data() + done, bytes.size() - done); });
 }
 
 }  // namespace
@@ -335,23 +327,14 @@ image_id load_add_on(const char* path)
     close(fd);
     return B_ERROR;
   }
-  std::lock_guard<std::mutex> guard(gImagesLock);
-  image_id id = gNextImage++;
-  gImages[id] = {handle, fd};
-  return id;
+  return gImages.Add({handle, fd});
 }
 
 status_t unload_add_on(image_id image)
 {
   LoadedImage loaded;
-  {
-    std::lock_guard<std::mutex> guard(gImagesLock);
-    auto found = gImages.find(image);
-    if (found == gImages.end())
-      return B_BAD_IMAGE_ID;
-    loaded = found->second;
-    gImages.erase(found);
-  }
+  if (!gImages.Take(image, &loaded))
+    return B_BAD_IMAGE_ID;
   status_t status = dlclose(loaded.handle) == 0 ? B_OK : B_ERROR;
   close(loaded.fd);
   return status;
@@ -361,7 +344,7 @@ status_t get_image_symbol(image_id image, const char* name, int32 symbolType, vo
 {
   if (name == nullptr || location == nullptr)
     return B_BAD_VALUE;
-  void* handle = find_handle(image);
+  void* handle = gImages.Find(image).handle;
   if (handle == nullptr)
     return B_BAD_IMAGE_ID;
 

@@ -1,8 +1,9 @@
 #include "platform/kernel/OS.h"
 
+#include "platform/kernel/IdTable.h"
+
 #include <chrono>
 #include <condition_variable>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -20,16 +21,7 @@ struct Semaphore {
 
 typedef std::shared_ptr<Semaphore> SemaphorePtr;
 
-std::mutex gRegistryLock;
-std::map<sem_id, SemaphorePtr> gSemaphores;
-sem_id gNextSemaphore = 1;
-
-SemaphorePtr find_semaphore(sem_id id)
-{
-  std::lock_guard<std::mutex> guard(gRegistryLock);
-  auto found = gSemaphores.find(id);
-  return found == gSemaphores.end() ? nullptr : found->second;
-}
+IdTable<sem_id, SemaphorePtr> gSemaphores;
 
 // The deadline of a wait, or none (wait for ever).
 bool deadline_of(uint32 flags, bigtime_t timeout, bigtime_t* deadline)
@@ -54,23 +46,14 @@ sem_id create_sem(int32 count, const char* name)
   SemaphorePtr semaphore = std::make_shared<Semaphore>();
   semaphore->available = count;
   semaphore->name = name ? name : "unnamed semaphore";
-  std::lock_guard<std::mutex> guard(gRegistryLock);
-  sem_id id = gNextSemaphore++;
-  gSemaphores[id] = semaphore;
-  return id;
+  return gSemaphores.Add(semaphore);
 }
 
 status_t delete_sem(sem_id sem)
 {
   SemaphorePtr semaphore;
-  {
-    std::lock_guard<std::mutex> guard(gRegistryLock);
-    auto found = gSemaphores.find(sem);
-    if (found == gSemaphores.end())
-      return B_BAD_SEM_ID;
-    semaphore = found->second;
-    gSemaphores.erase(found);
-  }
+  if (!gSemaphores.Take(sem, &semaphore))
+    return B_BAD_SEM_ID;
   std::lock_guard<std::mutex> guard(semaphore->lock);
   semaphore->deleted = true;
   semaphore->changed.notify_all();
@@ -86,7 +69,7 @@ status_t acquire_sem_etc(sem_id sem, int32 count, uint32 flags, bigtime_t timeou
 {
   if (count < 1)
     return B_BAD_VALUE;
-  SemaphorePtr semaphore = find_semaphore(sem);
+  SemaphorePtr semaphore = gSemaphores.Find(sem);
   if (!semaphore)
     return B_BAD_SEM_ID;
   bigtime_t deadline = 0;
@@ -124,7 +107,7 @@ status_t release_sem_etc(sem_id sem, int32 count, uint32 /*flags*/)
 {
   if (count < 0)
     return B_BAD_VALUE;
-  SemaphorePtr semaphore = find_semaphore(sem);
+  SemaphorePtr semaphore = gSemaphores.Find(sem);
   if (!semaphore)
     return B_BAD_SEM_ID;
   std::lock_guard<std::mutex> guard(semaphore->lock);
@@ -139,7 +122,7 @@ status_t get_sem_count(sem_id sem, int32* count)
 {
   if (count == nullptr)
     return B_BAD_VALUE;
-  SemaphorePtr semaphore = find_semaphore(sem);
+  SemaphorePtr semaphore = gSemaphores.Find(sem);
   if (!semaphore)
     return B_BAD_SEM_ID;
   std::lock_guard<std::mutex> guard(semaphore->lock);

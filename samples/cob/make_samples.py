@@ -68,22 +68,23 @@ class Writer:
 
 
 CUBE = [(x, y, z) for z in (0, 1) for y in (0, 1) for x in (0, 1)]
+# Corners go round clockwise seen from outside, as trueSpace writes them.
 CUBE_FACES = [
-    (0, -1, [0, 2, 3, 1]),   # bottom: the default material
+    (0, -1, [0, 1, 3, 2]),   # bottom: the default material
     (8, 0, [0, 1, 1]),       # a hole in the bottom face, dropped
-    (0, 0, [4, 5, 7, 6]),
-    (0, 0, [0, 1, 5, 4]),
-    (0, 1, [2, 6, 7, 3]),
-    (0, 1, [0, 4, 6, 2]),
-    (0, 0, [1, 3, 7, 5]),
+    (0, 0, [4, 6, 7, 5]),
+    (0, 0, [0, 4, 5, 1]),
+    (0, 1, [2, 3, 7, 6]),
+    (0, 1, [0, 2, 6, 4]),
+    (0, 0, [1, 5, 7, 3]),
 ]
 
 
 def prism():
     ring = [(math.cos(2 * math.pi * i / 5), math.sin(2 * math.pi * i / 5)) for i in range(5)]
     points = [(x, y, 0.0) for x, y in ring] + [(x, y, 1.0) for x, y in ring]
-    faces = [(0, 0, [4, 3, 2, 1, 0]), (0, 0, [5, 6, 7, 8, 9])]
-    faces += [(0, 0, [i, (i + 1) % 5, 5 + (i + 1) % 5, 5 + i]) for i in range(5)]
+    faces = [(0, 0, [4, 0, 1, 2, 3]), (0, 0, [5, 9, 8, 7, 6])]
+    faces += [(0, 0, [i, 5 + i, 5 + (i + 1) % 5, (i + 1) % 5]) for i in range(5)]
     return points, faces
 
 

@@ -9,6 +9,7 @@ namespace {
 
 using readertest::ExpectColorNear;
 using readertest::ExpectPointNear;
+using readertest::ReaderLines;
 
 // Values read as bytes, fractions or scaled integers.
 const float kNear = 1e-4f;
@@ -92,7 +93,7 @@ TEST(Cad3dScene, ObjectLinesAndNamesFillingAllNineBytes)
   auto t = RunTraced(Scene({Triangle("ABCDEFGHI"), Triangle("b")}));
   ASSERT_TRUE(t.result.Ok()) << t.result.errors;
   EXPECT_STREQ(t.result.scene->objects[0]->name, "ABCDEFGHI");
-  EXPECT_EQ(t.trace.substr(0, t.trace.find("scene '")),
+  EXPECT_EQ(ReaderLines(t.trace),
             "obj 'ABCDEFGHI'\n"
             "  3 vertices parsed\n"
             "  1 faces parsed\n"

@@ -149,6 +149,8 @@ TEST(ReaderCobScene, MaterialValues)
       << run.trace;
 }
 
+// Corners come clockwise seen from outside; they reach the scene reversed,
+// the first kept.
 TEST(ReaderCobScene, HoleAndPolygonFaces)
 {
   std::vector<Face> faces = {
@@ -162,9 +164,14 @@ TEST(ReaderCobScene, HoleAndPolygonFaces)
   ASSERT_TRUE(r.Ok()) << r.errors;
   pObject& p = *r.scene->objects[0];
   ASSERT_EQ(p.CountFaces(), 2);
-  EXPECT_EQ(p.faces[0]->CountVertices(), 5);
-  EXPECT_EQ((*p.faces[1])[0], 4);
-  EXPECT_EQ((*p.faces[1])[2], 2);
+  auto corners = [](const pFace& face) {
+    std::vector<int32> list;
+    for (int32 i = 0; i < face.CountVertices(); i++)
+      list.push_back(face[i]);
+    return list;
+  };
+  EXPECT_EQ(corners(*p.faces[0]), (std::vector<int32>{0, 4, 3, 2, 1}));
+  EXPECT_EQ(corners(*p.faces[1]), (std::vector<int32>{4, 2, 3}));
   EXPECT_STREQ(p.faces[1]->material->name, "default material");
 }
 

@@ -39,6 +39,12 @@ struct Traced {
   std::string trace;
 };
 
+// The reader's own lines of a trace: everything before the scene trace.
+inline std::string ReaderLines(const std::string& trace)
+{
+  return trace.substr(0, trace.find("scene '"));
+}
+
 // A fresh directory for one test's files, removed with the object.
 class TempDir {
 public:

@@ -10,6 +10,7 @@ namespace {
 using readertest::Corners;
 using readertest::ExpectColorNear;
 using readertest::MaterialNamed;
+using readertest::ReaderLines;
 
 // Values read as bytes, fractions or scaled integers.
 const float kNear = 1e-4f;

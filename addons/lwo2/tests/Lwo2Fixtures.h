@@ -124,10 +124,4 @@ inline readertest::Traced RunTraced(const std::string& bytes, const std::string&
   return Lwo2Reader().RunBytesTraced(bytes, name);
 }
 
-// The reader's own lines: everything before the scene trace.
-inline std::string ReaderLines(const std::string& trace)
-{
-  return trace.substr(0, trace.find("scene '"));
-}
-
 }  // namespace lwo2test

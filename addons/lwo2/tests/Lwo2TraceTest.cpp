@@ -6,6 +6,8 @@ using namespace lwo2test;
 
 namespace {
 
+using readertest::ReaderLines;
+
 TEST(Lwo2Trace, ChunkWalkLines)
 {
   std::string chunks = Tags({"A", "B"}) + Layer(2, "Top", {0.5f, 0, 0}, 1) + SquarePoints()

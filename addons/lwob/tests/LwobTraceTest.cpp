@@ -6,11 +6,7 @@ using namespace lwobtest;
 
 namespace {
 
-// The reader's own lines: everything before the scene trace.
-std::string ReaderLines(const std::string& trace)
-{
-  return trace.substr(0, trace.find("scene '"));
-}
+using readertest::ReaderLines;
 
 TEST(LwobTrace, ChunkWalkLines)
 {

@@ -117,6 +117,23 @@ TEST(Matrices, TransposeAndIdentity)
   EXPECT_EQ(m.Z, pVector3(7, -3, 9));
 }
 
+TEST(Matrices, ColumnSettersWriteOneColumnOfEveryRow)
+{
+  void (pMatrix4::*setters[])(const pVector4&) = {&pMatrix4::Set0, &pMatrix4::Set1, &pMatrix4::Set2,
+                                                  &pMatrix4::Set3};
+  for (int j = 0; j < 4; j++) {
+    pMatrix4 m;
+    m.Identity();
+    (m.*setters[j])(pVector4(5, 6, 7, 8));
+    pMatrix4 t = ~m;
+    const pVector4* columns[] = {&t.X, &t.Y, &t.Z, &t.W};
+    pVector4 identityColumns[] = {pVector4(1, 0, 0, 0), pVector4(0, 1, 0, 0), pVector4(0, 0, 1, 0),
+                                  pVector4(0, 0, 0, 1)};
+    for (int k = 0; k < 4; k++)
+      EXPECT_EQ(*columns[k], k == j ? pVector4(5, 6, 7, 8) : identityColumns[k]) << j << k;
+  }
+}
+
 TEST(Matrices, ActOnColumnVectors)
 {
   EXPECT_EQ(pVector3(1, 0, 0) * pMatrix3::RotateZ(1, 0), pVector3(0, 1, 0));

@@ -147,6 +147,15 @@ TEST(Drawing, TrianglesIncludeTheirCorners)
   EXPECT_PIXEL(image, 13, 13, kBlack);
   EXPECT_PIXEL(image, 17, 17, kWhite);
   EXPECT_PIXEL(image, 21, 10, kWhite);
+
+  auto outline = paint([](BView* v) {
+    v->SetHighColor(kBlack);
+    v->StrokeTriangle(BPoint(0, 0), BPoint(10, 0), BPoint(0, 10));
+  });
+  EXPECT_PIXEL(outline, 10, 10, kBlack);
+  EXPECT_PIXEL(outline, 20, 10, kBlack);
+  EXPECT_PIXEL(outline, 15, 15, kBlack);
+  EXPECT_PIXEL(outline, 13, 13, kWhite);
 }
 
 TEST(Drawing, ParentsDoNotPaintOverChildren)

@@ -249,9 +249,52 @@ TEST_F(ListViewTest, ScrolledListHitsTheRowsUnderThePointer)
   Settle();
   window->Lock();
   EXPECT_EQ(list->CurrentSelection(), 9);
-  EXPECT_EQ(list->Bounds().bottom, list->ItemFrame(9).bottom);
+  EXPECT_TRUE(list->Bounds().Contains(list->ItemFrame(9)));
+  EXPECT_EQ(list->Bounds().top, list->ItemFrame(4).top);
   EXPECT_EQ(bar->Value(), list->Bounds().top);
   window->Unlock();
+}
+
+// A list 100 high with rows of 16 shows six whole rows: the seventh, cut by
+// the bottom edge, is left out and does not take clicks; wherever the bar
+// stops, the list scrolls to a row's top, and at the end of the range the
+// last row shows whole.
+TEST_F(ListViewTest, ListsShowWholeRowsOnly)
+{
+  window->Lock();
+  for (int32 i = 0; i < 10; i++) {
+    auto* item = new SwatchItem(kGreen, 15);
+    items.push_back(item);
+    list->AddItem(item);
+  }
+  float maximum = 13 + 13 * 16 - 100;
+  auto* bar = new BScrollBar(BRect(110, 10, 124, 109), "bar", list, 0, maximum, B_VERTICAL);
+  window->AddChild(bar);
+  window->Unlock();
+  platform::headless::Image image = Shot();
+  EXPECT_EQ(count_color(image, BRect(10, 90, 109, 105), kGreen), 100 * 16);
+  EXPECT_EQ(count_color(image, BRect(10, 106, 109, 109), kGreen), 0);
+  Click(list, BPoint(50, 98));
+  Settle();
+  EXPECT_EQ(Selection(), -1);
+
+  struct Case {
+    float value;
+    float top;
+  };
+  for (Case c : {Case{1, 16}, Case{16, 16}, Case{40, 48}, Case{maximum, 112}}) {
+    window->Lock();
+    bar->SetValue(0);
+    bar->SetValue(c.value);
+    EXPECT_EQ(list->Bounds().top, c.top) << "bar at " << c.value;
+    window->Unlock();
+  }
+  window->Lock();
+  EXPECT_LE(list->ItemFrame(12).bottom, list->Bounds().bottom);
+  window->Unlock();
+  image = Shot();
+  // Rows 7 to 12 whole, from the top edge down.
+  EXPECT_EQ(count_color(image, BRect(10, 10, 109, 105), kGreen), 100 * 96);
 }
 
 TEST_F(WidgetTest, StringItemsShowTheirTextAndTheSelection)

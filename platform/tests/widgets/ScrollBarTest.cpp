@@ -177,8 +177,11 @@ TEST_F(ScrollBarTest, WheelOverTheBarOrItsListScrolls)
   Settle();
   EXPECT_EQ(Value(), 10);
   window->Lock();
-  EXPECT_EQ(listBar->Value(), 24);
-  EXPECT_EQ(list->Bounds().top, 24);
+  // Three steps of 8, then on to the next row's top so it shows whole.
+  int32 row = list->IndexOf(BPoint(0, 24));
+  float top = list->ItemFrame(row).top == 24 ? 24 : list->ItemFrame(row + 1).top;
+  EXPECT_EQ(list->Bounds().top, top);
+  EXPECT_EQ(listBar->Value(), top);
   while (BListItem* item = list->RemoveItem(int32(0)))
     delete item;
   window->Unlock();
