@@ -129,6 +129,14 @@ inline double plain_value(const PlainNumber& n, bool negative)
   return double(negative ? -int64(n.mantissa) : int64(n.mantissa));
 }
 
+inline void set_plain_literal(QEVtextLexer& lexer, const PlainNumber& n, bool negative)
+{
+  if (n.floating)
+    lexer.SetFloatLiteral(plain_value(n, negative));
+  else
+    lexer.SetIntegerLiteral(negative ? -int64(n.mantissa) : int64(n.mantissa));
+}
+
 }  // namespace
 
 QEVtextLexer::QEVtextLexer(int32 bufferSize, QEVlexemeBuffer* lexemes)
@@ -233,10 +241,7 @@ inline __attribute__((always_inline)) bool QEVtextLexer::LexPlainNumber()
   bool negative = before > 0 && fLexemes->Data()[before - 1] == '-';
   fLexemes->AppendShort(reinterpret_cast<const char*>(d), size_t(n.length));
   fPos += n.length;
-  if (n.floating)
-    SetFloatLiteral(plain_value(n, negative));
-  else
-    SetIntegerLiteral(negative ? -int64(n.mantissa) : int64(n.mantissa));
+  set_plain_literal(*this, n, negative);
   return true;
 }
 
@@ -291,10 +296,7 @@ int32 QEVtextLexer::NextPlainNumbers(QEVtextMark& start, float* values, int32 co
   fLexemes->AppendShort(reinterpret_cast<const char*>(data + at), size_t(n.length + negative));
   fPos = p;
   fLine = line;
-  if (n.floating)
-    SetFloatLiteral(plain_value(n, negative));
-  else
-    SetIntegerLiteral(negative ? -int64(n.mantissa) : int64(n.mantissa));
+  set_plain_literal(*this, n, negative);
   fToken = QEV_TOKEN_NUMBER;
   return read;
 }

@@ -26,8 +26,7 @@ public:
   status_t _SetInput(const entry_ref& ref) override;
   // Scans one token and returns it; the default reads numbers, identifiers
   // and keywords, skips blanks and comments (SkipComment), and hands anything
-  // else to ProcessIllegal.
-  // An override clears SetDefaultScan.
+  // else to ProcessIllegal. An override calls SetDefaultScan(false).
   virtual int32 _NextToken();
   // Called by _NextToken for a character that starts no number, word or
   // blank: takes the comment that starts there and returns true, or returns
@@ -110,7 +109,7 @@ public:
   void SetDefaultCharCodes();
 
 protected:
-  // Lexers that override _NextToken clear it: NextPlainNumber then always
+  // Lexers that override _NextToken clear it: NextPlainNumbers then always
   // leaves the token to _NextToken.
   void SetDefaultScan(bool standard) { fDefaultScan = standard; }
 

@@ -3,8 +3,6 @@
 #include "qev/QEVparser.h"
 #include "qev/QEVtextLexer.h"
 
-#include <cmath>
-
 // A parser over tokens with one token of look-ahead, read when first needed.
 // Token operations (Peek, Match, Lex*, ParseFloat) use the current token;
 // character operations (LexWord, SkipLine, SkipSpaces) first give back a
