@@ -12,12 +12,18 @@ FrameCountingView::FrameCountingView(BRect frame)
 
 FrameCountingView::~FrameCountingView() = default;
 
-// The window's own redraws replay the last frame; only the render thread's
-// passes apply the options and draw anew.
+// The window's own redraws (its other views changing, exposures) replay the
+// last frame; only the render thread's passes apply the options and draw
+// anew. A full pass there held the window, and with it the next pass, for
+// as long as a large world takes to draw.
 void FrameCountingView::Draw(BRect updateRect)
 {
+  if (Window() != nullptr && find_thread(nullptr) == Window()->Thread()) {
+    BGLView::Draw(updateRect);
+    return;
+  }
   OpenGLView::Draw(updateRect);
-  if (Window() == nullptr || find_thread(nullptr) == Window()->Thread())
+  if (Window() == nullptr)
     return;
   std::lock_guard<std::mutex> guard(fLock);
   fFrames++;

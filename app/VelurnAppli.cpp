@@ -110,7 +110,7 @@ void VelurnAppli::MessageReceived(BMessage* message)
       break;
     case SELECT_WORLD:
       if (BAutolock lock(mainWindow); lock.IsLocked())
-        SelectWorld(worldsRoster->CurrentSelection());
+        ShowSelectedWorld();
       break;
     case SnapshotTaker::kSnapshotDone:
       FinishSnapshot(message->GetInt32("status", 1));

@@ -86,6 +86,7 @@ private:
   void AddAnnounced(const entry_ref& ref, const char* added, const char* failed);
   void PostStartRefs(const std::vector<entry_ref>& refs, bool merge);
   void ContinueStart();
+  void ShowSelectedWorld();
   void CheckSnapshot();
   int32 FirstFileWorld() const;
   void FinishSnapshot(int status);
@@ -120,6 +121,8 @@ private:
   // The 3-D view's frame count when the world on show was last shown: a
   // later frame is its picture.
   int64 fFramesAtShow = 0;
+  // Selection messages the list is still to send for SelectWorld's changes.
+  int32 fSelectionEchoes = 0;
   bool fStartLighting = false;
   bool fStartSmooth = false;
   bigtime_t fMergeShowInterval = 200000;

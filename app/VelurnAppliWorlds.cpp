@@ -18,11 +18,29 @@
 
 void VelurnAppli::SelectWorld(int32 index)
 {
+  if (worldsRoster->WorldAt(index) != nullptr && worldsRoster->CurrentSelection() != index)
+    fSelectionEchoes++;
   worldsRoster->Select(index);
   if (WorldItem* world = worldsRoster->WorldAt(index)) {
     fFramesAtShow = openGLView->Frames();
     openGLView->SetScene(world->Scene(), world->Modes());
   }
+}
+
+// SELECT_WORLD, with the main window locked. The list tells of every change
+// of its selection, SelectWorld's own too; such an echo finds its world on
+// show already, and showing it again would cost one more pass of the render
+// thread, often begun by then.
+void VelurnAppli::ShowSelectedWorld()
+{
+  int32 selected = worldsRoster->CurrentSelection();
+  bool echo = fSelectionEchoes > 0;
+  if (echo)
+    fSelectionEchoes--;
+  WorldItem* world = worldsRoster->WorldAt(selected);
+  if (echo && world != nullptr && openGLView->Scene() == world->Scene())
+    return;
+  SelectWorld(selected);
 }
 
 void VelurnAppli::DeleteWorld(int32 index)

@@ -1,5 +1,7 @@
 #include "app/render/FaceTriangles.h"
 
+#include "app/render/FaceCorners.h"
+
 #include <cmath>
 
 namespace face_triangles {
@@ -18,14 +20,8 @@ struct Flat {
 // so that it runs counter-clockwise in the plane.
 std::vector<Flat> flatten(const pPoint3* points, const int32* corners, int32 count)
 {
-  double nx = 0, ny = 0, nz = 0;
-  for (int32 i = 0; i < count; i++) {
-    const pPoint3& a = points[corners[i]];
-    const pPoint3& b = points[corners[(i + 1) % count]];
-    nx += double(a.y - b.y) * (a.z + b.z);
-    ny += double(a.z - b.z) * (a.x + b.x);
-    nz += double(a.x - b.x) * (a.y + b.y);
-  }
+  pVector3 n = face_corners::Normal(points, corners, count);
+  double nx = n.x, ny = n.y, nz = n.z;
   double ax = std::fabs(nx), ay = std::fabs(ny), az = std::fabs(nz);
   std::vector<Flat> flat(count);
   for (int32 i = 0; i < count; i++) {

@@ -1,6 +1,7 @@
 #define GL_GLEXT_PROTOTYPES
 #include "app/render/ObjectGeometry.h"
 
+#include "app/render/FaceCorners.h"
 #include "app/render/FaceTriangles.h"
 #include "app/render/Frustum.h"
 
@@ -11,12 +12,15 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <type_traits>
 
 static_assert(sizeof(pPoint3) == 3 * sizeof(float) && sizeof(pVector3) == 3 * sizeof(float),
               "points are uploaded as packed float triples");
+
+using face_corners::kPointFloats;
 
 namespace {
 
@@ -40,17 +44,6 @@ bool takes(FacePass pass, const pFace& face)
     default:
       return true;
   }
-}
-
-bool corners_exist(const pFace& face, int32 vertexCount)
-{
-  if (face.CountVertices() < 3)
-    return false;
-  for (int32 i = 0; i < face.CountVertices(); i++) {
-    if (face[i] < 0 || face[i] >= vertexCount)
-      return false;
-  }
-  return true;
 }
 
 uint32 primitive_of(const pFace& face)
@@ -80,8 +73,9 @@ void send_material(const pMaterial& m)
 
 }  // namespace
 
-ObjectGeometry::ObjectGeometry(const pObject& object)
+ObjectGeometry::ObjectGeometry(const pObject& object, FaceNormals normals)
     : fKey(KeyOf(object)),
+      fNormals(normals),
       fVertexCount(object.CountVertices()),
       fLinePointCount(object.linePoints.CountItems()),
       fFaceCount(object.CountFaces())
@@ -134,29 +128,34 @@ bool ObjectGeometry::Matches(const pObject& object) const
   return KeyOf(object) == fKey;
 }
 
-// Each point's position and normal side by side, the vertices then the line
-// points: one stream for the driver to fetch. Missing vertex normals and
-// those of line points are zero.
+// Each point's position and normal side by side, the vertices (lit flat:
+// see FaceCorners.h) then the line points: one stream for the driver to
+// fetch. Missing vertex normals and those of line points are zero.
 void ObjectGeometry::UploadPoints(const pObject& object)
 {
+  if (fNormals == FaceNormals::kFace) {
+    fFirstLinePoint = face_corners::Upload(object, &fPointBuffer);
+    return;
+  }
+  fFirstLinePoint = fVertexCount;
   size_t points = size_t(fVertexCount) + fLinePointCount;
   if (points == 0)
     return;
   int32 normals = object.normals != nullptr ? object.normals->CountItems() : 0;
   normals = normals < fVertexCount ? normals : fVertexCount;
-  std::vector<float> interleaved(points * 6, 0.0f);
+  std::vector<float> interleaved(points * kPointFloats, 0.0f);
   auto put = [&](size_t at, const float* xyz) {
     interleaved[at] = xyz[0];
     interleaved[at + 1] = xyz[1];
     interleaved[at + 2] = xyz[2];
   };
   for (int32 i = 0; i < fVertexCount; i++) {
-    put(size_t(i) * 6, &(*object.vertices)[i].x);
+    put(size_t(i) * kPointFloats, &(*object.vertices)[i].x);
     if (i < normals)
-      put(size_t(i) * 6 + 3, &(*object.normals)[i].x);
+      put(size_t(i) * kPointFloats + 3, &(*object.normals)[i].x);
   }
   for (int32 i = 0; i < fLinePointCount; i++)
-    put((size_t(fVertexCount) + i) * 6, &object.linePoints[i].x);
+    put((size_t(fVertexCount) + i) * kPointFloats, &object.linePoints[i].x);
   glGenBuffers(1, &fPointBuffer);
   glBindBuffer(GL_ARRAY_BUFFER, fPointBuffer);
   glBufferData(GL_ARRAY_BUFFER, interleaved.size() * sizeof(float), interleaved.data(),
@@ -171,14 +170,14 @@ void ObjectGeometry::UploadLines(const pObject& object)
   auto exists = [this](int32 i) { return i >= 0 && i < fLinePointCount; };
   for (int32 i = 0; i < object.dots.CountItems(); i++) {
     if (exists(object.dots[i]))
-      indices.push_back(uint32(fVertexCount + object.dots[i]));
+      indices.push_back(uint32(fFirstLinePoint + object.dots[i]));
   }
   fDotCount = int32(indices.size());
   for (int32 i = 0; i < object.lines.CountItems(); i++) {
     const pSegment& s = object.lines[i];
     if (exists(s.first) && exists(s.second)) {
-      indices.push_back(uint32(fVertexCount + s.first));
-      indices.push_back(uint32(fVertexCount + s.second));
+      indices.push_back(uint32(fFirstLinePoint + s.first));
+      indices.push_back(uint32(fFirstLinePoint + s.second));
     }
   }
   fLineIndexCount = int32(indices.size()) - fDotCount;
@@ -205,7 +204,7 @@ bool ObjectGeometry::HasFaces(FacePass pass) const
 
 void ObjectGeometry::BindArrays() const
 {
-  const GLsizei stride = 6 * sizeof(float);
+  const GLsizei stride = kPointFloats * sizeof(float);
   glBindBuffer(GL_ARRAY_BUFFER, fPointBuffer);
   glVertexPointer(3, GL_FLOAT, stride, byte_offset(0));
   glNormalPointer(GL_FLOAT, stride, byte_offset(3 * sizeof(float)));
@@ -220,8 +219,8 @@ void ObjectGeometry::DrawDots() const
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, fLineBuffer);
     glDrawElements(GL_POINTS, fDotCount, GL_UNSIGNED_INT, byte_offset(0));
   }
-  if (fVertexCount > 0)
-    glDrawArrays(GL_POINTS, 0, fVertexCount);
+  if (fFirstLinePoint > 0)
+    glDrawArrays(GL_POINTS, 0, fFirstLinePoint);
 }
 
 void ObjectGeometry::DrawDotsAndLines() const
@@ -245,7 +244,10 @@ void ObjectGeometry::DrawFaces(const pObject& object, FacePass pass, const Frust
   Pass& faces = PassFor(object, pass);
   BindArrays();
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, faces.indexBuffer);
-  DrawRuns(faces, view);
+  Culling culling = view != nullptr ? CurrentCulling() : Culling();
+  if ((culling.counterClockwise || culling.clockwise) && !faces.conesBuilt)
+    BuildCones(&faces);
+  DrawRuns(faces, view, culling);
 }
 
 // A pass that takes every face, or none, is the pass of all faces.
@@ -266,12 +268,19 @@ void ObjectGeometry::BuildPass(const pObject& object, FacePass pass, Pass* out)
   // Concave faces are drawn as the triangles they are cut into.
   const pPoint3* points = object.vertices != nullptr ? object.vertices->Items() : nullptr;
   std::vector<uint32> cut;
+  face_corners::Renumbering corners(fVertexCount);
+  bool ownCorners = fNormals == FaceNormals::kFace;
   for (int32 i = 0; i < object.CountFaces(); i++) {
     if (object.faces[i] == nullptr)
       continue;
     const pFace& face = *object.faces[i];
-    if (!takes(pass, face) || !corners_exist(face, fVertexCount))
+    if (!face_corners::Drawn(face, fVertexCount))
       continue;
+    if (ownCorners)
+      corners.Take(face);
+    if (!takes(pass, face))
+      continue;
+    size_t from = indices.size();
     uint32 primitive = primitive_of(face);
     cut.clear();
     if (primitive != GL_TRIANGLES
@@ -296,16 +305,71 @@ void ObjectGeometry::BuildPass(const pObject& object, FacePass pass, Pass* out)
       indices.insert(indices.end(), face.Indices(), face.Indices() + face.CountVertices());
     else
       indices.insert(indices.end(), cut.begin(), cut.end());
+    if (ownCorners)
+      corners.Renumber(face, indices, from);
   }
   out->built = true;
   if (indices.empty())
     return;
+  // The chunks' bounds come from the vertices, before the renumbering.
   CutIntoChunks(object, indices, out);
+  if (ownCorners)
+    corners.Replace(&indices);
+  out->indexCount = int32(indices.size());
   glGenBuffers(1, &out->indexBuffer);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, out->indexBuffer);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(uint32), indices.data(),
                GL_STATIC_DRAW);
 }
+
+namespace {
+
+// The cone about the mean of the faces' unit normals, as wound: a quad's
+// four corner triangles stand for whichever pair it is drawn as. Faces
+// without area draw nothing and have no say.
+// `normals` is room to work in.
+NormalCone normal_cone(const float* points, const uint32* corners, int32 count, int32 perFace,
+                       std::vector<std::array<double, 3>>& normals)
+{
+  static const int kTriangles[4][3] = {{0, 1, 2}, {0, 2, 3}, {0, 1, 3}, {1, 2, 3}};
+  int triangles = perFace == 4 ? 4 : 1;
+  normals.clear();
+  double sum[3] = {0, 0, 0};
+  for (int32 face = 0; face < count; face += perFace) {
+    for (int t = 0; t < triangles; t++) {
+      const float* a = points + size_t(corners[face + kTriangles[t][0]]) * kPointFloats;
+      const float* b = points + size_t(corners[face + kTriangles[t][1]]) * kPointFloats;
+      const float* c = points + size_t(corners[face + kTriangles[t][2]]) * kPointFloats;
+      double u[3] = {double(b[0]) - a[0], double(b[1]) - a[1], double(b[2]) - a[2]};
+      double v[3] = {double(c[0]) - a[0], double(c[1]) - a[1], double(c[2]) - a[2]};
+      std::array<double, 3> n = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
+                                 u[0] * v[1] - u[1] * v[0]};
+      double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+      if (length == 0)
+        continue;
+      double scale = 1 / length;
+      for (int axis = 0; axis < 3; axis++) {
+        n[axis] *= scale;
+        sum[axis] += n[axis];
+      }
+      normals.push_back(n);
+    }
+  }
+  NormalCone cone;
+  double length = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
+  if (normals.empty() || length < 1e-6 * double(normals.size()))
+    return cone;
+  double least = 1;
+  for (const std::array<double, 3>& n : normals)
+    least = std::min(least, (n[0] * sum[0] + n[1] * sum[1] + n[2] * sum[2]) / length);
+  for (int axis = 0; axis < 3; axis++)
+    cone.axis[axis] = float(sum[axis] / length);
+  cone.cosSpread = float(least);
+  cone.sinSpread = float(std::sqrt(std::max(0.0, 1 - least * least)));
+  return cone;
+}
+
+}  // namespace
 
 // Chunks of whole faces, each with the sphere about the box of its corners.
 void ObjectGeometry::CutIntoChunks(const pObject& object, const std::vector<uint32>& indices,
@@ -319,7 +383,7 @@ void ObjectGeometry::CutIntoChunks(const pObject& object, const std::vector<uint
     int32 step = kChunkFaces * corners;
     run.firstChunk = int32(pass->chunks.size());
     for (int32 first = run.first; first < run.first + run.count; first += step) {
-      Chunk chunk{first, std::min(step, run.first + run.count - first), {}, 0};
+      Chunk chunk{first, std::min(step, run.first + run.count - first), {}, 0, {}};
       const pPoint3& start = points[indices[first]];
       float low[3] = {start.x, start.y, start.z};
       float high[3] = {start.x, start.y, start.z};
@@ -345,8 +409,48 @@ void ObjectGeometry::CutIntoChunks(const pObject& object, const std::vector<uint
   }
 }
 
+// From the indices and points as uploaded (the pass's buffer bound): with
+// faces lit by their own normals the indices name corners, not vertices.
+void ObjectGeometry::BuildCones(Pass* pass)
+{
+  pass->conesBuilt = true;
+  std::vector<uint32> indices(size_t(pass->indexCount));
+  glGetBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(indices.size() * sizeof(uint32)),
+                     indices.data());
+  std::vector<float> uploaded(size_t(fFirstLinePoint) * kPointFloats);
+  glBindBuffer(GL_ARRAY_BUFFER, fPointBuffer);
+  glGetBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(uploaded.size() * sizeof(float)),
+                     uploaded.data());
+  const float* points = uploaded.data();
+  std::vector<std::array<double, 3>> normals;
+  for (const Run& run : pass->runs) {
+    int32 corners = run.primitive == GL_QUADS ? 4 : 3;
+    for (int32 i = run.firstChunk; i < run.firstChunk + run.chunkCount; i++) {
+      Chunk& chunk = pass->chunks[i];
+      chunk.normals =
+          normal_cone(points, indices.data() + chunk.first, chunk.count, corners, normals);
+    }
+  }
+}
+
+ObjectGeometry::Culling ObjectGeometry::CurrentCulling()
+{
+  Culling culling;
+  if (!glIsEnabled(GL_CULL_FACE))
+    return culling;
+  GLint mode = GL_BACK;
+  GLint front = GL_CCW;
+  glGetIntegerv(GL_CULL_FACE_MODE, &mode);
+  glGetIntegerv(GL_FRONT_FACE, &front);
+  bool frontCulled = mode == GL_FRONT || mode == GL_FRONT_AND_BACK;
+  bool backCulled = mode == GL_BACK || mode == GL_FRONT_AND_BACK;
+  culling.counterClockwise = front == GL_CCW ? frontCulled : backCulled;
+  culling.clockwise = front == GL_CCW ? backCulled : frontCulled;
+  return culling;
+}
+
 // Material state is sent only where consecutive faces change material.
-void ObjectGeometry::DrawRuns(Pass& pass, const Frustum* view)
+void ObjectGeometry::DrawRuns(Pass& pass, const Frustum* view, Culling culling)
 {
   const pMaterial* last = nullptr;
   for (const Run& run : pass.runs) {
@@ -357,8 +461,8 @@ void ObjectGeometry::DrawRuns(Pass& pass, const Frustum* view)
     if (run.primitive == GL_POLYGON) {
       glMultiDrawElements(GL_POLYGON, pass.polygonCounts.data() + run.first, GL_UNSIGNED_INT,
                           pass.polygonOffsets.data() + run.first, run.count);
-    } else if (view != nullptr && run.chunkCount > 1) {
-      DrawVisible(run, pass, *view);
+    } else if (view != nullptr && run.chunkCount > 0) {
+      DrawVisible(run, pass, *view, culling);
     } else {
       glDrawElements(run.primitive, run.count, GL_UNSIGNED_INT,
                      byte_offset(run.first * sizeof(uint32)));
@@ -366,23 +470,35 @@ void ObjectGeometry::DrawRuns(Pass& pass, const Frustum* view)
   }
 }
 
-// Neighbouring visible chunks make one stretch; all of them one call.
-void ObjectGeometry::DrawVisible(const Run& run, Pass& pass, const Frustum& view)
+// Neighbouring chunks that show make one stretch, but for those wholly in
+// the view and those across its edges: software OpenGL sends every face of
+// a batch with one corner outside through its clipper. All stretches go in
+// one call.
+void ObjectGeometry::DrawVisible(const Run& run, Pass& pass, const Frustum& view, Culling culling)
 {
   pass.drawCounts.clear();
   pass.drawOffsets.clear();
   int32 end = -1;
+  bool lastInside = false;
   for (int32 i = run.firstChunk; i < run.firstChunk + run.chunkCount; i++) {
     const Chunk& chunk = pass.chunks[i];
     if (view.Excludes(chunk.centre, chunk.radius))
       continue;
-    if (chunk.first == end) {
+    if (culling.counterClockwise || culling.clockwise) {
+      Frustum::Winding winding = view.WindingOf(chunk.normals, chunk.centre, chunk.radius);
+      if ((winding == Frustum::Winding::kCounterClockwise && culling.counterClockwise)
+          || (winding == Frustum::Winding::kClockwise && culling.clockwise))
+        continue;
+    }
+    bool inside = view.Contains(chunk.centre, chunk.radius);
+    if (chunk.first == end && inside == lastInside) {
       pass.drawCounts.back() += chunk.count;
     } else {
       pass.drawCounts.push_back(chunk.count);
       pass.drawOffsets.push_back(byte_offset(chunk.first * sizeof(uint32)));
     }
     end = chunk.first + chunk.count;
+    lastInside = inside;
   }
   if (pass.drawCounts.size() == 1) {
     glDrawElements(run.primitive, pass.drawCounts[0], GL_UNSIGNED_INT, pass.drawOffsets[0]);

@@ -24,6 +24,14 @@ void light_colour(GLenum light, GLenum what, const pSpectra& c)
   glLightfv(light, what, rgba);
 }
 
+// Flat lit faces are lit by their own normals: OpenGL would take one
+// corner's vertex normal for the whole face.
+FaceNormals normals_for(const RenderModes& modes)
+{
+  bool lit = !(modes.lighting & RenderModes::kLightingOff);
+  return lit && modes.shading == RenderModes::kFlat ? FaceNormals::kFace : FaceNormals::kVertex;
+}
+
 }  // namespace
 
 void OpenGLView::ClearBuffers()
@@ -287,7 +295,7 @@ void OpenGLView::DrawObject(int32 index, FacePass pass, const Frustum& view)
   const pObject* source = scene->objects[index];
   if (source == nullptr)
     return;
-  ObjectGeometry& object = fGeometry.Find(*scene, index);
+  ObjectGeometry& object = fGeometry.Find(*scene, index, normals_for(*modes));
   glPushMatrix();
   object.DrawDotsAndLines();
   bool blended = pass == FacePass::kTransparent && object.HasFaces(pass);

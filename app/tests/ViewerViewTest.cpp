@@ -13,6 +13,7 @@
 #include "platform/interface/MenuField.h"
 #include "platform/interface/MenuItem.h"
 #include "platform/interface/Window.h"
+#include "platform/support/Autolock.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -121,6 +122,30 @@ TEST_F(ViewTest, DrawsTheSelectedWorldOnItsBackgroundAndClearsWithoutOne)
   be_app_messenger.SendMessage(&remove);
   ASSERT_TRUE(WaitForPrinted("-- lamp.nff\n"));
   EXPECT_EQ(count_other(Pixels(), kViewFrame, make_color(0, 0, 0)), 0);
+}
+
+// A redraw in the window's thread (something else in the window changed)
+// shows the render thread's last frame: drawing the world there held the
+// window for as long as a pass takes, and its picture could differ from the
+// render thread's (the house's lines came out in another colour now and
+// then). The camera turned without a redraw asked shows whether the world
+// was drawn again.
+TEST_F(ViewTest, TheWindowsOwnRedrawsShowTheLastFrame)
+{
+  Launch();
+  Drop({Sample("dxf/house.dxf")});
+  ASSERT_TRUE(WaitForLoaded(1));
+  platform::headless::Image frame = Redrawn();
+  int64 frames = 0;
+  InMain([&] {
+    frames = View()->Frames();
+    pScene* scene = Worlds()->WorldAt(0)->Scene();
+    if (BAutolock lock(scene); lock.IsLocked())
+      scene->view.RotateV(1.0f);
+    View()->Invalidate();
+  });
+  EXPECT_EQ(differing(frame, Pixels()), 0);
+  InMain([&] { EXPECT_EQ(View()->Frames(), frames); });
 }
 
 TEST_F(ViewTest, PanelClicksChangeTheShownWorldsOptionsOnly)

@@ -223,8 +223,17 @@ void Redraw1MTrianglesDefaultModes(benchmark::State& state)
 }
 BENCHMARK(Redraw1MTrianglesDefaultModes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The defaults in a view of width x height pixels (the window grown to it).
-void Redraw1MTrianglesDefaultModesSized(benchmark::State& state)
+RenderModes lit_smooth_no_culling()
+{
+  RenderModes modes;
+  modes.lighting = 0;
+  modes.shading = RenderModes::kSmooth;
+  modes.culling = RenderModes::kCullOff;
+  return modes;
+}
+
+// A redraw in a view of width x height pixels (the window grown to it).
+void RedrawSized(benchmark::State& state, RenderModes modes)
 {
   Viewer& v = viewer();
   float width = float(state.range(0) - 1);
@@ -240,8 +249,13 @@ void Redraw1MTrianglesDefaultModesSized(benchmark::State& state)
   v.window->Lock();
   state.counters["view_width"] = v.view->Bounds().Width() + 1;
   v.window->Unlock();
-  Redraw(state, RenderModes(), kStacks, false);
+  Redraw(state, modes, kStacks, false);
   resize(319, 239);
+}
+
+void Redraw1MTrianglesDefaultModesSized(benchmark::State& state)
+{
+  RedrawSized(state, RenderModes());
 }
 BENCHMARK(Redraw1MTrianglesDefaultModesSized)
     ->Args({320, 240})
@@ -251,13 +265,36 @@ BENCHMARK(Redraw1MTrianglesDefaultModesSized)
 
 void Redraw1MTrianglesLitSmoothNoCulling(benchmark::State& state)
 {
-  RenderModes modes;
-  modes.lighting = 0;
-  modes.shading = RenderModes::kSmooth;
-  modes.culling = RenderModes::kCullOff;
-  Redraw(state, modes, kStacks, false);
+  Redraw(state, lit_smooth_no_culling(), kStacks, false);
 }
 BENCHMARK(Redraw1MTrianglesLitSmoothNoCulling)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void Redraw1MTrianglesLitSmoothNoCullingSized(benchmark::State& state)
+{
+  RedrawSized(state, lit_smooth_no_culling());
+}
+BENCHMARK(Redraw1MTrianglesLitSmoothNoCullingSized)
+    ->Args({1280, 960})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Culling on: the faces turned away from the eye are discarded.
+void Redraw1MTrianglesCulled(benchmark::State& state)
+{
+  RenderModes modes;
+  modes.culling = RenderModes::kCullCounterClockwise;
+  Redraw(state, modes, kStacks, false);
+}
+BENCHMARK(Redraw1MTrianglesCulled)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The default picture with lighting: each face lit by its own normal.
+void Redraw1MTrianglesLitFlat(benchmark::State& state)
+{
+  RenderModes modes;
+  modes.lighting = 0;
+  Redraw(state, modes, kStacks, false);
+}
+BENCHMARK(Redraw1MTrianglesLitFlat)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The first picture of a new world: all of the sphere in the view.
 void Redraw1MTrianglesFramed(benchmark::State& state)
@@ -294,11 +331,14 @@ void Redraw1MTrianglesLines(benchmark::State& state)
 }
 BENCHMARK(Redraw1MTrianglesLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Showing a new world: its geometry is compiled by the first pass.
+// Showing a new world: its geometry is compiled by the first pass (lit
+// flat: each face's normal on a vertex of its own).
 void ShowNew1MTriangleWorld(benchmark::State& state)
 {
   Viewer& v = viewer();
   RenderModes modes;
+  if (state.range(0) == 1)
+    modes.lighting = 0;
   for (auto _ : state) {
     state.PauseTiming();
     std::unique_ptr<pScene> scene(sphere(kStacks, kSlices, kStacks, false));
@@ -310,7 +350,13 @@ void ShowNew1MTriangleWorld(benchmark::State& state)
     state.ResumeTiming();
   }
 }
-BENCHMARK(ShowNew1MTriangleWorld)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(ShowNew1MTriangleWorld)
+    ->ArgName("lit_flat")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 // A burst of 100 requests while a pass draws: the counter is the passes it
 // cost, the pass in progress included.

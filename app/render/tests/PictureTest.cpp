@@ -43,6 +43,48 @@ pObject* add_triangle(pScene* scene, pMaterial* m, bool clockwise)
   return o;
 }
 
+// A sphere of radius 1 at the origin wound counter-clockwise seen from
+// outside, its cells as quads or as two triangles, in stack order or
+// shuffled: shuffled, the batches it is drawn in face every way.
+pObject* add_sphere(pScene* scene, pMaterial* m, bool quads, bool shuffled)
+{
+  const int32 stacks = 40;
+  const int32 slices = 80;
+  pObject* o = new pObject("sphere", (stacks + 1) * (slices + 1), 16, 2 * stacks * slices, 16);
+  for (int32 i = 0; i <= stacks; i++) {
+    float theta = float(M_PI) * i / stacks;
+    for (int32 j = 0; j <= slices; j++) {
+      float phi = 2 * float(M_PI) * j / slices;
+      o->vertices->AddItem(pPoint3(std::sin(theta) * std::cos(phi), std::cos(theta),
+                                   std::sin(theta) * std::sin(phi)));
+    }
+  }
+  std::vector<pFace*> faces;
+  for (int32 i = 0; i < stacks; i++) {
+    for (int32 j = 0; j < slices; j++) {
+      int32 a = i * (slices + 1) + j;
+      int32 b = a + slices + 1;
+      if (quads) {
+        faces.push_back(new pFace(m, a, b, b + 1, a + 1));
+      } else {
+        faces.push_back(new pFace(m, a, b, a + 1));
+        faces.push_back(new pFace(m, a + 1, b, b + 1));
+      }
+    }
+  }
+  if (shuffled) {
+    uint32 seed = 12345;
+    for (size_t i = faces.size() - 1; i > 0; i--) {
+      seed = seed * 1103515245u + 12345u;
+      std::swap(faces[i], faces[(seed >> 8) % (i + 1)]);
+    }
+  }
+  for (pFace* face : faces)
+    o->faces.AddItem(face);
+  scene->objects.AddItem(o);
+  return o;
+}
+
 }  // namespace
 
 class PictureTest : public RenderTest {
@@ -231,5 +273,76 @@ TEST_F(PictureTest, ACloseViewOfALargeGridHasNoHoles)
   for (const char* key : {"4", "4", "8", "3", "7", "7"}) {
     platform::headless::Image frame = Redrawn([&] { PressKey(key); });
     EXPECT_EQ(count_rgb(frame, kViewRect, kRed), 320 * 240) << "after key '" << key << "'";
+  }
+}
+
+// Batches of faces that culling would wholly discard are left out: the
+// picture is the one the same faces in no useful order give, whatever the
+// culling, the projection and the camera.
+TEST_F(PictureTest, CulledSphereLooksTheSameWhateverItsFaceOrder)
+{
+  struct Case {
+    int16 culling;
+    int16 projection;
+    bool quads;
+    float turn;
+    // Lit flat faces are drawn from corners of their own.
+    bool lit = false;
+  };
+  const Case cases[] = {
+      {RenderModes::kCullCounterClockwise, RenderModes::kPerspective, false, 0},
+      {RenderModes::kCullClockwise, RenderModes::kPerspective, false, 0.7f},
+      {RenderModes::kCullClockwise, RenderModes::kPerspective, true, 2.0f},
+      {RenderModes::kCullCounterClockwise, RenderModes::kOrthographic, true, 0.4f},
+      {RenderModes::kCullClockwise, RenderModes::kOrthographic, false, 3.0f},
+      {RenderModes::kCullCounterClockwise, RenderModes::kPerspective, false, 0.7f, true},
+      {RenderModes::kCullClockwise, RenderModes::kPerspective, true, 2.0f, true},
+  };
+  pScene* spheres[2][2];
+  for (int quads = 0; quads < 2; quads++) {
+    for (int shuffled = 0; shuffled < 2; shuffled++) {
+      pScene* scene = NewScene(0, 0, 1);
+      add_sphere(scene, add_material(scene, 1, 0, 0), quads == 1, shuffled == 1);
+      finish(scene);
+      spheres[quads][shuffled] = scene;
+    }
+  }
+  for (const Case& c : cases) {
+    std::vector<uint32> pictures[2];
+    for (int shuffled = 0; shuffled < 2; shuffled++) {
+      pScene* scene = spheres[c.quads][shuffled];
+      Locked([&] {
+        modes.culling = c.culling;
+        modes.projection = c.projection;
+        modes.lighting = c.lit ? 0 : 1;
+        scene->view.SetTo(1.5f, pPoint3(0, 0, 0));
+        scene->view.RotateV(c.turn);
+        scene->view.RotateU(c.turn / 2);
+      });
+      Show(scene, &modes);
+      pictures[shuffled] = Shot().Crop(kViewRect).pixels;
+    }
+    SCOPED_TRACE(testing::Message() << "culling " << c.culling << " projection " << c.projection
+                                    << (c.quads ? " quads" : " triangles") << " turn " << c.turn
+                                    << (c.lit ? " lit" : ""));
+    if (c.lit) {
+      // Which corner lights a face follows the face order: the faces drawn
+      // must be the same.
+      int32 covered = 0;
+      int32 differ = 0;
+      for (size_t i = 0; i < pictures[0].size(); i++) {
+        bool drawn = (pictures[0][i] & 0xFFFFFF) != 0x0000FF;
+        covered += drawn;
+        differ += drawn != ((pictures[1][i] & 0xFFFFFF) != 0x0000FF);
+      }
+      EXPECT_GT(covered, 1000);
+      EXPECT_EQ(differ, 0);
+      continue;
+    }
+    int32 red = 0;
+    for (uint32 pixel : pictures[0])
+      red += (pixel & 0xFFFFFF) == 0xFF0000;
+    EXPECT_GT(red, 1000);
+    EXPECT_TRUE(pictures[0] == pictures[1]);
   }
 }
