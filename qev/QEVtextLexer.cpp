@@ -87,6 +87,56 @@ constexpr uint64 kPlainDigits = 19;
 constexpr uint64 kPlainWindow = QEVlexemeBuffer::kShortCopy;
 static_assert(kPlainWindow > kPlainDigits + 1);
 
+struct PlainNumber {
+  uint64 length;  // 0: not a short plain decimal
+  uint64 mantissa;
+  double value;
+  bool floating;
+};
+
+// A short plain decimal at d, [digits][.digits], with kPlainWindow
+// characters readable; anything else is left to the full scan.
+inline __attribute__((always_inline)) PlainNumber scan_plain(const unsigned char* d)
+{
+  PlainNumber n{0, 0, 0.0, false};
+  uint64 i = 0;
+  while (i < kPlainDigits && uint32(d[i] - '0') <= 9)
+    n.mantissa = n.mantissa * 10 + (d[i++] - '0');
+  uint64 fraction = 0;
+  n.floating = d[i] == '.';
+  if (n.floating) {
+    uint64 first = ++i;
+    while (i <= kPlainDigits && uint32(d[i] - '0') <= 9)
+      n.mantissa = n.mantissa * 10 + (d[i++] - '0');
+    fraction = i - first;
+  }
+  int c = d[i];
+  if (i == uint64(n.floating) || uint32(c - '0') <= 9 || c == 'e' || c == 'E'
+      || (!n.floating && c == '.'))
+    return n;
+  if (n.floating ? !QEVexactDouble(n.mantissa, -int32(fraction), n.value)
+                 : n.mantissa > uint64(std::numeric_limits<int64>::max()))
+    return n;
+  n.length = i;
+  return n;
+}
+
+// The literal's floating value, as the integer or floating literal has it.
+inline double plain_value(const PlainNumber& n, bool negative)
+{
+  if (n.floating)
+    return negative ? -n.value : n.value;
+  return double(negative ? -int64(n.mantissa) : int64(n.mantissa));
+}
+
+inline void set_plain_literal(QEVtextLexer& lexer, const PlainNumber& n, bool negative)
+{
+  if (n.floating)
+    lexer.SetFloatLiteral(plain_value(n, negative));
+  else
+    lexer.SetIntegerLiteral(negative ? -int64(n.mantissa) : int64(n.mantissa));
+}
+
 }  // namespace
 
 QEVtextLexer::QEVtextLexer(int32 bufferSize, QEVlexemeBuffer* lexemes)
@@ -183,41 +233,72 @@ inline __attribute__((always_inline)) bool QEVtextLexer::LexPlainNumber()
   if (fSize - fPos < kPlainWindow)
     return false;
   const unsigned char* d = fData + fPos;
-  uint64 mantissa = 0;
-  uint64 i = 0;
-  while (i < kPlainDigits && uint32(d[i] - '0') <= 9)
-    mantissa = mantissa * 10 + (d[i++] - '0');
-  uint64 fraction = 0;
-  bool floating = d[i] == '.';
-  if (floating) {
-    uint64 first = ++i;
-    while (i <= kPlainDigits && uint32(d[i] - '0') <= 9)
-      mantissa = mantissa * 10 + (d[i++] - '0');
-    fraction = i - first;
-  }
-  int c = d[i];
-  if (i == uint64(floating) || uint32(c - '0') <= 9 || c == 'e' || c == 'E'
-      || (!floating && c == '.'))
-    return false;
-  double value = 0.0;
-  if (floating ? !QEVexactDouble(mantissa, -int32(fraction), value)
-               : mantissa > uint64(std::numeric_limits<int64>::max()))
+  PlainNumber n = scan_plain(d);
+  if (n.length == 0)
     return false;
   // A sign taken by the caller (Fwd) is already in the lexeme.
   size_t before = fLexemes->Length();
   bool negative = before > 0 && fLexemes->Data()[before - 1] == '-';
-  fLexemes->AppendShort(reinterpret_cast<const char*>(d), size_t(i));
-  fPos += i;
-  if (floating) {
-    fLiteralType = QEV_LITERAL_FLOAT;
-    fFloat = negative ? -value : value;
-    fInteger = 0;
-  } else {
-    fLiteralType = QEV_LITERAL_INTEGER;
-    fInteger = negative ? -int64(mantissa) : int64(mantissa);
-    fFloat = double(fInteger);
-  }
+  fLexemes->AppendShort(reinterpret_cast<const char*>(d), size_t(n.length));
+  fPos += n.length;
+  set_plain_literal(*this, n, negative);
   return true;
+}
+
+// NextToken for tokens that are short plain decimals after blanks, as the
+// default _NextToken reads them, in one pass: readers spend most of their
+// time here. Stops, with nothing of it taken, at any other token.
+int32 QEVtextLexer::NextPlainNumbers(QEVtextMark& start, float* values, int32 count)
+{
+  if (!fDefaultScan)
+    return 0;
+  if (fMonitor)
+    fMonitor->ThrowIfAborted();
+  const unsigned char* data = fData;
+  uint64 size = fSize;
+  uint64 p = fPos;
+  int32 line = fLine;
+  // The last number read: where its blanks begin, its text, its scan.
+  uint64 from = p;
+  int32 fromLine = line;
+  uint64 at = p;
+  bool negative = false;
+  PlainNumber n{0, 0, 0.0, false};
+  int32 read = 0;
+  while (read < count && fBase + p < fNextCheck) {
+    uint64 q = p;
+    int32 l = line;
+    while (q < size && fCodes[data[q]] == QEV_CLASS_BLANK)
+      l += data[q++] == '\n';
+    // The sign, the digits and the lexeme's fixed-size copy lie in the window.
+    if (size - q <= kPlainWindow)
+      break;
+    int c = data[q];
+    bool minus = c == '-';
+    if (!minus && fCodes[c] != QEV_CLASS_DIGIT && c != '.')
+      break;
+    PlainNumber m = scan_plain(data + q + minus);
+    if (m.length == 0)
+      break;
+    values[read++] = float(plain_value(m, minus));
+    from = p;
+    fromLine = line;
+    at = q;
+    negative = minus;
+    n = m;
+    p = q + minus + m.length;
+    line = l;
+  }
+  if (read == 0)
+    return 0;
+  start = {fBase + from, fromLine};
+  fLexemes->Reset();
+  fLexemes->AppendShort(reinterpret_cast<const char*>(data + at), size_t(n.length + negative));
+  fPos = p;
+  fLine = line;
+  set_plain_literal(*this, n, negative);
+  fToken = QEV_TOKEN_NUMBER;
+  return read;
 }
 
 int32 QEVtextLexer::_NextToken()
@@ -384,7 +465,7 @@ int32 QEVtextLexer::LexWord()
   return QEV_TOKEN_WORD;
 }
 
-void QEVtextLexer::SetMark(const QEVtextMark& mark)
+void QEVtextLexer::SetMarkOutside(const QEVtextMark& mark)
 {
   uint64 position = std::min(mark.position, fInput->Size());
   fLine = mark.line;
@@ -415,18 +496,4 @@ const char* QEVtextLexer::GetLexeme(int32 token) const
     default: return "<unknown>";
   }
   // clang-format on
-}
-
-void QEVtextLexer::SetIntegerLiteral(int64 value)
-{
-  fLiteralType = QEV_LITERAL_INTEGER;
-  fInteger = value;
-  fFloat = double(value);
-}
-
-void QEVtextLexer::SetFloatLiteral(double value)
-{
-  fLiteralType = QEV_LITERAL_FLOAT;
-  fFloat = value;
-  fInteger = 0;
 }

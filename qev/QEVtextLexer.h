@@ -26,7 +26,7 @@ public:
   status_t _SetInput(const entry_ref& ref) override;
   // Scans one token and returns it; the default reads numbers, identifiers
   // and keywords, skips blanks and comments (SkipComment), and hands anything
-  // else to ProcessIllegal.
+  // else to ProcessIllegal. An override calls SetDefaultScan(false).
   virtual int32 _NextToken();
   // Called by _NextToken for a character that starts no number, word or
   // blank: takes the comment that starts there and returns true, or returns
@@ -55,6 +55,11 @@ public:
     return fToken;
   }
   int32 GetToken() const { return fToken; }
+  // NextToken up to count times while the tokens are short plain decimals,
+  // the common case, read in one pass; their values as floats. Returns how
+  // many were read (0 for a lexer with its own _NextToken); the state is
+  // that of the last, start the mark before its blanks.
+  int32 NextPlainNumbers(QEVtextMark& start, float* values, int32 count);
 
   // Character operations. -1 stands for the end of the input.
   bool AtEnd() const { return fPos >= fSize && !Load(1); }
@@ -103,10 +108,25 @@ public:
   void SetCharCode(int c, uint8 code) { fCodes[c & 255] = code; }
   void SetDefaultCharCodes();
 
+protected:
+  // Lexers that override _NextToken clear it: NextPlainNumbers then always
+  // leaves the token to _NextToken.
+  void SetDefaultScan(bool standard) { fDefaultScan = standard; }
+
+public:
   int32 GetLineNumber() const { return fLine; }
   const int32* GetLineNumberPointer() const { return &fLine; }
   QEVtextMark GetMark() const { return {Where(), fLine}; }
-  void SetMark(const QEVtextMark& mark);
+  void SetMark(const QEVtextMark& mark)
+  {
+    // Inside the window (which never passes the input's end) at once.
+    if (mark.position - fBase <= fSize && mark.position >= fBase) {
+      fPos = mark.position - fBase;
+      fLine = mark.line;
+      return;
+    }
+    SetMarkOutside(mark);
+  }
 
   QEVlexemeTable& GetLexemeTable() { return fTable; }
   QEVlexemeBuffer* GetLexemeBuffer() { return fLexemes; }
@@ -120,8 +140,18 @@ public:
   const char* GetStringLiteral() { return fLexemes->String(); }
   // The text, new[]'d for the caller; the lexeme is emptied.
   char* DetachStringLiteral() { return fLexemes->Detach(); }
-  void SetIntegerLiteral(int64 value);
-  void SetFloatLiteral(double value);
+  void SetIntegerLiteral(int64 value)
+  {
+    fLiteralType = QEV_LITERAL_INTEGER;
+    fInteger = value;
+    fFloat = double(value);
+  }
+  void SetFloatLiteral(double value)
+  {
+    fLiteralType = QEV_LITERAL_FLOAT;
+    fFloat = value;
+    fInteger = 0;
+  }
   void SetWordLiteral() { fLiteralType = QEV_LITERAL_WORD; }
 
 private:
@@ -133,6 +163,7 @@ private:
       fMonitor->ThrowIfAborted();
   }
   void NextCheck();
+  void SetMarkOutside(const QEVtextMark& mark);
   bool LexPlainNumber();
   int32 LexAnyNumber();
   uint64 Where() const { return fBase + fPos; }
@@ -155,6 +186,7 @@ private:
   int64 fInteger = 0;
   double fFloat = 0.0;
   bool fInitialized = false;
+  bool fDefaultScan = true;
   QEVlexemeBuffer* fLexemes;
   QEVlexemeTable fTable;
   uint8 fCodes[256];

@@ -36,27 +36,11 @@ void QEVtextParser::GiveBack()
   }
 }
 
-int32 QEVtextParser::GetToken()
+void QEVtextParser::Mismatch(int32 token)
 {
-  return Current();
-}
-
-bool QEVtextParser::Peek(int32 token)
-{
-  int32 current = Current();
   if (token >= QEV_LITERAL_INTEGER && token <= QEV_LITERAL_WORD)
-    return HasLiteral(token);
-  return current == token;
-}
-
-void QEVtextParser::Match(int32 token)
-{
-  if (!Peek(token)) {
-    if (token >= QEV_LITERAL_INTEGER && token <= QEV_LITERAL_WORD)
-      GenerateMismatchLiteral("QEVtextParser::Match", token, fToken);
-    GenerateMismatchToken("QEVtextParser::Match", token, fToken);
-  }
-  Consume();
+    GenerateMismatchLiteral("QEVtextParser::Match", token, fToken);
+  GenerateMismatchToken("QEVtextParser::Match", token, fToken);
 }
 
 int32 QEVtextParser::NextToken()
@@ -66,28 +50,21 @@ int32 QEVtextParser::NextToken()
   return Current();
 }
 
-void QEVtextParser::LexInt(long& value)
+void QEVtextParser::LexFloatsOneByOne(float* values, int32 count)
 {
-  Current();
-  if (!HasLiteral(QEV_LITERAL_INTEGER))
-    GenerateMismatchLiteral("QEVtextParser::LexInt", QEV_LITERAL_INTEGER, fToken);
-  value = long(fTextLexer->GetIntegerLiteral());
-  Consume();
-}
-
-void QEVtextParser::LexFloat(float& value)
-{
-  Current();
-  if (!HasLiteral(QEV_LITERAL_FLOAT))
-    GenerateMismatchLiteral("QEVtextParser::LexFloat", QEV_LITERAL_FLOAT, fToken);
-  value = float(fTextLexer->GetFloatLiteral());
-  // An infinite coordinate or colour would poison every bound computed later.
-  if (!std::isfinite(value)) {
-    std::string where = "QEVtextParser::LexFloat: number outside the float range: ";
-    where += fTextLexer->GetStringLiteral();
-    throw QEVparserException(QEV_ERR_BAD_VALUE, where.c_str());
+  for (int32 i = 0; i < count; i++) {
+    Current();
+    if (!HasLiteral(QEV_LITERAL_FLOAT))
+      GenerateMismatchLiteral("QEVtextParser::LexFloat", QEV_LITERAL_FLOAT, fToken);
+    values[i] = float(fTextLexer->GetFloatLiteral());
+    // An infinite coordinate or colour would poison every bound computed later.
+    if (!std::isfinite(values[i])) {
+      std::string where = "QEVtextParser::LexFloat: number outside the float range: ";
+      where += fTextLexer->GetStringLiteral();
+      throw QEVparserException(QEV_ERR_BAD_VALUE, where.c_str());
+    }
+    Consume();
   }
-  Consume();
 }
 
 char* QEVtextParser::LexIdentifier()

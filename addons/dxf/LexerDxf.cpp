@@ -53,6 +53,7 @@ bool IsDigit(char c)
 
 LexerDxf::LexerDxf(int32 bufferSize, QEVlexemeBuffer* lexemes) : QEVtextLexer(bufferSize, lexemes)
 {
+  SetDefaultScan(false);
 }
 
 void LexerDxf::SetLexemes()
@@ -91,7 +92,7 @@ int32 LexerDxf::_NextToken()
 // number or a word: read straight from the input's block when the code
 // line lies in it, the number too when its line does. False, with nothing
 // taken, for anything else, which the character-by-character path reads.
-bool LexerDxf::ReadGroupInBlock(int32& token)
+inline __attribute__((always_inline)) bool LexerDxf::ReadGroupInBlock(int32& token)
 {
   const QEVbufferedInput* input = GetBufferedInput();
   QEVtextMark mark = GetMark();
@@ -104,12 +105,12 @@ bool LexerDxf::ReadGroupInBlock(int32& token)
   for (; p < held && GetCharCode(text[p]) == QEV_CLASS_BLANK; p++)
     line += text[p] == '\n';
   long code = 0;
-  uint64 digits = 0;
-  for (; digits < 6 && p < held && IsDigit(char(text[p])); digits++, p++)
+  uint64 first = p;
+  for (uint64 stop = std::min(held, p + 6); p < stop && IsDigit(char(text[p])); p++)
     code = code * 10 + (text[p] - '0');
   if (p + 1 < held && text[p] == '\r')
     p++;
-  if (digits == 0 || p >= held || text[p] != '\n')
+  if (p == first || p >= held || text[p] != '\n')
     return false;
   p++;
   line++;
@@ -118,7 +119,11 @@ bool LexerDxf::ReadGroupInBlock(int32& token)
   fGroupCode = code;
   uint64 end = p;
   if (ReadPlainNumber(text, held, end)) {
-    GetLexemeBuffer()->Append(reinterpret_cast<const char*>(text + p), size_t(end - p));
+    const char* number = reinterpret_cast<const char*>(text + p);
+    if (held - p >= QEVlexemeBuffer::kShortCopy)
+      GetLexemeBuffer()->AppendShort(number, size_t(end - p));
+    else
+      GetLexemeBuffer()->Append(number, size_t(end - p));
     // The line end stays for the next group's blank skip; a carriage
     // return before it is taken, as after a scanned number.
     end += text[end] == '\r';
@@ -160,21 +165,26 @@ const unsigned char* LexerDxf::WordLine(const unsigned char* text, uint64 held)
 // A value line that is only [-]digits[.digits], within the held text and
 // few enough digits for the scanner's exact conversion: its literal is
 // set, and `at` moves to its end. Otherwise nothing is set.
-bool LexerDxf::ReadPlainNumber(const unsigned char* text, uint64 held, uint64& at)
+inline __attribute__((always_inline)) bool LexerDxf::ReadPlainNumber(const unsigned char* text,
+                                                                     uint64 held, uint64& at)
 {
   uint64 p = at;
   bool negative = p < held && text[p] == '-';
   p += negative;
   uint64 mantissa = 0;
-  int digits = 0, fraction = 0;
-  for (; p < held && IsDigit(char(text[p])) && digits < 18; p++, digits++)
+  // At most 18 digits, the point between them not counted.
+  uint64 first = p;
+  for (uint64 stop = std::min(held, p + 18); p < stop && IsDigit(char(text[p])); p++)
     mantissa = mantissa * 10 + (text[p] - '0');
-  if (digits == 0)
+  if (p == first)
     return false;
+  int fraction = 0;
   bool floating = p < held && text[p] == '.';
   if (floating) {
-    for (p++; p < held && IsDigit(char(text[p])) && digits < 18; p++, digits++, fraction++)
+    uint64 point = ++p;
+    for (uint64 stop = std::min(held, first + 19); p < stop && IsDigit(char(text[p])); p++)
       mantissa = mantissa * 10 + (text[p] - '0');
+    fraction = int(p - point);
   }
   uint64 end = p;
   if (p < held && text[p] == '\r')

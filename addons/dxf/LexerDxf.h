@@ -22,7 +22,7 @@ private:
 
   bool ReadGroupInBlock(int32& token);
   static const unsigned char* WordLine(const unsigned char* text, uint64 held);
-  bool ReadPlainNumber(const unsigned char* text, uint64 held, uint64& at);
+  inline bool ReadPlainNumber(const unsigned char* text, uint64 held, uint64& at);
   void ReadGroupCode();
   int32 ReadValue();
   bool StartsNumber() const;

@@ -5,14 +5,13 @@
 #include "addons/dxf/DxfEntity.h"
 #include "addons/dxf/DxfFormat.h"
 #include "addons/dxf/DxfShape.h"
+#include "addons/dxf/LexerDxf.h"
 #include "lib/sorvane/SorvaneVertexIndex.h"
 
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-class LexerDxf;
 
 // Reads an ASCII DXF drawing: one object per layer; faces from 3DFACEs,
 // SOLIDs, TRACEs and polyline meshes, segments from lines, polylines and
@@ -42,10 +41,15 @@ private:
   static const BuilderEntry kEntities[];
 
   // Groups. The next group is the parser's look-ahead token with the code
-  // the lexer read beside it.
-  LexerDxf* Lexer() const;
-  long GroupCode();
-  bool IsGroup(long code);
+  // the lexer read beside it. Inline: they run for every group.
+  LexerDxf* Lexer() const { return static_cast<LexerDxf*>(GetLexer()); }
+  long GroupCode()
+  {
+    GetToken();
+    fGroupCode = Lexer()->GetGroupCode();
+    return fGroupCode;
+  }
+  bool IsGroup(long code) { return GroupCode() == code; }
   bool IsGroup(long code, int32 token);
   void Match(long code);
   void Match(long code, int32 token);
@@ -55,7 +59,12 @@ private:
   // The current group's value, whatever its code.
   void TakeInteger(long& value);
   void TakeNumber(float& value);
-  void TakeNumber(double& value);
+  void TakeNumber(double& value)
+  {
+    MatchToken("ParserDxf::Match", DXF_NUMBER);
+    value = Lexer()->GetFloatLiteral();
+    QEVtextParser::Match(DXF_NUMBER);
+  }
   void MatchString(long code, std::string& value);
   void MatchName(long code, std::string& value);
   long MatchLayer(long code);
@@ -64,7 +73,11 @@ private:
   void SkipComments();
   void SkipApplicationGroup();
   void MatchCode(const char* where, long code);
-  void MatchToken(const char* where, int32 token);
+  void MatchToken(const char* where, int32 token)
+  {
+    if (GetToken() != token)
+      GenerateMismatchToken(where, token, GetToken());
+  }
   bool IsText();
   template <class Take>
   void ReadGroups(Take&& take);

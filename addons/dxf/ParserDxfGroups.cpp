@@ -25,23 +25,6 @@ std::string GroupCodeName(long code)
 
 }  // namespace
 
-LexerDxf* ParserDxf::Lexer() const
-{
-  return static_cast<LexerDxf*>(GetLexer());
-}
-
-long ParserDxf::GroupCode()
-{
-  GetToken();
-  fGroupCode = Lexer()->GetGroupCode();
-  return fGroupCode;
-}
-
-bool ParserDxf::IsGroup(long code)
-{
-  return GroupCode() == code;
-}
-
 bool ParserDxf::IsGroup(long code, int32 token)
 {
   return GroupCode() == code && GetToken() == token;
@@ -66,12 +49,6 @@ void ParserDxf::MatchCode(const char* where, long code)
   std::string found = GroupCodeName(fGroupCode);
   throw QEVmismatchToken(where, DXF_NUMBER, expected.c_str(), DXF_NUMBER, found.c_str(),
                          Lexer()->GetStringLiteral());
-}
-
-void ParserDxf::MatchToken(const char* where, int32 token)
-{
-  if (GetToken() != token)
-    GenerateMismatchToken(where, token, GetToken());
 }
 
 void ParserDxf::Match(long code)
@@ -111,13 +88,6 @@ void ParserDxf::TakeInteger(long& value)
   if (Lexer()->GetLiteralType() != QEV_LITERAL_INTEGER)
     GenerateMismatchLiteral("ParserDxf::MatchGroup", QEV_LITERAL_INTEGER, GetToken());
   value = long(Lexer()->GetIntegerLiteral());
-  QEVtextParser::Match(DXF_NUMBER);
-}
-
-void ParserDxf::TakeNumber(double& value)
-{
-  MatchToken("ParserDxf::Match", DXF_NUMBER);
-  value = Lexer()->GetFloatLiteral();
   QEVtextParser::Match(DXF_NUMBER);
 }
 

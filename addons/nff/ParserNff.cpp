@@ -227,10 +227,9 @@ QEVtextBufferedOutput& ParserNff::TraceLine(int32 line)
 
 pPoint3 ParserNff::ReadPoint()
 {
-  float x = ReadFloat();
-  float y = ReadFloat();
-  float z = ReadFloat();
-  return pPoint3(x, y, z);
+  float xyz[3];
+  LexFloats(xyz, 3);
+  return pPoint3(xyz[0], xyz[1], xyz[2]);
 }
 
 pSpectra ParserNff::ReadColor()

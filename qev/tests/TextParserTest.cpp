@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -381,4 +383,138 @@ TEST(ParserLifecycle, AFileCutShortAfterItsCheckIsParsedAsItIsThen)
   ASSERT_EQ(truncate(file.Path().c_str(), 4001), 0);
   EXPECT_EQ(parser.Parse(), QEV_OK) << parser.Errors();
   EXPECT_EQ(count, 1000);
+}
+
+// Numbers read where a number is expected take a one-pass path; whatever the
+// number, its place and the blanks before it, they read as token by token.
+TEST(ParserTokens, NumbersInARowReadAsTokenByToken)
+{
+  const char* numbers[] = {"0",
+                           "-0",
+                           "-0.0",
+                           "12",
+                           "-3.5",
+                           ".5",
+                           "-.25",
+                           "7.",
+                           "1e3",
+                           "2E-2",
+                           "9007199254740993",
+                           "9007199254740993.0",
+                           "123456789012345678.9",
+                           "0.1234567890123456789",
+                           "00000000000000000000000.5",
+                           "3e38",
+                           "9223372036854775808",
+                           "-9223372036854775807",
+                           "4.35"};
+  const char* blanks[] = {" ", "\t", "\n", "\r\n", "   \n\n"};
+  std::string text;
+  std::vector<std::string> expected;
+  uint32 seed = 7;
+  auto next = [&seed] { return seed = seed * 1103515245 + 12345, (seed >> 16) & 0x7FFF; };
+  for (int i = 0; i < 3000; i++) {
+    std::string number = numbers[next() % std::size(numbers)];
+    if (next() % 3 == 0) {
+      // A random plain decimal, up to 24 digits either side.
+      number = next() % 2 ? "-" : "";
+      for (uint32 n = next() % 25; n > 0; n--)
+        number += char('0' + next() % 10);
+      if (next() % 2) {
+        number += '.';
+        for (uint32 n = next() % 25; n > 0; n--)
+          number += char('0' + next() % 10);
+      }
+      if (number.find_first_of("0123456789") == std::string::npos)
+        number += '1';
+    }
+    text += number + blanks[next() % std::size(blanks)];
+    expected.push_back(number);
+  }
+  TempInput file(text.c_str());
+  // The reference: the lexer token by token.
+  struct Read {
+    uint32 bits;
+    int32 type;
+    std::string lexeme;
+    int32 line;
+  };
+  std::vector<Read> reference;
+  {
+    TestLexer lexer;
+    ASSERT_EQ(lexer._SetInput(file.Ref()), B_OK);
+    while (lexer.NextToken() == QEV_TOKEN_NUMBER) {
+      float value = float(lexer.GetFloatLiteral());
+      uint32 bits;
+      std::memcpy(&bits, &value, sizeof bits);
+      reference.push_back(
+          {bits, lexer.GetLiteralType(), lexer.GetStringLiteral(), lexer.GetLineNumber()});
+    }
+  }
+  ASSERT_EQ(reference.size(), expected.size());
+  for (int32 group : {1, 3, 7}) {
+    TestParser parser;
+    parser.parse = [&](TestParser& p) {
+      std::vector<float> values(static_cast<size_t>(group));
+      for (size_t i = 0; i + size_t(group) <= reference.size(); i += size_t(group)) {
+        p.LexFloats(values.data(), group);
+        for (int32 k = 0; k < group; k++) {
+          uint32 bits;
+          std::memcpy(&bits, &values[size_t(k)], sizeof bits);
+          EXPECT_EQ(bits, reference[i + size_t(k)].bits) << expected[i + size_t(k)];
+        }
+        const Read& last = reference[i + size_t(group) - 1];
+        QEVtextLexer* lexer = p.GetLexer();
+        EXPECT_EQ(lexer->GetStringLiteral(), last.lexeme);
+        EXPECT_EQ(lexer->GetLiteralType(), last.type) << last.lexeme;
+        EXPECT_EQ(lexer->GetLineNumber(), last.line) << last.lexeme;
+      }
+      return 0;
+    };
+    ASSERT_EQ(parser.SetInput(file.Ref(), 0), QEV_OK);
+    ASSERT_EQ(parser.Parse(), QEV_OK) << parser.Errors();
+  }
+}
+
+// A run of numbers cut by another token fails as the token-by-token read
+// does, and the token stays for what comes next.
+TEST(ParserTokens, NumbersInARowStopAtAnotherToken)
+{
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"v 1 2 from 3\n", "input.txt:1: QEVtextParser::LexFloat: expected a number"},
+      {"v 1\n2.5 1e999\n", "input.txt:2: QEVtextParser::LexFloat: number outside the float"},
+  };
+  for (const Case& c : cases) {
+    TempInput file(c.text);
+    TestParser parser;
+    parser.parse = [](TestParser& p) {
+      p.Match(kV);
+      float values[3];
+      p.LexFloats(values, 3);
+      return 0;
+    };
+    ASSERT_EQ(parser.SetInput(file.Ref(), 0), QEV_OK);
+    EXPECT_NE(parser.Parse(), QEV_OK);
+    EXPECT_EQ(parser.Errors().rfind(c.error, 0), 0u) << parser.Errors();
+  }
+  TempInput file("1 2.5 v 3\n");
+  TestParser parser;
+  parser.check = [](TestParser&) { return 0; };
+  parser.parse = [](TestParser& p) {
+    float values[2];
+    p.LexFloats(values, 2);
+    EXPECT_EQ(values[1], 2.5f);
+    EXPECT_EQ(p.GetToken(), kV);
+    long integer = 0;
+    p.NextToken();
+    p.LexInt(integer);
+    EXPECT_EQ(integer, 3);
+    return 0;
+  };
+  ASSERT_EQ(parser.SetInput(file.Ref(), 0), QEV_OK);
+  EXPECT_EQ(parser.Parse(), QEV_OK) << parser.Errors();
 }
