@@ -51,6 +51,7 @@ GLContext::GLContext(int32 width, int32 height, uint32 options)
     return;
   }
   fDisplay = shared.display;
+  fOpaque = !(options & BGL_ALPHA);
   EGLint attributes[] = {EGL_SURFACE_TYPE,
                          EGL_PBUFFER_BIT,
                          EGL_RENDERABLE_TYPE,
@@ -62,7 +63,7 @@ GLContext::GLContext(int32 width, int32 height, uint32 options)
                          EGL_BLUE_SIZE,
                          8,
                          EGL_ALPHA_SIZE,
-                         (options & BGL_ALPHA) ? 8 : 0,
+                         8,
                          EGL_DEPTH_SIZE,
                          (options & BGL_DEPTH) ? 24 : 0,
                          EGL_STENCIL_SIZE,
@@ -159,6 +160,10 @@ bool GLContext::ReadPixels(std::vector<uint32>* pixels, int32* width, int32* hei
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glReadPixels(0, 0, fWidth, fHeight, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels->data());
   glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+  if (fOpaque) {
+    for (uint32& pixel : *pixels)
+      pixel |= 0xFF000000u;
+  }
   *width = fWidth;
   *height = fHeight;
   return true;

@@ -34,6 +34,9 @@ private:
   void* fConfig = nullptr;
   void* fContext = nullptr;
   void* fSurface = nullptr;
+  // Without alpha asked, the surface still has it (the driver copies such
+  // pixels out whole) and reads come back opaque.
+  bool fOpaque = true;
   int32 fWidth = 0;
   int32 fHeight = 0;
   std::recursive_mutex fMutex;

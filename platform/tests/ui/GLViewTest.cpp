@@ -1,5 +1,6 @@
 #include "TestWindow.h"
 
+#include "platform/opengl/GLContext.h"
 #include "platform/opengl/GLView.h"
 
 #include <GL/gl.h>
@@ -137,4 +138,26 @@ TEST(GLView, ResizingResizesTheFrame)
   auto image = w.Pixels();
   EXPECT_PIXEL(image, 79, 59, kBlue);
   EXPECT_PIXEL(image, 80, 59, make_color(255, 255, 255));
+}
+
+// The frame is read opaque unless alpha was asked for, whatever alpha the
+// drawing left in it.
+TEST(GLView, FramesReadOpaqueUnlessAlphaIsAsked)
+{
+  for (uint32 options : {kOptions, kOptions | BGL_ALPHA}) {
+    platform::GLContext context(4, 3, options);
+    ASSERT_EQ(context.InitCheck(), B_OK);
+    context.Lock();
+    glClearColor(0.2f, 0.4f, 0.6f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    std::vector<uint32> pixels;
+    int32 width = 0;
+    int32 height = 0;
+    ASSERT_TRUE(context.ReadPixels(&pixels, &width, &height));
+    context.Unlock();
+    ASSERT_EQ(pixels.size(), size_t(4 * 3));
+    uint32 alpha = (options & BGL_ALPHA) ? 0x00000000u : 0xFF000000u;
+    for (uint32 pixel : pixels)
+      EXPECT_EQ(pixel, alpha | 0x336699u) << std::hex << pixel;
+  }
 }
