@@ -1,5 +1,6 @@
 #include "qev/QEVparser.h"
 
+#include "platform/storage/PathText.h"
 #include "qev/QEVappliInterface.h"
 #include "qev/QEVbinLexer.h"
 #include "qev/QEVexception.h"
@@ -19,8 +20,7 @@ std::string path_of(const entry_ref& ref)
   std::string name = ref.name ? ref.name : "";
   if (ref.directory_path() == nullptr)
     return name;
-  std::string directory = ref.directory_path();
-  return directory == "/" ? "/" + name : directory + "/" + name;
+  return join_path(ref.directory_path(), name);
 }
 
 }  // namespace
