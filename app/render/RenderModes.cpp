@@ -13,7 +13,10 @@ void RenderModes::SetDefaults()
   shading = kFlat;
   culling = kCullOff;
   zBuffer = kZBufferOn;
-  lighting = kLightingOff;
+  // Both sides lit once lighting is on: with every face drawn, the back of
+  // an open surface, or of a face a file winds the other way, would
+  // otherwise be lit from behind and show black.
+  lighting = kLightingOff | kTwoSides;
   transparency = kTransparencyOff;
   reserved1 = 0x2001;
   reserved2 = 0x2101;

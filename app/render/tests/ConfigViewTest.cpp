@@ -251,14 +251,14 @@ TEST_F(PanelTest, ClickingTheControlsChangesTheShownWorldsRecord)
   click("transparent");
   EXPECT_EQ(modes.transparency, 0x1702);
   click("lighting");
-  EXPECT_EQ(modes.lighting, 0);
+  EXPECT_EQ(modes.lighting, 4);
   Locked([&] { EXPECT_TRUE(Control("local")->IsEnabled()); });
   click("local");
-  EXPECT_EQ(modes.lighting, 2);
-  click("2 sides");
   EXPECT_EQ(modes.lighting, 6);
+  click("2 sides");
+  EXPECT_EQ(modes.lighting, 2);
   click("lighting");
-  EXPECT_EQ(modes.lighting, 7);
+  EXPECT_EQ(modes.lighting, 3);
   Locked([&] {
     EXPECT_FALSE(Control("local")->IsEnabled());
     EXPECT_FALSE(Control("2 sides")->IsEnabled());
@@ -272,7 +272,7 @@ TEST_F(PanelTest, ClickingTheControlsChangesTheShownWorldsRecord)
   EXPECT_EQ(modes.backFaces, 2);
   // Every change was applied by the pass it asked for.
   Locked([&] {
-    EXPECT_EQ(modes.appliedLighting, 7);
+    EXPECT_EQ(modes.appliedLighting, 3);
     EXPECT_EQ(modes.appliedBackFaces, 2);
   });
 }

@@ -141,6 +141,30 @@ TEST_F(FlatLightingTest, AFaceTowardsTheEyeIsLitAsSeenHeadOn)
   }
 }
 
+// Lighting turned on from the defaults lights both sides of a face: seen
+// from behind, a lone face looks as it does from the front; lit on one side
+// only, its back is dark.
+TEST_F(FlatLightingTest, LightingOnFromTheDefaultsLightsTheBackOfAFaceToo)
+{
+  RenderModes front;
+  front.lighting &= ~RenderModes::kLightingOff;
+  pScene* scene = Scene(kOutlines[0], true);
+  Show(scene, &front);
+  rgb_color headOn = Shot().At(160, 120);
+  int32 faceArea = count_rgb(Shot(), kViewRect, headOn);
+  EXPECT_GT(faceArea, 20000);
+  RenderModes back = front;
+  Locked([&] { scene->view.RotateV(float(M_PI)); });
+  Show(scene, &back);
+  auto behind = Shot();
+  EXPECT_RGB(behind, 160, 120, headOn);
+  int32 seen = 320 * 240 - count_rgb(behind, kViewRect, kBlack);
+  EXPECT_GT(seen, 5000);
+  EXPECT_GT(count_rgb(behind, kViewRect, headOn), seen * 98 / 100);
+  Change([](RenderModes& m) { m.lighting = 0; });
+  EXPECT_EQ(count_rgb(Shot(), kViewRect, headOn), 0);
+}
+
 // The line points follow the faces' own corners in the buffer: a segment
 // beside the prism is drawn where it is, lit or not.
 TEST_F(FlatLightingTest, ASegmentBesideLitFacesStaysInPlace)

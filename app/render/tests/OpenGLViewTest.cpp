@@ -261,7 +261,7 @@ TEST_F(RenderTest, ReturningToAWorldAppliesAllItsOptionsAgain)
   EXPECT_TRUE(lit());
   EXPECT_EQ(modes.appliedLighting, 0);
   EXPECT_EQ(modes.appliedCulling, 0x1401);
-  EXPECT_EQ(other.lighting, 1);
+  EXPECT_EQ(other.lighting, RenderModes().lighting);
 }
 
 // A merge adds objects under the scene's lock; showing the world again
