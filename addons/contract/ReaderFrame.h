@@ -87,6 +87,7 @@ protected:
   {
     // The read is complete before the processing starts, so that a host's
     // progress shows the two phases one after the other.
+    JoinFaces();
     this->GetMonitor().Finish(this->GetLexer()->GetInputSize());
     pSphere unit(pPoint3(0.0f, 0.0f, 0.0f), 1.0f);
     scene->Preprocess(&unit, this->GetAppliInterface(), 0.0f, 1.0f);

@@ -135,6 +135,7 @@ private:
   void AddLayer(const std::string& name, DxfColor color);
   void Place(const DxfShape& shape, const DxfPlacement& at);
   DxfColor Resolve(DxfColor color, long layer, const DxfPlacement& at) const;
+  static bool IsOneFaceInOrder(const DxfShape& shape);
   long LinePoint(pObject* object, const pPoint3& p);
   pMaterial* MaterialFor(DxfColor color);
   pMaterial* MaterialForSpectra(const pSpectra& color, long& cached);
@@ -163,6 +164,7 @@ private:
   DxfEntity fEntity, fVertex;
   DxfShape fShape;
   std::vector<long> fIndexes;
+  std::vector<pPoint3> fPlaced;
   long fGroupCode = 0;
 };
 

@@ -102,6 +102,14 @@ void ParserDxf::Place(const DxfShape& shape, const DxfPlacement& at)
     return;
   }
   pMaterial* material = MaterialFor(Resolve(shape.color, layer, at));
+  if (IsOneFaceInOrder(shape)) {
+    // A 3DFACE, the bulk of large drawings: joined in the parser's queue.
+    fPlaced.clear();
+    for (const pPoint3& p : shape.points)
+      fPlaced.push_back(at.transform.Apply(p));
+    AddJoinedFace(object, material, fPlaced.data(), int32(fPlaced.size()));
+    return;
+  }
   for (const pPoint3& p : shape.points)
     fIndexes.push_back(NewVertex(object, at.transform.Apply(p)));
   for (const DxfShape::Face& f : shape.faces) {
@@ -112,6 +120,18 @@ void ParserDxf::Place(const DxfShape& shape, const DxfPlacement& at)
     else
       object->faces.AddItem(pFace(material, a, b, c, fIndexes[size_t(f.index[3])]));
   }
+}
+
+// One face through the points as listed, so joining its corners joins the
+// points in their order.
+bool ParserDxf::IsOneFaceInOrder(const DxfShape& shape)
+{
+  if (shape.faces.size() != 1 || size_t(shape.faces[0].count) != shape.points.size())
+    return false;
+  for (int i = 0; i < shape.faces[0].count; i++)
+    if (shape.faces[0].index[i] != i)
+      return false;
+  return true;
 }
 
 long ParserDxf::LinePoint(pObject* object, const pPoint3& p)

@@ -205,10 +205,7 @@ void ParserNff::ReadFace(bool skipNormals)
     TraceLine(line) << "polygon of " << count << " vertices dropped, 3 needed" << QEVbufferEol;
     return;
   }
-  fIndices.clear();
-  for (const pPoint3& corner : fCorners)
-    fIndices.push_back(NewVertex(fMesh, corner));
-  fMesh->faces.AddItem(pFace(fMaterial, count, fIndices.data()));
+  AddJoinedFace(fMesh, fMaterial, fCorners.data(), int32(count));
 }
 
 void ParserNff::ReportUnknown()

@@ -50,7 +50,6 @@ private:
   pObject* fMesh = nullptr;
   bool fViewpointRead = false;
   std::vector<pPoint3> fCorners;
-  std::vector<int32> fIndices;
   // Subdivisions of the meshes the primitives are turned into.
   long fConeSides = 16;
   long fSphereSubdivisions = 12;

@@ -21,6 +21,8 @@ void SorvaneParser::Reset()
   fLastPoints = nullptr;
   fLastIndex = nullptr;
   fNextMeasure = 0;
+  fQueued.clear();
+  fQueuedCorners.clear();
 }
 
 pObject* SorvaneParser::NewObject(const char* name)
@@ -45,16 +47,49 @@ pObject* SorvaneParser::NewObject(const char* name, pPointsArray* vertices, pVec
   return o;
 }
 
-long SorvaneParser::NewVertex(pObject* obj, const pPoint3& p)
+SorvaneVertexIndex& SorvaneParser::IndexOf(const pPointsArray* points)
 {
   // Readers add the vertices of one list in long runs: the list's index is
   // remembered, so the map is looked up when the list changes, not per vertex.
-  pPointsArray* points = obj->vertices;
   if (points != fLastPoints) {
     fLastIndex = &(*fVertexIndexes)[points];
     fLastPoints = points;
   }
-  return fLastIndex->FindOrAdd(*points, p);
+  return *fLastIndex;
+}
+
+long SorvaneParser::NewVertex(pObject* obj, const pPoint3& p)
+{
+  if (!fQueued.empty())
+    JoinFaces();
+  return IndexOf(obj->vertices).FindOrAdd(*obj->vertices, p);
+}
+
+void SorvaneParser::AddJoinedFace(pObject* obj, pMaterial* m, const pPoint3* corners, int32 n)
+{
+  const SorvaneVertexIndex& index = IndexOf(obj->vertices);
+  for (int32 i = 0; i < n; i++) {
+    index.Prefetch(corners[i]);
+    fQueuedCorners.push_back(corners[i]);
+  }
+  fQueued.push_back(QueuedFace{obj, m, n});
+  if (fQueued.size() == kQueuedFaces)
+    JoinFaces();
+}
+
+void SorvaneParser::JoinFaces()
+{
+  const pPoint3* corner = fQueuedCorners.data();
+  for (const QueuedFace& f : fQueued) {
+    pPointsArray& points = *f.object->vertices;
+    SorvaneVertexIndex& index = IndexOf(&points);
+    fJoined.resize(size_t(f.corners));
+    for (int32 i = 0; i < f.corners; i++)
+      fJoined[size_t(i)] = index.FindOrAdd(points, *corner++);
+    f.object->faces.AddItem(pFace(f.material, f.corners, fJoined.data()));
+  }
+  fQueued.clear();
+  fQueuedCorners.clear();
 }
 
 pMaterial* SorvaneParser::NewMaterial(const char* name)

@@ -4,6 +4,7 @@
 #include "platform/support/SupportDefs.h"
 
 #include <memory>
+#include <vector>
 
 class QEVtextBufferedOutput;
 class pColor4;
@@ -86,6 +87,13 @@ protected:
   // there is none. The vertex list may also be filled or replaced directly;
   // code that edits vertices in place calls its Touch().
   long NewVertex(pObject* obj, const pPoint3& p);
+  // A face of n corners for obj, each corner joined as NewVertex joins it.
+  // The joins wait until a few faces are queued, so that their lookups in a
+  // vertex table larger than the cache overlap; faces keep their order.
+  // JoinFaces() finishes the queue; NewVertex and FinishScene call it, and a
+  // reader that reads an object's lists itself calls it first.
+  void AddJoinedFace(pObject* obj, pMaterial* m, const pPoint3* corners, int32 n);
+  void JoinFaces();
   pMaterial* NewMaterial(const char* name);
   // Defaults, with diffuse colour c.
   pMaterial* NewMaterial(const char* name, const pSpectra& c);
@@ -112,9 +120,20 @@ protected:
 
 private:
   pObject* NewSpinObject();
+  SorvaneVertexIndex& IndexOf(const pPointsArray* points);
+
+  struct QueuedFace {
+    pObject* object;
+    pMaterial* material;
+    int32 corners;
+  };
+  static constexpr size_t kQueuedFaces = 16;
 
   std::unique_ptr<SorvaneVertexIndexes> fVertexIndexes;
   const pPointsArray* fLastPoints = nullptr;
   SorvaneVertexIndex* fLastIndex = nullptr;
   uint64 fNextMeasure = 0;
+  std::vector<QueuedFace> fQueued;
+  std::vector<pPoint3> fQueuedCorners;
+  std::vector<int32> fJoined;
 };

@@ -29,11 +29,8 @@ SorvaneVertexIndex::Slot& SorvaneVertexIndex::Probe(const pPointsArray& points, 
     Slot& slot = fSlots[s];
     if (slot.index < 0)
       return slot;
-    if (slot.tag == tag) {
-      const pPoint3& held = points[slot.index];
-      if (held.x == p.x && held.y == p.y && held.z == p.z)
-        return slot;
-    }
+    if (slot.tag == tag && Same(points[slot.index], p))
+      return slot;
   }
 }
 
@@ -62,16 +59,26 @@ int32 SorvaneVertexIndex::FindOrAdd(pPointsArray& points, const pPoint3& p)
     fIndexed = points.CountItems();
     return index;
   }
-  Reserve();
   uint32 tag = Tag(p);
+  Slot* recent = nullptr;
+  if (!fRecent.empty()) {
+    // A point's index never changes while the list is followed, so an entry
+    // that still names an equal point is the table's answer.
+    recent = &fRecent[RecentAt(tag)];
+    if (recent->tag == tag && recent->index >= 0 && Same(points[recent->index], p))
+      return recent->index;
+  }
+  Reserve();
   Slot& slot = Probe(points, p, tag);
-  if (slot.index >= 0)
-    return slot.index;
-  points.AddItem(p);
-  slot = Slot{index, tag};
-  fUsed++;
-  fIndexed = points.CountItems();
-  return index;
+  if (slot.index < 0) {
+    points.AddItem(p);
+    slot = Slot{index, tag};
+    fUsed++;
+    fIndexed = points.CountItems();
+  }
+  if (recent)
+    *recent = slot;
+  return slot.index;
 }
 
 void SorvaneVertexIndex::CatchUp(const pPointsArray& points)
@@ -81,6 +88,7 @@ void SorvaneVertexIndex::CatchUp(const pPointsArray& points)
     fSerial = points.Serial();
     fIndexed = fUsed = 0;
     fSlots.clear();
+    fRecent.clear();
     fShift = 32;
   }
   for (; fIndexed < points.CountItems(); fIndexed++)
@@ -116,6 +124,8 @@ void SorvaneVertexIndex::Resize(size_t slots)
   std::vector<Slot> old(slots, Slot{-1, 0});
   old.swap(fSlots);
   fShift = 32 - std::countr_zero(slots);
+  if (slots >= kRecentFrom && fRecent.empty())
+    fRecent.assign(kRecentSlots, Slot{-1, 0});
   for (const Slot& slot : old)
     if (slot.index >= 0)
       Free(slot.tag) = slot;

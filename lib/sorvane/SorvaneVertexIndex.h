@@ -11,14 +11,24 @@
 // list that shrank or whose content was replaced (its serial changed) is
 // indexed afresh. Each slot holds a 32-bit tag of its vertex's hash beside
 // the index, so a probe reads a vertex only when the tags agree: a new
-// vertex costs one cache miss in the table, and a vertex found once more one
-// miss and the read of that (usually recent) vertex.
+// vertex costs one cache miss in the table, and a vertex found once more
+// usually none (see fRecent).
 class SorvaneVertexIndex {
 public:
   // -1 when no vertex equals p; -0 equals +0, a NaN equals nothing.
   int32 Find(const pPointsArray& points, const pPoint3& p);
   // The index Find would give, appending p to the list when there is none.
   int32 FindOrAdd(pPointsArray& points, const pPoint3& p);
+  // Starts fetching the slot a lookup of p will read, unless p was found
+  // lately; a hint only, of use once the table outgrows the cache.
+  void Prefetch(const pPoint3& p) const
+  {
+    if (fRecent.empty())
+      return;
+    uint32 tag = Tag(p);
+    if (fRecent[RecentAt(tag)].tag != tag)
+      __builtin_prefetch(&fSlots[Start(tag)]);
+  }
   // Brings the index up to the list's current content.
   void Sync(const pPointsArray& points)
   {
@@ -33,6 +43,11 @@ private:
   };
 
   static uint32 Tag(const pPoint3& p);
+  static bool Same(const pPoint3& a, const pPoint3& b)
+  {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+  }
+  size_t RecentAt(uint32 tag) const { return tag & (fRecent.size() - 1); }
   // The slot holding p, or the empty slot where the probe for p ends.
   Slot& Probe(const pPointsArray& points, const pPoint3& p, uint32 tag);
   // The empty slot where a tag not yet held goes.
@@ -50,6 +65,12 @@ private:
   // The size is a power of two (32 - fShift bits), or zero.
   std::vector<Slot> fSlots;
   int fShift = 32;
+  // Once the table outgrows the cache: the vertices found last, by the low
+  // bits of their tags. Mesh files name a vertex again soon after its first
+  // use, so most lookups end here instead of in a slot far off in memory.
+  std::vector<Slot> fRecent;
+  static constexpr size_t kRecentFrom = size_t(1) << 16;
+  static constexpr size_t kRecentSlots = 8192;
 };
 
 // One index per vertex list, for a parser that builds several objects.

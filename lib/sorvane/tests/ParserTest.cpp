@@ -96,6 +96,95 @@ TEST_F(ParserTest, NewVertexAgreesWithLinearSearch)
   }
 }
 
+// Large enough that lookups go through the cache of recent finds: an entry
+// left there must not outlive an edit of the list.
+TEST_F(ParserTest, NewVertexInALargeListAfterEdits)
+{
+  constexpr int n = 50000;
+  pObject* o = NewMesh();
+  auto at = [](int i) { return pPoint3(float(i), float(i % 7), 0); };
+  for (int i = 0; i < n; i++)
+    ASSERT_EQ(parser.NewVertex(o, at(i)), i);
+  for (int i = n - 1; i >= 0; i--)
+    ASSERT_EQ(parser.NewVertex(o, at(i)), i);
+
+  // Point 20 now also at 10: the lower index wins, though 20 was found last.
+  parser.NewVertex(o, at(20));
+  (*o->vertices)[10] = at(20);
+  o->vertices->Touch();
+  EXPECT_EQ(parser.NewVertex(o, at(20)), 10);
+  EXPECT_EQ(parser.NewVertex(o, at(10)), n);
+
+  // A duplicate appended behind the index's back keeps the old answer.
+  o->vertices->AddItem(at(30));
+  EXPECT_EQ(parser.NewVertex(o, at(30)), 30);
+
+  o->vertices->SetAlloc(8, 8);
+  o->vertices->AddItem(at(30));
+  EXPECT_EQ(parser.NewVertex(o, at(30)), 0);
+  EXPECT_EQ(parser.NewVertex(o, at(20)), 1);
+}
+
+// Queued faces come out as faces built with NewVertex one corner at a time
+// would: same vertices in the same order, faces in order, across objects
+// and with direct NewVertex calls in between.
+TEST_F(ParserTest, JoinedFacesMatchFacesBuiltCornerByCorner)
+{
+  TestParser direct;
+  direct.scene = new pScene("direct", 2, 2, 16, 16, 16, 16);
+  pMaterial* m = parser.NewMaterial("m");
+  pObject* queued[2] = {NewMesh(), NewMesh()};
+  pObject* built[2] = {direct.NewObject("a", 4, 4, 4, 4), direct.NewObject("b", 4, 4, 4, 4)};
+  unsigned seed = 7;
+  auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  for (int f = 0; f < 3000; f++) {
+    int which = int(next() % 2);
+    pPoint3 corners[5];
+    int32 n = 3 + int32(next() % 3);
+    for (int32 i = 0; i < n; i++)
+      corners[i] = pPoint3(float(next() % 40), float(next() % 40), 0);
+    if (next() % 50 == 0) {
+      EXPECT_EQ(parser.NewVertex(queued[which], corners[0]),
+                direct.NewVertex(built[which], corners[0]));
+      continue;
+    }
+    parser.AddJoinedFace(queued[which], m, corners, n);
+    int32 indices[5];
+    for (int32 i = 0; i < n; i++)
+      indices[i] = int32(direct.NewVertex(built[which], corners[i]));
+    built[which]->faces.AddItem(pFace(m, n, indices));
+  }
+  parser.JoinFaces();
+  for (int k = 0; k < 2; k++) {
+    ASSERT_EQ(queued[k]->CountVertices(), built[k]->CountVertices());
+    for (int32 v = 0; v < built[k]->CountVertices(); v++)
+      ASSERT_EQ((*queued[k]->vertices)[v], (*built[k]->vertices)[v]);
+    ASSERT_EQ(queued[k]->faces.CountItems(), built[k]->faces.CountItems());
+    for (int32 f = 0; f < built[k]->faces.CountItems(); f++) {
+      const pFace& a = *queued[k]->faces[f];
+      const pFace& b = *built[k]->faces[f];
+      ASSERT_EQ(a.CountVertices(), b.CountVertices());
+      for (int32 i = 0; i < a.CountVertices(); i++)
+        ASSERT_EQ(a[i], b[i]) << f;
+    }
+  }
+}
+
+TEST_F(ParserTest, ResetDropsQueuedFaces)
+{
+  pObject* o = NewMesh();
+  pPoint3 corners[3] = {pPoint3(0, 0, 0), pPoint3(1, 0, 0), pPoint3(0, 1, 0)};
+  parser.AddJoinedFace(o, nullptr, corners, 3);
+  parser.Reset();
+  parser.JoinFaces();  // nothing left to join into the deleted object
+  parser.scene = new pScene("again", 2, 2, 2, 2, 2, 2);
+  o = NewMesh();
+  parser.AddJoinedFace(o, nullptr, corners, 3);
+  parser.JoinFaces();
+  EXPECT_EQ(o->faces.CountItems(), 1);
+  EXPECT_EQ(o->CountVertices(), 3);
+}
+
 TEST_F(ParserTest, NewVertexKeepsObjectsApart)
 {
   pObject* a = NewMesh();

@@ -10,11 +10,13 @@
 // Opens the parser base's protected builders to the tests.
 class TestParser : public SorvaneParser {
 public:
+  using SorvaneParser::AddJoinedFace;
   using SorvaneParser::BuildCone;
   using SorvaneParser::BuildSphere;
   using SorvaneParser::BuildSpinObject;
   using SorvaneParser::BuildSpinObject2;
   using SorvaneParser::BuildTorus;
+  using SorvaneParser::JoinFaces;
   using SorvaneParser::NewDirectionalLight;
   using SorvaneParser::NewMaterial;
   using SorvaneParser::NewObject;
