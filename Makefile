@@ -6,7 +6,7 @@ CTEST_FLAGS ?= --output-on-failure -j2 --timeout $(CTEST_TIMEOUT)
 # Extra configure options, e.g. CMAKE_ARGS="-DVELURN_FOLDERS=platform;qev".
 CMAKE_ARGS ?=
 
-.PHONY: all deps configure build test asan tsan bench bench-compare bench-floor bench-snapshot fuzz fuzz-replay corpus run golden format-check install deb clean
+.PHONY: all deps configure build test asan tsan bench bench-compare bench-floor bench-growth bench-snapshot fuzz fuzz-replay corpus run golden format-check install deb clean
 
 all: build
 
@@ -43,6 +43,10 @@ bench-compare: build
 # Our loads against the floor of each format: read and convert, and a lean loader.
 bench-floor: build
 	bench/floor/run-floor $(BUILD_DIR)
+
+# How our load grows from 100,000 to 10,000,000 triangles (NFF, DXF, 3DS, trueSpace).
+bench-growth: build
+	bench/growth/run-growth $(BUILD_DIR)
 
 # A snapshot of a million-triangle 3DS against f3d's --output, under Xvfb.
 bench-snapshot: build
