@@ -137,6 +137,20 @@ inline void set_plain_literal(QEVtextLexer& lexer, const PlainNumber& n, bool ne
     lexer.SetIntegerLiteral(negative ? -int64(n.mantissa) : int64(n.mantissa));
 }
 
+// Moves `at` over the blanks from there on in data[0, size), counting lines.
+inline __attribute__((always_inline)) void skip_blanks(const uint8* codes,
+                                                       const unsigned char* data, uint64 size,
+                                                       uint64& at, int32& atLine)
+{
+  // Locals, so the loop keeps them in registers.
+  uint64 p = at;
+  int32 line = atLine;
+  while (p < size && codes[data[p]] == QEV_CLASS_BLANK)
+    line += data[p++] == '\n';
+  at = p;
+  atLine = line;
+}
+
 }  // namespace
 
 QEVtextLexer::QEVtextLexer(int32 bufferSize, QEVlexemeBuffer* lexemes)
@@ -268,8 +282,7 @@ int32 QEVtextLexer::NextPlainNumbers(QEVtextMark& start, float* values, int32 co
   while (read < count && fBase + p < fNextCheck) {
     uint64 q = p;
     int32 l = line;
-    while (q < size && fCodes[data[q]] == QEV_CLASS_BLANK)
-      l += data[q++] == '\n';
+    skip_blanks(fCodes, data, size, q, l);
     // The sign, the digits and the lexeme's fixed-size copy lie in the window.
     if (size - q <= kPlainWindow)
       break;
@@ -318,12 +331,7 @@ int32 QEVtextLexer::_NextToken()
       return LexIdentifier();
     if (code == QEV_CLASS_BLANK) {
       // The blanks in the window; CurrentChar reads on past its end.
-      uint64 p = fPos;
-      int32 line = fLine;
-      while (p < fSize && fCodes[fData[p]] == QEV_CLASS_BLANK)
-        line += fData[p++] == '\n';
-      fPos = p;
-      fLine = line;
+      skip_blanks(fCodes, fData, fSize, fPos, fLine);
     } else if (!SkipComment(c))
       ProcessIllegal(c);
   }

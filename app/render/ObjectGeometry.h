@@ -22,9 +22,10 @@ enum class FaceNormals { kVertex, kFace };
 // sharing one material and one primitive, in face order. Drawing a run gives
 // what drawing its faces one by one would, in a single call. Runs of
 // triangles or quads are cut into chunks with a bounding sphere and (once
-// culling is on) a cone of normals each, so that a drawing can leave out the
-// chunks outside the field of view and those culling would wholly discard. Faces,
-// dots and segments naming a point the object does not have are left out.
+// culling is on) a cone of normals each, so that a drawing can leave out
+// the chunks outside the field of view and those culling would wholly
+// discard. Faces, dots and segments naming a point the object does not have
+// are left out.
 // Every call needs the GL context locked.
 class ObjectGeometry {
 public:
@@ -47,8 +48,7 @@ public:
   bool HasFaces(FacePass pass) const;
   // The faces the pass takes, but for chunks `view` excludes or the culling
   // in force discards (none when `view` is null); compiles them on first
-  // use. `object` is the one this was made
-  // from.
+  // use. `object` is the one this was made from.
   void DrawFaces(const pObject& object, FacePass pass, const Frustum* view = nullptr);
 
   // Faces in a chunk: small enough to leave out much of a close view,

@@ -11,8 +11,8 @@ class pScene;
 // object is compiled when first drawn and again when it no longer matches
 // what was compiled, so objects merged into the scene are picked up by the
 // next pass, and again when it is to be lit by other normals (one form of
-// an object is kept, not both). Every call needs the GL context locked (and the scene's lock,
-// for Find).
+// an object is kept, not both). Every call needs the GL context locked (and
+// the scene's lock, for Find).
 class SceneGeometry {
 public:
   SceneGeometry() = default;

@@ -4,6 +4,7 @@
 // the window.
 #include "app/render/OpenGLView.h"
 #include "app/render/RenderModes.h"
+#include "app/render/tests/SphereVertices.h"
 #include "lib/sorvane/Sorvane.h"
 #include "platform/app/Application.h"
 #include "platform/headless/Headless.h"
@@ -138,14 +139,7 @@ pScene* sphere(int32 stacks, int32 slices, int32 band, bool transparent)
 {
   pScene* scene = new pScene("sphere", 4, 4, 64, 64, 4, 4);
   pObject* o = new pObject("sphere", (stacks + 1) * (slices + 1), 0, 2 * stacks * slices, 0);
-  for (int32 i = 0; i <= stacks; i++) {
-    float theta = float(M_PI) * i / stacks;
-    for (int32 j = 0; j <= slices; j++) {
-      float phi = 2 * float(M_PI) * j / slices;
-      o->vertices->AddItem(pPoint3(std::sin(theta) * std::cos(phi), std::cos(theta),
-                                   std::sin(theta) * std::sin(phi)));
-    }
-  }
+  add_sphere_vertices(o, stacks, slices);
   pMaterial* m = nullptr;
   for (int32 i = 0; i < stacks; i++) {
     if (i % band == 0) {

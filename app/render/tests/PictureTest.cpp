@@ -1,6 +1,7 @@
 // What the user sees of a model at its first picture: its outside, whatever
 // its winding, all of it, lit when asked; and the mouse turning it.
 #include "RenderTesting.h"
+#include "SphereVertices.h"
 
 #include "lib/sorvane/pDirectionalLight.h"
 #include "lib/sorvane/pMaterial.h"
@@ -51,14 +52,7 @@ pObject* add_sphere(pScene* scene, pMaterial* m, bool quads, bool shuffled)
   const int32 stacks = 40;
   const int32 slices = 80;
   pObject* o = new pObject("sphere", (stacks + 1) * (slices + 1), 16, 2 * stacks * slices, 16);
-  for (int32 i = 0; i <= stacks; i++) {
-    float theta = float(M_PI) * i / stacks;
-    for (int32 j = 0; j <= slices; j++) {
-      float phi = 2 * float(M_PI) * j / slices;
-      o->vertices->AddItem(pPoint3(std::sin(theta) * std::cos(phi), std::cos(theta),
-                                   std::sin(theta) * std::sin(phi)));
-    }
-  }
+  add_sphere_vertices(o, stacks, slices);
   std::vector<pFace*> faces;
   for (int32 i = 0; i < stacks; i++) {
     for (int32 j = 0; j < slices; j++) {

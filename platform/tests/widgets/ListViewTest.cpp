@@ -54,6 +54,15 @@ protected:
       delete item;
     WidgetTest::TearDown();
   }
+  // count green rows after the three; the window locked.
+  void AddRows(int32 count)
+  {
+    for (int32 i = 0; i < count; i++) {
+      auto* item = new SwatchItem(kGreen, 15);
+      items.push_back(item);
+      list->AddItem(item);
+    }
+  }
   BPoint RowCentre(int32 index)
   {
     window->Lock();
@@ -227,11 +236,7 @@ TEST_F(ListViewTest, DoubleClickInvokesAndArrowsMoveTheSelection)
 TEST_F(ListViewTest, ScrolledListHitsTheRowsUnderThePointer)
 {
   window->Lock();
-  for (int32 i = 0; i < 10; i++) {
-    auto* item = new SwatchItem(kGreen, 15);
-    items.push_back(item);
-    list->AddItem(item);
-  }
+  AddRows(10);
   auto* bar = new BScrollBar(BRect(110, 10, 124, 109), "bar", list, 0, 13 * 16 - 100, B_VERTICAL);
   window->AddChild(bar);
   bar->SetValue(32);
@@ -262,11 +267,7 @@ TEST_F(ListViewTest, ScrolledListHitsTheRowsUnderThePointer)
 TEST_F(ListViewTest, ListsShowWholeRowsOnly)
 {
   window->Lock();
-  for (int32 i = 0; i < 10; i++) {
-    auto* item = new SwatchItem(kGreen, 15);
-    items.push_back(item);
-    list->AddItem(item);
-  }
+  AddRows(10);
   float maximum = 13 + 13 * 16 - 100;
   auto* bar = new BScrollBar(BRect(110, 10, 124, 109), "bar", list, 0, maximum, B_VERTICAL);
   window->AddChild(bar);
