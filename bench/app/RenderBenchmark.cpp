@@ -2,9 +2,9 @@
 // main window's 320 x 240, on whatever OpenGL EGL gives (Mesa's llvmpipe
 // here). A pass is measured from the redraw request to its frame being in
 // the window.
-#include "app/render/OpenGLView.h"
-#include "app/render/RenderModes.h"
-#include "app/render/tests/SphereVertices.h"
+#include "viewer/render/OpenGLView.h"
+#include "viewer/render/RenderModes.h"
+#include "viewer/render/tests/SphereVertices.h"
 #include "lib/sorvane/Sorvane.h"
 #include "platform/app/Application.h"
 #include "platform/headless/Headless.h"

@@ -1,11 +1,11 @@
 // Loads a generated 50 MB NFF file in the whole viewer (headless display,
 // the built readers) and samples, while it loads, the load window's progress
 // row and the time the main window takes to answer.
-#include "app/LoadersRoster.h"
-#include "app/VelurnAppli.h"
-#include "app/VelurnLoadWindow.h"
-#include "app/VelurnWindow.h"
-#include "app/WorldsRoster.h"
+#include "viewer/LoadersRoster.h"
+#include "viewer/VelurnAppli.h"
+#include "viewer/VelurnLoadWindow.h"
+#include "viewer/VelurnWindow.h"
+#include "viewer/WorldsRoster.h"
 #include "bench/nff/NffFiles.h"
 #include "platform/app/Message.h"
 #include "platform/headless/Headless.h"

@@ -1,0 +1,44 @@
+#include "viewer/FrameCountingView.h"
+
+#include "platform/interface/Window.h"
+
+#include <chrono>
+
+FrameCountingView::FrameCountingView(BRect frame)
+    : OpenGLView(frame, "openGLview", B_FOLLOW_NONE, B_WILL_DRAW | B_FRAME_EVENTS,
+                 BGL_RGB | BGL_DOUBLE | BGL_DEPTH)
+{
+}
+
+FrameCountingView::~FrameCountingView() = default;
+
+// The window's own redraws (its other views changing, exposures) replay the
+// last frame; only the render thread's passes apply the options and draw
+// anew. A full pass there held the window, and with it the next pass, for
+// as long as a large world takes to draw.
+void FrameCountingView::Draw(BRect updateRect)
+{
+  if (Window() != nullptr && find_thread(nullptr) == Window()->Thread()) {
+    BGLView::Draw(updateRect);
+    return;
+  }
+  OpenGLView::Draw(updateRect);
+  if (Window() == nullptr)
+    return;
+  std::lock_guard<std::mutex> guard(fLock);
+  fFrames++;
+  fDrawn.notify_all();
+}
+
+int64 FrameCountingView::Frames()
+{
+  std::lock_guard<std::mutex> guard(fLock);
+  return fFrames;
+}
+
+bool FrameCountingView::WaitForFrames(int64 count, bigtime_t timeout)
+{
+  std::unique_lock<std::mutex> guard(fLock);
+  return fDrawn.wait_for(guard, std::chrono::microseconds(timeout),
+                         [&] { return fFrames > count; });
+}

@@ -1,0 +1,162 @@
+#include "viewer/VelurnAppli.h"
+
+#include "viewer/AddOnsRoster.h"
+#include "viewer/LoadersRoster.h"
+#include "viewer/PendingScenes.h"
+#include "viewer/SnapshotTaker.h"
+#include "viewer/VelurnLoadWindow.h"
+#include "viewer/VelurnMessages.h"
+#include "viewer/VelurnWindow.h"
+#include "viewer/WorldsRoster.h"
+#include "platform/app/Message.h"
+#include "platform/interface/Picture.h"
+#include "platform/storage/Entry.h"
+#include "platform/support/Autolock.h"
+
+#include <algorithm>
+
+VelurnAppli::VelurnAppli() : BApplication("application/x-vnd.Brix-Velurn")
+{
+  BuildMainWindow(BRect(150, 350, 200, 400));
+  BRect main = mainWindow->Frame();
+  float left = main.left + main.Width() + 8;
+  BuildLoadWindow(BRect(left, main.top, left + 250, main.top + 200));
+  mainWindow->AddToSubset(loadWindow);
+  loadWindow->Run();
+  mainWindow->Show();
+
+  app_info info;
+  BEntry self;
+  BPath path;
+  if (GetAppInfo(&info) == B_OK && self.SetTo(&info.ref, true) == B_OK
+      && self.GetPath(&path) == B_OK)
+    path.GetParent(&appDir);
+}
+
+VelurnAppli::~VelurnAppli()
+{
+  // SCENE_LOADED messages still queued at quit are never handled.
+  PendingScenes::Default().DeleteAll();
+}
+
+void VelurnAppli::SetAppDirectory(const char* path)
+{
+  appDir.SetTo(path);
+}
+
+void VelurnAppli::OpenAtStart(const std::vector<entry_ref>& refs, bool merge)
+{
+  fStartRefs = refs;
+  fMergeRefs.clear();
+  if (!refs.empty()) {
+    BEntry first(&refs[0], true);
+    if (first.GetRef(&fFirstRef) != B_OK)
+      fFirstRef = refs[0];
+  }
+  if (merge && refs.size() > 1) {
+    fStartRefs.assign(refs.begin(), refs.begin() + 1);
+    fMergeRefs.assign(refs.begin() + 1, refs.end());
+  }
+}
+
+void VelurnAppli::PostStartRefs(const std::vector<entry_ref>& refs, bool merge)
+{
+  BMessage message(B_REFS_RECEIVED);
+  for (const entry_ref& ref : refs)
+    message.AddRef(kRefsField, &ref);
+  message.AddBool(kMergeModelField, merge);
+  message.AddBool(kStartField, true);
+  if (PostMessage(&message) == B_OK)
+    fStartRefsPending++;
+}
+
+// The files to merge wait until the first one's world is there.
+void VelurnAppli::ContinueStart()
+{
+  if (fMergeRefs.empty() || fStartRefsPending > 0 || BusyLoaders() > 0)
+    return;
+  PostStartRefs(fMergeRefs, true);
+  fMergeRefs.clear();
+}
+
+// Loaders still to report their end (none without the load window).
+int32 VelurnAppli::BusyLoaders() const
+{
+  BAutolock lock(loadWindow);
+  LoadersRoster* roster = lock.IsLocked() ? loadWindow->Roster() : nullptr;
+  return roster != nullptr ? roster->CountBusy() : 0;
+}
+
+void VelurnAppli::ReadyToRun()
+{
+  ScanAddOns();
+  std::fflush(stdout);
+  if (!fStartRefs.empty())
+    PostStartRefs(fStartRefs, false);
+  fStartRefs.clear();
+  CheckSnapshot();
+}
+
+void VelurnAppli::MessageReceived(BMessage* message)
+{
+  type_code type;
+  if (message->GetInfo(kRefsField, &type) == B_OK) {
+    RefsReceived(message);
+    return;
+  }
+  switch (message->what) {
+    case B_NODE_MONITOR:
+      AddOnsChanged(message);
+      break;
+    case SELECT_WORLD:
+      if (BAutolock lock(mainWindow); lock.IsLocked())
+        ShowSelectedWorld();
+      break;
+    case SnapshotTaker::kSnapshotDone:
+      FinishSnapshot(message->GetInt32("status", 1));
+      break;
+    case DELETE_WORLD:
+      DeleteWorld(message->GetInt32(kWorldField, -1));
+      break;
+    case SCENE_LOADED: {
+      void* source = nullptr;
+      void* scene = nullptr;
+      int64 serial = 0;
+      message->FindPointer(kSourceField, &source);
+      message->FindPointer(kSceneField, &scene);
+      message->FindInt64(kSerialField, &serial);
+      SceneLoaded(source, static_cast<pScene*>(scene), serial);
+      break;
+    }
+    default:
+      BApplication::MessageReceived(message);
+      break;
+  }
+}
+
+// The load window goes first: its loaders may be merging into worlds of the
+// main window, and stop before those worlds are deleted.
+bool VelurnAppli::QuitRequested()
+{
+  if (mainWindow == nullptr)
+    return true;
+  // The snapshot thread reads the main window until it is done.
+  fSnapshot.reset();
+  // Quit takes each window's lock with the window, so these are not scoped.
+  if (!mainWindow->Lock())
+    return false;
+  if (!loadWindow->Lock()) {
+    mainWindow->Unlock();
+    return false;
+  }
+  loadWindow->Quit();
+  loadWindow = nullptr;
+  loadersRoster = nullptr;
+  mainWindow->Quit();
+  mainWindow = nullptr;
+  addOnsRoster = nullptr;
+  worldsRoster = nullptr;
+  openGLView = nullptr;
+  std::fflush(stdout);
+  return true;
+}

@@ -1,0 +1,107 @@
+#include "viewer/CommandLine.h"
+#include "viewer/SnapshotTaker.h"
+#include "viewer/VelurnAppli.h"
+#include "platform/display/Display.h"
+#include "platform/storage/Entry.h"
+#include "qev/QEVtextBufferedOutput.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The files of the command line as refs; names that are no entry are
+// reported and left out.
+std::vector<entry_ref> model_refs(const std::vector<std::string>& models)
+{
+  std::vector<entry_ref> refs;
+  for (const std::string& model : models) {
+    BEntry entry(model.c_str());
+    entry_ref ref;
+    status_t status = entry.InitCheck();
+    if (status == B_OK && (!entry.Exists() || entry.GetRef(&ref) != B_OK))
+      status = B_ENTRY_NOT_FOUND;
+    if (status != B_OK) {
+      const char* reason = status == B_ENTRY_NOT_FOUND ? "no such file" : status_text(status);
+      std::fprintf(stderr, "Velurn: %s: %s\n", QEVprintable(model.c_str()).c_str(), reason);
+      continue;
+    }
+    refs.push_back(ref);
+  }
+  return refs;
+}
+
+bool set(const char* variable)
+{
+  const char* value = std::getenv(variable);
+  return value != nullptr && value[0] != '\0';
+}
+
+int open_display(bool snapshot)
+{
+  if (snapshot)
+    platform::select_display("headless");
+  std::string reason;
+  // Saves probing every windowing system (and their complaints) for
+  // nothing.
+  if (!snapshot && !set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")
+      && !set("VELURN_DISPLAY"))
+    reason = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+  else if (platform::open_display(&reason) == B_OK)
+    return kExitOk;
+  if (snapshot) {
+    std::fprintf(stderr, "Velurn: cannot draw off-screen: %s\n", reason.c_str());
+    return kExitFailed;
+  }
+  std::fprintf(stderr, "Velurn: no display (%s); --snapshot FILE.png draws without one\n",
+               reason.c_str());
+  return kExitNoDisplay;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  CommandLine line;
+  if (!line.Parse(argc, argv)) {
+    std::fprintf(stderr, "Velurn: %s\n%s", line.error.c_str(), CommandLine::Usage());
+    return kExitUsage;
+  }
+  if (line.help) {
+    std::fputs(CommandLine::Usage(), stdout);
+    return kExitOk;
+  }
+  if (line.version) {
+    std::printf("Velurn %s\n", VELURN_VERSION);
+    return kExitOk;
+  }
+  if (!line.snapshot.empty()) {
+    std::string refusal = SnapshotTaker::Refusal(line.snapshot, line.models, line.force);
+    if (!refusal.empty()) {
+      std::fprintf(stderr, "Velurn: %s\n", refusal.c_str());
+      return kExitFailed;
+    }
+  }
+  std::vector<entry_ref> refs = model_refs(line.models);
+  if (!line.snapshot.empty() && refs.empty()) {
+    std::fprintf(stderr, "Velurn: nothing could be loaded; no snapshot written\n");
+    return kExitFailed;
+  }
+  if (int status = open_display(!line.snapshot.empty()); status != kExitOk)
+    return status;
+
+  auto app = std::make_unique<VelurnAppli>();
+  if (line.viewOnly)
+    app->ShowViewOnly();
+  if (line.viewWidth > 0)
+    app->SetViewSize(line.viewWidth, line.viewHeight);
+  app->StartWorldsWith(line.lighting, line.smooth);
+  app->OpenAtStart(refs, line.merge);
+  if (!line.snapshot.empty())
+    app->SnapshotTo(line.snapshot.c_str());
+  app->Run();
+  return app->ExitStatus();
+}

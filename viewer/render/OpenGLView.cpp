@@ -1,0 +1,462 @@
+#include "viewer/render/OpenGLView.h"
+
+#include "viewer/render/OpenGLConfigView.h"
+#include "viewer/render/RenderModes.h"
+#include "viewer/render/ViewerMessages.h"
+#include "lib/sorvane/pScene.h"
+#include "lib/sorvane/pViewSys.h"
+#include "platform/app/AppDefs.h"
+#include "platform/app/Message.h"
+#include "platform/graphics/InterfaceDefs.h"
+#include "platform/interface/Control.h"
+#include "platform/interface/Window.h"
+#include "platform/support/Autolock.h"
+
+#include <GL/gl.h>
+
+#include <malloc.h>
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+namespace {
+
+const float kPi = 3.14159265358979f;
+// Vertical field of view of the perspective projection, in degrees.
+const float kFieldOfView = 60.0f;
+const float kWheelSteps = 3.0f;
+// How long the render thread waits for the window at a time before it looks
+// again whether the view is leaving it.
+const bigtime_t kWindowLockRetry = 20000;
+
+// The GL context, current on this thread until the end of the scope.
+class ContextLock {
+public:
+  explicit ContextLock(BGLView* view) : fView(view) { fView->LockGL(); }
+  ~ContextLock() { fView->UnlockGL(); }
+  ContextLock(const ContextLock&) = delete;
+  ContextLock& operator=(const ContextLock&) = delete;
+
+private:
+  BGLView* fView;
+};
+
+const char* gl_string(GLenum name)
+{
+  const char* s = reinterpret_cast<const char*>(glGetString(name));
+  return s != nullptr ? s : "";
+}
+
+// Software OpenGL frees its per-frame working memory (tens of megabytes of
+// bins for a large scene) at the end of each frame; with glibc's defaults the
+// heap is given back to the system and faulted in again every frame, which
+// costs a large scene about a third of its redraw time. The trim threshold
+// keeps the main heap; the top pad keeps a thread's heap, which is unmapped
+// whole once empty unless the pad covers it.
+void keep_freed_heap()
+{
+  static std::once_flag once;
+  std::call_once(once, [] {
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+    mallopt(M_TOP_PAD, 64 * 1024 * 1024);
+  });
+}
+
+}  // namespace
+
+OpenGLView::OpenGLView(BRect frame, const char* name, uint32 resizingMode, uint32 flags,
+                       uint32 glOptions)
+    : BGLView(frame, name, resizingMode, flags, glOptions),
+      maxLights(0),
+      glVendor(""),
+      fGlRenderer(""),
+      fGlVersion(""),
+      fGlExtensions(""),
+      defaultBackground(0, 0, 0),
+      defaultAmbient(0.3f, 0.3f, 0.3f),
+      clearColour(&defaultBackground),
+      heightToWidth(frame.Height() / frame.Width()),
+      depth(30.0f),
+      zoomSteps(0.002f * depth, 0.002f * depth, 0.002f * depth),
+      rotateSteps(kPi / 32, kPi / 32, kPi / 32),
+      viewSys(nullptr),
+      scene(nullptr),
+      modes(nullptr),
+      configView(nullptr),
+      renderThread(-1),
+      renderSem(create_sem(0, "render sem")),
+      quitSem(create_sem(1, "quit sem")),
+      quitting(false),
+      fPassWindow(nullptr)
+{
+  keep_freed_heap();
+  ContextLock context(this);
+  GLint lights = 0;
+  glGetIntegerv(GL_MAX_LIGHTS, &lights);
+  maxLights = lights;
+  glVendor = gl_string(GL_VENDOR);
+  fGlRenderer = gl_string(GL_RENDERER);
+  fGlVersion = gl_string(GL_VERSION);
+  fGlExtensions = gl_string(GL_EXTENSIONS);
+}
+
+OpenGLView::~OpenGLView()
+{
+  StopRenderThread();
+  {
+    ContextLock context(this);
+    fGeometry.Clear();
+  }
+  delete_sem(renderSem);
+  delete_sem(quitSem);
+}
+
+void OpenGLView::SetConfigView(OpenGLConfigView* view)
+{
+  configView = view;
+}
+
+void OpenGLView::SetScene(pScene* newScene, RenderModes* newModes)
+{
+  if (newScene != scene) {
+    ContextLock context(this);
+    fGeometry.Clear();
+  }
+  scene = newScene;
+  modes = newModes;
+  if (scene == nullptr) {
+    if (configView != nullptr)
+      configView->SetModes(modes);
+    clearColour = &defaultBackground;
+    ContextLock context(this);
+    ClearBuffers();
+    SwapBuffers();
+    return;
+  }
+  viewSys = &scene->view;
+  if (configView != nullptr) {
+    configView->SetModes(modes);
+    bool transparentFaces = false;
+    if (BAutolock lock(scene); lock.IsLocked())
+      transparentFaces = scene->HasTransparentFaces();
+    if (!transparentFaces)
+      configView->DisableTransparent();
+  }
+  if (modes != nullptr)
+    modes->Invalidate();
+  clearColour = &scene->background;
+  {
+    ContextLock context(this);
+    SetupLights();
+  }
+  RequestRedraw();
+  MakeFocus(true);
+}
+
+void OpenGLView::MessageReceived(BMessage* message)
+{
+  if (message->what == RENDER_MODE_CHANGED) {
+    OptionChanged(message);
+    return;
+  }
+  if (message->what == B_MOUSE_WHEEL_CHANGED) {
+    float delta = 0;
+    message->FindFloat("be:wheel_delta_y", &delta);
+    Wheel(delta);
+    return;
+  }
+  BGLView::MessageReceived(message);
+}
+
+// The new value is read back from the panel, not from the message.
+void OpenGLView::OptionChanged(BMessage* message)
+{
+  int32 mode;
+  if (modes == nullptr || configView == nullptr
+      || message->FindInt32(kRenderModeField, &mode) != B_OK)
+    return;
+  switch (mode & 0xFF00) {
+    case RenderModes::kProjectionGroup:
+      modes->projection = int16(configView->GetProjection());
+      break;
+    case RenderModes::kFrontFacesGroup:
+      modes->frontFaces = int16(configView->GetFrontFaces());
+      break;
+    case RenderModes::kBackFacesGroup:
+      modes->backFaces = int16(configView->GetBackFaces());
+      break;
+    case RenderModes::kShadingGroup:
+      modes->shading = int16(configView->GetShading());
+      break;
+    case RenderModes::kCullingGroup:
+      modes->culling = int16(configView->GetCulling());
+      break;
+    case RenderModes::kZBufferGroup:
+      modes->zBuffer = int16(configView->GetZBuffer());
+      break;
+    case RenderModes::kLightingGroup:
+      modes->lighting = int16(configView->GetLighting());
+      EnableLightingOptions((modes->lighting & RenderModes::kLightingOff) == 0);
+      break;
+    case RenderModes::kTransparencyGroup:
+      modes->transparency = int16(configView->GetTransparency());
+      break;
+    default:
+      return;
+  }
+  RequestRedraw();
+}
+
+void OpenGLView::EnableLightingOptions(bool enabled)
+{
+  for (const char* name : {"local", "2 sides"}) {
+    if (BControl* control = dynamic_cast<BControl*>(configView->FindView(name)))
+      control->SetEnabled(enabled);
+  }
+}
+
+void OpenGLView::AttachedToWindow()
+{
+  BGLView::AttachedToWindow();
+  {
+    ContextLock context(this);
+    ClearBuffers();
+    glViewport(0, 0, Bounds().IntegerWidth() + 1, Bounds().IntegerHeight() + 1);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glEnableClientState(GL_VERTEX_ARRAY);
+  }
+  SwapBuffers();
+  quitting = false;
+  fPassWindow = Window();
+  renderThread = spawn_thread(RenderLoop, "renderer", B_NORMAL_PRIORITY, this);
+  if (renderThread >= 0)
+    resume_thread(renderThread);
+}
+
+void OpenGLView::DetachedFromWindow()
+{
+  BGLView::DetachedFromWindow();
+  StopRenderThread();
+}
+
+// Waits for the pass in progress, if any, and for the thread's end.
+void OpenGLView::StopRenderThread()
+{
+  if (renderThread < 0)
+    return;
+  quitting = true;
+  release_sem(renderSem);
+  acquire_sem(quitSem);
+  status_t result;
+  wait_for_thread(renderThread, &result);
+  release_sem(quitSem);
+  renderThread = -1;
+}
+
+void OpenGLView::Draw(BRect)
+{
+  ContextLock context(this);
+  ClearBuffers();
+  if (scene != nullptr)
+    RenderScene();
+  SwapBuffers();
+}
+
+void OpenGLView::WindowActivated(bool active)
+{
+  MakeFocus(active);
+}
+
+void OpenGLView::KeyDown(const char* bytes, int32 numBytes)
+{
+  if (scene == nullptr || numBytes < 1)
+    return;
+  // clang-format off
+  switch (bytes[0]) {
+    case '4': TurnCamera([&](pViewSys& c) { c.RotateV(-rotateSteps.y); }); break;
+    case '6': TurnCamera([&](pViewSys& c) { c.RotateV(rotateSteps.y); }); break;
+    case '8': TurnCamera([&](pViewSys& c) { c.RotateU(-rotateSteps.x); }); break;
+    case '2': TurnCamera([&](pViewSys& c) { c.RotateU(rotateSteps.x); }); break;
+    case '1': TurnCamera([&](pViewSys& c) { c.RotateN(-rotateSteps.z); }); break;
+    case '3': TurnCamera([&](pViewSys& c) { c.RotateN(rotateSteps.z); }); break;
+    case '7': TurnCamera([&](pViewSys& c) { c.Zoom(zoomSteps.z); }); break;
+    case '9': TurnCamera([&](pViewSys& c) { c.Zoom(-zoomSteps.z); }); break;
+    case B_ESCAPE:
+      TurnCamera([&](pViewSys& c) { c.SetTo(FramingDistance(scene), scene->sphere.center); });
+      break;
+    default: break;
+  }
+  // clang-format on
+}
+
+// Changes the camera under the scene's lock and asks for a redraw.
+bool OpenGLView::TurnCamera(const std::function<void(pViewSys&)>& turn)
+{
+  {
+    BAutolock lock(scene);
+    if (!lock.IsLocked())
+      return false;
+    turn(*viewSys);
+  }
+  RequestRedraw();
+  return true;
+}
+
+// The distance at which the bounding sphere fills the narrower of the two
+// fields of view, less the margin. A scene without extent is framed as the
+// unit sphere.
+float OpenGLView::FramingDistance(const pScene* shown) const
+{
+  float radius = shown->sphere.radius > 0 ? shown->sphere.radius : 1.0f;
+  float halfHigh = kFieldOfView * 0.5f * kPi / 180.0f;
+  float halfWide = std::atan(std::tan(halfHigh) / heightToWidth);
+  return radius * kFrameMargin / std::sin(std::min(halfHigh, halfWide));
+}
+
+void OpenGLView::FrameScene(pScene* shown)
+{
+  {
+    BAutolock lock(shown);
+    if (!lock.IsLocked())
+      return;
+    shown->view.SetTo(FramingDistance(shown), shown->sphere.center);
+  }
+  if (shown == scene)
+    RequestRedraw();
+}
+
+void OpenGLView::MouseDown(BPoint where)
+{
+  uint32 buttons = 0;
+  if (BMessage* message = Window()->CurrentMessage())
+    buttons = uint32(message->GetInt32("buttons", 0));
+  if (buttons == 0)
+    buttons = B_PRIMARY_MOUSE_BUTTON;
+  fDragging = true;
+  fDragRolls = (buttons & B_TERTIARY_MOUSE_BUTTON) != 0 || (modifiers() & B_SHIFT_KEY) != 0;
+  fDragFrom = where;
+  SetMouseEventMask(B_POINTER_EVENTS);
+  MakeFocus(true);
+}
+
+// Across the whole view is half a turn. Each move asks for a redraw; the
+// render thread folds the requests of one pass into one frame.
+void OpenGLView::MouseMoved(BPoint where, uint32, const BMessage*)
+{
+  if (!fDragging)
+    return;
+  // A release the view never heard of ends the drag.
+  int32 buttons = 1;
+  if (BMessage* message = Window()->CurrentMessage();
+      message != nullptr && message->FindInt32("buttons", &buttons) == B_OK && buttons == 0) {
+    fDragging = false;
+    return;
+  }
+  float dx = where.x - fDragFrom.x;
+  float dy = where.y - fDragFrom.y;
+  fDragFrom = where;
+  if (dx == 0 && dy == 0)
+    return;
+  float perPixel = kPi / std::max(1.0f, Bounds().Width());
+  TurnCamera([&](pViewSys& c) {
+    if (fDragRolls) {
+      c.RotateN(dx * perPixel);
+      return;
+    }
+    c.RotateV(-dx * perPixel);
+    c.RotateU(-dy * perPixel);
+  });
+}
+
+void OpenGLView::MouseUp(BPoint)
+{
+  fDragging = false;
+}
+
+// A notch away from the user zooms out as '7' does, a few steps at a time.
+void OpenGLView::Wheel(float delta)
+{
+  if (delta == 0 || scene == nullptr)
+    return;
+  TurnCamera([&](pViewSys& c) { c.Zoom(delta * kWheelSteps * zoomSteps.z); });
+}
+
+void OpenGLView::FrameResized(float width, float height)
+{
+  {
+    ContextLock context(this);
+    BGLView::FrameResized(width, height);
+    BRect bounds = Bounds();
+    heightToWidth = bounds.Height() / bounds.Width();
+    glViewport(0, 0, int32(bounds.Width()) + 1, int32(bounds.Height()) + 1);
+    ClearBuffers();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    SetProjection(1.0f);
+    if (scene != nullptr)
+      RenderScene();
+  }
+  SwapBuffers();
+}
+
+void OpenGLView::RequestRedraw()
+{
+  release_sem(renderSem);
+}
+
+// `quitting` is looked at before quit sem is taken: the detaching side
+// may already wait for it, and the semaphore does not hand a released count
+// to a waiter before this thread could take it back.
+int32 OpenGLView::RenderLoop(void* data)
+{
+  OpenGLView* view = static_cast<OpenGLView*>(data);
+  for (;;) {
+    if (view->quitting || acquire_sem_etc(view->quitSem, 1, B_RELATIVE_TIMEOUT, 0) != B_OK)
+      return 0;
+    if (acquire_sem(view->renderSem) == B_OK && !view->quitting)
+      view->RenderPass();
+    release_sem(view->quitSem);
+  }
+}
+
+// Requests counted once the window is ours are consumed here: their changes
+// were made under the window lock, so this pass draws them. Requests made
+// during the pass cost one more pass.
+void OpenGLView::RenderPass()
+{
+  bool locked = LockWindowForPass();
+  int32 pending = 0;
+  if (get_sem_count(renderSem, &pending) == B_OK && pending > 0)
+    acquire_sem_etc(renderSem, pending, 0, 0);
+  if (!locked)
+    return;
+  {
+    ContextLock context(this);
+    ApplyRenderModes();
+    Draw(Bounds());
+  }
+  // Taken by LockWindowForPass, in tries that look for the view's leaving.
+  fPassWindow->Unlock();
+}
+
+// The window may be busy detaching this view, waiting for the pass: give up
+// once that is known instead of waiting for the window for ever.
+bool OpenGLView::LockWindowForPass()
+{
+  while (!quitting) {
+    status_t status;
+    if (BLooper::LockLooper(fPassWindow, kWindowLockRetry, &status)) {
+      if (!quitting)
+        return true;
+      fPassWindow->Unlock();
+      return false;
+    }
+    if (status != B_TIMED_OUT && status != B_WOULD_BLOCK)
+      return false;
+  }
+  return false;
+}

@@ -1,0 +1,486 @@
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+fs::path velurn()
+{
+  char path[PATH_MAX];
+  ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
+  return fs::path(std::string(path, size_t(length > 0 ? length : 0))).parent_path() / "Velurn";
+}
+
+std::string sample(const char* path)
+{
+  return std::string(VELURN_SOURCE_DIR) + "/samples/" + path;
+}
+
+std::string read_file(const std::string& path)
+{
+  std::string text;
+  if (FILE* f = std::fopen(path.c_str(), "r")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof(buffer), f)) > 0)
+      text.append(buffer, n);
+    std::fclose(f);
+  }
+  return text;
+}
+
+// Sanitizer builds: what the libraries under the viewer do on their own is
+// not the viewer's to answer for.
+void add_suppressions(const char* variable, const char* file)
+{
+  const char* options = std::getenv(variable);
+  std::string value = options != nullptr ? std::string(options) + ":" : std::string();
+  value += std::string("suppressions=") + VELURN_SOURCE_DIR + "/viewer/tests/" + file;
+  value += ":print_suppressions=0";
+  setenv(variable, value.c_str(), 1);
+}
+
+// What a run may change in the viewer's setting: an address space limit in
+// bytes (as `ulimit -v`), the user it runs as, its working directory.
+struct Setting {
+  rlim_t addressSpace = 0;
+  uid_t user = 0;
+  std::string cwd;
+};
+
+// Runs the viewer with its outputs in files; `unset` names variables taken
+// out of its environment.
+Outcome run(const std::vector<std::string>& args, const std::vector<const char*>& unset = {},
+            const Setting& setting = {})
+{
+  std::string dir = fs::temp_directory_path() / ("velurn-cli-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  pid_t child = fork();
+  if (child == 0) {
+    std::freopen((dir + "/out").c_str(), "w", stdout);
+    std::freopen((dir + "/err").c_str(), "w", stderr);
+    for (const char* name : unset)
+      unsetenv(name);
+    if (setting.addressSpace > 0) {
+      struct rlimit limit = {setting.addressSpace, setting.addressSpace};
+      setrlimit(RLIMIT_AS, &limit);
+    }
+    if (!setting.cwd.empty() && chdir(setting.cwd.c_str()) != 0)
+      _exit(126);
+    if (setting.user != 0 && (setgid(setting.user) != 0 || setuid(setting.user) != 0))
+      _exit(126);
+    add_suppressions("LSAN_OPTIONS", "lsan.supp");
+    add_suppressions("TSAN_OPTIONS", "tsan.supp");
+    std::vector<char*> argv;
+    std::string program = velurn();
+    argv.push_back(program.data());
+    for (const std::string& arg : args)
+      argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  Outcome result;
+  int status = 0;
+  waitpid(child, &status, 0);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.out = read_file(dir + "/out");
+  result.err = read_file(dir + "/err");
+  fs::remove_all(dir);
+  return result;
+}
+
+size_t lines(const std::string& text)
+{
+  size_t count = 0;
+  for (char c : text)
+    count += c == '\n';
+  return count;
+}
+
+struct Png {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;
+
+  uint32_t At(int x, int y) const
+  {
+    const uint8_t* p = &rgba[(size_t(y) * width + x) * 4];
+    return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+  }
+};
+
+Png read_png(const std::string& path)
+{
+  Png png;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str()))
+    return png;
+  image.format = PNG_FORMAT_RGBA;
+  png.rgba.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, png.rgba.data(), 0, nullptr))
+    return Png();
+  png.width = int(image.width);
+  png.height = int(image.height);
+  return png;
+}
+
+class CommandLine : public testing::Test {
+protected:
+  void SetUp() override
+  {
+    dir = fs::temp_directory_path() / ("velurn-snap-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string dir;
+};
+
+}  // namespace
+
+TEST_F(CommandLine, VersionHelpAndWrongArguments)
+{
+  Outcome version = run({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "Velurn 0.4\n");
+  Outcome help = run({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(
+      help.out.rfind("Usage: Velurn [--merge] [--snapshot FILE.png] [--size WIDTHxHEIGHT]", 0), 0u);
+  for (const char* option : {"--size WxH", "--view-only", "--lighting", "--smooth"})
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  for (const std::vector<std::string>& wrong :
+       std::vector<std::vector<std::string>>{{"--frobnicate"},
+                                             {"--snapshot"},
+                                             {"--snapshot", dir + "/x.png"},
+                                             {"--size"},
+                                             {"--size", "640"},
+                                             {"--size", "640x"},
+                                             {"--size", "0x480"},
+                                             {"--size", "640x480x2"},
+                                             {"--size=99999x10"}}) {
+    Outcome refused = run(wrong);
+    EXPECT_EQ(refused.status, 2) << wrong[0];
+    EXPECT_EQ(refused.err.rfind("Velurn: ", 0), 0u) << refused.err;
+  }
+}
+
+TEST_F(CommandLine, WithoutADisplayItSaysSoInOneLine)
+{
+  Outcome noDisplay = run({sample("nff/lamp.nff")},
+                          {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "VELURN_DISPLAY"});
+  EXPECT_EQ(noDisplay.status, 3);
+  EXPECT_EQ(lines(noDisplay.err), 1u) << noDisplay.err;
+  EXPECT_NE(noDisplay.err.find("--snapshot"), std::string::npos) << noDisplay.err;
+}
+
+TEST_F(CommandLine, SnapshotDrawsTheFirstFileAfterEveryFileIsLoaded)
+{
+  std::string png = dir + "/out.png";
+  Outcome snap = run({"--snapshot", png, sample("nff/lamp.nff"), sample("3ds/scene.3ds"),
+                      sample("dxf/house.dxf"), sample("off/cube.off"), sample("lwob/crate.lwo"),
+                      sample("nffwtk/house.nff"), sample("cob/cube-le.cob")});
+  ASSERT_EQ(snap.status, 0) << snap.err;
+  // The worlds are listed as they go at the end: all seven were loaded.
+  for (const char* world :
+       {"lamp.nff", "scene.3ds", "house.dxf", "cube.off", "crate.lwo", "house.nff", "cube-le.cob"})
+    EXPECT_NE(snap.out.find(std::string("- ") + world + "\n"), std::string::npos) << world;
+  Png image = read_png(png);
+  ASSERT_EQ(image.width, 410) << "the window's bounds are (0, 0, 409, 347)";
+  ASSERT_EQ(image.height, 348);
+  // The first file's background at the 3-D view's corner, and its model.
+  uint32_t background = image.At(92, 2);
+  // lamp.nff's "b 0.15 0.2 0.3".
+  EXPECT_NEAR(int(background >> 16), 38, 1) << std::hex << background;
+  EXPECT_NEAR(int((background >> 8) & 0xff), 51, 1) << std::hex << background;
+  EXPECT_NEAR(int(background & 0xff), 77, 1) << std::hex << background;
+  int others = 0;
+  for (int y = 0; y < 240; y++) {
+    for (int x = 90; x < 410; x++)
+      others += image.At(x, y) != background;
+  }
+  EXPECT_GT(others, 500);
+}
+
+TEST_F(CommandLine, SnapshotFailsInOneLineWhenNothingLoadsOrTheFileCannotBeWritten)
+{
+  Outcome nothing = run({"--snapshot", dir + "/a.png", sample("3ds/make_samples.py")});
+  EXPECT_EQ(nothing.status, 1);
+  EXPECT_EQ(lines(nothing.err), 1u) << nothing.err;
+  EXPECT_FALSE(fs::exists(dir + "/a.png"));
+
+  Outcome missing = run({"--snapshot", dir + "/b.png", dir + "/no-such-model.nff"});
+  EXPECT_EQ(missing.status, 1);
+
+  Outcome unwritable = run({"--snapshot", dir + "/no/such/dir/c.png", sample("nff/lamp.nff")});
+  EXPECT_EQ(unwritable.status, 1);
+  EXPECT_EQ(lines(unwritable.err), 1u) << unwritable.err;
+  EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos) << unwritable.err;
+}
+
+TEST_F(CommandLine, MergeOpensTheFirstFileAndMergesTheOthersIntoIt)
+{
+  Outcome merged = run({"--merge", "--snapshot", dir + "/m.png", sample("nff/lamp.nff"),
+                        sample("off/cube.off"), sample("dxf/house.dxf")});
+  ASSERT_EQ(merged.status, 0) << merged.err;
+  EXPECT_NE(merged.out.find("- lamp.nff\n"), std::string::npos) << merged.out;
+  EXPECT_EQ(merged.out.find("- cube.off\n"), std::string::npos) << merged.out;
+  EXPECT_EQ(merged.out.find("- house.dxf\n"), std::string::npos) << merged.out;
+}
+
+// Every thread reserved an 8 MB stack and a 64 MB malloc arena: the viewer
+// could not start its loopers under this limit.
+TEST_F(CommandLine, StartsAndDrawsUnderAnAddressSpaceLimit)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "sanitizers reserve terabytes of shadow memory";
+#endif
+  std::string png = dir + "/limited.png";
+  Setting limited;
+  limited.addressSpace = rlim_t(2000000) * 1024;
+  Outcome snap = run({"--snapshot", png, sample("nff/lamp.nff")}, {}, limited);
+  EXPECT_EQ(snap.status, 0) << snap.err;
+  EXPECT_EQ(read_png(png).width, 410);
+}
+
+// Each name the viewer cannot read gets one line saying why; names are
+// printed with their control characters escaped, so a file name cannot
+// drive the terminal.
+TEST_F(CommandLine, EveryFileThatCannotBeReadSaysWhyInOneLine)
+{
+  fs::permissions(dir, fs::perms::all);
+  fs::copy_file(sample("nff/lamp.nff"), dir + "/secret.nff");
+  fs::permissions(dir + "/secret.nff", fs::perms::none);
+  fs::create_directory(dir + "/folder.nff");
+  ASSERT_EQ(mkfifo((dir + "/pipe.nff").c_str(), 0666), 0);
+  fs::create_symlink("loop2.nff", dir + "/loop.nff");
+  fs::create_symlink("loop.nff", dir + "/loop2.nff");
+  std::string escape = "\x1b]0;owned\x07";
+  fs::copy_file(sample("nff/lamp.nff"), dir + "/" + escape + "lamp.nff");
+  std::ofstream(dir + "/" + escape + "note.txt") << "not a model\n";
+  // Root reads every file: the unreadable one is tried as nobody.
+  Setting nobody;
+  nobody.user = geteuid() == 0 ? 65534 : 0;
+  Outcome result = run(
+      {"--snapshot", dir + "/out.png", dir + "/" + escape + "lamp.nff", dir + "/secret.nff",
+       dir + "/folder.nff", dir + "/pipe.nff", dir + "/loop.nff", dir + "/" + escape + "lamp.nff",
+       dir + "/" + escape + "note.txt", dir + "/" + escape + "gone.nff"},
+      {}, nobody);
+  ASSERT_EQ(result.status, 0) << result.err;
+  for (const char* line :
+       {"Cannot open 'secret.nff': permission denied\n",
+        "Cannot open 'folder.nff': is a directory\n",
+        "Cannot open 'pipe.nff': not a regular file\n",
+        "Cannot open 'loop.nff': too many symbolic links\n",
+        "\\x1b]0;owned\\x07lamp.nff is already loading\n",
+        "No handler found for '\\x1b]0;owned\\x07note.txt' / '\\x1b]0;owned\\x07note.txt'\n",
+        "- \\x1b]0;owned\\x07lamp.nff\n"})
+    EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n" << result.out;
+  EXPECT_NE(result.err.find("/\\x1b]0;owned\\x07gone.nff: no such file\n"), std::string::npos)
+      << result.err;
+  EXPECT_EQ(result.out.find('\x1b'), std::string::npos) << result.out;
+  EXPECT_EQ(result.err.find('\x1b'), std::string::npos) << result.err;
+}
+
+// A relative name under a working directory longer than the path buffer.
+TEST_F(CommandLine, AWorkingDirectoryTooLongIsNotAMissingFile)
+{
+  std::string deep = dir;
+  while (deep.size() < 1100)
+    deep += "/" + std::string(200, 'd');
+  fs::create_directories(deep);
+  fs::copy_file(sample("nff/lamp.nff"), deep + "/lamp.nff");
+  Setting inDeep;
+  inDeep.cwd = deep;
+  Outcome result = run({"--snapshot", dir + "/out.png", "lamp.nff"}, {}, inDeep);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("Velurn: lamp.nff: name too long\n"), std::string::npos) << result.err;
+}
+
+// Loaders are known by the file's device and inode: a second name of the
+// same file (a hard link) is the same file.
+TEST_F(CommandLine, AHardLinkOfAFileBeingLoadedIsAlreadyLoading)
+{
+  fs::copy_file(sample("nff/lamp.nff"), dir + "/a.nff");
+  fs::create_hard_link(dir + "/a.nff", dir + "/b.nff");
+  Outcome result = run({"--snapshot", dir + "/out.png", dir + "/a.nff", dir + "/b.nff"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(result.out.find("a.nff is already loading\n") != std::string::npos
+              || result.out.find("b.nff is already loading\n") != std::string::npos)
+      << result.out;
+  // One world of the two names.
+  EXPECT_EQ(int(result.out.find("- a.nff\n") != std::string::npos)
+                + int(result.out.find("- b.nff\n") != std::string::npos),
+            1)
+      << result.out;
+}
+
+// The snapshot never replaces a model or a file that is no PNG image unless
+// forced, and never opens what is no regular file (a FIFO blocked it).
+TEST_F(CommandLine, SnapshotRefusesToWriteOverAModelOrWhatIsNoPicture)
+{
+  std::string model = dir + "/a.nff";
+  fs::copy_file(sample("nff/lamp.nff"), model);
+  std::string text = dir + "/notes.txt";
+  std::ofstream(text) << "keep me\n";
+  ASSERT_EQ(mkfifo((dir + "/pipe.png").c_str(), 0600), 0);
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--snapshot", model, model}, "one of the model files"},
+      {{"--snapshot", model, sample("nff/lamp.nff")}, "which is not a PNG image"},
+      {{"--snapshot", text, sample("nff/lamp.nff")}, "which is not a PNG image"},
+      {{"--force", "--snapshot", dir + "/pipe.png", sample("nff/lamp.nff")}, "not a regular file"},
+  };
+  for (const Case& c : cases) {
+    Outcome refused = run(c.args);
+    EXPECT_EQ(refused.status, 1) << c.args[1];
+    EXPECT_EQ(lines(refused.err), 1u) << refused.err;
+    EXPECT_NE(refused.err.find(c.message), std::string::npos) << refused.err;
+  }
+  EXPECT_EQ(read_file(model), read_file(sample("nff/lamp.nff")));
+  EXPECT_EQ(read_file(text), "keep me\n");
+
+  Outcome forced = run({"--snapshot", text, "--force", sample("nff/lamp.nff")});
+  EXPECT_EQ(forced.status, 0) << forced.err;
+  EXPECT_EQ(read_png(text).width, 410);
+  Outcome again = run({"--snapshot", text, sample("nff/lamp.nff")});
+  EXPECT_EQ(again.status, 0) << "a PNG is replaced: " << again.err;
+}
+
+// A picture that cannot be written (here: no new file may be made in its
+// directory; a full disk is the same path) keeps the old one whole and says
+// why. Written in place, the old picture was replaced or cut short.
+TEST_F(CommandLine, ASnapshotThatCannotBeWrittenKeepsTheOldPicture)
+{
+  std::string png = dir + "/out.png";
+  ASSERT_EQ(run({"--snapshot", png, sample("nff/lamp.nff")}).status, 0);
+  std::string old = read_file(png);
+  fs::permissions(png, fs::perms(0666));
+  fs::permissions(dir, fs::perms(0555));
+  Setting nobody;
+  nobody.user = geteuid() == 0 ? 65534 : 0;
+  Outcome failed = run({"--snapshot", png, sample("3ds/scene.3ds")}, {}, nobody);
+  fs::permissions(dir, fs::perms(0755));
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(lines(failed.err), 1u) << failed.err;
+  EXPECT_NE(failed.err.find("cannot write the snapshot " + png + ": permission denied"),
+            std::string::npos)
+      << failed.err;
+  EXPECT_EQ(read_file(png), old);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+// A full disk, where a small file system can be mounted (as root): the real
+// cause is told, the old picture and nothing else stays.
+TEST_F(CommandLine, ASnapshotOnAFullDiskSaysSoAndKeepsTheOldPicture)
+{
+  std::string tiny = dir + "/tiny";
+  fs::create_directory(tiny);
+  if (mount("tmpfs", tiny.c_str(), "tmpfs", 0, "size=12k") != 0)
+    GTEST_SKIP() << "no file system of our own here";
+  std::string png = tiny + "/out.png";
+  Outcome first = run({"--snapshot", png, sample("nff/lamp.nff")});
+  std::string old = read_file(png);
+  // What is left is smaller than any picture.
+  std::ofstream(tiny + "/filler") << std::string(size_t(fs::space(tiny).available), 'f');
+  Outcome full = run({"--snapshot", png, sample("3ds/scene.3ds")});
+  std::string kept = read_file(png);
+  size_t entries = size_t(std::distance(fs::directory_iterator(tiny), fs::directory_iterator()));
+  umount(tiny.c_str());
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(full.status, 1);
+  EXPECT_EQ(full.err, "Velurn: cannot write the snapshot " + png + ": no space left on device\n");
+  EXPECT_EQ(kept, old);
+  EXPECT_EQ(entries, 2u);
+}
+
+// The first picture of every sample: the model whole, with the view's
+// background on all four edges, and something of it drawn.
+TEST_F(CommandLine, EverySampleShowsWholeInItsSnapshot)
+{
+  for (const char* file :
+       {"3d2/desk.3d2", "3ds/later.3ds", "3ds/scene.3ds", "cob/cube-be.cob", "cob/cube-le.cob",
+        "dxf/bracket.dxf", "dxf/house.dxf", "iob/lamp.iob", "lwob/crate.lwo", "nff/lamp.nff",
+        "nffwtk/house.nff", "off/cube.off", "off/tetra.off"}) {
+    std::string png = dir + "/view.png";
+    Outcome snap = run({"--view-only", "--snapshot", png, sample(file)});
+    ASSERT_EQ(snap.status, 0) << file << ": " << snap.err;
+    Png image = read_png(png);
+    ASSERT_EQ(image.width, 320) << file;
+    ASSERT_EQ(image.height, 240) << file;
+    uint32_t background = image.At(0, 0);
+    int edge = 0;
+    for (int x = 0; x < 320; x++)
+      edge += (image.At(x, 0) != background) + (image.At(x, 239) != background);
+    for (int y = 0; y < 240; y++)
+      edge += (image.At(0, y) != background) + (image.At(319, y) != background);
+    EXPECT_EQ(edge, 0) << file << ": the model reaches the edge of the view";
+    int model = 0;
+    for (int y = 0; y < 240; y++) {
+      for (int x = 0; x < 320; x++)
+        model += image.At(x, y) != background;
+    }
+    EXPECT_GT(model, 200) << file << ": hardly anything drawn";
+  }
+}
+
+// The options for thumbnails: the view's own size and pixels; lighting and
+// smooth shading change the picture of a lit model.
+TEST_F(CommandLine, SizeAndViewOnlyWriteTheViewAtThatSize)
+{
+  std::string png = dir + "/big.png";
+  Outcome snap =
+      run({"--size", "640x480", "--view-only", "--snapshot", png, sample("lwob/crate.lwo")});
+  ASSERT_EQ(snap.status, 0) << snap.err;
+  Png image = read_png(png);
+  EXPECT_EQ(image.width, 640);
+  EXPECT_EQ(image.height, 480);
+  EXPECT_NE(image.At(320, 240), image.At(0, 0)) << "the model is in the middle";
+
+  std::string small = dir + "/small.png";
+  ASSERT_EQ(
+      run({"--size", "100x80", "--view-only", "--snapshot", small, sample("nff/lamp.nff")}).status,
+      0);
+  EXPECT_EQ(read_png(small).width, 100) << "smaller than the built view: the window is the view";
+  EXPECT_EQ(read_png(small).height, 80);
+
+  std::string window = dir + "/window.png";
+  ASSERT_EQ(run({"--size=640x480", "--snapshot", window, sample("lwob/crate.lwo")}).status, 0);
+  Png whole = read_png(window);
+  EXPECT_EQ(whole.width, 410 + 320);
+  EXPECT_EQ(whole.height, 348 + 240);
+
+  std::string lit = dir + "/lit.png";
+  ASSERT_EQ(
+      run({"--lighting", "--smooth", "--view-only", "--snapshot", lit, sample("off/cube.off")})
+          .status,
+      0);
+  std::string flat = dir + "/flat.png";
+  ASSERT_EQ(run({"--view-only", "--snapshot", flat, sample("off/cube.off")}).status, 0);
+  EXPECT_NE(read_png(lit).rgba, read_png(flat).rgba);
+}

@@ -1,0 +1,277 @@
+#include "ViewerTesting.h"
+
+#include "viewer/LoaderItem.h"
+#include "viewer/LoadersRoster.h"
+#include "viewer/PendingScenes.h"
+#include "viewer/VelurnAppli.h"
+#include "viewer/VelurnMessages.h"
+#include "viewer/WorldItem.h"
+#include "viewer/WorldsRoster.h"
+#include "lib/sorvane/pScene.h"
+#include "platform/app/Application.h"
+#include "platform/app/Message.h"
+#include "platform/interface/PictureButton.h"
+#include "platform/interface/StatusBar.h"
+#include "platform/interface/Window.h"
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <future>
+
+namespace {
+
+class LoadersTest : public ViewerTest {
+protected:
+  LoaderItem* Loader(const std::string& path)
+  {
+    std::string name = path.substr(path.rfind('/') + 1);
+    return dynamic_cast<LoaderItem*>(loadWindow->FindView(name.c_str()));
+  }
+
+  // With the load window locked.
+  bool Running(const std::string& path)
+  {
+    LoaderItem* item = Loader(path);
+    return item != nullptr && item->IsRunning();
+  }
+
+  bool Waiting(const std::string& path)
+  {
+    bool waiting = false;
+    InLoad([&] {
+      LoaderItem* item = Loader(path);
+      waiting = item != nullptr && !item->HasThread();
+    });
+    return waiting;
+  }
+
+  bool RunningNow(const std::string& path)
+  {
+    bool running = false;
+    InLoad([&] { running = Running(path); });
+    return running;
+  }
+
+  BPoint Button(const std::string& path, const char* name)
+  {
+    BPoint where;
+    InLoad([&] {
+      BView* button = Loader(path)->FindView(name);
+      BRect frame = button->ConvertToWindow(button->Bounds());
+      where = BPoint(std::floor((frame.left + frame.right) / 2),
+                     std::floor((frame.top + frame.bottom) / 2));
+    });
+    return where;
+  }
+
+  bool PlayEnabled(const std::string& path)
+  {
+    bool enabled = false;
+    InLoad([&] {
+      auto* play = dynamic_cast<BPictureButton*>(Loader(path)->FindView("bPlay"));
+      enabled = play->IsEnabled();
+    });
+    return enabled;
+  }
+};
+
+}  // namespace
+
+TEST_F(LoadersTest, TwoLoadersReadAtATimeAndTheThirdWaits)
+{
+  Launch();
+  std::string a = SlowFile("a.slow");
+  std::string b = SlowFile("b.slow");
+  std::string c = SlowFile("c.slow");
+  Drop({a, b, c});
+  ASSERT_TRUE(WaitFor([&] { return CountLoaders() == 3; }));
+  // The refs are taken from the last to the first.
+  ASSERT_TRUE(WaitFor([&] { return RunningNow(c) && RunningNow(b); }));
+  EXPECT_TRUE(Waiting(a));
+  EXPECT_TRUE(WaitFor([&] { return PlayEnabled(c); }));
+  EXPECT_FALSE(PlayEnabled(a));
+  InLoad([&] { EXPECT_FALSE(loadWindow->IsHidden()); });
+  // The slow reader reports half of its file read.
+  EXPECT_TRUE(WaitFor([&] {
+    std::string text;
+    InLoad([&] {
+      if (auto* bar = dynamic_cast<BStatusBar*>(Loader(c)->FindView("c.slow_sbar")))
+        text = bar->Text();
+    });
+    return text == "loading  50.0 %";
+  }));
+
+  // The buttons' faces: the waiting loader's play glyph is grey, its stop
+  // glyph black, both on the light face.
+  ASSERT_TRUE(platform::headless::Settle(loadWindow));
+  platform::headless::Image row = platform::headless::Capture(loadWindow);
+  BPoint play = Button(a, "bPlay");
+  BPoint stop = Button(a, "bStop");
+  EXPECT_TRUE(same_rgb(row.At(int32(play.x) - 1, int32(play.y)), make_color(180, 180, 180)))
+      << row.At(int32(play.x) - 1, int32(play.y));
+  EXPECT_TRUE(same_rgb(row.At(int32(stop.x), int32(stop.y)), make_color(0, 0, 0)))
+      << row.At(int32(stop.x), int32(stop.y));
+  EXPECT_TRUE(same_rgb(row.At(int32(stop.x) - 5, int32(stop.y) - 3), make_color(235, 235, 235)))
+      << row.At(int32(stop.x) - 5, int32(stop.y) - 3);
+
+  Release(c);
+  ASSERT_TRUE(WaitForWorlds(1));
+  EXPECT_EQ(WorldNames(), std::vector<std::string>{"c.slow"});
+  EXPECT_TRUE(WaitFor([&] { return RunningNow(a); })) << "the waiting loader starts";
+  Release(a);
+  Release(b);
+  ASSERT_TRUE(WaitForLoaded(3));
+  InLoad([&] { EXPECT_TRUE(loadWindow->IsHidden()); });
+}
+
+TEST_F(LoadersTest, APausedLoaderHoldsNoLockAndGoesOnWhenResumed)
+{
+  Launch();
+  std::string a = SlowFile("a.slow");
+  Drop({a});
+  ASSERT_TRUE(WaitFor([&] { return CountLoaders() == 1 && PlayEnabled(a); }));
+  platform::headless::Click(loadWindow, Button(a, "bPlay"));
+  ASSERT_TRUE(WaitFor([&] { return !RunningNow(a); }));
+  Release(a);
+  snooze(300000);
+  EXPECT_EQ(CountLoaders(), 1) << "a paused loader does not finish";
+  EXPECT_TRUE(platform::headless::Settle(loadWindow, 1000000));
+  EXPECT_TRUE(platform::headless::Settle(mainWindow, 1000000));
+  // Other files load meanwhile.
+  Drop({Sample("nff/lamp.nff")});
+  ASSERT_TRUE(WaitForWorlds(1));
+
+  platform::headless::Click(loadWindow, Button(a, "bPlay"));
+  EXPECT_TRUE(WaitForLoaded(2));
+}
+
+TEST_F(LoadersTest, StopDismissesAWaitingLoaderAndAbortsARunningOne)
+{
+  Launch();
+  std::string a = SlowFile("a.slow");
+  std::string b = SlowFile("b.slow");
+  std::string c = SlowFile("c.slow");
+  Drop({a, b, c});
+  ASSERT_TRUE(WaitFor([&] { return CountLoaders() == 3 && RunningNow(b) && RunningNow(c); }));
+
+  platform::headless::Click(loadWindow, Button(a, "bStop"));
+  ASSERT_TRUE(WaitFor([&] { return CountLoaders() == 2; }));
+  InLoad([&] { EXPECT_EQ(Loader(a), nullptr); });
+
+  platform::headless::Click(loadWindow, Button(b, "bStop"));
+  ASSERT_TRUE(WaitFor([&] { return CountLoaders() == 1; }));
+  EXPECT_TRUE(WorldNames().empty()) << "an aborted read gives no world";
+
+  Release(c);
+  EXPECT_TRUE(WaitForLoaded(1));
+}
+
+TEST_F(LoadersTest, QuittingWhileLoadersRunPauseAndWaitEndsPromptly)
+{
+  Launch();
+  std::string a = SlowFile("a.slow");
+  std::string b = SlowFile("b.slow");
+  std::string c = SlowFile("c.slow");
+  Drop({a, b, c});
+  ASSERT_TRUE(WaitFor([&] { return CountLoaders() == 3 && PlayEnabled(b) && PlayEnabled(c); }));
+  platform::headless::Click(loadWindow, Button(b, "bPlay"));
+  ASSERT_TRUE(WaitFor([&] { return !RunningNow(b); }));
+  // The running loader comes to wait for the load window's lock, as the
+  // quit begins.
+  ASSERT_TRUE(loadWindow->Lock());
+  snooze(50000);
+  be_app_messenger.SendMessage(B_QUIT_REQUESTED);
+  snooze(50000);
+  loadWindow->Unlock();
+  auto quit = std::async(std::launch::async, [&] { Quit(); });
+  EXPECT_EQ(quit.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "deadlock";
+}
+
+TEST_F(LoadersTest, ALoaderThatOutlivesItsMergeTargetMakesAWorldOfItsOwn)
+{
+  Launch();
+  Drop({Sample("nff/lamp.nff")});
+  ASSERT_TRUE(WaitForLoaded(1));
+  std::string a = SlowFile("a.slow");
+  Drop({a}, B_SHIFT_KEY);
+  ASSERT_TRUE(WaitFor([&] { return CountLoaders() == 1; }));
+  BMessage remove(DELETE_WORLD);
+  remove.AddInt32("world", 0);
+  be_app_messenger.SendMessage(&remove);
+  ASSERT_TRUE(WaitForPrinted("-- lamp.nff\n"));
+  Release(a);
+  EXPECT_TRUE(WaitForLoaded(1));
+  EXPECT_EQ(WorldNames(), std::vector<std::string>{"a.slow"});
+}
+
+TEST_F(LoadersTest, ALateOrForeignSceneLoadedIsDroppedAndItsSceneDeleted)
+{
+  Launch();
+  std::string a = SlowFile("a.slow");
+  Drop({a});
+  ASSERT_TRUE(WaitFor([&] { return CountLoaders() == 1; }));
+  void* listed = nullptr;
+  InLoad([&] { listed = Loader(a); });
+
+  // A report naming a loader that is not listed, and one naming a listed
+  // loader by a wrong serial: neither touches the loaders, both scenes go.
+  int somewhere = 0;
+  for (void* source : {static_cast<void*>(&somewhere), listed}) {
+    auto* scene = new pScene("late", 1, 1, 1, 1, 1, 1);
+    PendingScenes::Default().Add(scene);
+    BMessage late(SCENE_LOADED);
+    late.AddPointer("source", source);
+    late.AddPointer("scene", scene);
+    late.AddInt64("loader_serial", -1);
+    be_app_messenger.SendMessage(&late);
+  }
+  snooze(100000);
+  EXPECT_EQ(CountLoaders(), 1);
+  // The load window's own quit takes its roster away; loaders then report
+  // to an application that has none.
+  loadWindow->PostMessage(B_QUIT_REQUESTED);
+  ASSERT_TRUE(WaitFor([&] {
+    bool gone = false;
+    InLoad([&] { gone = Loaders() == nullptr; });
+    return gone;
+  }));
+  Drop({Sample("nff/lamp.nff")});
+  snooze(200000);
+  EXPECT_TRUE(WorldNames().empty());
+}
+
+// A file its reader cannot read keeps its row, which shows the reason,
+// until the user dismisses it with its stop button.
+TEST_F(LoadersTest, AFileThatCannotBeReadKeepsItsRowShowingWhyUntilDismissed)
+{
+  Launch();
+  std::string cut = appDir + "/cut.3ds";
+  {
+    std::ifstream whole(Sample("3ds/scene.3ds"), std::ios::binary);
+    std::string bytes(200, '\0');
+    whole.read(bytes.data(), 200);
+    std::ofstream(cut, std::ios::binary) << bytes;
+  }
+  Drop({cut});
+  ASSERT_TRUE(WaitForPrinted("expected a length within the file"));
+  auto shown = [&] {
+    std::string text;
+    InLoad([&] {
+      if (LoaderItem* item = Loader(cut))
+        text = dynamic_cast<BStatusBar*>(item->FindView("cut.3ds_sbar"))->Text();
+    });
+    return text;
+  };
+  ASSERT_TRUE(
+      WaitFor([&] { return shown().find("expected a length") != std::string::npos; }, 3000000))
+      << shown() << " / " << CountLoaders();
+  EXPECT_NE(shown().find("cut.3ds"), std::string::npos);
+  snooze(200000);
+  EXPECT_EQ(CountLoaders(), 1) << "the row stays";
+  EXPECT_TRUE(WorldNames().empty());
+  EXPECT_FALSE(PlayEnabled(cut));
+
+  platform::headless::Click(loadWindow, Button(cut, "bStop"));
+  ASSERT_TRUE(WaitFor([&] { return CountLoaders() == 0; }));
+}
