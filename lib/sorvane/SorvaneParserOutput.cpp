@@ -199,7 +199,13 @@ void SorvaneParser::Output(QEVtextBufferedOutput& out, const pMaterial* material
   Output(out, material->specular);
   out << QEVbufferEol << "emission = ";
   Output(out, material->emission);
-  out << QEVbufferEol << "shininess = " << material->shininess << QEVbufferEol << QEVbufferRetreat;
+  out << QEVbufferEol << "shininess = " << material->shininess << QEVbufferEol;
+  // Only what a file gave: the traces of files without them stay as they were.
+  if (material->doubleSided)
+    out << "double sided" << QEVbufferEol;
+  if (material->texture.name != nullptr)
+    out << "texture = '" << material->texture.name << "'" << QEVbufferEol;
+  out << QEVbufferRetreat;
 }
 
 void SorvaneParser::Output(QEVtextBufferedOutput& out, const pFace* face)

@@ -20,6 +20,7 @@ pMaterial::pMaterial(const char* n, float o, const pSpectra& e, float s) : pMate
 pMaterial::~pMaterial()
 {
   std::free(name);
+  std::free(texture.name);
 }
 
 void pMaterial::SetDefaultMaterial()
@@ -35,4 +36,10 @@ void pMaterial::SetDefaultMaterial()
 void pMaterial::SetAmbientAndDiffuse(const pSpectra& c)
 {
   ambient = diffuse = c;
+}
+
+void pMaterial::SetTextureName(const char* textureName)
+{
+  std::free(texture.name);
+  texture.name = textureName ? SorvaneString::Copy(textureName) : nullptr;
 }

@@ -3,6 +3,17 @@
 #include "lib/sorvane/pFloatColor.h"
 #include "platform/support/SupportDefs.h"
 
+// The image a material's diffuse colour is taken from, as the file names it
+// (resolved beside the model when it is drawn), and how it is laid on.
+struct pTextureMap {
+  char* name = nullptr;
+  bool repeatS = true, repeatT = true;
+  // Applied to the texture coordinates: scaled, rotated (radians), offset.
+  float offset[2] = {0, 0};
+  float scale[2] = {1, 1};
+  float rotation = 0;
+};
+
 // A surface material with the parameters of the fixed-function lighting
 // model. Owned by the scene's materials collection.
 class pMaterial {
@@ -19,6 +30,9 @@ public:
   pSpectra emission;
   // Specular exponent in [0, 128].
   float shininess;
+  // Both sides of its faces are meant to be seen (no culling).
+  bool doubleSided = false;
+  pTextureMap texture;
 
   explicit pMaterial(const char* name);
   pMaterial(const char* name, float opacity, const pSpectra& emission, float shininess);
@@ -30,4 +44,6 @@ public:
   // Opacity, colours and shininess back to their defaults.
   void SetDefaultMaterial();
   void SetAmbientAndDiffuse(const pSpectra& c);
+  // Copies the name; null clears the texture.
+  void SetTextureName(const char* textureName);
 };

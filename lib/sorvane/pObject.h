@@ -28,6 +28,8 @@ public:
   SorvaneArray<pSegment> lines;
   pPointsArray* vertices;
   pVectorsArray* normals;
+  // Empty, or one texture coordinate per vertex (s, t; t up from the
+  // image's bottom row, as OpenGL takes it).
   pTexPointsArray texPoints;
   SorvanePtrArray<pFace*> faces;
 
