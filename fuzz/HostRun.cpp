@@ -1,7 +1,6 @@
 #include "fuzz/HostRun.h"
 
 #include "lib/sorvane/Sorvane.h"
-#include "platform/kernel/image.h"
 #include "platform/storage/Entry.h"
 #include "qev/QEV.h"
 
@@ -100,14 +99,9 @@ HostRun::HostRun(const std::string& addonDir, const std::string& fmt)
     : fFormat(fmt), fDir(make_run_dir())
 {
   std::string path = addonDir + "/" + fmt + "-reader";
-  image_id image = load_add_on(path.c_str());
-  if (image < 0)
-    throw std::runtime_error("cannot load " + path);
-  void* symbol = nullptr;
-  if (get_image_symbol(image, "instantiate_parser", B_SYMBOL_TYPE_TEXT, &symbol) != B_OK)
-    throw std::runtime_error(path + " has no instantiate_parser");
-  fInstantiate = reinterpret_cast<velurn_instantiate_parser>(symbol);
-  // The image stays loaded, as in the viewer.
+  fReader = ReaderImage::Open(path.c_str());
+  if (!fReader)
+    throw std::runtime_error("cannot load " + path + " as a reader");
 }
 
 HostRun::~HostRun()
@@ -177,7 +171,7 @@ Outcome HostRun::Pass(QEVparser& parser, const entry_ref& ref, bool viewer) cons
 Outcome HostRun::Run(const uint8_t* data, size_t size)
 {
   std::string path = WriteInputs(data, size);
-  std::unique_ptr<QEVparser> parser(fInstantiate(2048));
+  std::unique_ptr<QEVparser> parser = fReader->NewParser();
   if (!parser)
     throw std::runtime_error("instantiate_parser gave no parser");
   QEVtracer* errors = parser->GetErrorOutput();

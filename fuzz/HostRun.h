@@ -1,13 +1,13 @@
 #pragma once
 
 // Drives one reader add-on over one input the way the viewer does: a parser
-// from instantiate_parser(2048), SetInput with option 0, Parse followed by an
+// of the viewer's size, SetInput with option 0, Parse followed by an
 // application interface, DetachData.
 // The same parser then reads the input again as the probe does, trace on and
 // scene left attached, before it is deleted. Used by the fuzz targets and by
 // the regression replay.
 
-#include "addons/contract/Addon.h"
+#include "addons/contract/ReaderHost.h"
 #include "platform/storage/Entry.h"
 
 #include <cstddef>
@@ -55,7 +55,7 @@ private:
 
   std::string fFormat;
   std::string fDir;
-  velurn_instantiate_parser fInstantiate = nullptr;
+  ReaderImageUse fReader;
 };
 
 }  // namespace fuzzhost

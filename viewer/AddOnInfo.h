@@ -1,30 +1,30 @@
 #pragma once
 
-#include "viewer/AddOnImage.h"
-#include "viewer/lists/LoiItem.h"
+#include "addons/contract/ReaderHost.h"
 #include "platform/storage/Entry.h"
 #include "platform/storage/Node.h"
+#include "viewer/lists/LoiItem.h"
 
-// A row of the add-ons list: an add-on file and its loaded image.
+// A row of the add-ons list: an add-on file and its loaded reader image.
 class AddOnInfo : public LoiItem {
 public:
   AddOnInfo(const char* text, uint32 outlineLevel, bool expanded);
   virtual ~AddOnInfo();
 
-  // Loads the file at the path (links followed); true when it loaded.
+  // Loads the reader at the path (links followed); true when it loaded and
+  // publishes the reader symbols.
   virtual bool Load(const char* path);
   // Lets go of the image; it stays loaded while a parser of it lives.
   void Unload();
 
   entry_ref GetRef() const { return ref; }
   node_ref GetNodeRef() const { return node; }
-  image_id Image() const { return image; }
-  // A hold on the image for as long as the caller keeps it.
-  AddOnImageUse ImageUse() const { return fUse; }
+  image_id Image() const { return fReader ? fReader->Id() : -1; }
+  // The reader, held for as long as the caller keeps it; null once unloaded.
+  ReaderImageUse ImageUse() const { return fReader; }
 
 private:
-  image_id image = -1;
   entry_ref ref;
   node_ref node;
-  AddOnImageUse fUse;
+  ReaderImageUse fReader;
 };

@@ -1,8 +1,5 @@
 #include "viewer/LoaderItem.h"
 
-#include "viewer/ButtonPictures.h"
-#include "viewer/VelurnMessages.h"
-#include "viewer/lists/ListOfViews.h"
 #include "platform/app/Message.h"
 #include "platform/interface/Font.h"
 #include "platform/interface/Picture.h"
@@ -11,6 +8,9 @@
 #include "platform/interface/StringView.h"
 #include "platform/interface/Window.h"
 #include "qev/QEVparser.h"
+#include "viewer/ButtonPictures.h"
+#include "viewer/VelurnMessages.h"
+#include "viewer/lists/ListOfViews.h"
 
 #include <string>
 
@@ -218,7 +218,7 @@ QEVparser* LoaderItem::Parser()
   return parser.get();
 }
 
-void LoaderItem::HoldImage(AddOnImageUse use)
+void LoaderItem::HoldImage(ReaderImageUse use)
 {
   fImage = std::move(use);
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "viewer/AddOnImage.h"
-#include "viewer/ButtonPictures.h"
-#include "viewer/lists/LovItem.h"
+#include "addons/contract/ReaderHost.h"
 #include "platform/kernel/OS.h"
 #include "platform/storage/Entry.h"
 #include "qev/QEVappliInterface.h"
 #include "qev/QEVparser.h"
+#include "viewer/ButtonPictures.h"
+#include "viewer/lists/LovItem.h"
 
 #include <atomic>
 #include <memory>
@@ -56,7 +56,7 @@ public:
   int64 Serial() const { return fSerial; }
 
   // Keeps the add-on's image loaded for as long as the parser lives.
-  void HoldImage(AddOnImageUse use);
+  void HoldImage(ReaderImageUse use);
   // The world is going away: its scene is no merge target any more.
   void ForgetMergeTarget(const pScene* scene);
   // The scene the file went into, once the thread has ended; null when the
@@ -105,7 +105,7 @@ private:
   std::mutex fParserLock;
   std::mutex fMergeLock;
   BLooper* fWindowLooper = nullptr;
-  AddOnImageUse fImage;
+  ReaderImageUse fImage;
   int64 fSerial;
   bigtime_t fLastShown = 0;
   // The parser did not take the file: the row waits to be dismissed.

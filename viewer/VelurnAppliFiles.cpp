@@ -1,6 +1,11 @@
 // Opening model files: from refs to loaders.
 #include "viewer/VelurnAppli.h"
 
+#include "platform/app/Message.h"
+#include "platform/support/Autolock.h"
+#include "qev/QEVparser.h"
+#include "qev/QEVtextBufferedOutput.h"
+#include "qev/QEVtracer.h"
 #include "viewer/AddOnsRoster.h"
 #include "viewer/LoaderItem.h"
 #include "viewer/LoadersRoster.h"
@@ -10,11 +15,6 @@
 #include "viewer/VelurnWindow.h"
 #include "viewer/WorldItem.h"
 #include "viewer/WorldsRoster.h"
-#include "platform/app/Message.h"
-#include "platform/support/Autolock.h"
-#include "qev/QEVparser.h"
-#include "qev/QEVtextBufferedOutput.h"
-#include "qev/QEVtracer.h"
 
 #include "platform/storage/Path.h"
 #include "platform/storage/RegularFile.h"
@@ -26,20 +26,10 @@
 
 namespace {
 
-const int32 kParserBufferSize = 2048;
-
-// A trial parse: whether the add-on's parser takes the file. Its refusals
-// are expected and stay off the error output.
 bool accepts_file(VelurnAddOn* addOn, const entry_ref& ref)
 {
-  std::unique_ptr<QEVparser> parser(addOn->InstantiateParser()(kParserBufferSize));
-  if (parser == nullptr)
-    return false;
-  parser->GetTraceOutput()->SetNoOutput();
-  parser->GetErrorOutput()->SetNoOutput();
-  bool accepted = parser->SetInput(ref, 0) == 0;
-  parser->Terminate();
-  return accepted;
+  ReaderImageUse reader = addOn->ImageUse();
+  return reader && reader->Accepts(ref);
 }
 
 // Why the file a ref names (links followed) cannot be read as a model, or
@@ -132,14 +122,13 @@ LoaderItem* VelurnAppli::CreateLoader(const entry_ref& ref, pScene* mergeTarget)
   VelurnAddOn* addOn = addOnsRoster->FindHandler(accepts_file, ref);
   if (addOn == nullptr)
     return nullptr;
-  std::unique_ptr<QEVparser> parser(addOn->InstantiateParser()(kParserBufferSize));
+  ReaderImageUse reader = addOn->ImageUse();
+  // Parser messages reach the user through ReportMessage only.
+  std::unique_ptr<QEVparser> parser = reader ? reader->NewQuietParser() : nullptr;
   if (parser == nullptr)
     return nullptr;
-  parser->GetTraceOutput()->SetNoOutput();
-  // Parser messages reach the user through ReportMessage only.
-  parser->GetErrorOutput()->SetNoOutput();
   auto* loader = new LoaderItem(std::move(parser), ref, mergeTarget, B_FOLLOW_LEFT | B_FOLLOW_TOP,
                                 B_WILL_DRAW);
-  loader->HoldImage(addOn->ImageUse());
+  loader->HoldImage(reader);
   return loader;
 }

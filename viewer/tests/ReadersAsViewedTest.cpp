@@ -2,10 +2,9 @@
 // faces counter-clockwise seen from outside, so that computed normals point
 // out and culling the clockwise faces removes the back ones; and the read is
 // reported complete before the processing starts.
-#include "addons/contract/Addon.h"
+#include "addons/contract/ReaderHost.h"
 #include "lib/sorvane/pObject.h"
 #include "lib/sorvane/pScene.h"
-#include "platform/kernel/image.h"
 #include "platform/storage/Entry.h"
 #include "qev/QEVappliInterface.h"
 #include "qev/QEVparser.h"
@@ -57,14 +56,15 @@ std::string sample_path(const char* sample)
 std::unique_ptr<pScene> read(const char* reader, const char* sample, std::string* why,
                              QEVappliInterface* appli = nullptr)
 {
-  image_id image = load_add_on(add_on(reader).c_str());
-  void* symbol = nullptr;
-  if (image < 0
-      || get_image_symbol(image, "instantiate_parser", B_SYMBOL_TYPE_TEXT, &symbol) != B_OK) {
+  // Held for the whole run: the scene's objects came from code in it.
+  static std::vector<ReaderImageUse> held;
+  ReaderImageUse image = ReaderImage::Open(add_on(reader).c_str());
+  if (!image) {
     *why = "cannot load " + add_on(reader);
     return nullptr;
   }
-  std::unique_ptr<QEVparser> parser(reinterpret_cast<velurn_instantiate_parser>(symbol)(2048));
+  held.push_back(image);
+  std::unique_ptr<QEVparser> parser = image->NewParser();
   BEntry entry(sample_path(sample).c_str());
   entry_ref ref;
   std::unique_ptr<pScene> scene;
@@ -73,8 +73,6 @@ std::unique_ptr<pScene> read(const char* reader, const char* sample, std::string
     *why = std::string("cannot read ") + sample;
   else
     scene.reset(static_cast<pScene*>(parser->DetachData()));
-  parser.reset();
-  // The image stays: the scene's objects came from code in it.
   return scene;
 }
 
