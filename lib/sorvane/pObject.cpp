@@ -189,6 +189,17 @@ float FarthestSquared(const pPoint3& c, const pPointsArray& list, float r2)
   return r2;
 }
 
+double FarthestSquaredInDouble(const pPoint3& c, const pPointsArray& list, double r2)
+{
+  const pPoint3* p = list.Items();
+  int32 count = list.CountItems();
+  for (int32 i = 0; i < count; i++) {
+    double x = double(p[i].x) - c.x, y = double(p[i].y) - c.y, z = double(p[i].z) - c.z;
+    r2 = std::max(r2, x * x + y * y + z * z);
+  }
+  return r2;
+}
+
 void MovePoints(pPointsArray& list, const pVector3& v)
 {
   pPoint3* p = list.Items();
@@ -236,6 +247,15 @@ void pObject::SetBounds()
   for (const pPointsArray* list : lists)
     if (list != nullptr)
       r2 = FarthestSquared(c, *list, r2);
+  // Squares overflow beyond about 1e19 and vanish below 1e-19: in double.
+  if (!std::isfinite(r2) || (r2 == 0 && box.min != box.max)) {
+    double far2 = 0;
+    for (const pPointsArray* list : lists)
+      if (list != nullptr)
+        far2 = FarthestSquaredInDouble(c, *list, far2);
+    sphere.Set(c, float(std::sqrt(far2)));
+    return;
+  }
   sphere.Set(c, std::sqrt(r2));
 }
 
