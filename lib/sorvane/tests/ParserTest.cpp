@@ -1,6 +1,9 @@
 #include "SorvaneTestSupport.h"
 
+#include "qev/QEVexception.h"
+
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -349,4 +352,33 @@ TEST_F(ParserTest, DegenerateLathesBuildEmptyObjects)
   for (int32 i = 0; i < flat->CountVertices(); i++)
     EXPECT_TRUE(std::isfinite((*flat->vertices)[i].x));
   EXPECT_EQ(parser.scene->objects.CountItems(), 3);
+}
+
+// Tessellated primitives and multiplied inserts are charged against the
+// load's limit before they are built: a few bytes of file cannot allocate
+// far past it, and the refusal is the framework's out-of-memory error.
+TEST_F(ParserTest, GeometryIsChargedAgainstTheLoadLimitBeforeItIsBuilt)
+{
+  if (std::getenv("VELURN_LOAD_LIMIT_MB") != nullptr)
+    GTEST_SKIP() << "VELURN_LOAD_LIMIT_MB sets the limit";
+  const uint64 limit = uint64(1) << 20;
+  SorvaneParser::SetDefaultLoadLimit(limit);
+  EXPECT_EQ(SorvaneParser::LoadLimit(), limit);
+  pMaterial* m = parser.NewMaterial("m");
+  long spheres = 0;
+  try {
+    for (; spheres < 1000; spheres++)
+      parser.BuildSphere(pSphere(pPoint3(0, 0, 0), 1), m, 32, 32);
+    ADD_FAILURE() << "a thousand spheres of 1,000 faces fit in 1 MB";
+  } catch (const QEVexception& e) {
+    EXPECT_EQ(e.GetCode(), QEV_ERR_NO_MEMORY);
+  }
+  EXPECT_GT(spheres, 5);
+  EXPECT_LT(spheres, 30);
+  // Charges that land in the scene only later count too.
+  parser.Reset();
+  parser.scene = new pScene("test", 2, 2, 16, 16, 16, 16);
+  EXPECT_THROW(for (int i = 0; i < 100; i++) parser.ChargeGeometry(1000, 1000), QEVexception);
+  SorvaneParser::SetDefaultLoadLimit(0);
+  EXPECT_GT(SorvaneParser::LoadLimit(), limit);
 }
