@@ -1,6 +1,7 @@
 # cmake -DREADME=<README.md> -DBLOCK=<formats.md> -DMODE=check|write -P ReadmeFormats.cmake
 # The README's list of formats is made from the readers' declarations: check
 # fails when the text between its markers is not BLOCK; write puts BLOCK there.
+cmake_minimum_required(VERSION 3.25)
 set(_begin "<!-- formats -->\n")
 set(_end "<!-- /formats -->\n")
 file(READ ${README} _readme)
