@@ -1,10 +1,5 @@
 #include "ViewerTesting.h"
 
-#include "viewer/FrameCountingView.h"
-#include "viewer/VelurnAppli.h"
-#include "viewer/VelurnMessages.h"
-#include "viewer/WorldItem.h"
-#include "viewer/WorldsRoster.h"
 #include "lib/sorvane/pScene.h"
 #include "platform/app/Application.h"
 #include "platform/app/Message.h"
@@ -13,6 +8,11 @@
 #include "platform/interface/MenuItem.h"
 #include "platform/interface/Window.h"
 #include "velurn/Readers.h"
+#include "viewer/FrameCountingView.h"
+#include "viewer/VelurnAppli.h"
+#include "viewer/VelurnMessages.h"
+#include "viewer/WorldItem.h"
+#include "viewer/WorldsRoster.h"
 
 #include <algorithm>
 #include <cmath>
