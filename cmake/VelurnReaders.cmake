@@ -84,9 +84,10 @@ function(_velurn_json_strings out)
   set(${out} "[${_joined}]" PARENT_SCOPE)
 endfunction()
 
-# Words of <text> in lines of at most <width> characters, the first line
-# after <first>, the others after <rest>.
-function(_velurn_wrap out text width first rest)
+# velurn_wrap_words(<out> <text> <width> <first> <rest>): the words of <text>
+# in lines of at most <width> characters, the first line after <first>,
+# the others after <rest>.
+function(velurn_wrap_words out text width first rest)
   string(REGEX REPLACE "[ \n]+" ";" _words "${text}")
   set(_result "")
   set(_line "${first}")
@@ -127,7 +128,7 @@ function(_velurn_formats_markdown out)
       list(APPEND _shown "`${_relative}`")
     endforeach()
     list(JOIN _shown ", " _shown)
-    _velurn_wrap(_item "`${_fmt}-reader`: ${_summary} (${_shown})." 80 "- " "  ")
+    velurn_wrap_words(_item "`${_fmt}-reader`: ${_summary} (${_shown})." 80 "- " "  ")
     string(APPEND _text "${_item}")
   endforeach()
   set(${out} "${_text}" PARENT_SCOPE)

@@ -9,7 +9,7 @@ set(CPACK_PACKAGE_NAME velurn)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Velurn maintainers <maintainers@users.noreply.c-seed-17c1ec20.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "viewer for 3-D model files of many formats")
-_velurn_wrap(CPACK_PACKAGE_DESCRIPTION "Velurn shows 3-D model files: ${VELURN_FORMAT_TITLES}. \
+velurn_wrap_words(CPACK_PACKAGE_DESCRIPTION "Velurn shows 3-D model files: ${VELURN_FORMAT_TITLES}. \
 Readers are add-ons loaded at run time\; velurn-probe runs one over files on the command line. \
 Model files get thumbnails in file managers." 72 "" "")
 string(STRIP "${CPACK_PACKAGE_DESCRIPTION}" CPACK_PACKAGE_DESCRIPTION)
