@@ -1,10 +1,5 @@
 #include "ViewerTesting.h"
 
-#include "viewer/FrameCountingView.h"
-#include "viewer/VelurnAppli.h"
-#include "viewer/VelurnMessages.h"
-#include "viewer/WorldItem.h"
-#include "viewer/WorldsRoster.h"
 #include "lib/sorvane/pScene.h"
 #include "platform/app/Application.h"
 #include "platform/app/Message.h"
@@ -12,6 +7,12 @@
 #include "platform/interface/Menu.h"
 #include "platform/interface/MenuItem.h"
 #include "platform/interface/Window.h"
+#include "velurn/Readers.h"
+#include "viewer/FrameCountingView.h"
+#include "viewer/VelurnAppli.h"
+#include "viewer/VelurnMessages.h"
+#include "viewer/WorldItem.h"
+#include "viewer/WorldsRoster.h"
 
 #include <algorithm>
 #include <cmath>
@@ -85,16 +86,20 @@ protected:
 
 }  // namespace
 
-TEST_F(WorldsTest, OpensSamplesOfSeveralFormatsAsWorlds)
+TEST_F(WorldsTest, OpensTheSamplesOfEveryFormatAsWorlds)
 {
   Launch();
-  Drop({Sample("nff/lamp.nff"), Sample("3ds/scene.3ds"), Sample("dxf/house.dxf"),
-        Sample("off/cube.off"), Sample("lwob/crate.lwo"), Sample("lwo2/stool.lwo")});
-  ASSERT_TRUE(WaitForLoaded(6));
+  std::vector<std::string> samples, expected;
+  for (const velurn::DeclaredReader& reader : velurn::DeclaredReaders()) {
+    samples.emplace_back(reader.samples.front());
+    expected.push_back(std::filesystem::path(samples.back()).filename().string());
+  }
+  Drop(samples);
+  ASSERT_TRUE(WaitForLoaded(samples.size()));
   std::vector<std::string> names = WorldNames();
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"crate.lwo", "cube.off", "house.dxf", "lamp.nff",
-                                             "scene.3ds", "stool.lwo"}));
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names, expected);
   EXPECT_EQ(Selected(), 0);
   EXPECT_EQ(Shown(), SceneAt(0));
   InLoad([&] { EXPECT_TRUE(loadWindow->IsHidden()); });
