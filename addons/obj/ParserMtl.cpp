@@ -76,7 +76,8 @@ void MtlMaterial::ApplyTo(pMaterial& m) const
   }
 }
 
-ParserMtl::ParserMtl(QEVparser* parent, MtlLibrary& library) : fLibrary(library)
+ParserMtl::ParserMtl(QEVparser* parent, MtlLibrary& library, const std::string& name)
+    : fLibrary(library), fName(name)
 {
   SetLexer(new LexerObj(1024));
   SetTo(nullptr, parent->GetTraceOutput(), parent->GetDisplay(), 0);
@@ -109,7 +110,7 @@ int32 ParserMtl::_Parse()
               << out.text.c_str() << ": left out" << QEVbufferEol;
     }
   }
-  Trace() << "material library " << lexer->GetInputName() << ": " << long(fDefined) << " materials"
+  Trace() << "material library " << fName.c_str() << ": " << long(fDefined) << " materials"
           << QEVbufferEol;
   return QEV_OK;
 }

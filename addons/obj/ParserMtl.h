@@ -14,7 +14,8 @@ class ObjStatement;
 // cannot read is left out with a line on the trace.
 class ParserMtl : public TracingParser<QEVtextParser> {
 public:
-  ParserMtl(QEVparser* parent, MtlLibrary& library);
+  // name: the library as the model names it, for the trace.
+  ParserMtl(QEVparser* parent, MtlLibrary& library, const std::string& name);
 
 protected:
   int32 _Reset() override { return QEV_OK; }
@@ -29,6 +30,7 @@ private:
   [[noreturn]] void Refuse(std::string_view keyword, const char* expected, ObjStatement& statement);
 
   MtlLibrary& fLibrary;
+  std::string fName;
   std::string_view fKeyword;
   MtlMaterial* fMaterial = nullptr;
   int32 fDefined = 0;

@@ -79,8 +79,10 @@ void ParserObj::Refuse(const char* keyword, const char* expected, ObjStatement& 
   throw QEVparserException(QEV_ERR_MISMATCH_LITERAL, text.c_str());
 }
 
-// The head of the file must be statements of the format only, with at least
-// one that other text formats do not start with in the same way.
+// The head of the file holds statements of the format up to its first that
+// is not one, and before it at least one that other text formats do not
+// start with ("v" with its coordinates, "vt", "vn", "o", "g", "mtllib",
+// "usemtl"): a broken statement after those is an OBJ file's error.
 int32 ParserObj::_CheckInput()
 {
   return Silently([this] {
@@ -123,7 +125,7 @@ bool ParserObj::LooksLikeObj(const std::string& head)
       size_t hash = text.find(" #");
       ObjStatement statement(text.data(), hash == std::string::npos ? text.size() : hash);
       if (!CheckStatement(statement, decisive))
-        return false;
+        break;
       statements++;
     }
     text.clear();
@@ -136,25 +138,26 @@ bool ParserObj::CheckStatement(ObjStatement& statement, bool& decisive)
   std::string_view keyword = statement.TakeKeyword();
   int64 v, vt, vn;
   int32 corners = 0;
+  bool good = false;
   switch (obj::Classify(keyword)) {
     case obj::Keyword::kVertex:
-      decisive = true;
-      return ReadNumbers(statement, 3, 7);
+      good = ReadNumbers(statement, 3, 7);
+      break;
     case obj::Keyword::kTexCoord:
-      decisive = true;
-      return ReadNumbers(statement, 1, 3);
+      good = ReadNumbers(statement, 1, 3);
+      break;
     case obj::Keyword::kNormal:
-      decisive = true;
-      return ReadNumbers(statement, 3, 3);
+      good = ReadNumbers(statement, 3, 3);
+      break;
     case obj::Keyword::kFace:
     case obj::Keyword::kLine:
     case obj::Keyword::kPoint:
+      // Neutral File Format files have "f", "l" and "p" lines too.
       while (!statement.AtEnd()) {
         if (!ReadCorner(statement, v, vt, vn) || v == 0)
           return false;
         corners++;
       }
-      decisive = true;
       return corners >= 1;
     case obj::Keyword::kSmoothing: {
       std::string_view word = statement.Word();
@@ -172,7 +175,8 @@ bool ParserObj::CheckStatement(ObjStatement& statement, bool& decisive)
     case obj::Keyword::kUnknown:
       return false;
   }
-  return false;
+  decisive = decisive || good;
+  return good;
 }
 
 void ParserObj::Clear()
@@ -350,14 +354,16 @@ void ParserObj::ReadFace(ObjStatement& statement)
            || (vn != 0 && !Resolve(vn, normals, "normal", n));
     forward = forward || p >= positions || t >= texCoords || n >= normals;
     group.positions.push_back(p);
-    if (t >= 0 && group.texCoords.empty())
-      group.texCoords.assign(group.positions.size() - 1, -1);
-    if (!group.texCoords.empty())
+    // The lists of texture coordinates and normals start with the first
+    // corner that has one.
+    if (t >= 0 || !group.texCoords.empty()) {
+      group.texCoords.resize(group.positions.size() - 1, -1);
       group.texCoords.push_back(t);
-    if (n >= 0 && group.normals.empty())
-      group.normals.assign(group.positions.size() - 1, -1);
-    if (!group.normals.empty())
+    }
+    if (n >= 0 || !group.normals.empty()) {
+      group.normals.resize(group.positions.size() - 1, -1);
       group.normals.push_back(n);
+    }
     corners++;
   }
   if (!drop && corners < 3) {
@@ -485,11 +491,17 @@ void ParserObj::TraceSkipped()
     TraceLine(fLoose.line) << "'" << fLoose.word.c_str() << "' read as the number it starts with ("
                            << long(fLoose.count)
                            << (fLoose.count > 1 ? " statements)" : " statement)") << QEVbufferEol;
-  for (const auto& [key, skipped] : fSkipped) {
-    bool unknown = key[0] == '?';
-    TraceLine(skipped.line) << (unknown ? "unknown statement '" : "'")
-                            << (key.c_str() + (unknown ? 1 : 0)) << "' passed over ("
-                            << long(skipped.count)
-                            << (skipped.count > 1 ? " statements)" : " statement)") << QEVbufferEol;
+  std::vector<std::pair<const std::string*, const Skipped*>> skipped;
+  for (const auto& [key, statements] : fSkipped)
+    skipped.push_back({&key, &statements});
+  std::sort(skipped.begin(), skipped.end(),
+            [](const auto& a, const auto& b) { return a.second->line < b.second->line; });
+  for (const auto& [key, statements] : skipped) {
+    bool unknown = (*key)[0] == '?';
+    TraceLine(statements->line) << (unknown ? "unknown statement '" : "'")
+                                << (key->c_str() + (unknown ? 1 : 0)) << "' passed over ("
+                                << long(statements->count)
+                                << (statements->count > 1 ? " statements)" : " statement)")
+                                << QEVbufferEol;
   }
 }

@@ -70,7 +70,7 @@ void ParserObj::ReadLibrary(const std::string& name)
   if (!file.Found()) {
     reason = SiblingReason(file);
   } else {
-    ParserMtl library(this, fLibrary);
+    ParserMtl library(this, fLibrary, name);
     int32 result = library.SetInput(file.ref, 0);
     if (result == QEV_OK) {
       result = library.Parse();
