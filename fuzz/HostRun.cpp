@@ -5,6 +5,7 @@
 #include "platform/storage/Entry.h"
 #include "qev/QEV.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -130,6 +131,15 @@ void HostRun::WriteFile(const std::string& name, const uint8_t* data, size_t siz
 
 std::string HostRun::WriteInputs(const uint8_t* data, size_t size) const
 {
+  if (fFormat == "obj") {
+    // The model, then after the first NUL byte the material library it may
+    // name as "m.mtl".
+    const void* nul = std::memchr(data, 0, size);
+    size_t end = nul ? size_t(static_cast<const uint8_t*>(nul) - data) : size;
+    WriteFile("o.obj", data, end);
+    WriteFile("m.mtl", data + std::min(size, end + 1), size - std::min(size, end + 1));
+    return fDir + "/o.obj";
+  }
   if (fFormat != "off") {
     WriteFile("input", data, size);
     return fDir + "/input";

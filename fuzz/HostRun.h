@@ -39,7 +39,8 @@ public:
 
   // Writes the bytes as the input's files in the run's own directory and
   // parses them. The OFF reader reads a header and the files it names: its
-  // input is split at the first two NUL bytes into "o.off", "g" and "c".
+  // input is split at the first two NUL bytes into "o.off", "g" and "c";
+  // the OBJ reader's at the first into "o.obj" and its library "m.mtl".
   Outcome Run(const uint8_t* data, size_t size);
 
   const std::string& Format() const { return fFormat; }

@@ -38,6 +38,8 @@ public:
     }
     return false;
   }
+  // Whether a blank or the end of the text comes next.
+  bool AtWordEnd() const { return EndsHere(fAt); }
   // The next word (empty at the end).
   std::string_view Word();
   // The text left, without the blanks around it.

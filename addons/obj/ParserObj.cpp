@@ -23,20 +23,21 @@ bool IsOff(std::string_view word)
 }
 
 // A corner "v", "v/vt", "v//vn" or "v/vt/vn"; numbers of 0 stand for none.
+// A number left out after its slash ("1/", "1/2/") is none too.
 bool ReadCorner(ObjStatement& statement, int64& v, int64& vt, int64& vn)
 {
   vt = vn = 0;
   if (!statement.Integer(v))
     return false;
-  if (!statement.Take('/'))
+  if (!statement.Take('/') || statement.AtWordEnd())
     return true;
   if (!statement.Take('/')) {
     if (!statement.Integer(vt))
       return false;
-    if (!statement.Take('/'))
+    if (!statement.Take('/') || statement.AtWordEnd())
       return true;
   }
-  return statement.Integer(vn);
+  return statement.AtWordEnd() || statement.Integer(vn);
 }
 
 bool ReadNumbers(ObjStatement& statement, int32 least, int32 most)
@@ -194,6 +195,7 @@ void ParserObj::Clear()
   fForward = {};
   fSkipped.clear();
   fLoose = {};
+  fShortFaces = {};
   fNextCharge = 0;
   fLibrary.clear();
   fLibrariesRead.clear();
@@ -366,9 +368,14 @@ void ParserObj::ReadFace(ObjStatement& statement)
     }
     corners++;
   }
+  // Exporters write edges as faces of two corners: they are lines.
   if (!drop && corners < 3) {
-    TraceLine(Line()) << "face of " << long(corners) << " corners dropped, 3 needed"
-                      << QEVbufferEol;
+    Polyline polyline{uint32(group.polylineVertices.size()), corners, Line(), corners == 1};
+    group.polylineVertices.insert(group.polylineVertices.end(), group.positions.begin() + first,
+                                  group.positions.end());
+    group.polylines.push_back(polyline);
+    if (fShortFaces.count++ == 0)
+      fShortFaces.line = Line();
     drop = true;
   }
   if (drop) {
@@ -491,6 +498,10 @@ void ParserObj::TraceSkipped()
     TraceLine(fLoose.line) << "'" << fLoose.word.c_str() << "' read as the number it starts with ("
                            << long(fLoose.count)
                            << (fLoose.count > 1 ? " statements)" : " statement)") << QEVbufferEol;
+  if (fShortFaces.count > 0)
+    TraceLine(fShortFaces.line) << "faces of fewer than 3 corners read as lines and points ("
+                                << long(fShortFaces.count)
+                                << (fShortFaces.count > 1 ? " faces)" : " face)") << QEVbufferEol;
   std::vector<std::pair<const std::string*, const Skipped*>> skipped;
   for (const auto& [key, statements] : fSkipped)
     skipped.push_back({&key, &statements});

@@ -159,6 +159,7 @@ private:
   int32 fSmoothing = kSmooth;
   std::vector<Forward> fForward;
   std::map<std::string, Skipped> fSkipped;
+  Skipped fShortFaces{0, 0};
   // Numbers with other characters after them in their word.
   struct {
     int32 count = 0;

@@ -27,6 +27,7 @@ TEST(ObjScene, CornerFormsAndRelativeNumbersShareCorners)
   };
   const Case cases[] = {
       {"v", "f 1 2 3\nf 1 3 4\n", 4},
+      {"v/ and v/vt/, numbers left out", "vt 0 0\nf 1/ 2/ 3/\nf 1/1/ 3 4//\n", 5},
       {"relative v", "f -4 -3 -2\nf -4 -2 -1\n", 4},
       {"v/vt", "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nf 1/1 2/2 3/3\nf 1/1 3/3 4/4\n", 4},
       {"v//vn", "vn 0 0 1\nf 1//1 2//1 3//1\nf 1//1 3//1 4//1\n", 4},
@@ -220,15 +221,15 @@ TEST(ObjScene, FacesNamingNothingAreDropped)
               "f 1 2 3\n");
   ASSERT_TRUE(read.scene);
   EXPECT_EQ(read.Object(0).CountFaces(), 1);
-  EXPECT_EQ(read.Object(0).lines.CountItems(), 0);
+  EXPECT_EQ(read.Object(0).lines.CountItems(), 1) << "f 1 2 is a line";
   EXPECT_EQ(read.Lines(),
             "line 5: face dropped: vertex 0 is not in 1..4\n"
             "line 6: face dropped: vertex -5 is not in 1..4\n"
-            "line 10: face of 2 corners dropped, 3 needed\n"
             "line 12: points dropped: vertex 0 is not in 1..4\n"
             "line 7: face dropped: vertex 9 is not in 1..4\n"
             "line 8: face dropped: texture coordinate 1 is not in 1..0\n"
             "line 9: face dropped: normal 2 is not in 1..0\n"
+            "line 10: faces of fewer than 3 corners read as lines and points (1 face)\n"
             "line 11: line dropped: vertex 7 is not in 1..4\n");
 }
 
