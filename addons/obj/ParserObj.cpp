@@ -58,6 +58,12 @@ ParserObj::ParserObj(int32 bufferSize)
 
 ParserObj::~ParserObj() = default;
 
+int32 ParserObj::_Reset()
+{
+  Clear();
+  return ReaderParser<QEVtextParser>::_Reset();
+}
+
 LexerObj* ParserObj::Lexer() const
 {
   return static_cast<LexerObj*>(GetLexer());

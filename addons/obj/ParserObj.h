@@ -26,6 +26,9 @@ public:
   ~ParserObj() override;
 
 protected:
+  // Also drops the lists read, so a load that ran out of memory gives it
+  // back before its message is made.
+  int32 _Reset() override;
   int32 _CheckInput() override;
   int32 _Parse() override;
 
