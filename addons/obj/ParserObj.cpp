@@ -191,30 +191,30 @@ void ParserObj::Clear()
   fPositions.DelAlloc();
   fTexCoords.DelAlloc();
   fNormals.DelAlloc();
-  fColors = {};
-  fGroups.clear();
-  fGroupsByName.clear();
+  ReleaseAll(fColors);
+  ReleaseAll(fGroups);
+  ReleaseAll(fGroupsByName);
   fGroupName = obj::kDefaultGroup;
   fGroup = nullptr;
   fMaterial = nullptr;
   fSmoothing = kSmooth;
-  fForward = {};
+  ReleaseAll(fForward);
   fSkipped.clear();
   fLoose = {};
   fShortFaces = {};
   fNextCharge = 0;
-  fLibrary.clear();
+  ReleaseAll(fLibrary);
   fLibrariesRead.clear();
-  fMaterials.clear();
-  fColorMaterials.clear();
+  ReleaseAll(fMaterials);
+  ReleaseAll(fColorMaterials);
   fDefault = nullptr;
-  fSamePosition = {};
-  fSameTexCoord = {};
-  fSameNormal = {};
-  fSlots = {};
-  fExtraVertices = {};
-  fVertexPositions = {};
-  fVertexTexCoords = {};
+  ReleaseAll(fSamePosition);
+  ReleaseAll(fSameTexCoord);
+  ReleaseAll(fSameNormal);
+  ReleaseAll(fSlots);
+  ReleaseAll(fExtraVertices);
+  ReleaseAll(fVertexPositions);
+  ReleaseAll(fVertexTexCoords);
 }
 
 int32 ParserObj::_Parse()

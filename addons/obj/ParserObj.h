@@ -14,6 +14,13 @@
 class LexerObj;
 class ObjStatement;
 
+// Empties a container and gives its memory back ("c = {}" keeps it).
+template <class Container>
+void ReleaseAll(Container& c)
+{
+  Container().swap(c);
+}
+
 // Reads a Wavefront OBJ file and the material libraries it names beside it:
 // one object per "o" or "g" name. The objects are built once the whole file
 // is read, so faces may name vertices given after them; corners that agree

@@ -27,7 +27,7 @@ std::vector<int32> SamePlaces(const pPointsArray& items)
     unique = unique && places[size_t(i)] == i;
   }
   if (unique)
-    places = {};
+    ReleaseAll(places);
   return places;
 }
 
@@ -119,7 +119,7 @@ void ParserObj::CheckForwardFaces()
         break;
     }
   }
-  fForward = {};
+  ReleaseAll(fForward);
 }
 
 void ParserObj::BuildObjects()
@@ -142,7 +142,12 @@ void ParserObj::BuildGroup(Group& group)
     return;
   pObject* object = NewObject(group.name.c_str(), 0, 0, group.kept, 0);
   fStamp++;
-  fExtraVertices.clear();
+  // Clearing walks every bucket: a table a large object grew is dropped, so
+  // many small objects after it cost what they hold.
+  if (fExtraVertices.bucket_count() > 64)
+    ReleaseAll(fExtraVertices);
+  else
+    fExtraVertices.clear();
   fVertexPositions.clear();
   fVertexTexCoords.clear();
   bool textured = !group.texCoords.empty();
