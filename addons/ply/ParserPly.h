@@ -32,6 +32,13 @@ private:
     ply::Role role;
   };
 
+  // A property of a binary record of one size, at its offset.
+  struct Field {
+    uint32 offset;
+    ply::Scalar type;
+    ply::Role role;
+  };
+
   void ReadHeader();
   [[noreturn]] void FailAt(uint64 offset, int32 code, const std::string& text);
   void FindElements();
@@ -45,12 +52,15 @@ private:
   template <class Body>
   void ReadFaces(Body& body, const ply::Element& e);
   template <class Body>
+  void ReadIndexLists(Body& body, const ply::Element& e, pMaterial* m);
+  template <class Body>
   int32 ReadCorners(Body& body, const Step& step);
   template <class Body>
   void SkipElement(Body& body, const ply::Element& e);
   template <class Body>
   void SkipList(Body& body, const Step& step);
   static std::vector<Step> Plan(const ply::Element& e);
+  static std::vector<Field> Fields(const ply::Element& e);
   void ColourFaces();
   void MakeDots();
   pMaterial* DefaultMaterial();

@@ -24,6 +24,18 @@ constexpr bool kBigEndianMachine = __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__;
 
 }  // namespace
 
+std::vector<ParserPly::Field> ParserPly::Fields(const ply::Element& e)
+{
+  std::vector<Field> fields;
+  uint32 offset = 0;
+  for (const ply::Property& p : e.properties) {
+    if (p.role != Role::kSkip)
+      fields.push_back({offset, p.type, p.role});
+    offset += ply::SizeOf(p.type);
+  }
+  return fields;
+}
+
 std::vector<ParserPly::Step> ParserPly::Plan(const ply::Element& e)
 {
   std::vector<Step> steps;
@@ -91,12 +103,31 @@ void ParserPly::ReadVertices(Body& body, const ply::Element& e)
   double scale = red && ply::IsInteger(red->type) ? 1.0 / 255 : 1.0;
   bool alpha = e.Find(Role::kAlpha) != nullptr;
   double v[kRoles] = {};
+  // Records of one size: the fields that mean something, read in place.
+  std::vector<Field> fields;
+  uint64 size = e.MinBinaryBytes();
+  if constexpr (!Body::kText)
+    if (!e.HasLists())
+      fields = Fields(e);
   for (fRecord = 0; fRecord < e.count; fRecord++) {
-    for (const Step& s : steps) {
-      if (s.list)
-        SkipList(body, s);
-      else
-        v[int(s.role)] = body.Value(s.type);
+    if constexpr (!Body::kText) {
+      if (!fields.empty()) {
+        PlyInput& in = body.In();
+        if (!in.Ensure(size))
+          body.Ends(size);
+        const uint8* p = in.Cursor();
+        for (const Field& f : fields)
+          v[int(f.role)] = Body::Decode(f.type, p + f.offset);
+        in.Advance(size);
+      }
+    }
+    if (fields.empty()) {
+      for (const Step& s : steps) {
+        if (s.list)
+          SkipList(body, s);
+        else
+          v[int(s.role)] = body.Value(s.type);
+      }
     }
     size_t i = size_t(fRecord);
     points[i].Set(float(v[int(Role::kX)]), float(v[int(Role::kY)]), float(v[int(Role::kZ)]));
@@ -121,6 +152,14 @@ void ParserPly::ReadFaces(Body& body, const ply::Element& e)
   bool alpha = e.Find(Role::kAlpha) != nullptr;
   // Faces wait for their vertices' colours when those may still be unread.
   pMaterial* uniform = red == nullptr && fVertexColors.empty() ? DefaultMaterial() : nullptr;
+  if constexpr (!Body::kText) {
+    const Step& s = steps[0];
+    if (steps.size() == 1 && ply::SizeOf(s.countType) == 1 && ply::SizeOf(s.type) == 4
+        && ply::IsInteger(s.type)) {
+      ReadIndexLists(body, e, uniform);
+      return;
+    }
+  }
   pFacesArray& faces = fObject->faces;
   double v[kRoles] = {};
   for (fRecord = 0; fRecord < e.count; fRecord++) {
@@ -144,6 +183,48 @@ void ParserPly::ReadFaces(Body& body, const ply::Element& e)
                       | Channel(v[int(Role::kBlue)], scale) << 8
                       | (alpha ? Channel(v[int(Role::kAlpha)], scale) : 255));
     faces.AddItem(pFace(m, corners, fCorners.data()));
+  }
+}
+
+// Faces that are only an index list of 8-bit counts and 32-bit indices,
+// the common layout, read in place.
+template <class Body>
+void ParserPly::ReadIndexLists(Body& body, const ply::Element& e, pMaterial* m)
+{
+  PlyInput& in = body.In();
+  const Step s = Plan(e)[0];
+  bool signedCount = s.countType == ply::Scalar::kInt8;
+  uint32 vertices = uint32(fVertices->count);
+  pFacesArray& faces = fObject->faces;
+  for (fRecord = 0; fRecord < e.count; fRecord++) {
+    if (!in.Ensure(1))
+      body.Ends(1);
+    uint32 n = in.Cursor()[0];
+    if (signedCount && n > 127)
+      in.Fail(QEV_ERR_BAD_VALUE, "a face of " + std::to_string(int8(n)) + " corners");
+    size_t bytes = 1 + 4 * size_t(n);
+    if (!in.Ensure(bytes))
+      body.Ends(bytes);
+    const uint8* p = in.Cursor() + 1;
+    fCorners.resize(n);
+    // A negative index is a large one here, outside as well.
+    for (uint32 k = 0; k < n; k++) {
+      uint32 index = Body::template Load<uint32>(p + 4 * k);
+      if (index >= vertices) {
+        in.Advance(1 + 4 * size_t(k));
+        int64 value = s.type == ply::Scalar::kInt32 ? int64(int32(index)) : int64(index);
+        in.Fail(QEV_ERR_BAD_VALUE, "vertex index " + std::to_string(value) + " outside the "
+                                       + std::to_string(vertices) + " vertices");
+      }
+      fCorners[k] = int32(index);
+    }
+    in.Advance(bytes);
+    if (n < 3)
+      fDropped++;
+    else if (n == 3)
+      faces.AddItem(pFace(m, fCorners[0], fCorners[1], fCorners[2]));
+    else
+      faces.AddItem(pFace(m, long(n), fCorners.data()));
   }
 }
 

@@ -117,6 +117,13 @@ public:
     return v;
   }
 
+  // A read of `needed` bytes found the input shorter.
+  [[noreturn]] void Ends(uint64 needed)
+  {
+    fIn.Fail(QEV_ERR_END_OF_INPUT, "the file ends: " + std::to_string(needed) + " bytes needed, "
+                                       + std::to_string(fIn.Left()) + " left");
+  }
+
 private:
   template <class F, class U>
   static F Bits(U bits)
@@ -131,12 +138,6 @@ private:
     if (!(std::fabs(v) <= 9007199254740992.0) || v != std::floor(v))
       fIn.Fail(QEV_ERR_BAD_VALUE, "expected a whole number, found " + std::to_string(v));
     return int64(v);
-  }
-
-  [[noreturn]] void Ends(uint64 needed)
-  {
-    fIn.Fail(QEV_ERR_END_OF_INPUT, "the file ends: " + std::to_string(needed) + " bytes needed, "
-                                       + std::to_string(fIn.Left()) + " left");
   }
 
   PlyInput& fIn;
