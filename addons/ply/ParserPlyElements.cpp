@@ -146,6 +146,8 @@ void ParserPly::ReadVertices(Body& body, const ply::Element& e)
 template <class Body>
 void ParserPly::ReadFaces(Body& body, const ply::Element& e)
 {
+  if (e.count == 0)
+    return;
   std::vector<Step> steps = Plan(e);
   const ply::Property* red = e.Find(Role::kRed);
   double scale = red && ply::IsInteger(red->type) ? 1.0 / 255 : 1.0;
@@ -236,16 +238,17 @@ int32 ParserPly::ReadCorners(Body& body, const Step& s)
   int64 n = body.Integer(s.countType);
   uint64 most = std::min<uint64>(body.MostValues(s.type), std::numeric_limits<int32>::max());
   if (n < 0 || uint64(n) > most)
-    body.In().Fail(QEV_ERR_BAD_VALUE, "a face of " + std::to_string(n) + " corners: expected 0 to "
-                                          + std::to_string(most)
-                                          + " (what the bytes left can hold)");
+    body.In().FailValue(QEV_ERR_BAD_VALUE, "a face of " + std::to_string(n)
+                                               + " corners: expected 0 to " + std::to_string(most)
+                                               + " (what the bytes left can hold)");
   fCorners.resize(size_t(n));
   int64 vertices = int64(fVertices->count);
   for (int64 k = 0; k < n; k++) {
     int64 index = body.Integer(s.type);
     if (index < 0 || index >= vertices)
-      body.In().Fail(QEV_ERR_BAD_VALUE, "vertex index " + std::to_string(index) + " outside the "
-                                            + std::to_string(vertices) + " vertices");
+      body.In().FailValue(QEV_ERR_BAD_VALUE, "vertex index " + std::to_string(index)
+                                                 + " outside the " + std::to_string(vertices)
+                                                 + " vertices");
     fCorners[size_t(k)] = int32(index);
   }
   return int32(n);
@@ -257,9 +260,9 @@ void ParserPly::SkipList(Body& body, const Step& s)
   int64 n = body.Integer(s.countType);
   uint64 most = body.MostValues(s.type);
   if (n < 0 || uint64(n) > most)
-    body.In().Fail(QEV_ERR_BAD_VALUE, "a list of " + std::to_string(n) + " values: expected 0 to "
-                                          + std::to_string(most)
-                                          + " (what the bytes left can hold)");
+    body.In().FailValue(QEV_ERR_BAD_VALUE, "a list of " + std::to_string(n)
+                                               + " values: expected 0 to " + std::to_string(most)
+                                               + " (what the bytes left can hold)");
   body.SkipValues(s.type, uint64(n));
 }
 

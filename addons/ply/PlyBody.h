@@ -4,6 +4,7 @@
 #include "qev/QEVerrors.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -11,6 +12,14 @@
 // the elements serves both: values as doubles, integers (list counts,
 // indices) as int64, and skips.
 namespace ply {
+
+// A value for a message, as short as it reads.
+inline std::string Number(double v)
+{
+  char text[32];
+  std::snprintf(text, sizeof(text), "%.9g", v);
+  return text;
+}
 
 // The binary form in the file's byte order; kSwap when it is not the
 // machine's.
@@ -28,6 +37,7 @@ public:
     size_t n = SizeOf(type);
     if (!fIn.Ensure(n))
       Ends(n);
+    fIn.MarkValue();
     double v = Decode(type, fIn.Cursor());
     fIn.Advance(n);
     return v;
@@ -38,6 +48,7 @@ public:
     size_t n = SizeOf(type);
     if (!fIn.Ensure(n))
       Ends(n);
+    fIn.MarkValue();
     const uint8* p = fIn.Cursor();
     int64 v;
     switch (type) {
@@ -136,7 +147,7 @@ private:
   int64 Whole(double v)
   {
     if (!(std::fabs(v) <= 9007199254740992.0) || v != std::floor(v))
-      fIn.Fail(QEV_ERR_BAD_VALUE, "expected a whole number, found " + std::to_string(v));
+      fIn.FailValue(QEV_ERR_BAD_VALUE, "expected a whole number, found " + Number(v));
     return int64(v);
   }
 
@@ -164,7 +175,7 @@ public:
   {
     double v = Value(type);
     if (!(std::fabs(v) <= 9007199254740992.0) || v != std::floor(v))
-      fIn.Fail(QEV_ERR_MISMATCH_LITERAL, "expected a whole number, found " + std::to_string(v));
+      fIn.FailValue(QEV_ERR_MISMATCH_LITERAL, "expected a whole number, found " + Number(v));
     return int64(v);
   }
 

@@ -98,7 +98,8 @@ const char* PlyInput::ParseWord(double& value)
   const char* last = reinterpret_cast<const char*>(fEnd);
   while (end < last && !IsBlank(*end))
     end++;
-  if (end == last && fParser.GetInput()->Remaining() > 0)
+  if (size_t(end - begin) > ply::kMaxNumberBytes
+      || (end == last && fParser.GetInput()->Remaining() > 0))
     Fail(QEV_ERR_MISMATCH_LENGTH,
          "a number of more than " + std::to_string(ply::kMaxNumberBytes) + " characters");
   if (!QEVparseDouble(begin, end, value)) {
@@ -106,6 +107,13 @@ const char* PlyInput::ParseWord(double& value)
     Fail(QEV_ERR_MISMATCH_LITERAL, "expected a number, found '" + word + "'");
   }
   return end;
+}
+
+void PlyInput::FailValue(int32 code, const std::string& text)
+{
+  size_t back = size_t(std::min<uint64>(Offset() - fValueAt, uint64(fPos - fBuffer.data())));
+  fPos -= back;
+  Fail(code, text);
 }
 
 void PlyInput::Fail(int32 code, const std::string& text)

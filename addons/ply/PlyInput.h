@@ -33,6 +33,7 @@ public:
   {
     if (!SkipBlanks())
       return false;
+    MarkValue();
     const char* p = reinterpret_cast<const char*>(fPos);
     const char* end = reinterpret_cast<const char*>(fEnd);
     const char* after = ParsePlain(p, end, value);
@@ -45,6 +46,9 @@ public:
 
   // Fails with "line N: <text>" in the text form, "<text>" in the binary one.
   [[noreturn]] void Fail(int32 code, const std::string& text);
+  // The start of the value read last, for a failure about it.
+  void MarkValue() { fValueAt = Offset(); }
+  [[noreturn]] void FailValue(int32 code, const std::string& text);
   void SetText(bool text) { fText = text; }
   // Messages name the element and the record number read there (null: no
   // place).
@@ -86,6 +90,7 @@ private:
   uint64 fBase;
   uint64 fSize;
   int32 fLine;
+  uint64 fValueAt = 0;
   bool fText = false;
   const char* fElement = nullptr;
   const uint64* fRecord = nullptr;
