@@ -67,6 +67,8 @@ void pObject::ClearNormals()
 {
   if (!fOwnVertices || KeepsNormals())
     return;
+  // Given normals that do not fit the vertices are replaced by computed ones.
+  givenNormals = false;
   normals->Assign(CountVertices(), pVector3(0, 0, 0));
 }
 

@@ -1,15 +1,19 @@
-// ply-floor <file>: the floor of loading a PLY file of float x y z vertices
-// and uchar-counted int index lists (what ply-gen writes): the file read in
-// blocks of 1 MB and its numbers copied into a vertex and an index array
-// (binary: the bytes, swapped to the machine's order where the file's
+// ply-floor [lean] <file>: the floor of loading a PLY file of float x y z
+// vertices and uchar-counted int index lists (what ply-gen writes): the file
+// read in blocks of 1 MB and its numbers copied into a vertex and an index
+// array (binary: the bytes, swapped to the machine's order where the file's
 // differs; text: each number converted with std::from_chars), and nothing
-// else. Prints the load line of bench/compare/LoadReport.h.
+// else. With "lean", also what the scene's preprocessing does on those flat
+// arrays: vertex normals from the faces, bounds and the fit into the unit
+// sphere. Prints the load line of bench/compare/LoadReport.h.
 
 #include "bench/compare/LoadReport.h"
 
 #include <fcntl.h>
 #include <unistd.h>
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -85,18 +89,63 @@ bool Next(Blocks& in, T& value)
   }
 }
 
+// Area-weighted vertex normals, the bounding box and sphere, and the move
+// and scale into the unit sphere at the origin.
+void Preprocess(std::vector<float>& xyz, const std::vector<int32_t>& corners)
+{
+  std::vector<float> normals(xyz.size(), 0.0f);
+  for (size_t f = 0; f < corners.size(); f += 3) {
+    const float* a = &xyz[3 * size_t(corners[f])];
+    const float* b = &xyz[3 * size_t(corners[f + 1])];
+    const float* c = &xyz[3 * size_t(corners[f + 2])];
+    float u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    float v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+    float n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+    for (size_t k = 0; k < 3; k++)
+      for (size_t i = 0; i < 3; i++)
+        normals[3 * size_t(corners[f + k]) + i] += n[i];
+  }
+  for (size_t i = 0; i < normals.size(); i += 3) {
+    float l = std::sqrt(normals[i] * normals[i] + normals[i + 1] * normals[i + 1]
+                        + normals[i + 2] * normals[i + 2]);
+    if (l > 0)
+      for (size_t k = 0; k < 3; k++)
+        normals[i + k] /= l;
+  }
+  if (xyz.empty())
+    return;
+  float lo[3] = {xyz[0], xyz[1], xyz[2]}, hi[3] = {xyz[0], xyz[1], xyz[2]};
+  for (size_t i = 0; i < xyz.size(); i += 3)
+    for (size_t k = 0; k < 3; k++) {
+      lo[k] = std::min(lo[k], xyz[i + k]);
+      hi[k] = std::max(hi[k], xyz[i + k]);
+    }
+  float c[3] = {(lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2};
+  float r2 = 0;
+  for (size_t i = 0; i < xyz.size(); i += 3) {
+    float d[3] = {xyz[i] - c[0], xyz[i + 1] - c[1], xyz[i + 2] - c[2]};
+    r2 = std::max(r2, d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+  }
+  float scale = r2 > 0 ? 1 / std::sqrt(r2) : 1;
+  for (size_t i = 0; i < xyz.size(); i += 3)
+    for (size_t k = 0; k < 3; k++)
+      xyz[i + k] = (xyz[i + k] - c[k]) * scale;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-  if (argc != 2) {
-    std::fprintf(stderr, "Usage: %s <file>\n", argv[0]);
+  bool lean = argc == 3 && std::strcmp(argv[1], "lean") == 0;
+  if (argc != 2 && !lean) {
+    std::fprintf(stderr, "Usage: %s [lean] <file>\n", argv[0]);
     return 2;
   }
+  const char* path = argv[argc - 1];
   auto start = std::chrono::steady_clock::now();
-  int fd = open(argv[1], O_RDONLY);
+  int fd = open(path, O_RDONLY);
   if (fd < 0) {
-    std::perror(argv[1]);
+    std::perror(path);
     return 1;
   }
   Blocks in(fd);
@@ -142,9 +191,11 @@ int main(int argc, char** argv)
   }
   close(fd);
   if (!ok) {
-    std::fprintf(stderr, "%s: not a file of ply-gen's layout\n", argv[1]);
+    std::fprintf(stderr, "%s: not a file of ply-gen's layout\n", path);
     return 1;
   }
+  if (lean)
+    Preprocess(xyz, corners);
   double sum = 0;
   for (size_t i = 0; i < xyz.size(); i += 4096)
     sum += xyz[i];
@@ -152,6 +203,6 @@ int main(int argc, char** argv)
     sum += corners[i];
   char detail[64];
   std::snprintf(detail, sizeof(detail), "floor/%g", sum);
-  PrintLoadReport("floor", start, vertices, faces, detail);
+  PrintLoadReport(lean ? "lean" : "floor", start, vertices, faces, detail);
   return 0;
 }
