@@ -3,6 +3,7 @@
 #include "addons/contract/RecordRoom.h"
 #include "addons/ply/PlyInput.h"
 
+#include <sys/mman.h>
 #include <algorithm>
 #include <cstdio>
 #include <limits>
@@ -13,6 +14,22 @@ const ReaderFrameValues kFrame{.ambientGrey = 0.6f, .traceFlags = 620};
 
 // The first header read; a longer header is read again in larger steps.
 const uint64 kFirstHeaderRead = 64 * 1024;
+
+// Pages that will all be written: made in one call instead of a fault each
+// (a hint; kernels before 5.14 ignore it).
+void Prefault(const void* block, size_t bytes)
+{
+#ifdef MADV_POPULATE_WRITE
+  const uintptr_t page = 4096;
+  uintptr_t from = (uintptr_t(block) + page - 1) & ~(page - 1);
+  uintptr_t to = (uintptr_t(block) + bytes) & ~(page - 1);
+  if (to > from)
+    madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#else
+  (void)block;
+  (void)bytes;
+#endif
+}
 
 }  // namespace
 
@@ -155,6 +172,8 @@ void ParserPly::SetupObject()
     faces = int32(std::min<uint64>(fFaces->count, left / useful + 1));
   }
   fObject = NewObject(scene->name, fPointCloud ? 0 : vertices, 0, faces, 0);
+  if (faces > 0)
+    Prefault(fObject->faces[0], size_t(faces) * sizeof(pFace));
   if (fPointCloud)
     fObject->linePoints.Assign(vertices, pPoint3(0, 0, 0));
   else
