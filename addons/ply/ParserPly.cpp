@@ -52,7 +52,9 @@ int32 ParserPly::_Parse()
   FindElements();
   CheckCounts();
   BeginScene(kFrame);
+  // What a failed parse may have left.
   fColorMaterials.clear();
+  fVertexColors.clear();
   fDefault = nullptr;
   fDropped = 0;
   SetupObject();

@@ -137,6 +137,27 @@ TEST(PlyMalformedPlace, OffsetIsTheBadValue)
   EXPECT_EQ(r.errors.rfind("input: offset " + offset + ": line 13:", 0), 0u) << r.errors;
 }
 
+// A parse that fails half-way leaves nothing the next parse of the same
+// parser would take for its own.
+TEST(PlyMalformedPlace, FailedParseLeavesNothingBehind)
+{
+  std::string colored =
+      Header("ascii",
+             {"element vertex 3", "property float x", "property float y", "property float z",
+              "property uchar red", "property uchar green", "property uchar blue", "element face 1",
+              "property list uchar int vertex_indices"})
+      + "0 0 0 9 9 9\n1 0 0 9 9 9\n0 1 0 9 9 9\n3 0 1 5\n";
+  std::string plain = TextTriangles("3 0 1 2\n");
+  readertest::TempDir dir;
+  std::unique_ptr<QEVparser> parser(Ply().NewParser());
+  readertest::Result first = Ply().Run(*parser, dir.Write("first", colored));
+  EXPECT_NE(first.parse, 0);
+  readertest::Result second = Ply().Run(*parser, dir.Write("second", plain));
+  ASSERT_TRUE(second.Ok()) << second.errors;
+  EXPECT_EQ(second.scene->materials.CountItems(), 1);
+  EXPECT_STREQ(second.scene->objects[0]->faces[0]->material->name, "default material");
+}
+
 // Small files of every part the reader reads: lists, colours, an extra
 // element, in text and in binary.
 std::string SmallBinary()
