@@ -171,12 +171,16 @@ public:
     return v;
   }
 
-  int64 Integer(Scalar type)
+  int64 Integer(Scalar)
   {
-    double v = Value(type);
-    if (!(std::fabs(v) <= 9007199254740992.0) || v != std::floor(v))
-      fIn.FailValue(QEV_ERR_MISMATCH_LITERAL, "expected a whole number, found " + Number(v));
-    return int64(v);
+    int64 v;
+    bool whole;
+    if (!fIn.NextInteger(v, whole))
+      fIn.Fail(QEV_ERR_END_OF_INPUT, "expected a number, found the end of the file");
+    if (!whole)
+      fIn.FailValue(QEV_ERR_MISMATCH_LITERAL,
+                    "expected a whole number, found " + Number(fIn.LastNumber()));
+    return v;
   }
 
   void SkipValues(Scalar type, uint64 n)

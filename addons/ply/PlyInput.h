@@ -3,6 +3,7 @@
 #include "addons/ply/PlyFormat.h"
 #include "qev/QEVbinParser.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,36 @@ public:
     fPos = reinterpret_cast<const uint8*>(after);
     return true;
   }
+  // The same for a whole number: digits are taken as they are, any other
+  // spelling through NextNumber (whole is false when it has a fraction).
+  bool NextInteger(int64& value, bool& whole)
+  {
+    if (!SkipBlanks())
+      return false;
+    MarkValue();
+    const char* p = reinterpret_cast<const char*>(fPos);
+    const char* end = reinterpret_cast<const char*>(fEnd);
+    bool negative = *p == '-';
+    const char* digits = p + negative;
+    const char* q = digits;
+    uint64 n = 0;
+    while (q < end && q - digits < 18 && unsigned(*q - '0') <= 9)
+      n = n * 10 + unsigned(*q++ - '0');
+    if (q > digits && (q == end || IsBlank(*q))) {
+      value = negative ? -int64(n) : int64(n);
+      whole = true;
+      fPos = reinterpret_cast<const uint8*>(q);
+      return true;
+    }
+    double v;
+    NextNumber(v);
+    whole = std::fabs(v) <= 9007199254740992.0 && v == std::floor(v);
+    value = whole ? int64(v) : 0;
+    fLastNumber = v;
+    return true;
+  }
+  // The number NextInteger found not whole.
+  double LastNumber() const { return fLastNumber; }
   int32 Line() const { return fLine; }
 
   // Fails with "line N: <text>" in the text form, "<text>" in the binary one.
@@ -91,6 +122,7 @@ private:
   uint64 fSize;
   int32 fLine;
   uint64 fValueAt = 0;
+  double fLastNumber = 0;
   bool fText = false;
   const char* fElement = nullptr;
   const uint64* fRecord = nullptr;
