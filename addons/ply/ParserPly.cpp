@@ -55,6 +55,7 @@ int32 ParserPly::_Parse()
   // What a failed parse may have left.
   fColorMaterials.clear();
   fVertexColors.clear();
+  fCornerTexture.clear();
   fDefault = nullptr;
   fDropped = 0;
   SetupObject();
@@ -63,6 +64,9 @@ int32 ParserPly::_Parse()
   PlyInput in(*this, fHeader.bodyLine);
   ReadBody(in);
   fVertexColors = std::vector<uint32>();
+  if (!fCornerTexture.empty())
+    SplitCorners();
+  fCornerTexture = std::vector<pTexPoint>();
   if (fDropped > 0)
     Trace() << std::to_string(fDropped).c_str() << " faces of fewer than 3 corners dropped"
             << QEVbufferEol;

@@ -56,6 +56,10 @@ private:
   template <class Body>
   int32 ReadCorners(Body& body, const Step& step);
   template <class Body>
+  void ReadCornerTexture(Body& body, const Step& step);
+  void KeepCornerTexture(int32 corners);
+  void SplitCorners();
+  template <class Body>
   void SkipElement(Body& body, const ply::Element& e);
   template <class Body>
   void SkipList(Body& body, const Step& step);
@@ -76,6 +80,10 @@ private:
   std::unordered_map<uint32, pMaterial*> fColorMaterials;
   pMaterial* fDefault = nullptr;
   std::vector<int32> fCorners;
+  // Texture coordinates given per face corner: the face's list, and every
+  // corner's in face order until they are made into vertices.
+  std::vector<float> fFaceTexture;
+  std::vector<pTexPoint> fCornerTexture;
   uint64 fDropped = 0;
   // The record being read, for messages.
   uint64 fRecord = 0;

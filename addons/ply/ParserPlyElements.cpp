@@ -10,7 +10,7 @@ using ply::Role;
 
 namespace {
 
-constexpr int kRoles = int(Role::kIndices) + 1;
+constexpr int kRoles = int(Role::kCornerTexture) + 1;
 
 // An 8-bit channel of a colour given as an integer of 0 to 255 or a
 // fraction of 0 to 1.
@@ -39,13 +39,14 @@ std::vector<ParserPly::Field> ParserPly::Fields(const ply::Element& e)
 std::vector<ParserPly::Step> ParserPly::Plan(const ply::Element& e)
 {
   std::vector<Step> steps;
-  bool indices = false;
+  bool indices = false, texture = false;
   for (const ply::Property& p : e.properties) {
     Role role = p.role;
-    // A second index list is only skipped.
-    if (role == Role::kIndices && indices)
+    // A second list of a kind is only skipped.
+    if ((role == Role::kIndices && indices) || (role == Role::kCornerTexture && texture))
       role = Role::kSkip;
     indices = indices || role == Role::kIndices;
+    texture = texture || role == Role::kCornerTexture;
     steps.push_back({p.type, p.countType, p.list, role});
   }
   return steps;
@@ -163,12 +164,16 @@ void ParserPly::ReadFaces(Body& body, const ply::Element& e)
     }
   }
   pFacesArray& faces = fObject->faces;
+  bool cornerTexture = e.Find(Role::kCornerTexture) != nullptr;
   double v[kRoles] = {};
   for (fRecord = 0; fRecord < e.count; fRecord++) {
     int32 corners = 0;
+    fFaceTexture.clear();
     for (const Step& s : steps) {
       if (s.role == Role::kIndices)
         corners = ReadCorners(body, s);
+      else if (s.role == Role::kCornerTexture)
+        ReadCornerTexture(body, s);
       else if (s.list)
         SkipList(body, s);
       else
@@ -185,6 +190,35 @@ void ParserPly::ReadFaces(Body& body, const ply::Element& e)
                       | Channel(v[int(Role::kBlue)], scale) << 8
                       | (alpha ? Channel(v[int(Role::kAlpha)], scale) : 255));
     faces.AddItem(pFace(m, corners, fCorners.data()));
+    if (cornerTexture)
+      KeepCornerTexture(corners);
+  }
+}
+
+// A pair of floats for each corner, kept until the faces are complete.
+template <class Body>
+void ParserPly::ReadCornerTexture(Body& body, const Step& s)
+{
+  int64 n = body.Integer(s.countType);
+  uint64 most = body.MostValues(s.type);
+  if (n < 0 || uint64(n) > most)
+    body.In().FailValue(QEV_ERR_BAD_VALUE,
+                        "a list of " + std::to_string(n) + " texture coordinates: expected 0 to "
+                            + std::to_string(most) + " (what the bytes left can hold)");
+  fFaceTexture.resize(size_t(n));
+  for (float& c : fFaceTexture)
+    c = float(body.Value(s.type));
+}
+
+// A face whose list does not give a pair for each corner has its corners
+// at (0, 0).
+void ParserPly::KeepCornerTexture(int32 corners)
+{
+  bool fits = fFaceTexture.size() == 2 * size_t(corners);
+  for (int32 k = 0; k < corners; k++) {
+    float s = fits ? fFaceTexture[2 * size_t(k)] : 0,
+          t = fits ? fFaceTexture[2 * size_t(k) + 1] : 0;
+    fCornerTexture.push_back(pTexPoint(s, t, 0, 1));
   }
 }
 

@@ -67,6 +67,8 @@ enum class Role : uint8 {
   kS,
   kT,
   kIndices,
+  // A face's texture coordinates, a pair for each corner.
+  kCornerTexture,
 };
 
 struct RoleName {
@@ -88,6 +90,7 @@ inline constexpr RoleName kVertexRoles[] = {
 
 inline constexpr RoleName kFaceRoles[] = {
     {"vertex_indices", Role::kIndices}, {"vertex_index", Role::kIndices},
+    {"texcoord", Role::kCornerTexture},
     {"red", Role::kRed}, {"green", Role::kGreen}, {"blue", Role::kBlue}, {"alpha", Role::kAlpha},
 };
 // clang-format on

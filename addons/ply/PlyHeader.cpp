@@ -111,7 +111,8 @@ Role RoleOf(const RoleName (&table)[N], std::string_view name)
   return Role::kSkip;
 }
 
-// Lists mean something only as a face's indices, scalars everything else.
+// Lists mean something only as a face's indices and texture coordinates,
+// scalars everything else.
 void AssignRoles(Element& element)
 {
   bool vertex = element.name == kVertexElement;
@@ -119,7 +120,8 @@ void AssignRoles(Element& element)
     return;
   for (Property& p : element.properties) {
     Role role = vertex ? RoleOf(kVertexRoles, p.name) : RoleOf(kFaceRoles, p.name);
-    p.role = (role == Role::kIndices) == p.list ? role : Role::kSkip;
+    bool listRole = role == Role::kIndices || role == Role::kCornerTexture;
+    p.role = listRole == p.list ? role : Role::kSkip;
   }
 }
 

@@ -213,6 +213,41 @@ TEST(PlyScene, NormalsTextureCoordinatesAndTextureName)
   }
 }
 
+// Coordinates given per face corner make a vertex of each distinct
+// (vertex, coordinate) pair: corners that agree stay shared, a seam splits.
+TEST(PlyScene, CornerTextureCoordinatesBecomeVertices)
+{
+  std::string file =
+      Header("ascii", {"comment TextureFile atlas.png", "element vertex 4", "property float x",
+                       "property float y", "property float z", "property float nx",
+                       "property float ny", "property float nz", "element face 3",
+                       "property list uchar int vertex_indices",
+                       "property list uchar float texcoord", "property int texnumber"})
+      + "0 0 0 0 0 1\n1 0 0 0 0 1\n1 1 0 0 0 1\n0 1 0 0 0 1\n"
+        "3 0 1 2 6 0 0 1 0 1 1 0\n"
+        "3 0 2 3 6 0 0 1 1 0 1 0\n"
+        "3 2 1 3 6 0.5 0.5 1 0 0 1 0\n";
+  readertest::Result r = Ply().RunBytes(file);
+  ASSERT_TRUE(r.Ok()) << r.errors;
+  pObject& o = OnlyObject(*r.scene);
+  // Vertex 0 and 1 keep one pair each, 2 has two, 3 one: five vertices.
+  ASSERT_EQ(o.CountVertices(), 5);
+  ASSERT_EQ(o.texPoints.CountItems(), 5);
+  ASSERT_EQ(o.normals->CountItems(), 5);
+  ASSERT_EQ(o.CountFaces(), 3);
+  std::vector<int32> a = Corners(*o.faces[0]), b = Corners(*o.faces[1]), c = Corners(*o.faces[2]);
+  EXPECT_EQ(a[0], b[0]);  // vertex 0 at (0, 0) in both
+  EXPECT_EQ(a[2], b[1]);  // vertex 2 at (1, 1) in both
+  EXPECT_NE(a[2], c[0]);  // vertex 2 at (0.5, 0.5) in the third
+  EXPECT_EQ(a[1], c[1]);  // vertex 1 at (1, 0)
+  EXPECT_EQ(b[2], c[2]);  // vertex 3 at (0, 1)
+  EXPECT_EQ(o.texPoints[c[0]], pTexPoint(0.5f, 0.5f, 0, 1));
+  EXPECT_EQ(o.texPoints[b[2]], pTexPoint(0, 1, 0, 1));
+  EXPECT_EQ((*o.normals)[c[0]], pVector3(0, 0, 1));
+  EXPECT_EQ(Between(o, a[0], a[1]).y, 0);
+  EXPECT_STREQ(o.faces[0]->material->texture.name, "atlas.png");
+}
+
 // Without faces the vertices are dots; normals and colours have nowhere to go.
 TEST(PlyScene, VerticesWithoutFacesAreDots)
 {
