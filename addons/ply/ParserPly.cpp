@@ -66,7 +66,7 @@ int32 ParserPly::_Parse()
   fVertexColors = std::vector<uint32>();
   if (!fCornerTexture.empty())
     SplitCorners();
-  fCornerTexture = std::vector<pTexPoint>();
+  fCornerTexture = std::vector<CornerTexture>();
   if (fDropped > 0)
     Trace() << std::to_string(fDropped).c_str() << " faces of fewer than 3 corners dropped"
             << QEVbufferEol;

@@ -83,7 +83,10 @@ private:
   // Texture coordinates given per face corner: the face's list, and every
   // corner's in face order until they are made into vertices.
   std::vector<float> fFaceTexture;
-  std::vector<pTexPoint> fCornerTexture;
+  struct CornerTexture {
+    float s, t;
+  };
+  std::vector<CornerTexture> fCornerTexture;
   uint64 fDropped = 0;
   // The record being read, for messages.
   uint64 fRecord = 0;

@@ -5,15 +5,6 @@
 
 #include <vector>
 
-namespace {
-
-bool Same(const pTexPoint& a, const pTexPoint& b)
-{
-  return a.s == b.s && a.t == b.t;
-}
-
-}  // namespace
-
 void ParserPly::SplitCorners()
 {
   pFacesArray& faces = fObject->faces;
@@ -43,15 +34,15 @@ void ParserPly::SplitCorners()
   for (int32 v = 0; v < vertices; v++) {
     size_t run = texture.size();
     for (int32 i = first[size_t(v)]; i < first[size_t(v) + 1]; i++) {
-      const pTexPoint& st = fCornerTexture[size_t(byVertex[size_t(i)])];
+      const CornerTexture& st = fCornerTexture[size_t(byVertex[size_t(i)])];
       size_t at = run;
-      while (at < texture.size() && !Same(texture[at], st))
+      while (at < texture.size() && !(texture[at].s == st.s && texture[at].t == st.t))
         at++;
       if (at == texture.size()) {
         points.push_back(oldPoints[v]);
         if (oldNormals)
           normals.push_back(oldNormals[v]);
-        texture.push_back(st);
+        texture.push_back(pTexPoint(st.s, st.t, 0, 1));
       }
       renumbered[size_t(byVertex[size_t(i)])] = int32(at);
     }

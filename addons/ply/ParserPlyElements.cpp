@@ -218,7 +218,7 @@ void ParserPly::KeepCornerTexture(int32 corners)
   for (int32 k = 0; k < corners; k++) {
     float s = fits ? fFaceTexture[2 * size_t(k)] : 0,
           t = fits ? fFaceTexture[2 * size_t(k) + 1] : 0;
-    fCornerTexture.push_back(pTexPoint(s, t, 0, 1));
+    fCornerTexture.push_back({s, t});
   }
 }
 
