@@ -51,11 +51,13 @@ bool LoadJob::Start()
   return true;
 }
 
-bool LoadJob::IsRunning()
+// Asked by the application and the load window alike: the information is
+// the caller's own.
+bool LoadJob::IsRunning() const
 {
   thread_id t = thread.load();
-  return t >= 0 && get_thread_info(t, &threadInfo) == B_OK
-         && threadInfo.state != B_THREAD_SUSPENDED;
+  thread_info info;
+  return t >= 0 && get_thread_info(t, &info) == B_OK && info.state != B_THREAD_SUSPENDED;
 }
 
 status_t LoadJob::Resume()

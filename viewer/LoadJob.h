@@ -54,7 +54,7 @@ public:
   // refused the file (it is deleted then) or no thread could be made.
   bool Start();
   bool HasThread() const { return thread.load() >= 0; }
-  bool IsRunning();
+  bool IsRunning() const;
   status_t Resume();
   // The thread stops at its next safe point, which it never reaches holding
   // a window or scene lock.
@@ -96,7 +96,6 @@ private:
   pScene* mergeTarget;
   std::unique_ptr<QEVparser> parser;
   entry_ref ref;
-  thread_info threadInfo;
   std::atomic<thread_id> thread{-1};
 
   // The list it is in, told of its changes; set before the thread starts.

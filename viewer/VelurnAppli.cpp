@@ -107,7 +107,7 @@ void VelurnAppli::MessageReceived(BMessage* message)
       break;
     case SELECT_WORLD:
       if (BAutolock lock(mainWindow); lock.IsLocked())
-        ShowSelectedWorld(message);
+        ShowSelectedWorld();
       break;
     case CLOSE_LOADERS:
       CloseLoads();

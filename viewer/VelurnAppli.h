@@ -94,7 +94,7 @@ private:
   void ClearWorlds();
   void PostStartRefs(const std::vector<entry_ref>& refs, bool merge);
   void ContinueStart();
-  void ShowSelectedWorld(BMessage* message);
+  void ShowSelectedWorld();
   void CheckSnapshot();
   int32 FirstFileWorld() const;
   void FinishSnapshot(int status);

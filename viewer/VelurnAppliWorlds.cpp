@@ -4,6 +4,8 @@
 #include "viewer/FrameCountingView.h"
 #include "viewer/PendingScenes.h"
 #include "viewer/VelurnWindow.h"
+#include "viewer/WorldItem.h"
+#include "viewer/WorldsRoster.h"
 #include "lib/sorvane/pScene.h"
 #include "platform/app/Message.h"
 #include "platform/support/Autolock.h"
@@ -21,11 +23,15 @@ void VelurnAppli::SelectWorld(int32 index)
   }
 }
 
-// SELECT_WORLD, with the main window locked: the row the user chose, or
-// without one (asked to show the chosen world again) the world chosen.
-void VelurnAppli::ShowSelectedWorld(BMessage* message)
+// SELECT_WORLD, with the main window locked: the user's choice is the row
+// selected now (its world, whatever index it has by now), else the world
+// chosen before, shown again.
+void VelurnAppli::ShowSelectedWorld()
 {
-  SelectWorld(message->GetInt32("index", fWorlds.Selected()));
+  int32 index = fWorlds.Selected();
+  if (WorldItem* row = worldsRoster->WorldAt(worldsRoster->CurrentSelection()))
+    index = fWorlds.IndexOf(row->Shown());
+  SelectWorld(index);
 }
 
 void VelurnAppli::DeleteWorld(int32 index)

@@ -14,6 +14,15 @@ bool Worlds::Has(const entry_ref& ref) const
   return false;
 }
 
+int32 Worlds::IndexOf(const World* world) const
+{
+  for (int32 i = 0; i < Count(); i++) {
+    if (fWorlds[size_t(i)].get() == world)
+      return i;
+  }
+  return -1;
+}
+
 World* Worlds::Add(std::unique_ptr<World> world)
 {
   if (world == nullptr || Has(world->GetRef()))

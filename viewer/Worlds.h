@@ -16,6 +16,8 @@ public:
   int32 Count() const { return int32(fWorlds.size()); }
   World* At(int32 index) const;
   bool Has(const entry_ref& ref) const;
+  // The index of that world, or -1.
+  int32 IndexOf(const World* world) const;
   // Refused (and deleted, with its scene) for a second world of a file.
   World* Add(std::unique_ptr<World> world);
   // The caller owns the removed world. The choice stays with the world it
