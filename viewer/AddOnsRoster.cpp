@@ -1,9 +1,9 @@
 #include "viewer/AddOnsRoster.h"
 
-#include "viewer/ReaderModules.h"
-#include "viewer/VelurnAddOn.h"
 #include "platform/interface/Window.h"
 #include "platform/support/Autolock.h"
+#include "viewer/ReaderModules.h"
+#include "viewer/VelurnAddOn.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "viewer/LoadJob.h"
 
-#include "viewer/LoadJobs.h"
 #include "qev/QEVparser.h"
+#include "viewer/LoadJobs.h"
 
 #include <string>
 

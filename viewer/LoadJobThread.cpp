@@ -1,14 +1,14 @@
 // The load's thread: the parse, its progress reports and its end.
 #include "viewer/LoadJob.h"
 
-#include "viewer/PendingScenes.h"
-#include "viewer/ProgressTexts.h"
-#include "viewer/VelurnMessages.h"
 #include "lib/sorvane/pScene.h"
 #include "platform/app/Application.h"
 #include "platform/app/Message.h"
 #include "platform/support/Autolock.h"
 #include "qev/QEVparser.h"
+#include "viewer/PendingScenes.h"
+#include "viewer/ProgressTexts.h"
+#include "viewer/VelurnMessages.h"
 
 #include <cstdio>
 #include <memory>

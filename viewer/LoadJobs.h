@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/storage/Node.h"
 #include "viewer/LoadJob.h"
 #include "viewer/lists/ListObserver.h"
-#include "platform/storage/Node.h"
 
 #include <map>
 #include <memory>

@@ -1,15 +1,15 @@
 #include "viewer/LoaderItem.h"
 
-#include "viewer/ButtonPictures.h"
-#include "viewer/LoadJob.h"
-#include "viewer/VelurnMessages.h"
-#include "viewer/lists/ListOfViews.h"
 #include "platform/app/Message.h"
 #include "platform/interface/Font.h"
 #include "platform/interface/Picture.h"
 #include "platform/interface/PictureButton.h"
 #include "platform/interface/StatusBar.h"
 #include "platform/interface/StringView.h"
+#include "viewer/ButtonPictures.h"
+#include "viewer/LoadJob.h"
+#include "viewer/VelurnMessages.h"
+#include "viewer/lists/ListOfViews.h"
 
 #include <cstdio>
 #include <string>

@@ -1,10 +1,10 @@
 #include "viewer/LoadersRoster.h"
 
-#include "viewer/LoadJobs.h"
-#include "viewer/LoaderItem.h"
 #include "platform/app/Message.h"
 #include "platform/interface/Window.h"
 #include "platform/support/Autolock.h"
+#include "viewer/LoadJobs.h"
+#include "viewer/LoaderItem.h"
 
 #include <memory>
 

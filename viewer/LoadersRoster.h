@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/app/Messenger.h"
 #include "viewer/ButtonPictures.h"
 #include "viewer/lists/ListObserver.h"
 #include "viewer/lists/ListOfViews.h"
-#include "platform/app/Messenger.h"
 
 #include <atomic>
 

@@ -1,5 +1,10 @@
 #include "viewer/VelurnAppli.h"
 
+#include "platform/app/Message.h"
+#include "platform/app/NodeMonitor.h"
+#include "platform/interface/Picture.h"
+#include "platform/storage/Entry.h"
+#include "platform/support/Autolock.h"
 #include "viewer/AddOnsRoster.h"
 #include "viewer/FrameCountingView.h"
 #include "viewer/LoadersRoster.h"
@@ -9,11 +14,6 @@
 #include "viewer/VelurnMessages.h"
 #include "viewer/VelurnWindow.h"
 #include "viewer/WorldsRoster.h"
-#include "platform/app/Message.h"
-#include "platform/app/NodeMonitor.h"
-#include "platform/interface/Picture.h"
-#include "platform/storage/Entry.h"
-#include "platform/support/Autolock.h"
 
 #include <algorithm>
 

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "platform/app/Application.h"
+#include "platform/graphics/Rect.h"
+#include "platform/storage/Node.h"
+#include "platform/storage/Path.h"
 #include "viewer/ButtonPictures.h"
 #include "viewer/LoadJobs.h"
 #include "viewer/ReaderFolders.h"
 #include "viewer/ReaderModules.h"
 #include "viewer/Worlds.h"
-#include "platform/app/Application.h"
-#include "platform/graphics/Rect.h"
-#include "platform/storage/Node.h"
-#include "platform/storage/Path.h"
 
 #include <memory>
 #include <string>

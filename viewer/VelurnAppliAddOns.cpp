@@ -3,12 +3,12 @@
 // start and as files come and go (ReaderFolders decides which).
 #include "viewer/VelurnAppli.h"
 
-#include "viewer/AddOnsFolders.h"
 #include "platform/app/Message.h"
 #include "platform/app/NodeMonitor.h"
 #include "platform/storage/Directory.h"
 #include "platform/storage/Entry.h"
 #include "qev/QEVtextBufferedOutput.h"
+#include "viewer/AddOnsFolders.h"
 
 #include <cstdio>
 #include <memory>
@@ -70,9 +70,8 @@ bool VelurnAppli::AddReader(const char* path, size_t folder, const std::string& 
 
 ReaderFolders::Listed VelurnAppli::ListedReaders() const
 {
-  return [this](size_t folder, const std::string& name) {
-    return fReaders.ListedFrom(folder, name);
-  };
+  return
+      [this](size_t folder, const std::string& name) { return fReaders.ListedFrom(folder, name); };
 }
 
 // A reader just listed from the folder hides those of later folders.
@@ -173,7 +172,8 @@ void VelurnAppli::AddOnRemoved(BMessage* message)
   int64 node = -1;
   message->FindInt32("device", &device);
   message->FindInt64("node", &node);
-  std::unique_ptr<ReaderModule> module = fReaders.RemoveByNode(node_ref(dev_t(device), ino_t(node)));
+  std::unique_ptr<ReaderModule> module =
+      fReaders.RemoveByNode(node_ref(dev_t(device), ino_t(node)));
   if (module == nullptr) {
     std::printf("- error on item removal\n");
     return;

@@ -1,6 +1,7 @@
 // The two windows and their views.
 #include "viewer/VelurnAppli.h"
 
+#include "platform/interface/ListView.h"
 #include "viewer/AddOnsRoster.h"
 #include "viewer/ButtonPictures.h"
 #include "viewer/FrameCountingView.h"
@@ -10,7 +11,6 @@
 #include "viewer/WorldListView.h"
 #include "viewer/WorldsRoster.h"
 #include "viewer/render/OpenGLConfigView.h"
-#include "platform/interface/ListView.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // Opening model files: from refs to loads.
 #include "viewer/VelurnAppli.h"
 
-#include "viewer/LoadJob.h"
-#include "viewer/VelurnMessages.h"
 #include "platform/app/Message.h"
 #include "platform/graphics/InterfaceDefs.h"
 #include "platform/storage/Path.h"
 #include "platform/storage/RegularFile.h"
 #include "qev/QEVparser.h"
 #include "qev/QEVtextBufferedOutput.h"
+#include "viewer/LoadJob.h"
+#include "viewer/VelurnMessages.h"
 
 #include <unistd.h>
 #include <cstdio>

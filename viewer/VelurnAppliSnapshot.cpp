@@ -1,12 +1,12 @@
 // The snapshot mode: load, draw once, write the window, quit.
 #include "viewer/VelurnAppli.h"
 
-#include "viewer/FrameCountingView.h"
-#include "viewer/SnapshotTaker.h"
-#include "viewer/VelurnWindow.h"
 #include "platform/app/Message.h"
 #include "platform/support/Autolock.h"
 #include "qev/QEVtextBufferedOutput.h"
+#include "viewer/FrameCountingView.h"
+#include "viewer/SnapshotTaker.h"
+#include "viewer/VelurnWindow.h"
 
 #include <cstdio>
 

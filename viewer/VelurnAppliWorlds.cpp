@@ -1,15 +1,15 @@
 // Worlds: selecting, deleting, and making them of loaded scenes.
 #include "viewer/VelurnAppli.h"
 
+#include "lib/sorvane/pScene.h"
+#include "platform/app/Message.h"
+#include "platform/support/Autolock.h"
+#include "qev/QEVtextBufferedOutput.h"
 #include "viewer/FrameCountingView.h"
 #include "viewer/PendingScenes.h"
 #include "viewer/VelurnWindow.h"
 #include "viewer/WorldItem.h"
 #include "viewer/WorldsRoster.h"
-#include "lib/sorvane/pScene.h"
-#include "platform/app/Message.h"
-#include "platform/support/Autolock.h"
-#include "qev/QEVtextBufferedOutput.h"
 
 #include <cstdio>
 #include <memory>

@@ -1,12 +1,12 @@
 #include "viewer/VelurnLoadWindow.h"
 
+#include "platform/app/Application.h"
+#include "platform/app/Message.h"
 #include "viewer/LoadJob.h"
 #include "viewer/LoaderItem.h"
 #include "viewer/LoadersRoster.h"
 #include "viewer/VelurnMessages.h"
 #include "viewer/VelurnWindow.h"
-#include "platform/app/Application.h"
-#include "platform/app/Message.h"
 
 VelurnLoadWindow::VelurnLoadWindow(BRect frame, const char* title, window_look look,
                                    window_feel feel, uint32 flags, uint32 workspace)

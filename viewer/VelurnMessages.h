@@ -1,15 +1,15 @@
 #pragma once
 
-#include "viewer/render/ViewerMessages.h"
 #include "platform/support/SupportDefs.h"
+#include "viewer/render/ViewerMessages.h"
 
 // The viewer's own messages; RENDER_MODE_CHANGED comes with the 3-D view.
 enum : uint32 {
-  SELECT_WORLD = 0x27736C77,  // 'slw: the worlds list's selection changed
-  DELETE_WORLD = 0x27646C77,  // 'dlw: "world" int32, the row to delete
-  SCENE_LOADED = 0x276C6464,  // 'ldd: "source" the load, "scene" or null
-  STOP_LOADER = 0x27737470,   // 'stp: "loader_item", stop or dismiss it
-  PLAY_LOADER = 0x27706C7A,   // 'plz: "loader_item", start, pause or resume
+  SELECT_WORLD = 0x27736C77,   // 'slw: the worlds list's selection changed
+  DELETE_WORLD = 0x27646C77,   // 'dlw: "world" int32, the row to delete
+  SCENE_LOADED = 0x276C6464,   // 'ldd: "source" the load, "scene" or null
+  STOP_LOADER = 0x27737470,    // 'stp: "loader_item", stop or dismiss it
+  PLAY_LOADER = 0x27706C7A,    // 'plz: "loader_item", start, pause or resume
   CLOSE_LOADERS = 0x27636C64,  // 'cld: the load window is closing its list
 };
 

@@ -1,9 +1,9 @@
 #include "viewer/VelurnWindow.h"
 
-#include "viewer/VelurnMessages.h"
 #include "platform/app/Application.h"
 #include "platform/app/Message.h"
 #include "platform/interface/View.h"
+#include "viewer/VelurnMessages.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "viewer/render/RenderModes.h"
 #include "platform/storage/Entry.h"
+#include "viewer/render/RenderModes.h"
 
 #include <memory>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/storage/Entry.h"
 #include "viewer/lists/LoiItem.h"
 #include "viewer/render/RenderModes.h"
-#include "platform/storage/Entry.h"
 
 class World;
 class pScene;

@@ -1,12 +1,12 @@
 #include "viewer/WorldsRoster.h"
 
-#include "viewer/VelurnMessages.h"
-#include "viewer/WorldItem.h"
-#include "viewer/Worlds.h"
 #include "platform/app/Message.h"
 #include "platform/interface/ListView.h"
 #include "platform/interface/Window.h"
 #include "platform/support/Autolock.h"
+#include "viewer/VelurnMessages.h"
+#include "viewer/WorldItem.h"
+#include "viewer/Worlds.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
-#include "viewer/LoadJob.h"
-#include "viewer/LoaderItem.h"
 #include "platform/interface/PictureButton.h"
 #include "platform/interface/StatusBar.h"
 #include "platform/interface/StringView.h"
 #include "platform/interface/Window.h"
+#include "viewer/LoadJob.h"
+#include "viewer/LoaderItem.h"
 
 #include <gtest/gtest.h>
 

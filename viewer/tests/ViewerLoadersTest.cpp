@@ -1,5 +1,11 @@
 #include "ViewerTesting.h"
 
+#include "lib/sorvane/pScene.h"
+#include "platform/app/Application.h"
+#include "platform/app/Message.h"
+#include "platform/interface/PictureButton.h"
+#include "platform/interface/StatusBar.h"
+#include "platform/interface/Window.h"
 #include "viewer/LoadJob.h"
 #include "viewer/LoadJobs.h"
 #include "viewer/LoaderItem.h"
@@ -9,12 +15,6 @@
 #include "viewer/VelurnMessages.h"
 #include "viewer/WorldItem.h"
 #include "viewer/WorldsRoster.h"
-#include "lib/sorvane/pScene.h"
-#include "platform/app/Application.h"
-#include "platform/app/Message.h"
-#include "platform/interface/PictureButton.h"
-#include "platform/interface/StatusBar.h"
-#include "platform/interface/Window.h"
 
 #include <chrono>
 #include <cmath>
