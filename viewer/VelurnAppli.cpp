@@ -37,7 +37,8 @@ VelurnAppli::VelurnAppli() : BApplication("application/x-vnd.Brix-Velurn")
 
 VelurnAppli::~VelurnAppli()
 {
-  // Without windows (the application never ran): no list to tell.
+  // Loads are left only when the application never quit (it never ran):
+  // they stop before the worlds they may merge into go, and tell no list.
   fLoads.Observers().Remove(loadersRoster);
   fLoads.Close();
   // SCENE_LOADED messages still queued at quit are never handled.
