@@ -20,9 +20,9 @@ public:
   virtual void ItemSelected(int32 index);
 };
 
-// The observers of one model. They are added before the model changes and
-// removed after its last change, but the list itself may be read from the
-// threads that change items while it is edited.
+// The observers of one model: added before its first change and removed
+// after its last, and guarded all the same, since items change on threads
+// other than the one that adds and removes observers.
 class ListObservers {
 public:
   void Add(ListObserver* observer);
