@@ -174,7 +174,7 @@ TEST_F(WorldsTest, AMergeHeldBackWhileFilesAreComingIsShownWhenTheLastEnds)
   int32 objects = CountObjects(world);
   std::string slow = SlowFile("a.slow");
   Drop({slow});
-  // The window reads the modifiers when it takes the drop.
+  // The slow file is loading when the merge comes.
   ASSERT_TRUE(WaitFor([&] { return CountLoaders() == 1; }));
   Drop({Sample("off/cube.off")}, B_SHIFT_KEY);
   ASSERT_TRUE(WaitFor([&] { return CountLoaders() == 1 && CountObjects(world) > objects; }));
