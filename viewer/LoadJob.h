@@ -63,6 +63,9 @@ public:
   status_t Stop(bool wait);
 
   entry_ref GetRef() const { return ref; }
+  // Where its file came among the files given or dropped.
+  int64 Order() const { return fOrder; }
+  void SetOrder(int64 order) { fOrder = order; }
   QEVparser* Parser();
   // Still to report its end: not refused by its parser.
   bool IsBusy() const { return !fRefused.load(); }
@@ -115,6 +118,7 @@ private:
   std::string fLastMessage;
   ReaderImageUse fImage;
   int64 fSerial;
+  int64 fOrder = 0;
   bigtime_t fLastShown = 0;
   // The parser did not take the file, or its failure is shown: the load
   // waits to be dismissed.

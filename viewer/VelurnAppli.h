@@ -74,7 +74,7 @@ public:
 private:
   void BuildMainWindow(BRect frame);
   void BuildLoadWindow(BRect frame);
-  void OpenRef(const entry_ref& ref, pScene* mergeTarget);
+  void OpenRef(const entry_ref& ref, pScene* mergeTarget, int64 order);
   void AddWorld(const LoadJob& job, pScene* scene);
   void ShowMerge(pScene* target);
   void CloseLoads();
@@ -112,6 +112,8 @@ private:
   ReaderModules fReaders;
   LoadJobs fLoads;
   Worlds fWorlds;
+  // The order the next file given or dropped takes.
+  int64 fNextOrder = 0;
   // The add-ons folders in the order their readers win over others of the
   // same name: the user's, then the program's.
   ReaderFolders fReaderFolders;

@@ -51,10 +51,12 @@ void VelurnAppli::RefsReceived(BMessage* message)
     merge = (uint32(message->GetInt32(kModifiersField, 0)) & B_SHIFT_KEY) != 0;
   World* selected = merge ? fWorlds.SelectedWorld() : nullptr;
   pScene* target = selected != nullptr ? selected->Scene() : nullptr;
+  int64 first = fNextOrder;
+  fNextOrder += count;
   for (int32 i = count - 1; i >= 0; i--) {
     entry_ref ref;
     if (message->FindRef(kRefsField, i, &ref) == B_OK)
-      OpenRef(ref, target);
+      OpenRef(ref, target, first + i);
   }
   std::fflush(stdout);
   if (message->GetBool(kStartField, false))
@@ -63,7 +65,7 @@ void VelurnAppli::RefsReceived(BMessage* message)
   CheckSnapshot();
 }
 
-void VelurnAppli::OpenRef(const entry_ref& ref, pScene* target)
+void VelurnAppli::OpenRef(const entry_ref& ref, pScene* target, int64 order)
 {
   entry_ref file;
   std::string reason = why_not_readable(ref, &file);
@@ -85,6 +87,7 @@ void VelurnAppli::OpenRef(const entry_ref& ref, pScene* target)
                 QEVprintable(file.name).c_str());
     return;
   }
+  job->SetOrder(order);
   // Refused once the load window has let go of its list.
   fLoads.Add(std::move(job));
 }

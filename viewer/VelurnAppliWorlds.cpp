@@ -111,7 +111,7 @@ void VelurnAppli::StartWorldsWith(bool lighting, bool smooth)
 void VelurnAppli::AddWorld(const LoadJob& job, pScene* scene)
 {
   // The world owns the scene from here; refused, it goes with it.
-  auto made = std::make_unique<World>(scene, job.GetRef());
+  auto made = std::make_unique<World>(scene, job.GetRef(), job.Order());
   if (fStartLighting)
     made->Modes()->lighting &= ~RenderModes::kLightingOff;
   if (fStartSmooth)

@@ -13,8 +13,11 @@ entry_ref target_of(const entry_ref& ref)
 
 }  // namespace
 
-World::World(pScene* scene, const entry_ref& ref)
-    : fRef(target_of(ref)), fScene(scene), fName(scene->name != nullptr ? scene->name : "")
+World::World(pScene* scene, const entry_ref& ref, int64 order)
+    : fRef(target_of(ref)),
+      fScene(scene),
+      fName(scene->name != nullptr ? scene->name : ""),
+      fOrder(order)
 {
 }
 

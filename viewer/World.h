@@ -16,7 +16,7 @@ class World {
 public:
   // Adopts the scene. The file is known by its ref after following links,
   // or as passed when no entry can be made of it.
-  World(pScene* scene, const entry_ref& ref);
+  World(pScene* scene, const entry_ref& ref, int64 order = 0);
   ~World();
 
   entry_ref GetRef() const { return fRef; }
@@ -24,10 +24,14 @@ public:
   RenderModes* Modes() { return &fModes; }
   // The scene's name, as the worlds list shows it.
   const char* Name() const { return fName.c_str(); }
+  // Where its file came among the files given or dropped: the list shows
+  // worlds in that order, whatever order their loads end in.
+  int64 Order() const { return fOrder; }
 
 private:
   entry_ref fRef;
   std::unique_ptr<pScene> fScene;
   RenderModes fModes;
   std::string fName;
+  int64 fOrder;
 };

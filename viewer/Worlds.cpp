@@ -1,5 +1,7 @@
 #include "viewer/Worlds.h"
 
+#include <algorithm>
+
 World* Worlds::At(int32 index) const
 {
   return index >= 0 && index < Count() ? fWorlds[size_t(index)].get() : nullptr;
@@ -27,9 +29,15 @@ World* Worlds::Add(std::unique_ptr<World> world)
 {
   if (world == nullptr || Has(world->GetRef()))
     return nullptr;
-  fWorlds.push_back(std::move(world));
-  fObservers.Added(Count() - 1);
-  return fWorlds.back().get();
+  // After every world of an earlier or the same order.
+  auto at = std::upper_bound(fWorlds.begin(), fWorlds.end(), world->Order(),
+                             [](int64 order, const auto& w) { return order < w->Order(); });
+  int32 index = int32(at - fWorlds.begin());
+  World* added = fWorlds.insert(at, std::move(world))->get();
+  if (fSelected >= index)
+    fSelected++;
+  fObservers.Added(index);
+  return added;
 }
 
 std::unique_ptr<World> Worlds::Remove(int32 index)

@@ -18,7 +18,8 @@ public:
   bool Has(const entry_ref& ref) const;
   // The index of that world, or -1.
   int32 IndexOf(const World* world) const;
-  // Refused (and deleted, with its scene) for a second world of a file.
+  // In the order of World::Order; refused (and deleted, with its scene)
+  // for a second world of a file.
   World* Add(std::unique_ptr<World> world);
   // The caller owns the removed world. The choice stays with the world it
   // was on, or becomes none with it.

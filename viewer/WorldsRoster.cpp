@@ -38,15 +38,14 @@ WorldItem* WorldsRoster::WorldAt(int32 index) const
   return static_cast<WorldItem*>(ItemAt(index));
 }
 
-// Worlds are only ever added after the last.
 void WorldsRoster::ItemAdded(int32 index)
 {
   World* world = fWorlds != nullptr ? fWorlds->At(index) : nullptr;
   BAutolock lock(Window());
-  if (world == nullptr || !lock.IsLocked() || index != CountItems())
+  if (world == nullptr || !lock.IsLocked() || index > CountItems())
     return;
   auto row = std::make_unique<WorldItem>(world);
-  if (AddItem(no_match, row.get()))
+  if (AddItem(no_match, row.get(), index))
     row.release();  // the list owns it now
 }
 

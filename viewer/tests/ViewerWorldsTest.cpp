@@ -96,12 +96,11 @@ TEST_F(WorldsTest, OpensTheSamplesOfEveryFormatAsWorlds)
   }
   Drop(samples);
   ASSERT_TRUE(WaitForLoaded(samples.size()));
-  std::vector<std::string> names = WorldNames();
-  std::sort(names.begin(), names.end());
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(names, expected);
-  EXPECT_EQ(Selected(), 0);
-  EXPECT_EQ(Shown(), SceneAt(0));
+  // Listed in the order given, whatever order the loads ended in; the
+  // first world to arrive is shown, wherever its row went.
+  EXPECT_EQ(WorldNames(), expected);
+  ASSERT_GE(Selected(), 0);
+  EXPECT_EQ(Shown(), SceneAt(Selected()));
   InLoad([&] { EXPECT_TRUE(loadWindow->IsHidden()); });
 }
 
