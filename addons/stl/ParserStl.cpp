@@ -1,0 +1,231 @@
+#include "addons/stl/ParserStl.h"
+
+#include "addons/stl/ParserStlText.h"
+#include "addons/stl/StlColors.h"
+#include "addons/stl/StlFormat.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+const ReaderFrameValues kFrame{
+    .sizes = kBinaryReaderSizes, .ambientGrey = 0.6f, .traceFlags = 1068};
+
+// Facets read at once: a block of a few hundred kilobytes.
+const uint32 kBlockFacets = 4096;
+
+float FloatAt(const unsigned char* p)
+{
+  uint32 bits = uint32(p[0]) | uint32(p[1]) << 8 | uint32(p[2]) << 16 | uint32(p[3]) << 24;
+  float value;
+  std::memcpy(&value, &bits, sizeof(value));
+  return value;
+}
+
+// The header as text for the trace: up to its first NUL, bytes that are
+// not printable ASCII (a Magics colour among them) shown as dots.
+std::string HeaderText(const unsigned char* header)
+{
+  std::string text;
+  for (int32 i = 0; i < stl::kHeaderSize && header[i] != 0; i++)
+    text += header[i] < 32 || header[i] >= 127 ? '.' : char(header[i]);
+  while (!text.empty() && text.back() == ' ')
+    text.pop_back();
+  return text;
+}
+
+int ByteLevel(float c)
+{
+  return int(c * 255.0f + 0.5f);
+}
+
+}  // namespace
+
+ParserStl::ParserStl(int32 bufferSize)
+    : ReaderParser<QEVbinParser>(bufferSize),
+      fText(std::make_unique<ParserStlText>(bufferSize, this))
+{
+  GetInput()->SetInputEndianness(QEV_LITTLE_ENDIAN);
+}
+
+ParserStl::~ParserStl() = default;
+
+void ParserStl::Abort()
+{
+  QEVparser::Abort();
+  fText->Abort();
+}
+
+int32 ParserStl::_CheckInput()
+{
+  return ReadForm() == StlForm::kNone ? QEV_ERR_WRONG_FORMAT : QEV_OK;
+}
+
+int32 ParserStl::_Parse()
+{
+  SorvaneParser::Reset();
+  StlForm form = ReadForm();
+  if (form == StlForm::kNone)
+    return QEV_ERR_WRONG_FORMAT;
+  BeginScene(kFrame);
+  fDefault = nullptr;
+  fColorMaterials.clear();
+  fColorsUsed = 0;
+  fCounts = StlFacetCounts();
+  if (form == StlForm::kAscii) {
+    int32 result = ReadAscii();
+    if (result != QEV_OK)
+      return result;
+  } else {
+    ReadBinary();
+  }
+  return FinishScene(kFrame);
+}
+
+// The head of the file, then back to its start.
+StlForm ParserStl::ReadForm()
+{
+  unsigned char head[stl::kCheckBytes];
+  uint64 size = GetInputSize();
+  size_t length = size_t(std::min<uint64>(size, sizeof(head)));
+  ReadBytes(head, length);
+  GetInput()->Rewind();
+  return DetectStlForm(head, length, size);
+}
+
+// A count the file has no room for fails where the first facet it cannot
+// hold starts; bytes after the last facet are left.
+void ParserStl::ReadBinary()
+{
+  unsigned char header[stl::kHeaderSize];
+  ReadBytes(header, sizeof(header));
+  uint32 count;
+  ReadInt32(count);
+  StlColors colors(header);
+  TraceHeader(header, count, colors);
+  uint64 left = GetInput()->Remaining();
+  uint64 whole = left / uint64(stl::kFacetSize);
+  if (count > whole) {
+    SkipBytes(int64(whole * uint64(stl::kFacetSize)));
+    std::string what = "facet " + std::to_string(whole + 1) + " of " + std::to_string(count);
+    throw QEVendOfInput("ReadFacets", what.c_str(), uint64(stl::kFacetSize),
+                        left - whole * uint64(stl::kFacetSize));
+  }
+  ReadFacets(count, colors);
+  uint64 trailing = left - uint64(count) * uint64(stl::kFacetSize);
+  if (trailing > 0)
+    Trace() << "*** " << trailing << " bytes after the last facet ignored" << QEVbufferEol;
+  TraceFacetCounts(Trace(), fCounts);
+  TraceColors(colors);
+}
+
+void ParserStl::ReadFacets(uint32 count, const StlColors& colors)
+{
+  pObject* object = nullptr;
+  fBlock.resize(size_t(std::min(count, kBlockFacets)) * size_t(stl::kFacetSize));
+  for (uint32 done = 0; done < count;) {
+    uint32 n = std::min(count - done, kBlockFacets);
+    ReadBytes(fBlock.data(), size_t(n) * size_t(stl::kFacetSize));
+    for (uint32 i = 0; i < n; i++) {
+      const unsigned char* p = fBlock.data() + size_t(i) * size_t(stl::kFacetSize);
+      float v[stl::kFacetFloats];
+      for (int32 k = 0; k < stl::kFacetFloats; k++)
+        v[k] = FloatAt(p + 4 * k);
+      pPoint3 corners[3] = {pPoint3(v[3], v[4], v[5]), pPoint3(v[6], v[7], v[8]),
+                            pPoint3(v[9], v[10], v[11])};
+      if (!KeepFacet(v, corners, 3, fCounts))
+        continue;
+      uint16 attribute = uint16(p[48] | p[49] << 8);
+      int32 key = colors.Key(attribute);
+      pMaterial* material = key < 0 ? DefaultMaterial(&colors) : ColorMaterial(colors, key);
+      // Closed meshes have about half as many vertices as facets.
+      if (object == nullptr)
+        object = NewObject(InputName(), long(count / 2) + 8, 0, long(count), 0);
+      AddJoinedFace(object, material, corners, 3);
+    }
+    done += n;
+  }
+  if (object == nullptr && count > 0)
+    Trace() << "*** no facet to draw: no object" << QEVbufferEol;
+}
+
+void ParserStl::TraceHeader(const unsigned char* header, uint32 count, const StlColors& colors)
+{
+  Trace() << "binary, header '" << HeaderText(header).c_str() << "'" << QEVbufferEol;
+  Trace() << count << " facets" << QEVbufferEol;
+  if (!colors.IsMagics())
+    return;
+  Trace() << "Magics colours, part colour ";
+  SorvaneParser::Output(Trace(), colors.PartDiffuse());
+  if (colors.HasPartMaterial()) {
+    Trace() << ", specular ";
+    SorvaneParser::Output(Trace(), colors.PartSpecular());
+    Trace() << ", ambient ";
+    SorvaneParser::Output(Trace(), colors.PartAmbient());
+  }
+  Trace() << QEVbufferEol;
+}
+
+void ParserStl::TraceColors(const StlColors& colors)
+{
+  if (fColorsUsed > 0)
+    Trace() << fColorsUsed << " facet colours ("
+            << (colors.IsMagics() ? "Magics" : "VisCAM and SolidView") << ")" << QEVbufferEol;
+}
+
+// The text parser shares the scene and the outputs; its error line, if
+// any, is already written when it returns.
+int32 ParserStl::ReadAscii()
+{
+  fText->Share(scene, DefaultMaterial(nullptr));
+  fText->SetAppliInterface(GetAppliInterface());
+  int32 result = fText->SetInput(GetLexer()->GetInputRef(), GetInputOption());
+  if (result == QEV_OK) {
+    // An abort asked before the text parser took its input reaches it too.
+    if (IsAborted())
+      fText->Abort();
+    result = fText->Parse();
+  }
+  fText->Terminate();
+  fText->Share(nullptr, nullptr);
+  GetErrorOutput()->SetHeader(GetInputName(), nullptr, GetInput()->PositionPointer());
+  // Memory ran out or the budget was passed: what was built goes at once.
+  if (result == QEV_ERR_NO_MEMORY)
+    SorvaneParser::Reset();
+  return result;
+}
+
+// The part's colour when the header gives one.
+pMaterial* ParserStl::DefaultMaterial(const StlColors* colors)
+{
+  if (fDefault != nullptr)
+    return fDefault;
+  fDefault = NewMaterial("default material");
+  if (colors != nullptr && colors->HasPartColor()) {
+    fDefault->diffuse = colors->PartDiffuse();
+    if (colors->HasPartMaterial()) {
+      fDefault->specular = colors->PartSpecular();
+      fDefault->ambient = colors->PartAmbient();
+    }
+  }
+  return fDefault;
+}
+
+pMaterial* ParserStl::ColorMaterial(const StlColors& colors, int32 key)
+{
+  if (fColorMaterials.empty())
+    fColorMaterials.assign(size_t(stl::kColorMask) + 1, nullptr);
+  pMaterial*& material = fColorMaterials[size_t(key)];
+  if (material == nullptr) {
+    pSpectra c = colors.Color(key);
+    char name[32];
+    std::snprintf(name, sizeof(name), "colour #%02x%02x%02x", ByteLevel(c.r), ByteLevel(c.g),
+                  ByteLevel(c.b));
+    material = NewMaterial(name, c);
+    fColorsUsed++;
+  }
+  return material;
+}
