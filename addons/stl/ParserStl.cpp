@@ -3,7 +3,9 @@
 #include "addons/stl/ParserStlText.h"
 #include "addons/stl/StlColors.h"
 #include "addons/stl/StlFormat.h"
+#include "addons/stl/StlJoin.h"
 
+#include <sys/mman.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -14,15 +16,35 @@ namespace {
 const ReaderFrameValues kFrame{
     .sizes = kBinaryReaderSizes, .ambientGrey = 0.6f, .traceFlags = 1068};
 
-// Facets read at once: a block of a few hundred kilobytes.
-const uint32 kBlockFacets = 4096;
+// Facets read and joined at once: a block of a few megabytes.
+const uint32 kBlockFacets = 65536;
 
-float FloatAt(const unsigned char* p)
+// Has the kernel map the pages of a large block about to be filled at
+// once: faster than a fault at each page. A hint only, with no effect on
+// kernels that do not know it; the block's content is not touched.
+void Prefault(void* start, size_t bytes)
 {
-  uint32 bits = uint32(p[0]) | uint32(p[1]) << 8 | uint32(p[2]) << 16 | uint32(p[3]) << 24;
-  float value;
-  std::memcpy(&value, &bits, sizeof(value));
-  return value;
+  const uintptr_t page = 4096;
+  uintptr_t from = (reinterpret_cast<uintptr_t>(start) + page - 1) & ~(page - 1);
+  uintptr_t to = (reinterpret_cast<uintptr_t>(start) + bytes) & ~(page - 1);
+  if (to > from)
+    madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+}
+
+static_assert(sizeof(pPoint3) == 3 * sizeof(float), "corners are copied as floats");
+
+// n little-endian floats from the file.
+void CopyFloats(float* to, const unsigned char* from, size_t n)
+{
+  std::memcpy(to, from, n * sizeof(float));
+  if constexpr (__BYTE_ORDER__ == __ORDER_BIG_ENDIAN__) {
+    for (size_t i = 0; i < n; i++) {
+      uint32 bits;
+      std::memcpy(&bits, &to[i], sizeof(bits));
+      bits = __builtin_bswap32(bits);
+      std::memcpy(&to[i], &bits, sizeof(bits));
+    }
+  }
 }
 
 // The header as text for the trace: up to its first NUL, bytes that are
@@ -122,31 +144,48 @@ void ParserStl::ReadBinary()
   TraceColors(colors);
 }
 
+// Each block is read and its facets decoded and checked, then the kept
+// facets' corners are joined and their faces made.
 void ParserStl::ReadFacets(uint32 count, const StlColors& colors)
 {
   pObject* object = nullptr;
-  fBlock.resize(size_t(std::min(count, kBlockFacets)) * size_t(stl::kFacetSize));
+  size_t blockFacets = std::min(count, kBlockFacets);
+  fBlock.resize(blockFacets * size_t(stl::kFacetSize));
+  fCorners.resize(3 * blockFacets);
+  fIndices.resize(3 * blockFacets);
+  fMaterials.resize(blockFacets);
+  StlJoin join;
   for (uint32 done = 0; done < count;) {
     uint32 n = std::min(count - done, kBlockFacets);
     ReadBytes(fBlock.data(), size_t(n) * size_t(stl::kFacetSize));
+    size_t kept = 0;
     for (uint32 i = 0; i < n; i++) {
       const unsigned char* p = fBlock.data() + size_t(i) * size_t(stl::kFacetSize);
-      float v[stl::kFacetFloats];
-      for (int32 k = 0; k < stl::kFacetFloats; k++)
-        v[k] = FloatAt(p + 4 * k);
-      pPoint3 corners[3] = {pPoint3(v[3], v[4], v[5]), pPoint3(v[6], v[7], v[8]),
-                            pPoint3(v[9], v[10], v[11])};
-      if (!KeepFacet(v, corners, 3, fCounts))
+      float normal[3];
+      pPoint3* corners = &fCorners[3 * kept];
+      CopyFloats(normal, p, 3);
+      CopyFloats(&corners[0].x, p + 12, 9);
+      if (!KeepFacet(normal, corners, 3, fCounts))
         continue;
-      uint16 attribute = uint16(p[48] | p[49] << 8);
-      int32 key = colors.Key(attribute);
-      pMaterial* material = key < 0 ? DefaultMaterial(&colors) : ColorMaterial(colors, key);
-      // Closed meshes have about half as many vertices as facets.
-      if (object == nullptr)
-        object = NewObject(InputName(), long(count / 2) + 8, 0, long(count), 0);
-      AddJoinedFace(object, material, corners, 3);
+      int32 key = colors.Key(uint16(p[48] | p[49] << 8));
+      fMaterials[kept++] = key < 0 ? DefaultMaterial(&colors) : ColorMaterial(colors, key);
     }
     done += n;
+    if (kept == 0)
+      continue;
+    // Closed meshes have about half as many vertices as facets.
+    if (object == nullptr) {
+      int32 vertices = int32(count / 2) + 8;
+      object = NewObject(InputName(), vertices, 0, long(count), 0);
+      Prefault(object->faces[0], size_t(count) * sizeof(pFace));
+      Prefault(&(*object->vertices)[0], size_t(vertices) * sizeof(pPoint3));
+      join.Start(object->vertices, vertices);
+    }
+    join.Join(fCorners.data(), 3 * kept, fIndices.data());
+    pFacesArray& faces = object->faces;
+    const int32* index = fIndices.data();
+    for (size_t f = 0; f < kept; f++, index += 3)
+      faces.AddItem(pFace(fMaterials[f], index[0], index[1], index[2]));
   }
   if (object == nullptr && count > 0)
     Trace() << "*** no facet to draw: no object" << QEVbufferEol;

@@ -44,4 +44,9 @@ private:
   int32 fColorsUsed = 0;
   StlFacetCounts fCounts;
   std::vector<unsigned char> fBlock;
+  // The kept facets of the block: three corners, their vertex indices and
+  // a material each.
+  std::vector<pPoint3> fCorners;
+  std::vector<int32> fIndices;
+  std::vector<pMaterial*> fMaterials;
 };
