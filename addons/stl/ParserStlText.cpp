@@ -2,6 +2,7 @@
 
 #include "addons/stl/LexerStl.h"
 #include "addons/stl/StlFormat.h"
+#include "qev/QEVnumber.h"
 
 #include <algorithm>
 #include <cctype>
@@ -66,26 +67,30 @@ void ParserStlText::ReadSolid()
 
 // "facet [normal x y z] outer loop (vertex x y z)... endloop endfacet". A
 // loop of more than three corners is kept as the polygon it describes.
+// "facet" comes through the lexer, which runs the read checks (progress,
+// abort, the memory budget) at each facet; the rest is taken as the
+// expected text where it is, and otherwise through the lexer's tokens,
+// which raise the error that names what was found.
 void ParserStlText::ReadFacet(pObject*& object, const std::string& name)
 {
   Match(STL_FACET);
   float normal[3] = {0.0f, 0.0f, 0.0f};
-  if (Peek(STL_NORMAL)) {
-    Match(STL_NORMAL);
+  if (TakeWord("normal")) {
     for (float& component : normal)
       component = ReadNormalComponent();
   }
-  Match(STL_OUTER);
-  Match(STL_LOOP);
+  Expect("outer", STL_OUTER);
+  Expect("loop", STL_LOOP);
   fCorners.clear();
-  while (Peek(STL_VERTEX)) {
-    Match(STL_VERTEX);
-    float v[3];
-    LexFloats(v, 3);
-    fCorners.emplace_back(v[0], v[1], v[2]);
+  while (TakeWord("vertex")) {
+    pPoint3 p;
+    p.x = ReadNumber();
+    p.y = ReadNumber();
+    p.z = ReadNumber();
+    fCorners.push_back(p);
   }
-  Match(STL_ENDLOOP);
-  Match(STL_ENDFACET);
+  Expect("endloop", STL_ENDLOOP);
+  Expect("endfacet", STL_ENDFACET);
   int32 n = int32(fCorners.size());
   if (n < 3) {
     fSolidCounts.read++;
@@ -99,16 +104,115 @@ void ParserStlText::ReadFacet(pObject*& object, const std::string& name)
   AddJoinedFace(object, fMaterial, fCorners.data(), n);
 }
 
+// The few blanks between the words of a facet, counting lines. Only called
+// where no token was read ahead.
+inline void ParserStlText::SkipBlanks(QEVtextLexer& lexer)
+{
+  while (lexer.GetCharCode(lexer.CurrentChar()) == QEV_CLASS_BLANK)
+    lexer.Skip();
+}
+
+// After blanks, `word` in any case and then a blank or the end: taken.
+// Otherwise only the blanks are.
+bool ParserStlText::TakeWord(const char* word)
+{
+  QEVtextLexer& lexer = *GetLexer();
+  SkipBlanks(lexer);
+  size_t n = 0;
+  for (; word[n] != '\0'; n++)
+    if ((lexer.CharAt(n) | 0x20) != word[n])
+      return false;
+  int after = lexer.CharAt(n);
+  if (after >= 0 && lexer.GetCharCode(after) != QEV_CLASS_BLANK)
+    return false;
+  QEVtextMark mark = lexer.GetMark();
+  lexer.SetMark(QEVtextMark{mark.position + n, mark.line});
+  return true;
+}
+
+void ParserStlText::Expect(const char* word, int32 token)
+{
+  if (!TakeWord(word))
+    Match(token);
+}
+
+// A decimal with an optional fraction and exponent, as writers print them:
+// taken with the framework's exact conversion. Anything else, and any
+// number that conversion cannot give exactly, is left to the lexer.
+bool ParserStlText::TakeNumber(float& value)
+{
+  QEVtextLexer& lexer = *GetLexer();
+  SkipBlanks(lexer);
+  size_t i = 0;
+  int c = lexer.CharAt(0);
+  bool negative = c == '-';
+  if (c == '-' || c == '+')
+    c = lexer.CharAt(++i);
+  uint64 mantissa = 0;
+  int32 exponent = 0;
+  int32 digits = 0;
+  bool any = false;
+  bool fraction = false;
+  for (;; c = lexer.CharAt(++i)) {
+    if (c == '.' && !fraction) {
+      fraction = true;
+      continue;
+    }
+    if (uint32(c - '0') > 9)
+      break;
+    any = true;
+    if (mantissa != 0 || c != '0')
+      digits++;
+    if (digits > 19)
+      return false;
+    mantissa = mantissa * 10 + uint64(c - '0');
+    if (fraction)
+      exponent--;
+  }
+  if (!any)
+    return false;
+  if (c == 'e' || c == 'E') {
+    c = lexer.CharAt(++i);
+    bool down = c == '-';
+    if (c == '-' || c == '+')
+      c = lexer.CharAt(++i);
+    if (uint32(c - '0') > 9)
+      return false;
+    int32 power = 0;
+    for (; uint32(c - '0') <= 9; c = lexer.CharAt(++i))
+      power = std::min(power * 10 + (c - '0'), 1000);
+    exponent += down ? -power : power;
+  }
+  if (c >= 0 && lexer.GetCharCode(c) != QEV_CLASS_BLANK)
+    return false;
+  double number;
+  if (!QEVexactDouble(mantissa, exponent, number))
+    return false;
+  value = float(negative ? -number : number);
+  QEVtextMark mark = lexer.GetMark();
+  lexer.SetMark(QEVtextMark{mark.position + i, mark.line});
+  return true;
+}
+
+float ParserStlText::ReadNumber()
+{
+  float value;
+  if (!TakeNumber(value))
+    LexFloat(value);
+  return value;
+}
+
 // A number, or the "nan" or "inf" (with a sign, in any case) that writers
 // print for a normal they could not compute.
 float ParserStlText::ReadNormalComponent()
 {
+  float value;
+  if (TakeNumber(value))
+    return value;
   QEVtextLexer* lexer = GetLexer();
-  SkipSpaces();
   int c = lexer->CurrentChar();
   int first = c == '-' || c == '+' ? lexer->CharAt(1) : c;
   if (lexer->GetCharCode(first) != QEV_CLASS_LETTER) {
-    float value;
     LexFloat(value);
     return value;
   }

@@ -27,6 +27,11 @@ protected:
 private:
   void ReadSolid();
   void ReadFacet(pObject*& object, const std::string& name);
+  void SkipBlanks(QEVtextLexer& lexer);
+  bool TakeWord(const char* word);
+  void Expect(const char* word, int32 token);
+  bool TakeNumber(float& value);
+  float ReadNumber();
   float ReadNormalComponent();
   std::string ReadName();
   pObject* NewSolidObject(const std::string& name);
