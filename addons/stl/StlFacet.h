@@ -27,8 +27,7 @@ struct StlFacetCounts {
 // Whether a facet of n corners (n >= 3) is kept, counting it. Its side is
 // the corners' winding (the polygon's Newell normal); the stored normal,
 // when it gives one, only answers whether it agrees.
-inline bool KeepFacet(const float* normal, const pPoint3* corners, int32 n,
-                      StlFacetCounts& counts)
+inline bool KeepFacet(const float* normal, const pPoint3* corners, int32 n, StlFacetCounts& counts)
 {
   counts.read++;
   float x, y, z;
@@ -59,8 +58,7 @@ inline bool KeepFacet(const float* normal, const pPoint3* corners, int32 n,
   // A zero normal, or one that is no number ("nan" for facets some writers
   // found without area), claims no side.
   bool stated = (normal[0] != 0.0f || normal[1] != 0.0f || normal[2] != 0.0f)
-                && std::isfinite(normal[0]) && std::isfinite(normal[1])
-                && std::isfinite(normal[2]);
+                && std::isfinite(normal[0]) && std::isfinite(normal[1]) && std::isfinite(normal[2]);
   if (stated && !(normal[0] * x + normal[1] * y + normal[2] * z > 0.0f))
     counts.disagreeing++;
   return true;
@@ -70,8 +68,7 @@ inline bool KeepFacet(const float* normal, const pPoint3* corners, int32 n,
 inline void TraceFacetCounts(QEVtextBufferedOutput& trace, const StlFacetCounts& counts)
 {
   if (counts.degenerate > 0)
-    trace << "*** " << counts.degenerate << " degenerate facets dropped (no area)"
-          << QEVbufferEol;
+    trace << "*** " << counts.degenerate << " degenerate facets dropped (no area)" << QEVbufferEol;
   if (counts.disagreeing > 0)
     trace << "*** " << counts.disagreeing
           << " stored normals disagree with their facet's winding: the winding kept"

@@ -114,8 +114,8 @@ StlForm DetectStlForm(const unsigned char* head, size_t length, uint64 size)
   if (text && asciiStart)
     return StlForm::kAscii;
   if (size >= uint64(stl::kFacetsStart) && length >= size_t(stl::kFacetsStart)) {
-    uint32 count = uint32(head[80]) | uint32(head[81]) << 8 | uint32(head[82]) << 16
-                   | uint32(head[83]) << 24;
+    uint32 count =
+        uint32(head[80]) | uint32(head[81]) << 8 | uint32(head[82]) << 16 | uint32(head[83]) << 24;
     if (uint64(stl::kFacetsStart) + uint64(count) * uint64(stl::kFacetSize) == size)
       return StlForm::kBinary;
     if (!text

@@ -92,8 +92,7 @@ inline std::string AsciiFacet(const Facet& f)
     return std::to_string(p[0]) + " " + std::to_string(p[1]) + " " + std::to_string(p[2]);
   };
   return "  facet normal " + v(f.normal) + "\n    outer loop\n      vertex " + v(f.a)
-         + "\n      vertex " + v(f.b) + "\n      vertex " + v(f.c)
-         + "\n    endloop\n  endfacet\n";
+         + "\n      vertex " + v(f.b) + "\n      vertex " + v(f.c) + "\n    endloop\n  endfacet\n";
 }
 
 inline std::string AsciiSolid(const std::string& name, const std::vector<Facet>& facets)

@@ -19,8 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kOtherReaders[] = {"nff", "nffwtk", "dxf", "off", "3ds",
-                                     "lwob", "lwo2", "iob", "cob", "3d2"};
+const char* const kOtherReaders[] = {"nff",  "nffwtk", "dxf", "off", "3ds",
+                                     "lwob", "lwo2",   "iob", "cob", "3d2"};
 
 struct Row {
   std::string path;

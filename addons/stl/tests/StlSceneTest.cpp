@@ -206,8 +206,7 @@ TEST(StlScene, AsciiSolidsAreObjectsNamedAfterThem)
   ASSERT_EQ(s.materials.CountItems(), 1);
   std::string lines = ReaderLines(t.trace);
   EXPECT_TRUE(Has(lines, "solid 'base plate': 12 facets\n")) << lines;
-  EXPECT_TRUE(Has(lines, "solid 'nothing': 0 facets\n*** no facet to draw: no object\n"))
-      << lines;
+  EXPECT_TRUE(Has(lines, "solid 'nothing': 0 facets\n*** no facet to draw: no object\n")) << lines;
 }
 
 // What writers vary: capitals, a facet without its normal, a normal of
