@@ -7,6 +7,7 @@
 
 #include <sys/mman.h>
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -173,13 +174,9 @@ void ParserStl::ReadFacets(uint32 count, const StlColors& colors)
     done += n;
     if (kept == 0)
       continue;
-    // Closed meshes have about half as many vertices as facets.
     if (object == nullptr) {
-      int32 vertices = int32(count / 2) + 8;
-      object = NewObject(InputName(), vertices, 0, long(count), 0);
-      Prefault(object->faces[0], size_t(count) * sizeof(pFace));
-      Prefault(&(*object->vertices)[0], size_t(vertices) * sizeof(pPoint3));
-      join.Start(object->vertices, vertices);
+      object = NewFacetsObject(count);
+      join.Start(object->vertices, object->vertices->Capacity());
     }
     join.Join(fCorners.data(), 3 * kept, fIndices.data());
     pFacesArray& faces = object->faces;
@@ -187,8 +184,28 @@ void ParserStl::ReadFacets(uint32 count, const StlColors& colors)
     for (size_t f = 0; f < kept; f++, index += 3)
       faces.AddItem(pFace(fMaterials[f], index[0], index[1], index[2]));
   }
+  std::vector<unsigned char>().swap(fBlock);
+  std::vector<pPoint3>().swap(fCorners);
+  std::vector<int32>().swap(fIndices);
+  std::vector<pMaterial*>().swap(fMaterials);
   if (object == nullptr && count > 0)
     Trace() << "*** no facet to draw: no object" << QEVbufferEol;
+}
+
+// The lists are made for all the facets at once, and their pages mapped,
+// when the load's memory budget has room for them; otherwise they grow as
+// they fill, and the budget ends the load once the scene outgrows it.
+pObject* ParserStl::NewFacetsObject(uint32 count)
+{
+  // Closed meshes have about half as many vertices as facets.
+  uint64 vertices = uint64(count) / 2 + 8;
+  uint64 bytes = uint64(count) * sizeof(pFace) + vertices * sizeof(pPoint3);
+  if (count > uint32(INT32_MAX) || bytes > SorvaneParser::LoadLimit())
+    return NewObject(InputName(), 1024, 0, 1024, 0);
+  pObject* object = NewObject(InputName(), long(vertices), 0, long(count), 0);
+  Prefault(object->faces[0], size_t(count) * sizeof(pFace));
+  Prefault(&(*object->vertices)[0], size_t(vertices) * sizeof(pPoint3));
+  return object;
 }
 
 void ParserStl::TraceHeader(const unsigned char* header, uint32 count, const StlColors& colors)

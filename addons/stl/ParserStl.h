@@ -30,22 +30,22 @@ private:
   StlForm ReadForm();
   void ReadBinary();
   void ReadFacets(uint32 count, const StlColors& colors);
+  pObject* NewFacetsObject(uint32 count);
   void TraceHeader(const unsigned char* header, uint32 count, const StlColors& colors);
   void TraceColors(const StlColors& colors);
   int32 ReadAscii();
   pMaterial* DefaultMaterial(const StlColors* colors);
   pMaterial* ColorMaterial(const StlColors& colors, int32 key);
 
-  int32 fBufferSize;
   std::unique_ptr<ParserStlText> fText;
   pMaterial* fDefault = nullptr;
   // Materials by 15-bit colour, made as colours turn up.
   std::vector<pMaterial*> fColorMaterials;
   int32 fColorsUsed = 0;
   StlFacetCounts fCounts;
+  // The block being read, and its kept facets: three corners, their
+  // vertex indices and a material each. Freed after the read.
   std::vector<unsigned char> fBlock;
-  // The kept facets of the block: three corners, their vertex indices and
-  // a material each.
   std::vector<pPoint3> fCorners;
   std::vector<int32> fIndices;
   std::vector<pMaterial*> fMaterials;

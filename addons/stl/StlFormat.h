@@ -30,10 +30,6 @@ inline constexpr char kHeaderMaterial[] = "MATERIAL=";
 // The bytes of the head the format check looks at.
 const int32 kCheckBytes = 1024;
 
-// A word cannot be shorter: the fewest bytes one ASCII facet takes
-// ("facet outer loop vertex 0 0 0 ..."), to bound counts from the text.
-const int64 kAsciiFacetBytes = 64;
-
 }  // namespace stl
 
 // The ASCII keywords, in the order the lexer inserts them: each keyword's
