@@ -33,7 +33,6 @@ void ParserStlText::Share(pScene* shared, pMaterial* material)
 
 int32 ParserStlText::_Parse()
 {
-  fCounts = StlFacetCounts();
   do
     ReadSolid();
   while (GetToken() != QEV_TOKEN_END);
@@ -62,7 +61,6 @@ void ParserStlText::ReadSolid()
     Trace() << "*** no facet to draw: no object" << QEVbufferEol;
   if (!closed)
     Trace() << "*** the file ends before its endsolid" << QEVbufferEol;
-  fCounts.Add(fSolidCounts);
 }
 
 // "facet [normal x y z] outer loop (vertex x y z)... endloop endfacet". A
@@ -82,14 +80,20 @@ void ParserStlText::ReadFacet(pObject*& object, const std::string& name)
   Expect("outer", STL_OUTER);
   Expect("loop", STL_LOOP);
   fCorners.clear();
-  while (TakeWord("vertex")) {
-    pPoint3 p;
-    p.x = ReadNumber();
-    p.y = ReadNumber();
-    p.z = ReadNumber();
-    fCorners.push_back(p);
+  while (fCorners.size() < 3 && TakeWord("vertex"))
+    ReadCorner();
+  if (fCorners.size() == 3 && TakeWord("vertex")) {
+    // A polygon: its further corners come through the lexer's tokens, so
+    // that the read checks run however long it is.
+    ReadCorner();
+    while (Peek(STL_VERTEX)) {
+      Match(STL_VERTEX);
+      ReadCorner();
+    }
+    Match(STL_ENDLOOP);
+  } else {
+    Expect("endloop", STL_ENDLOOP);
   }
-  Expect("endloop", STL_ENDLOOP);
   Expect("endfacet", STL_ENDFACET);
   int32 n = int32(fCorners.size());
   if (n < 3) {
@@ -105,7 +109,7 @@ void ParserStlText::ReadFacet(pObject*& object, const std::string& name)
 }
 
 // The few blanks between the words of a facet, counting lines. Only called
-// where no token was read ahead.
+// where no token was read ahead: the fast path never peeks.
 inline void ParserStlText::SkipBlanks(QEVtextLexer& lexer)
 {
   while (lexer.GetCharCode(lexer.CurrentChar()) == QEV_CLASS_BLANK)
@@ -192,6 +196,15 @@ bool ParserStlText::TakeNumber(float& value)
   QEVtextMark mark = lexer.GetMark();
   lexer.SetMark(QEVtextMark{mark.position + i, mark.line});
   return true;
+}
+
+void ParserStlText::ReadCorner()
+{
+  pPoint3 p;
+  p.x = ReadNumber();
+  p.y = ReadNumber();
+  p.z = ReadNumber();
+  fCorners.push_back(p);
 }
 
 float ParserStlText::ReadNumber()

@@ -16,7 +16,6 @@ public:
 
   // The scene and the material of the next parse.
   void Share(pScene* shared, pMaterial* material);
-  const StlFacetCounts& Counts() const { return fCounts; }
 
 protected:
   int32 _Reset() override { return QEV_OK; }
@@ -31,13 +30,13 @@ private:
   bool TakeWord(const char* word);
   void Expect(const char* word, int32 token);
   bool TakeNumber(float& value);
+  void ReadCorner();
   float ReadNumber();
   float ReadNormalComponent();
   std::string ReadName();
   pObject* NewSolidObject(const std::string& name);
 
   pMaterial* fMaterial = nullptr;
-  StlFacetCounts fCounts;
   StlFacetCounts fSolidCounts;
   std::vector<pPoint3> fCorners;
 };

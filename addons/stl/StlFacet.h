@@ -15,13 +15,6 @@ struct StlFacetCounts {
   // stale, zero, or written inside out for a whole part, and slicers
   // follow it too.
   int64 disagreeing = 0;
-
-  void Add(const StlFacetCounts& o)
-  {
-    read += o.read;
-    degenerate += o.degenerate;
-    disagreeing += o.disagreeing;
-  }
 };
 
 // Whether a facet of n corners (n >= 3) is kept, counting it. Its side is

@@ -26,13 +26,14 @@ bool IsText(const unsigned char* head, size_t length)
 }
 
 // Whether the word at `at` is `word` in any case, followed by a blank or by
-// the end of the head (which may cut it: then the part seen must agree).
-bool WordAt(const unsigned char* head, size_t length, size_t at, const char* word)
+// the end of the file. A head that is not the whole file may cut the word:
+// then the part seen must agree.
+bool WordAt(const unsigned char* head, size_t length, bool whole, size_t at, const char* word)
 {
   size_t n = std::strlen(word);
   for (size_t i = 0; i < n; i++) {
     if (at + i >= length)
-      return true;
+      return !whole;
     unsigned char c = head[at + i];
     if ((c | 0x20) != static_cast<unsigned char>(word[i]))
       return false;
@@ -49,16 +50,17 @@ size_t SkipBlanks(const unsigned char* head, size_t length, size_t at)
 
 // "solid", its name to the end of the line, then a facet, the end of the
 // solid, or nothing more.
-bool IsAsciiStart(const unsigned char* head, size_t length)
+bool IsAsciiStart(const unsigned char* head, size_t length, bool whole)
 {
   size_t at = SkipBlanks(head, length, 0);
-  if (at >= length || !WordAt(head, length, at, kStlKeywords[0]))
+  if (at >= length || !WordAt(head, length, whole, at, kStlKeywords[0]))
     return false;
   const void* eol = std::memchr(head + at, '\n', length - at);
   if (eol == nullptr)
     return true;
   at = SkipBlanks(head, length, size_t(static_cast<const unsigned char*>(eol) - head));
-  return at >= length || WordAt(head, length, at, "facet") || WordAt(head, length, at, "endsolid");
+  return at >= length || WordAt(head, length, whole, at, "facet")
+         || WordAt(head, length, whole, at, "endsolid");
 }
 
 float FloatAt(const unsigned char* p)
@@ -110,7 +112,7 @@ bool LooksLikeFacets(const unsigned char* facets, size_t length, uint32 count)
 StlForm DetectStlForm(const unsigned char* head, size_t length, uint64 size)
 {
   bool text = IsText(head, length);
-  bool asciiStart = length > 0 && IsAsciiStart(head, length);
+  bool asciiStart = length > 0 && IsAsciiStart(head, length, length == size);
   if (text && asciiStart)
     return StlForm::kAscii;
   if (size >= uint64(stl::kFacetsStart) && length >= size_t(stl::kFacetsStart)) {

@@ -46,6 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         MalformedCase{"Empty", "", kRefused, ""},
         MalformedCase{"ShorterThanAHeader", Binary({}).substr(0, 83), kRefused, ""},
+        MalformedCase{"EndsInsideTheWordSolid", "sol", kRefused, ""},
         MalformedCase{"PlainText", "hello, this is not a model\n", kRefused, ""},
         MalformedCase{"SolidWordInProse", "solid state drives\nare fast\n", kRefused, ""},
         MalformedCase{"ThreeDStudioChunks", Other({0x4d, 0x4d, 0xc4, 0, 0, 0, 0x02, 0}, 196), kRefused, ""},
