@@ -1,4 +1,5 @@
 #include "SorvaneTestSupport.h"
+#include "lib/sorvane/SorvaneVertexIndex.h"
 
 #include "qev/QEVexception.h"
 
@@ -43,6 +44,23 @@ TEST_F(ParserTest, NewVertexSharesExactlyEqualPoints)
   EXPECT_EQ(parser.NewVertex(o, pPoint3(NAN, 0, 0)), 3);
   EXPECT_EQ(parser.NewVertex(o, pPoint3(NAN, 0, 0)), 4);
   EXPECT_EQ(o->CountVertices(), 5);
+}
+
+// Room made in advance changes no answer: the points held before are still
+// found, with their lowest index, and new ones are added after them.
+TEST(VertexIndexTest, ReserveKeepsWhatTheIndexHolds)
+{
+  pPointsArray points(16, 16);
+  SorvaneVertexIndex index;
+  for (int32 i = 0; i < 100; i++)
+    EXPECT_EQ(index.FindOrAdd(points, pPoint3(float(i), 0, 0)), i);
+  points.AddItem(pPoint3(3, 0, 0));
+  index.Reserve(points, 1 << 17);
+  EXPECT_EQ(index.FindOrAdd(points, pPoint3(3, 0, 0)), 3);
+  EXPECT_EQ(index.FindOrAdd(points, pPoint3(99, 0, 0)), 99);
+  EXPECT_EQ(index.FindOrAdd(points, pPoint3(-0.0f, 0, 0)), 0);
+  EXPECT_EQ(index.FindOrAdd(points, pPoint3(0, 1, 0)), 101);
+  EXPECT_EQ(points.CountItems(), 102);
 }
 
 TEST_F(ParserTest, NewVertexFollowsTheListBehindItsBack)
