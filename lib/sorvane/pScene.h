@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lib/sorvane/pBox.h"
-#include "lib/sorvane/pFloatColor.h"
+#include "lib/sorvane/pSpectra.h"
 #include "lib/sorvane/pLightsArray.h"
 #include "lib/sorvane/pMaterialsArray.h"
 #include "lib/sorvane/pObjectsArray.h"

@@ -2,7 +2,7 @@
 
 #include "viewer/render/ObjectGeometry.h"
 #include "viewer/render/SceneGeometry.h"
-#include "lib/sorvane/pFloatColor.h"
+#include "lib/sorvane/pSpectra.h"
 #include "lib/sorvane/pVector3.h"
 #include "platform/kernel/OS.h"
 #include "platform/opengl/GLView.h"
