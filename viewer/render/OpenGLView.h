@@ -1,11 +1,11 @@
 #pragma once
 
-#include "viewer/render/ObjectGeometry.h"
-#include "viewer/render/SceneGeometry.h"
 #include "lib/sorvane/pSpectra.h"
 #include "lib/sorvane/pVector3.h"
 #include "platform/kernel/OS.h"
 #include "platform/opengl/GLView.h"
+#include "viewer/render/ObjectGeometry.h"
+#include "viewer/render/SceneGeometry.h"
 
 #include <atomic>
 #include <functional>

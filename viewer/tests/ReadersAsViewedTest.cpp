@@ -30,15 +30,15 @@ std::string add_on(const char* reader)
 }
 
 struct Report {
-  float done, total;
+  float done, total, seconds;
 };
 
 // Keeps every progress report.
 class Recorder : public QEVappliInterface {
 public:
-  int32 Progress(float done, float total, float) override
+  int32 Progress(float done, float total, float seconds) override
   {
-    reports.push_back(Report{done, total});
+    reports.push_back(Report{done, total, seconds});
     return 0;
   }
   int32 ReportMessage(int32, const char*) override { return 0; }
@@ -163,7 +163,7 @@ TEST(SampleWinding, ClosedSamplesFaceOutwards)
 }
 
 // Reading reports bytes up to done == total once; processing then reports
-// (value, 1, 1) from 0, and reading says nothing more.
+// (value, 1, 1) from 0 up to 1, and reading says nothing more.
 TEST(ReaderProgress, TheReadIsCompleteBeforeProcessingStarts)
 {
   for (const char* reader : {"nff-reader", "3ds-reader"}) {
@@ -182,7 +182,10 @@ TEST(ReaderProgress, TheReadIsCompleteBeforeProcessingStarts)
       EXPECT_GT(recorder.reports[i].total, 1.0f) << reader << ": processing before the read ended";
     ASSERT_LT(end + 1, recorder.reports.size()) << reader << ": no processing reported";
     EXPECT_EQ(recorder.reports[end + 1].done, 0.0f) << reader;
-    for (size_t i = end + 1; i < recorder.reports.size(); i++)
+    for (size_t i = end + 1; i < recorder.reports.size(); i++) {
       EXPECT_EQ(recorder.reports[i].total, 1.0f) << reader << ": a read report after processing";
+      EXPECT_EQ(recorder.reports[i].seconds, 1.0f) << reader;
+    }
+    EXPECT_NEAR(recorder.reports.back().done, 1.0f, 1e-5f) << reader;
   }
 }
