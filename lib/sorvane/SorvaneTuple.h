@@ -9,8 +9,12 @@
 // derives from it, holds the components x, y, z (and w) and a constructor
 // taking them, and is the type every operation yields; the other operand of
 // a sum, a difference or a dot product may be a point or a vector of as many
-// components. Everything is inline: the geometry runs in the readers' and
-// the renderer's inner loops.
+// components. The operations are inline (the geometry runs in the readers'
+// and the renderer's inner loops) and make their results without calling
+// Self's constructor, which every class keeps out of line: where a caller's
+// float(d) reaches inline stores that it reads back as double, GCC 12's
+// vectoriser keeps d itself for some of the components, and coordinates read
+// from files would no longer be rounded to float.
 template <class Self, int N>
 class SorvaneTuple {
 public:
@@ -82,12 +86,12 @@ public:
         o, [tol](float a, float b) { return std::fabs(a - b) < tol; }, kIndices);
   }
 
-  Self ProjectXoY() const requires(N == 3) { return Self(Me().x, Me().y, 0); }
-  Self ProjectYoZ() const requires(N == 3) { return Self(0, Me().y, Me().z); }
-  Self ProjectXoZ() const requires(N == 3) { return Self(Me().x, 0, Me().z); }
-  Self MirrorXoY() const requires(N == 3) { return Self(Me().x, Me().y, -Me().z); }
-  Self MirrorYoZ() const requires(N == 3) { return Self(-Me().x, Me().y, Me().z); }
-  Self MirrorXoZ() const requires(N == 3) { return Self(Me().x, -Me().y, Me().z); }
+  Self ProjectXoY() const requires(N == 3) { return Build(kIndices, Me().x, Me().y, 0.0f); }
+  Self ProjectYoZ() const requires(N == 3) { return Build(kIndices, 0.0f, Me().y, Me().z); }
+  Self ProjectXoZ() const requires(N == 3) { return Build(kIndices, Me().x, 0.0f, Me().z); }
+  Self MirrorXoY() const requires(N == 3) { return Build(kIndices, Me().x, Me().y, -Me().z); }
+  Self MirrorYoZ() const requires(N == 3) { return Build(kIndices, -Me().x, Me().y, Me().z); }
+  Self MirrorXoZ() const requires(N == 3) { return Build(kIndices, Me().x, -Me().y, Me().z); }
 
 protected:
   // What vectors publish.
@@ -135,20 +139,28 @@ private:
       return t.w;
   }
 
+  // The components c, in order, without Self's constructor.
+  template <int... I, class... C>
+  static Self Build(std::integer_sequence<int, I...>, C... c)
+  {
+    Self r;
+    ((At<I>(r) = c), ...);
+    return r;
+  }
   template <class O, int... I>
   static Self Copy(const O& o, std::integer_sequence<int, I...>)
   {
-    return Self(At<I>(o)...);
+    return Build(kIndices, At<I>(o)...);
   }
   template <class F, int... I>
   Self Map(F f, std::integer_sequence<int, I...>) const
   {
-    return Self(f(At<I>(Me()))...);
+    return Build(kIndices, f(At<I>(Me()))...);
   }
   template <class O, class F, int... I>
   Self Map(const O& o, F f, std::integer_sequence<int, I...>) const
   {
-    return Self(f(At<I>(Me()), At<I>(o))...);
+    return Build(kIndices, f(At<I>(Me()), At<I>(o))...);
   }
   // Summed from the first product on, as written out: ((x·x' + y·y') + z·z').
   template <class O, int... I>

@@ -5,6 +5,8 @@
 #include "lib/sorvane/pPlane.h"
 #include "lib/sorvane/pVector3.h"
 
+pPoint3::pPoint3(float x, float y, float z) : x(x), y(y), z(z) {}
+
 pPoint3 pPoint3::Project(const pLine& l) const
 {
   pVector3 d = l.direction;

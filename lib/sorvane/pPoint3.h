@@ -13,7 +13,8 @@ public:
   float x, y, z;
 
   pPoint3() = default;
-  pPoint3(float x, float y, float z) : x(x), y(y), z(z) {}
+  // Out of line on purpose (see SorvaneTuple).
+  pPoint3(float x, float y, float z);
   // Also from a vector.
   using SorvaneTuple::operator=;
 

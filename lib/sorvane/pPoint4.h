@@ -11,7 +11,8 @@ public:
   float x, y, z, w;
 
   pPoint4() = default;
-  pPoint4(float x, float y, float z, float w) : x(x), y(y), z(z), w(w) {}
+  // Out of line on purpose (see SorvaneTuple).
+  pPoint4(float x, float y, float z, float w);
   // Also from a vector.
   using SorvaneTuple::operator=;
 

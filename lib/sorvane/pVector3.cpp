@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+pVector3::pVector3(float x, float y, float z) : x(x), y(y), z(z) {}
+
 bool pVector3::Colinear(const pVector3& o, float tol) const
 {
   float k = o.x / x;

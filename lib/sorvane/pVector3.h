@@ -11,7 +11,8 @@ public:
   float x, y, z;
 
   pVector3() = default;
-  pVector3(float x, float y, float z) : x(x), y(y), z(z) {}
+  // Out of line on purpose (see SorvaneTuple).
+  pVector3(float x, float y, float z);
   // The vector from a to b.
   pVector3(const pPoint3& a, const pPoint3& b) { Set(a, b); }
   // Also from a point.

@@ -12,7 +12,8 @@ public:
   float x, y, z, w;
 
   pVector4() = default;
-  pVector4(float x, float y, float z, float w) : x(x), y(y), z(z), w(w) {}
+  // Out of line on purpose (see SorvaneTuple).
+  pVector4(float x, float y, float z, float w);
   // The vector from a to b over all four components.
   pVector4(const pPoint4& a, const pPoint4& b) { Set(a, b); }
   // Also from a point.

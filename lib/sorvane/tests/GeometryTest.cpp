@@ -1,6 +1,7 @@
 #include "SorvaneTestSupport.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 
@@ -142,6 +143,28 @@ static_assert(
     HasLength<pVector3> && HasLength<pVector4> && !HasLength<pPoint3> && !HasLength<pPoint4>);
 static_assert(HasProjections<pVector3> && !HasProjections<pPoint4>);
 static_assert(sizeof(pPoint4) == 4 * sizeof(float) && std::is_trivially_copyable_v<pVector4>);
+
+struct Doubles {
+  double v[3];
+};
+
+// The shape of a reader's code: a point made of a file's doubles, read back
+// as doubles, in a function of its own as the optimiser sees it.
+[[gnu::noinline]] void RoundTrip(const Doubles& in, double out[3])
+{
+  pPoint3 p(float(in.v[0]), float(in.v[1]), float(in.v[2]));
+  double back[3] = {p.x, p.y, p.z};
+  std::memcpy(out, back, sizeof back);
+}
+
+TEST(Points, ComponentsMadeOfDoublesAreFloats)
+{
+  Doubles in{{0.1, 0.2, 0.3}};
+  double out[3];
+  RoundTrip(in, out);
+  for (int i = 0; i < 3; i++)
+    EXPECT_EQ(out[i], double(float(in.v[i]))) << i;
+}
 
 TEST(Points, ProjectAndMirrorOnLineAndPlane)
 {
