@@ -58,9 +58,14 @@ int32 pObject::CountVertices() const
 // triangles are a few tight loops, with the same arithmetic, in the same
 // order, as the vector operators.
 
+bool pObject::KeepsNormals() const
+{
+  return keepNormals && normals != nullptr && normals->CountItems() == CountVertices();
+}
+
 void pObject::ClearNormals()
 {
-  if (!fOwnVertices)
+  if (!fOwnVertices || KeepsNormals())
     return;
   normals->Assign(CountVertices(), pVector3(0, 0, 0));
 }
@@ -105,7 +110,7 @@ void pObject::CountMaterials()
 // corners adds nothing: no read or write may leave the lists.
 void pObject::SetNormals(bool countMaterials)
 {
-  if (!HasVertices() || normals == nullptr || faces.CountItems() == 0) {
+  if (!HasVertices() || normals == nullptr || faces.CountItems() == 0 || KeepsNormals()) {
     if (countMaterials)
       CountMaterials();
     return;

@@ -32,6 +32,9 @@ public:
   // image's bottom row, as OpenGL takes it).
   pTexPointsArray texPoints;
   SorvanePtrArray<pFace*> faces;
+  // The normals came with the file, one per vertex: the normal passes keep
+  // them and only bring them to unit length.
+  bool keepNormals = false;
 
   // Owns an empty vertex list without storage: give it storage with
   // SetAlloc before adding vertices.
@@ -71,5 +74,7 @@ public:
   void Transform(const pMatrix4& m);
 
 private:
+  bool KeepsNormals() const;
+
   bool fOwnVertices;
 };
