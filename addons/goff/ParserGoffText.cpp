@@ -67,9 +67,8 @@ void ParserGoff::ReadTextVertexColor(float* numbers, int32& count, bool& integer
     LexFloat(numbers[read]);
     integer[read++] = fLexer->GetLiteralType() == QEV_LITERAL_INTEGER;
   }
-  count = read == most - 1 && !fLexer->MoreOnLine() ? most - 1 - textures
-                                                    : goff::kMostColorNumbers;
-  for (; read < most; read++) {
+  count = read == most - 1 ? most - 1 - textures : goff::kMostColorNumbers;
+  for (; read < count + textures; read++) {
     LexFloat(numbers[read]);
     integer[read] = fLexer->GetLiteralType() == QEV_LITERAL_INTEGER;
   }
@@ -82,8 +81,8 @@ void ParserGoff::ReadTextFaces()
 {
   Color none;
   for (long face = 0; face < fFaceCount; face++) {
-    fFacePlace = fLexer->GetLineNumber();
     long count = ReadTextCount("corner count", goff::kTextNumberBytes);
+    fFacePlace = fLexer->GetLineNumber();
     fCorners.resize(size_t(count));
     for (long i = 0; i < count; i++) {
       long index;

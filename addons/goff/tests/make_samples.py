@@ -16,6 +16,23 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "..", "..", "samples", "goff")
 
 
+def outward(points, corners):
+    """The corners in the order that makes the face look away from the
+    solid's centre, as Geomview's faces run: counter-clockwise seen from
+    outside."""
+    centre = [sum(p[k] for p in points) / len(points) for k in range(3)]
+    a, b, c = (points[i] for i in corners[:3])
+    u = [b[k] - a[k] for k in range(3)]
+    v = [c[k] - a[k] for k in range(3)]
+    n = [u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]]
+    away = sum(n[k] * (a[k] - centre[k]) for k in range(3))
+    return list(corners) if away > 0 else list(reversed(corners))
+
+
+def face(points, corners):
+    return " ".join(str(i) for i in [len(corners)] + outward(points, corners))
+
+
 def colour_cube():
     corners = [(-1, -1, -1), (1, -1, -1), (1, 1, -1), (-1, 1, -1),
                (-1, -1, 1), (1, -1, 1), (1, 1, 1), (-1, 1, 1)]
@@ -27,27 +44,23 @@ def colour_cube():
         lines.append(f"{x:2d} {y:2d} {z:2d}   {r:.1f} {g:.1f} {b:.1f} 1.0")
     lines += ["",
               "# faces: corner count, corners, then an optional colour",
-              "4 0 3 2 1   255 64 0        # bytes",
-              "4 4 5 6 7   0.2 0.4 1.0 0.5 # floats with alpha",
-              "4 0 1 5 4   3               # an index into the colour map",
-              "4 2 3 7 6",
-              "4 1 2 6 5",
-              "4 0 4 7 3"]
+              face(corners, (0, 3, 2, 1)) + "   255 64 0        # bytes",
+              face(corners, (4, 5, 6, 7)) + "   0.2 0.4 1.0 0.5 # floats with alpha",
+              face(corners, (0, 1, 5, 4)) + "   3               # an index into the colour map",
+              face(corners, (2, 3, 7, 6)),
+              face(corners, (1, 2, 6, 5)),
+              face(corners, (0, 4, 7, 3))]
     return "\n".join(lines) + "\n"
 
 
 def shaded_tetra():
     s = 0.57735
-    lines = ["NOFF", "4 6 6",
-             f"1 1 1     {s} {s} {s}",
-             f"-1 -1 1   {-s} {-s} {s}",
-             f"-1 1 -1   {-s} {s} {-s}",
-             f"1 -1 -1   {s} {-s} {-s}",
-             "3 0 1 2",
-             "3 0 3 1",
-             "3 0 2 3",
-             "3 1 3 2",
-             "2 0 1      # an edge, drawn as a line",
+    points = [(1, 1, 1), (-1, -1, 1), (-1, 1, -1), (1, -1, -1)]
+    lines = ["NOFF", "4 6 6"]
+    for x, y, z in points:
+        lines.append(f"{x:2d} {y:2d} {z:2d}   {s * x:.5f} {s * y:.5f} {s * z:.5f}")
+    lines += [face(points, c) for c in ((0, 1, 2), (0, 3, 1), (0, 2, 3), (1, 3, 2))]
+    lines += ["2 0 1      # an edge, drawn as a line",
              "1 0        # the apex, drawn as a dot"]
     return "\n".join(lines) + "\n"
 
@@ -55,11 +68,13 @@ def shaded_tetra():
 def binary_prism():
     verts = [(0, 0, 0, 0.0, 0.0), (1, 0, 0, 0.5, 0.0), (0, 1, 0, 0.0, 1.0),
              (0, 0, 2, 0.0, 0.0), (1, 0, 2, 0.5, 0.0), (0, 1, 2, 0.0, 1.0)]
-    faces = [((0, 2, 1), (1.0, 0.0, 0.0)),
-             ((3, 4, 5), (0.0, 0.0, 1.0, 1.0)),
-             ((0, 1, 4, 3), ()),
-             ((1, 2, 5, 4), ()),
-             ((2, 0, 3, 5), ())]
+    points = [v[:3] for v in verts]
+    faces = [(outward(points, c), colour) for c, colour in (
+        ((0, 2, 1), (1.0, 0.0, 0.0)),
+        ((3, 4, 5), (0.0, 0.0, 1.0, 1.0)),
+        ((0, 1, 4, 3), ()),
+        ((1, 2, 5, 4), ()),
+        ((2, 0, 3, 5), ()))]
     data = b"STOFF BINARY\n" + struct.pack(">3i", len(verts), len(faces), 9)
     for v in verts:
         data += struct.pack(">5f", *v)
