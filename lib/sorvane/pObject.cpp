@@ -58,15 +58,14 @@ int32 pObject::CountVertices() const
 // triangles are a few tight loops, with the same arithmetic, in the same
 // order, as the vector operators.
 
-bool pObject::KeepsNormals() const
-{
-  return keepNormals && normals != nullptr && normals->CountItems() == CountVertices();
-}
-
+// Normals that do not match the vertices one for one are computed instead.
 void pObject::ClearNormals()
 {
-  if (!fOwnVertices || KeepsNormals())
+  if (!fOwnVertices)
     return;
+  if (keepNormals && normals->CountItems() == CountVertices())
+    return;
+  keepNormals = false;
   normals->Assign(CountVertices(), pVector3(0, 0, 0));
 }
 
@@ -110,7 +109,7 @@ void pObject::CountMaterials()
 // corners adds nothing: no read or write may leave the lists.
 void pObject::SetNormals(bool countMaterials)
 {
-  if (!HasVertices() || normals == nullptr || faces.CountItems() == 0 || KeepsNormals()) {
+  if (!HasVertices() || normals == nullptr || faces.CountItems() == 0 || keepNormals) {
     if (countMaterials)
       CountMaterials();
     return;

@@ -33,7 +33,8 @@ public:
   pTexPointsArray texPoints;
   SorvanePtrArray<pFace*> faces;
   // The normals came with the file, one per vertex: the normal passes keep
-  // them and only bring them to unit length.
+  // them and only bring them to unit length (ClearNormals clears the flag
+  // when the counts differ).
   bool keepNormals = false;
 
   // Owns an empty vertex list without storage: give it storage with
@@ -74,7 +75,5 @@ public:
   void Transform(const pMatrix4& m);
 
 private:
-  bool KeepsNormals() const;
-
   bool fOwnVertices;
 };
