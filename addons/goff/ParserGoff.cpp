@@ -44,6 +44,9 @@ int32 ParserGoff::_Parse()
   TraceDropped(fOutside, "a vertex index outside the vertices");
   TraceDropped(fInfinity, "a vertex at infinity (w = 0)");
   TraceDropped(fEmpty, "no vertices");
+  if (fMissingFaces > 0)
+    Trace() << "the file ends after " << fFaceCount - fMissingFaces << " of its " << fFaceCount
+            << " faces" << QEVbufferEol;
   return FinishScene(kFrame);
 }
 
@@ -121,6 +124,7 @@ void ParserGoff::MakeObject()
   fColors.clear();
   fColorMap.clear();
   fOutside = fInfinity = fEmpty = Dropped();
+  fMissingFaces = 0;
 }
 
 void ParserGoff::TraceHeader()

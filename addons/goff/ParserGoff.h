@@ -100,6 +100,8 @@ private:
   std::unordered_map<uint32, pMaterial*> fColors;
   std::unordered_map<long, pMaterial*> fColorMap;
   Dropped fOutside, fInfinity, fEmpty;
+  // Faces the header counts that the file ends before.
+  long fMissingFaces = 0;
   // The line (text) or byte offset (binary) where the current face starts.
   int64 fFacePlace = 0;
   // The binary form: where its next progress check falls.

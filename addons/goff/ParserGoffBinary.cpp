@@ -64,11 +64,16 @@ void ParserGoff::ReadBinaryVertices()
   }
 }
 
+// As in the text form, faces missing at the very end are let go.
 void ParserGoff::ReadBinaryFaces()
 {
   for (long face = 0; face < fFaceCount; face++) {
     CheckBinaryRead();
     fFacePlace = fLexer->GetPosition();
+    if (uint64(fFacePlace) >= fLexer->GetInputSize()) {
+      fMissingFaces = fFaceCount - face;
+      return;
+    }
     int32 count = ReadWord("a face's corner count");
     RecordRoom room(*fLexer, goff::kWordBytes);
     if (!room.Holds(count)) {

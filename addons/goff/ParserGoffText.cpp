@@ -3,6 +3,7 @@
 #include "addons/goff/LexerGoff.h"
 #include "addons/goff/ParserGoff.h"
 
+#include <limits>
 #include <string>
 
 namespace {
@@ -77,10 +78,16 @@ void ParserGoff::ReadTextVertexColor(float* numbers, int32& count, bool& integer
     integers = integers && integer[i];
 }
 
+// A file that ends where a face would start has fewer faces than its header
+// says, as some writers count them: those it has are kept.
 void ParserGoff::ReadTextFaces()
 {
   Color none;
   for (long face = 0; face < fFaceCount; face++) {
+    if (!fLexer->SkipToWord(std::numeric_limits<uint64>::max())) {
+      fMissingFaces = fFaceCount - face;
+      return;
+    }
     long count = ReadTextCount("corner count", goff::kTextNumberBytes);
     fFacePlace = fLexer->GetLineNumber();
     fCorners.resize(size_t(count));

@@ -328,6 +328,21 @@ TEST(GoffScene, FacesNamingNoVertexAreDropped)
   EXPECT_NE(t.trace.find("OFF: 4 vertices, 5 faces\n"), std::string::npos) << t.trace;
 }
 
+// A header that counts more faces than the file holds, as some writers do:
+// the file ending where a face would start keeps those read.
+TEST(GoffScene, FacesMissingAtTheEnd)
+{
+  BinaryOff binary;
+  binary.Counts(3, 4).Floats({0, 0, 0, 1, 0, 0, 0, 1, 0}).Face({0, 1, 2}, {1, 0, 0});
+  for (const std::string& text :
+       {"OFF\n3 4 0\n" + gofftest::kTriangle + "3 0 1 2 1 0 0\n# no more\n\n", binary.str()}) {
+    readertest::Traced t = ReadTraced(text);
+    ASSERT_TRUE(t.result.scene);
+    EXPECT_EQ(Only(*t.result.scene).CountFaces(), 1);
+    EXPECT_NE(t.trace.find("the file ends after 1 of its 4 faces\n"), std::string::npos) << t.trace;
+  }
+}
+
 // The binary form gives what the same text gives.
 TEST(GoffScene, BinaryAsText)
 {
