@@ -29,6 +29,22 @@ bool LexerGoff::MoreOnLine()
   return c >= 0 && c != '\n' && c != '#';
 }
 
+int32 LexerGoff::WordsOnLine(int32 most)
+{
+  int32 count = 0;
+  uint64 at = 0;
+  for (;;) {
+    int c = CharAt(at);
+    while (IsLineBlank(c))
+      c = CharAt(++at);
+    if (count == most || c < 0 || c == '\n' || c == '#')
+      return count;
+    while (c >= 0 && c != '#' && GetCharCode(c) != QEV_CLASS_BLANK)
+      c = CharAt(++at);
+    count++;
+  }
+}
+
 bool LexerGoff::SkipToWord(uint64 limit)
 {
   bool comment = false;

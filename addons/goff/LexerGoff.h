@@ -8,7 +8,7 @@
 // character classes; and what the token scan does not see: whether a line
 // goes on, the first word of a file, and the big-endian words of the binary
 // form after its header line.
-class LexerGoff : public QEVtextLexer {
+class LexerGoff final : public QEVtextLexer {
 public:
   explicit LexerGoff(int32 bufferSize);
 
@@ -17,6 +17,9 @@ public:
   // Skips blanks other than the line feed: true when a number or a word
   // follows on the same line, false at its end, a comment or the input's end.
   bool MoreOnLine();
+  // How many words (at most `most`) the rest of the line holds before its
+  // end or a comment, none taken.
+  int32 WordsOnLine(int32 most);
   // Skips blank lines and comment lines; false at the input's end or once
   // past `limit` bytes from the start.
   bool SkipToWord(uint64 limit);

@@ -122,6 +122,7 @@ void ParserGoff::MakeObject()
     fKept.reserve(size_t(fVertexCount));
   fLinePoints.clear();
   fColors.clear();
+  fLastMaterial = nullptr;
   fColorMap.clear();
   fOutside = fInfinity = fEmpty = Dropped();
   fMissingFaces = 0;
@@ -148,7 +149,7 @@ void ParserGoff::TraceDropped(const Dropped& dropped, const char* why)
 // Numbers in file order: the position (and w), the normal, the colour
 // (colorNumbers of them) and the texture coordinates, as the keyword has
 // them.
-void ParserGoff::AddVertex(const float* numbers, int32 colorNumbers, bool colorIntegers)
+void ParserGoff::AddVertex(const float* numbers, int32 colorNumbers)
 {
   const float* n = numbers;
   pPoint3 p(n[0], n[1], n[2]);
@@ -173,7 +174,6 @@ void ParserGoff::AddVertex(const float* numbers, int32 colorNumbers, bool colorI
     Color color;
     std::copy(n, n + colorNumbers, color.numbers);
     color.count = colorNumbers;
-    color.integers = colorIntegers;
     fVertexColors.push_back(PackColor(color));
     n += colorNumbers;
   }

@@ -26,12 +26,11 @@ protected:
 
 private:
   // A colour as the file gives it: 0 numbers (none), 1 (a colour-map
-  // index), 3 or 4 (r g b [a], 0 to 1, or 0 to 255 when all are integers
-  // and one passes 1).
+  // index), 3 or 4 (r g b [a], 0 to 1, or 0 to 255 when all are whole
+  // numbers and one passes 1).
   struct Color {
     float numbers[goff::kMostColorNumbers];
     int32 count = 0;
-    bool integers = true;
   };
   // Faces dropped for one reason: how many, and where the first was.
   struct Dropped {
@@ -47,9 +46,9 @@ private:
   void MakeObject();
   void TraceHeader();
   void TraceDropped(const Dropped& dropped, const char* why);
-  // A vertex from its numbers in file order; whether the file wrote its
-  // colour numbers all as integers.
-  void AddVertex(const float* numbers, int32 colorNumbers, bool colorIntegers);
+  // A vertex from its numbers in file order, with colorNumbers of them for
+  // its colour.
+  void AddVertex(const float* numbers, int32 colorNumbers);
   // A face of the corners in fCorners, checked against the vertices.
   void AddFace(int64 face, const Color& color);
   void Drop(Dropped& dropped, int64 face);
@@ -60,8 +59,10 @@ private:
   // ParserGoffText.cpp
   void ReadTextHeaderRest();
   void ReadTextVertices();
-  void ReadTextVertexColor(float* numbers, int32& count, bool& integers);
+  int32 ReadTextVertexColor(float* numbers);
   void ReadTextFaces();
+  void ReadTextCorners(int32 count);
+  [[noreturn]] static void NotAnIndex(float value);
   void ReadTextFaceColor(Color& color);
   long ReadTextCount(const char* what, int64 recordBytes);
 
@@ -76,6 +77,7 @@ private:
   // ParserGoffColors.cpp
   pMaterial* MaterialOf(const Color& color);
   pMaterial* MaterialOfVertices();
+  pMaterial* MaterialOfKey(uint32 key);
   pMaterial* ColorMaterial(uint32 key);
   pMaterial* ColorMapMaterial(long index);
   // r g b a, 8 bits each, of a colour of three or four numbers.
@@ -98,6 +100,8 @@ private:
   // The line point of each vertex a dot or a line uses, -1 for none yet.
   std::vector<int32> fLinePoints;
   std::unordered_map<uint32, pMaterial*> fColors;
+  uint32 fLastKey = 0;
+  pMaterial* fLastMaterial = nullptr;
   std::unordered_map<long, pMaterial*> fColorMap;
   Dropped fOutside, fInfinity, fEmpty;
   // Faces the header counts that the file ends before.

@@ -23,11 +23,6 @@ float FloatOf(uint32 word)
   return value;
 }
 
-bool Integral(float v)
-{
-  return std::isfinite(v) && v == std::floor(v);
-}
-
 }  // namespace
 
 void ParserGoff::ReadBinaryHeaderRest()
@@ -51,16 +46,12 @@ void ParserGoff::ReadBinaryVertices()
   int32 all = goff::VertexNumbers(fKeyword);
   uint32 words[kMostVertexNumbers];
   float numbers[kMostVertexNumbers];
-  int32 colorAt = goff::PositionNumbers(fKeyword) + (fKeyword.normals ? 3 : 0);
   for (long i = 0; i < fVertexCount; i++) {
     CheckBinaryRead();
     ReadWords(words, all, "a vertex");
     for (int32 k = 0; k < all; k++)
       numbers[k] = FloatOf(words[k]);
-    bool integers = true;
-    for (int32 k = 0; fKeyword.colors && k < goff::kMostColorNumbers; k++)
-      integers = integers && Integral(numbers[colorAt + k]);
-    AddVertex(numbers, fKeyword.colors ? goff::kMostColorNumbers : 0, integers);
+    AddVertex(numbers, fKeyword.colors ? goff::kMostColorNumbers : 0);
   }
 }
 
@@ -75,20 +66,24 @@ void ParserGoff::ReadBinaryFaces()
       return;
     }
     int32 count = ReadWord("a face's corner count");
-    RecordRoom room(*fLexer, goff::kWordBytes);
-    if (!room.Holds(count)) {
+    int64 left = int64(fLexer->GetInputSize()) - fLexer->GetPosition();
+    if (count < 0 || int64(count) * goff::kWordBytes > left) {
+      RecordRoom room(left, goff::kWordBytes);
       std::string text = "offset " + std::to_string(fFacePlace) + ": face "
                          + std::to_string(face) + ": corner count: "
                          + room.Refusal("corners", count);
       throw QEVparserException(QEV_ERR_BAD_VALUE, text.c_str());
     }
-    fCorners.resize(size_t(count));
+    // The colour's number count rides in behind the corners.
+    fCorners.resize(size_t(count) + 1);
     uint32* corners = reinterpret_cast<uint32*>(fCorners.data());
-    for (int32 at = 0; at < count; at += kCornerRun)
-      ReadWords(corners + at, std::min(kCornerRun, count - at), "a face's corners");
+    for (int32 at = 0; at <= count; at += kCornerRun)
+      ReadWords(corners + at, std::min(kCornerRun, count + 1 - at),
+                "a face's corners and colour count");
+    int32 numbers = fCorners[size_t(count)];
+    fCorners.resize(size_t(count));
     for (int32& corner : fCorners)
       corner = corner >= 0 && corner < fVertexCount ? corner : -1;
-    int32 numbers = ReadWord("a face's colour count");
     if (numbers < 0 || numbers > goff::kMostColorNumbers) {
       std::string text = "offset " + std::to_string(fLexer->GetPosition() - goff::kWordBytes)
                          + ": face " + std::to_string(face) + ": colour count: expected 0 to 4, found "
@@ -99,10 +94,8 @@ void ParserGoff::ReadBinaryFaces()
     uint32 words[goff::kMostColorNumbers];
     ReadWords(words, numbers, "a face's colour");
     color.count = numbers;
-    for (int32 k = 0; k < numbers; k++) {
+    for (int32 k = 0; k < numbers; k++)
       color.numbers[k] = FloatOf(words[k]);
-      color.integers = color.integers && Integral(color.numbers[k]);
-    }
     AddFace(face, color);
   }
 }

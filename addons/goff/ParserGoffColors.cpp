@@ -56,11 +56,13 @@ pSpectra FromHsv(float hue, float saturation, float value)
 
 uint32 ParserGoff::PackColor(const Color& color)
 {
-  float scale = 1.0f;
-  if (color.integers)
-    for (int32 i = 0; i < color.count; i++)
-      if (color.numbers[i] > 1.0f)
-        scale = 1.0f / 255.0f;
+  bool whole = true, beyondOne = false;
+  for (int32 i = 0; i < color.count; i++) {
+    float v = color.numbers[i];
+    whole = whole && v == std::floor(v);
+    beyondOne = beyondOne || v > 1.0f;
+  }
+  float scale = whole && beyondOne ? 1.0f / 255.0f : 1.0f;
   float alpha = color.count > 3 ? color.numbers[3] * scale : 1.0f;
   return Byte(color.numbers[0] * scale) << 24 | Byte(color.numbers[1] * scale) << 16
          | Byte(color.numbers[2] * scale) << 8 | Byte(alpha);
@@ -78,38 +80,48 @@ pMaterial* ParserGoff::MaterialOf(const Color& color)
   }
   if (color.count < 3)
     return nullptr;
-  uint32 key = PackColor(color);
-  auto found = fColors.find(key);
-  if (found != fColors.end())
-    return found->second;
-  return fColors[key] = ColorMaterial(key);
+  return MaterialOfKey(PackColor(color));
 }
 
 // The mean of the corners' colours; the colour itself when they share one.
 pMaterial* ParserGoff::MaterialOfVertices()
 {
-  uint32 first = fVertexColors[size_t(fCorners[0])];
-  uint32 sum[4] = {0, 0, 0, 0};
+  const uint32* colors = fVertexColors.data();
+  const int32* corners = fCorners.data();
+  int32 count = int32(fCorners.size());
+  uint32 key = colors[corners[0]];
   bool same = true;
-  for (int32 corner : fCorners) {
-    uint32 c = fVertexColors[size_t(corner)];
-    same = same && c == first;
-    for (int k = 0; k < 4; k++)
-      sum[k] += (c >> (24 - 8 * k)) & 0xFF;
-  }
-  uint32 key = first;
+  for (int32 i = 1; i < count; i++)
+    same = same && colors[corners[i]] == key;
   if (!same) {
+    uint32 sum[4] = {0, 0, 0, 0};
+    for (int32 i = 0; i < count; i++) {
+      uint32 c = colors[corners[i]];
+      for (int k = 0; k < 4; k++)
+        sum[k] += (c >> (24 - 8 * k)) & 0xFF;
+    }
+    float inverse = 1.0f / float(count);
     key = 0;
-    uint32 n = uint32(fCorners.size());
     for (int k = 0; k < 4; k++) {
-      uint32 level = (sum[k] * (kMeanLevels - 1) + n * 255 / 2) / (n * 255);
+      uint32 mean = uint32(float(sum[k]) * inverse + 0.5f);
+      uint32 level = (mean * (kMeanLevels - 1) + 127) / 255;
       key |= (level * 255 / (kMeanLevels - 1)) << (24 - 8 * k);
     }
   }
-  auto found = fColors.find(key);
-  if (found != fColors.end())
-    return found->second;
-  return fColors[key] = ColorMaterial(key);
+  return MaterialOfKey(key);
+}
+
+// Faces of one colour come in runs: the last material found is tried first.
+pMaterial* ParserGoff::MaterialOfKey(uint32 key)
+{
+  if (fLastMaterial != nullptr && key == fLastKey)
+    return fLastMaterial;
+  auto [entry, added] = fColors.try_emplace(key, nullptr);
+  if (added)
+    entry->second = ColorMaterial(key);
+  fLastKey = key;
+  fLastMaterial = entry->second;
+  return fLastMaterial;
 }
 
 pMaterial* ParserGoff::ColorMaterial(uint32 key)

@@ -3,6 +3,8 @@
 #include "addons/goff/LexerGoff.h"
 #include "addons/goff/ParserGoff.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -11,6 +13,9 @@ namespace {
 // A vertex's numbers: at most a position and w, a normal, a colour and
 // texture coordinates.
 constexpr int32 kMostVertexNumbers = 4 + 3 + goff::kMostColorNumbers + 2;
+// Up to this many vertices, indices read as floats are exact.
+constexpr long kExactFloatIndices = long(1) << 24;
+constexpr int32 kCornerRun = 64;
 
 }  // namespace
 
@@ -44,38 +49,30 @@ void ParserGoff::ReadTextVertices()
   for (long i = 0; i < fVertexCount; i++) {
     if (!fKeyword.colors) {
       LexFloats(numbers, all);
-      AddVertex(numbers, 0, false);
+      AddVertex(numbers, 0);
       continue;
     }
     LexFloats(numbers, beforeColor);
-    int32 colorNumbers;
-    bool integers;
-    ReadTextVertexColor(numbers + beforeColor, colorNumbers, integers);
-    AddVertex(numbers, colorNumbers, integers);
+    AddVertex(numbers, ReadTextVertexColor(numbers + beforeColor));
   }
 }
 
 // A vertex colour takes four numbers, or three when the vertex's line ends
 // after them (and the texture coordinates): many writers leave alpha out.
-// Written as integers, one above 1, they count to 255.
-void ParserGoff::ReadTextVertexColor(float* numbers, int32& count, bool& integers)
+// Returns how many it took.
+int32 ParserGoff::ReadTextVertexColor(float* numbers)
 {
-  int32 textures = fKeyword.textures ? 2 : 0;
-  int32 most = goff::kMostColorNumbers + textures;
-  bool integer[goff::kMostColorNumbers + 2];
-  int32 read = 0;
-  while (read < most && fLexer->MoreOnLine()) {
-    LexFloat(numbers[read]);
-    integer[read++] = fLexer->GetLiteralType() == QEV_LITERAL_INTEGER;
+  LexFloats(numbers, 3);
+  int32 count = goff::kMostColorNumbers;
+  if (!fKeyword.textures) {
+    if (!fLexer->MoreOnLine())
+      count = 3;
+  } else {
+    if (fLexer->WordsOnLine(3) == 2)
+      count = 3;
   }
-  count = read == most - 1 ? most - 1 - textures : goff::kMostColorNumbers;
-  for (; read < count + textures; read++) {
-    LexFloat(numbers[read]);
-    integer[read] = fLexer->GetLiteralType() == QEV_LITERAL_INTEGER;
-  }
-  integers = true;
-  for (int32 i = 0; i < count; i++)
-    integers = integers && integer[i];
+  LexFloats(numbers + 3, count - 3 + (fKeyword.textures ? 2 : 0));
+  return count;
 }
 
 // A file that ends where a face would start has fewer faces than its header
@@ -90,13 +87,7 @@ void ParserGoff::ReadTextFaces()
     }
     long count = ReadTextCount("corner count", goff::kTextNumberBytes);
     fFacePlace = fLexer->GetLineNumber();
-    fCorners.resize(size_t(count));
-    for (long i = 0; i < count; i++) {
-      long index;
-      LexInt(index);
-      // Checked as read: an index beyond 32 bits must not wrap into the list.
-      fCorners[size_t(i)] = index >= 0 && index < fVertexCount ? int32(index) : -1;
-    }
+    ReadTextCorners(int32(count));
     if (!fLexer->MoreOnLine()) {
       AddFace(face, none);
       continue;
@@ -107,6 +98,42 @@ void ParserGoff::ReadTextFaces()
   }
 }
 
+// Indices read as floats, the fast way, name a vertex exactly while the
+// vertices are fewer than 2^24: a larger index, rounded, names none either.
+// Checked as read: an index beyond 32 bits must not wrap into the list.
+void ParserGoff::ReadTextCorners(int32 count)
+{
+  fCorners.resize(size_t(count));
+  int32* corners = fCorners.data();
+  if (fVertexCount > kExactFloatIndices) {
+    for (int32 i = 0; i < count; i++) {
+      long index;
+      LexInt(index);
+      corners[i] = index >= 0 && index < fVertexCount ? int32(index) : -1;
+    }
+    return;
+  }
+  float values[kCornerRun];
+  for (int32 at = 0; at < count; at += kCornerRun) {
+    int32 run = std::min(kCornerRun, count - at);
+    LexFloats(values, run);
+    for (int32 i = 0; i < run; i++) {
+      float v = values[i];
+      int32 index = v >= 0.0f && v < float(kExactFloatIndices) ? int32(v) : -1;
+      if (index >= 0 && float(index) != v)
+        NotAnIndex(v);
+      corners[at + i] = index < fVertexCount ? index : -1;
+    }
+  }
+}
+
+void ParserGoff::NotAnIndex(float value)
+{
+  char text[80];
+  std::snprintf(text, sizeof text, "corner: expected a vertex index, found %g", double(value));
+  throw QEVparserException(QEV_ERR_MISMATCH_LITERAL, text);
+}
+
 // The rest of the face's line: up to four numbers, any more passed over.
 void ParserGoff::ReadTextFaceColor(Color& color)
 {
@@ -114,10 +141,8 @@ void ParserGoff::ReadTextFaceColor(Color& color)
   do {
     float value;
     LexFloat(value);
-    if (read < goff::kMostColorNumbers) {
+    if (read < goff::kMostColorNumbers)
       color.numbers[read] = value;
-      color.integers = color.integers && fLexer->GetLiteralType() == QEV_LITERAL_INTEGER;
-    }
     read++;
   } while (fLexer->MoreOnLine());
   color.count = std::min(read, goff::kMostColorNumbers);
@@ -129,6 +154,8 @@ long ParserGoff::ReadTextCount(const char* what, int64 recordBytes)
 {
   long count;
   LexInt(count);
-  RequireRoom(*fLexer, what, count, recordBytes);
+  int64 left = int64(fLexer->GetInputSize()) - fLexer->GetPosition();
+  if (count < 0 || count > std::numeric_limits<int32>::max() || count * recordBytes > left)
+    RequireRoom(*fLexer, what, count, recordBytes);
   return count;
 }
