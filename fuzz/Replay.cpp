@@ -18,8 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kFormats[] = {"nff", "nffwtk", "dxf", "off", "goff", "3ds",
-                                "lwob", "lwo2",  "iob", "cob", "3d2"};
+const char* const kFormats[] = {"nff",  "nffwtk", "dxf", "off", "goff", "3ds",
+                                "lwob", "lwo2",   "iob", "cob", "3d2"};
 
 std::vector<uint8_t> read_all(const fs::path& path)
 {

@@ -87,8 +87,8 @@ bool LexerGoff::ReadBigWords(uint32* words, int32 count)
     return count == 0;
   for (int32 i = 0; i < count; i++) {
     uint64 at = uint64(i) * 4;
-    words[i] = uint32(CharAt(at)) << 24 | uint32(CharAt(at + 1)) << 16
-               | uint32(CharAt(at + 2)) << 8 | uint32(CharAt(at + 3));
+    words[i] = uint32(CharAt(at)) << 24 | uint32(CharAt(at + 1)) << 16 | uint32(CharAt(at + 2)) << 8
+               | uint32(CharAt(at + 3));
   }
   QEVtextMark mark = GetMark();
   mark.position += bytes;

@@ -13,8 +13,7 @@ const ReaderFrameValues kFrame{.ambientGrey = 0.6f, .traceFlags = 620};
 
 }  // namespace
 
-ParserGoff::ParserGoff(int32 bufferSize)
-    : fLexer(new LexerGoff(std::max<int32>(bufferSize, 1024)))
+ParserGoff::ParserGoff(int32 bufferSize) : fLexer(new LexerGoff(std::max<int32>(bufferSize, 1024)))
 {
   SetLexer(fLexer);
 }
@@ -84,12 +83,13 @@ void ParserGoff::ReadHeader()
 void ParserGoff::CheckCounts(long vertices, long faces)
 {
   int32 numbers = goff::VertexNumbers(fKeyword);
-  int64 vertexBytes = fBinary ? numbers * goff::kWordBytes
-                              : (numbers - fKeyword.colors) * goff::kTextNumberBytes;
+  int64 vertexBytes =
+      fBinary ? numbers * goff::kWordBytes : (numbers - fKeyword.colors) * goff::kTextNumberBytes;
   int64 faceBytes = fBinary ? goff::kBinaryFaceBytes : goff::kTextFaceBytes;
   RequireRoom(*fLexer, "vertex count", vertices, vertexBytes);
-  if (vertices > std::numeric_limits<int32>::max() - 1)
-    throw QEVparserException(QEV_ERR_BAD_VALUE, "vertex count: more than a list can hold");
+  const long most = std::numeric_limits<int32>::max() - 1;
+  if (vertices > most || faces > most)
+    throw QEVparserException(QEV_ERR_BAD_VALUE, "vertex or face count: more than a list can hold");
   RecordRoom room(int64(fLexer->GetInputSize()) - fLexer->GetPosition() - vertices * vertexBytes,
                   faceBytes);
   if (!room.Holds(faces)) {
@@ -133,8 +133,8 @@ void ParserGoff::TraceHeader()
   std::string keyword = std::string(fKeyword.textures ? "ST" : "") + (fKeyword.colors ? "C" : "")
                         + (fKeyword.normals ? "N" : "") + (fKeyword.homogeneous ? "4" : "")
                         + (fKeyword.dimension ? "n" : "") + "OFF";
-  Trace() << keyword.c_str() << (fBinary ? " BINARY" : "") << ": " << fVertexCount
-          << " vertices, " << fFaceCount << " faces" << QEVbufferEol;
+  Trace() << keyword.c_str() << (fBinary ? " BINARY" : "") << ": " << fVertexCount << " vertices, "
+          << fFaceCount << " faces" << QEVbufferEol;
 }
 
 void ParserGoff::TraceDropped(const Dropped& dropped, const char* why)

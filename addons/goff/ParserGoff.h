@@ -64,7 +64,7 @@ private:
   void ReadTextCorners(int32 count);
   [[noreturn]] static void NotAnIndex(float value);
   void ReadTextFaceColor(Color& color);
-  long ReadTextCount(const char* what, int64 recordBytes);
+  int32 ReadTextCornerCount();
 
   // ParserGoffBinary.cpp
   void ReadBinaryHeaderRest();

@@ -69,9 +69,8 @@ void ParserGoff::ReadBinaryFaces()
     int64 left = int64(fLexer->GetInputSize()) - fLexer->GetPosition();
     if (count < 0 || int64(count) * goff::kWordBytes > left) {
       RecordRoom room(left, goff::kWordBytes);
-      std::string text = "offset " + std::to_string(fFacePlace) + ": face "
-                         + std::to_string(face) + ": corner count: "
-                         + room.Refusal("corners", count);
+      std::string text = "offset " + std::to_string(fFacePlace) + ": face " + std::to_string(face)
+                         + ": corner count: " + room.Refusal("corners", count);
       throw QEVparserException(QEV_ERR_BAD_VALUE, text.c_str());
     }
     // The colour's number count rides in behind the corners.
@@ -86,8 +85,8 @@ void ParserGoff::ReadBinaryFaces()
       corner = corner >= 0 && corner < fVertexCount ? corner : -1;
     if (numbers < 0 || numbers > goff::kMostColorNumbers) {
       std::string text = "offset " + std::to_string(fLexer->GetPosition() - goff::kWordBytes)
-                         + ": face " + std::to_string(face) + ": colour count: expected 0 to 4, found "
-                         + std::to_string(numbers);
+                         + ": face " + std::to_string(face)
+                         + ": colour count: expected 0 to 4, found " + std::to_string(numbers);
       throw QEVparserException(QEV_ERR_BAD_VALUE, text.c_str());
     }
     Color color;

@@ -85,9 +85,9 @@ void ParserGoff::ReadTextFaces()
       fMissingFaces = fFaceCount - face;
       return;
     }
-    long count = ReadTextCount("corner count", goff::kTextNumberBytes);
+    int32 count = ReadTextCornerCount();
     fFacePlace = fLexer->GetLineNumber();
-    ReadTextCorners(int32(count));
+    ReadTextCorners(count);
     if (!fLexer->MoreOnLine()) {
       AddFace(face, none);
       continue;
@@ -148,14 +148,17 @@ void ParserGoff::ReadTextFaceColor(Color& color)
   color.count = std::min(read, goff::kMostColorNumbers);
 }
 
-// A count that sizes what is read next: no more than the rest of the input
-// can hold.
-long ParserGoff::ReadTextCount(const char* what, int64 recordBytes)
+// The count sizes what is read next: no more corners than the rest of the
+// input can hold.
+int32 ParserGoff::ReadTextCornerCount()
 {
+  static_assert(goff::kTextNumberBytes == 2);
   long count;
   LexInt(count);
   int64 left = int64(fLexer->GetInputSize()) - fLexer->GetPosition();
-  if (count < 0 || count > std::numeric_limits<int32>::max() || count * recordBytes > left)
-    RequireRoom(*fLexer, what, count, recordBytes);
-  return count;
+  if (count < 0 || count > left / 2)
+    RequireRoom(*fLexer, "corner count", count, goff::kTextNumberBytes);
+  if (count > std::numeric_limits<int32>::max())
+    throw QEVparserException(QEV_ERR_BAD_VALUE, "corner count: more than a face can hold");
+  return int32(count);
 }

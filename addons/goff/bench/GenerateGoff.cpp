@@ -54,8 +54,8 @@ std::string Text(const Grid& g, Extra extra)
 {
   const char* keyword = extra == Extra::kColour ? "COFF" : extra == Extra::kNormal ? "NOFF" : "OFF";
   size_t vertices = g.xyz.size() / 3, faces = g.triangles.size() / 3;
-  std::string out = std::string(keyword) + "\n" + std::to_string(vertices) + " "
-                    + std::to_string(faces) + " 0\n";
+  std::string out =
+      std::string(keyword) + "\n" + std::to_string(vertices) + " " + std::to_string(faces) + " 0\n";
   char line[160];
   for (size_t v = 0; v < vertices; v++) {
     const float* p = &g.xyz[v * 3];

@@ -106,9 +106,9 @@ TEST(GoffScene, EmptyObject)
 TEST(GoffScene, NormalsAreKeptAtUnitLength)
 {
   // Given pointing -z, against the faces' winding: kept as given.
-  std::unique_ptr<pScene> scene = Read(
-      "NOFF\n4 2 0\n1 0 0  0 0 -2\n0 1 0  0 0 -1\n-1 0 0  0.6 0 -0.8\n0 -1 0  0 0 -3\n"
-      + kDiamondFaces);
+  std::unique_ptr<pScene> scene =
+      Read("NOFF\n4 2 0\n1 0 0  0 0 -2\n0 1 0  0 0 -1\n-1 0 0  0.6 0 -0.8\n0 -1 0  0 0 -3\n"
+           + kDiamondFaces);
   ASSERT_TRUE(scene);
   pObject& o = Only(*scene);
   EXPECT_TRUE(o.keepNormals);
@@ -155,9 +155,9 @@ TEST(GoffScene, AllPrefixesTogether)
 // infinity, and the faces that use it go.
 TEST(GoffScene, HomogeneousVertices)
 {
-  readertest::Traced t =
-      ReadTraced("4OFF\n5 3 0\n2 0 0 2\n0 0.5 0 0.5\n-3 0 0 3\n1 1 1 0\n0 -1 0 1\n"
-                 "3 0 1 2\n3 0 3 1\n3 0 2 4\n");
+  readertest::Traced t = ReadTraced(
+      "4OFF\n5 3 0\n2 0 0 2\n0 0.5 0 0.5\n-3 0 0 3\n1 1 1 0\n0 -1 0 1\n"
+      "3 0 1 2\n3 0 3 1\n3 0 2 4\n");
   ASSERT_TRUE(t.result.scene);
   pObject& o = Only(*t.result.scene);
   ASSERT_EQ(o.CountVertices(), 4);
@@ -166,8 +166,9 @@ TEST(GoffScene, HomogeneousVertices)
   ExpectPoint((*o.vertices)[3], 0, -1, 0);
   ASSERT_EQ(o.CountFaces(), 2);
   EXPECT_EQ(Corners(*o.faces[1]), (std::vector<int32>{0, 2, 3}));
-  EXPECT_NE(t.trace.find("1 face dropped, a vertex at infinity (w = 0) (the first: face 1, line 9)"),
-            std::string::npos)
+  EXPECT_NE(
+      t.trace.find("1 face dropped, a vertex at infinity (w = 0) (the first: face 1, line 9)"),
+      std::string::npos)
       << t.trace;
 }
 
@@ -215,9 +216,9 @@ INSTANTIATE_TEST_SUITE_P(Forms, GoffVertexColours, testing::Values(
 // by faces whose means fall on the same levels.
 TEST(GoffScene, VertexColourMeans)
 {
-  std::unique_ptr<pScene> scene =
-      Read("COFF\n4 3 0\n1 0 0 1 0 0 1\n0 1 0 0 0 1 1\n-1 0 0 1 0 0 1\n0 -1 0 0 0 1 1\n"
-           "4 0 1 2 3\n4 1 2 3 0\n3 0 2 0\n");
+  std::unique_ptr<pScene> scene = Read(
+      "COFF\n4 3 0\n1 0 0 1 0 0 1\n0 1 0 0 0 1 1\n-1 0 0 1 0 0 1\n0 -1 0 0 0 1 1\n"
+      "4 0 1 2 3\n4 1 2 3 0\n3 0 2 0\n");
   ASSERT_TRUE(scene);
   const pMaterial& mean = *FaceOf(*scene, 0).material;
   ExpectColorNear(mean.diffuse, 0.5f, 0, 0.5f, 0.02f);
@@ -294,8 +295,8 @@ TEST(GoffScene, FaceColourBeforeVertexColours)
 // over a point list of their own; faces of none are dropped.
 TEST(GoffScene, DotsAndLines)
 {
-  readertest::Traced t = ReadTraced("OFF\n4 6 0\n" + kDiamond
-                                    + "1 3\n2 0 1\n3 0 1 2\n2 1 3 1 0 0\n0\n1 0\n");
+  readertest::Traced t =
+      ReadTraced("OFF\n4 6 0\n" + kDiamond + "1 3\n2 0 1\n3 0 1 2\n2 1 3 1 0 0\n0\n1 0\n");
   ASSERT_TRUE(t.result.scene);
   pObject& o = Only(*t.result.scene);
   EXPECT_EQ(o.CountFaces(), 1);
