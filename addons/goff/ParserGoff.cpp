@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -117,7 +118,6 @@ void ParserGoff::MakeObject()
   if (fKeyword.colors)
     fVertexColors.reserve(size_t(fVertexCount));
   fKept.clear();
-  fInfinite = 0;
   if (fKeyword.homogeneous)
     fKept.reserve(size_t(fVertexCount));
   fLinePoints.clear();
@@ -158,7 +158,6 @@ void ParserGoff::AddVertex(const float* numbers, int32 colorNumbers)
     float w = *n++;
     if (w == 0.0f) {
       fKept.push_back(-1);
-      fInfinite++;
       return;
     }
     fKept.push_back(fObject->vertices->CountItems());

@@ -3,7 +3,6 @@
 #include "addons/contract/ReaderFrame.h"
 #include "addons/goff/GoffFormat.h"
 
-#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -61,10 +60,10 @@ private:
   void ReadTextVertices();
   int32 ReadTextVertexColor(float* numbers);
   void ReadTextFaces();
+  int32 ReadTextCornerCount();
   void ReadTextCorners(int32 count);
   [[noreturn]] static void NotAnIndex(float value);
   void ReadTextFaceColor(Color& color);
-  int32 ReadTextCornerCount();
 
   // ParserGoffBinary.cpp
   void ReadBinaryHeaderRest();
@@ -96,7 +95,6 @@ private:
   // 4: the object's vertex of each vertex of the file, -1 for those whose
   // w is 0: they lie at infinity, and faces using them go.
   std::vector<int32> fKept;
-  int64 fInfinite = 0;
   // The line point of each vertex a dot or a line uses, -1 for none yet.
   std::vector<int32> fLinePoints;
   std::unordered_map<uint32, pMaterial*> fColors;
