@@ -58,7 +58,7 @@ private:
   // ParserGoffText.cpp
   void ReadTextHeaderRest();
   void ReadTextVertices();
-  int32 ReadTextVertexColor(float* numbers);
+  int32 ReadTextVertexColor(float* rest);
   void ReadTextFaces();
   int32 ReadTextCornerCount();
   void ReadTextCorners(int32 count);

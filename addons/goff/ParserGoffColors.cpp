@@ -12,6 +12,26 @@ constexpr float kAmbientShare = 0.2f;
 // Faces coloured by their vertices are given the mean, in this many levels a
 // channel, so that nearby means share a material.
 constexpr uint32 kMeanLevels = 32;
+constexpr int32 kMostMeanCorners = 256;
+
+// 65536 / n rounded up, to divide a sum of n channels by n; and each
+// channel value on its nearest level.
+struct MeanTables {
+  uint32 inverse[kMostMeanCorners + 1];
+  uint8 level[256];
+};
+
+constexpr MeanTables MakeMeanTables()
+{
+  MeanTables t{};
+  for (uint32 n = 1; n <= kMostMeanCorners; n++)
+    t.inverse[n] = (65536 + n - 1) / n;
+  for (uint32 v = 0; v < 256; v++)
+    t.level[v] = uint8((v * (kMeanLevels - 1) + 127) / 255 * 255 / (kMeanLevels - 1));
+  return t;
+}
+
+constexpr MeanTables kMeanTables = MakeMeanTables();
 // The colour map's entries: hues a golden angle apart, so that nearby
 // indices differ plainly.
 constexpr float kMapSaturation = 0.6f;
@@ -59,7 +79,8 @@ uint32 ParserGoff::PackColor(const Color& color)
   bool whole = true, beyondOne = false;
   for (int32 i = 0; i < color.count; i++) {
     float v = color.numbers[i];
-    whole = whole && v == std::floor(v);
+    // Beyond 2^24 every float is whole.
+    whole = whole && (std::fabs(v) >= 16777216.0f || v == float(int32(v)));
     beyondOne = beyondOne || v > 1.0f;
   }
   float scale = whole && beyondOne ? 1.0f / 255.0f : 1.0f;
@@ -84,30 +105,31 @@ pMaterial* ParserGoff::MaterialOf(const Color& color)
 }
 
 // The mean of the corners' colours; the colour itself when they share one.
+// The sums run two channels to a word: up to kMostMeanCorners corners, no
+// channel's sum reaches the next (a larger polygon takes its first corner's).
 pMaterial* ParserGoff::MaterialOfVertices()
 {
   const uint32* colors = fVertexColors.data();
   const int32* corners = fCorners.data();
   int32 count = int32(fCorners.size());
-  uint32 key = colors[corners[0]];
+  uint32 first = colors[corners[0]];
   bool same = true;
-  for (int32 i = 1; i < count; i++)
-    same = same && colors[corners[i]] == key;
-  if (!same) {
-    uint32 sum[4] = {0, 0, 0, 0};
-    for (int32 i = 0; i < count; i++) {
-      uint32 c = colors[corners[i]];
-      for (int k = 0; k < 4; k++)
-        sum[k] += (c >> (24 - 8 * k)) & 0xFF;
-    }
-    float inverse = 1.0f / float(count);
-    key = 0;
-    for (int k = 0; k < 4; k++) {
-      uint32 mean = uint32(float(sum[k]) * inverse + 0.5f);
-      uint32 level = (mean * (kMeanLevels - 1) + 127) / 255;
-      key |= (level * 255 / (kMeanLevels - 1)) << (24 - 8 * k);
-    }
+  uint32 redBlue = 0, greenAlpha = 0;
+  for (int32 i = 0; i < count; i++) {
+    uint32 c = colors[corners[i]];
+    same = same && c == first;
+    redBlue += (c >> 8) & 0x00FF00FF;
+    greenAlpha += c & 0x00FF00FF;
   }
+  if (same || count > kMostMeanCorners)
+    return MaterialOfKey(first);
+  const MeanTables& t = kMeanTables;
+  uint32 inverse = t.inverse[count];
+  auto mean = [&](uint32 sum) {
+    return uint32(t.level[std::min<uint32>(((sum + uint32(count) / 2) * inverse) >> 16, 255)]);
+  };
+  uint32 key = mean(redBlue >> 16) << 24 | mean(greenAlpha >> 16) << 16
+               | mean(redBlue & 0xFFFF) << 8 | mean(greenAlpha & 0xFFFF);
   return MaterialOfKey(key);
 }
 

@@ -52,17 +52,16 @@ void ParserGoff::ReadTextVertices()
       AddVertex(numbers, 0);
       continue;
     }
-    LexFloats(numbers, beforeColor);
-    AddVertex(numbers, ReadTextVertexColor(numbers + beforeColor));
+    LexFloats(numbers, beforeColor + 3);
+    AddVertex(numbers, ReadTextVertexColor(numbers + beforeColor + 3));
   }
 }
 
 // A vertex colour takes four numbers, or three when the vertex's line ends
 // after them (and the texture coordinates): many writers leave alpha out.
-// Returns how many it took.
-int32 ParserGoff::ReadTextVertexColor(float* numbers)
+// Reads what follows the colour's first three; returns how many it has.
+int32 ParserGoff::ReadTextVertexColor(float* rest)
 {
-  LexFloats(numbers, 3);
   int32 count = goff::kMostColorNumbers;
   if (!fKeyword.textures) {
     if (!fLexer->MoreOnLine())
@@ -71,7 +70,7 @@ int32 ParserGoff::ReadTextVertexColor(float* numbers)
     if (fLexer->WordsOnLine(3) == 2)
       count = 3;
   }
-  LexFloats(numbers + 3, count - 3 + (fKeyword.textures ? 2 : 0));
+  LexFloats(rest, count - 3 + (fKeyword.textures ? 2 : 0));
   return count;
 }
 

@@ -227,6 +227,28 @@ TEST(GoffScene, VertexColourMeans)
   EXPECT_EQ(scene->materials.CountItems(), 3);
 }
 
+// Polygons of many corners: up to 256 their mean, beyond their first
+// corner's colour.
+TEST(GoffScene, VertexColourMeansOfLargePolygons)
+{
+  std::string text = "COFF\n301 2 0\n";
+  for (int i = 0; i < 301; i++)
+    text += std::to_string(std::cos(i * 0.0209f)) + " " + std::to_string(std::sin(i * 0.0209f))
+            + (i == 0    ? " 0 255 255 255 254\n"
+               : i < 255 ? " 0 255 255 255 255\n"
+                         : " 0 0 0 0 1\n");
+  for (int n : {255, 301}) {
+    text += std::to_string(n);
+    for (int i = 0; i < n; i++)
+      text += " " + std::to_string(i);
+    text += "\n";
+  }
+  std::unique_ptr<pScene> scene = Read(text);
+  ASSERT_TRUE(scene);
+  ExpectColor(FaceOf(*scene, 0).material->diffuse, 1, 1, 1);
+  EXPECT_NEAR(FaceOf(*scene, 1).material->opacity, 254.0f / 255, 1e-6f);
+}
+
 struct FaceColourCase {
   const char* name;
   const char* colour;  // what follows the face's corners on its line
