@@ -79,8 +79,8 @@ uint32 ParserGoff::PackColor(const Color& color)
   bool whole = true, beyondOne = false;
   for (int32 i = 0; i < color.count; i++) {
     float v = color.numbers[i];
-    // Beyond 2^24 every float is whole.
-    whole = whole && (std::fabs(v) >= 16777216.0f || v == float(int32(v)));
+    // Beyond 2^24 every float is whole; a NaN (binary colours) is not.
+    whole = whole && (std::fabs(v) < 16777216.0f ? v == float(int32(v)) : !std::isnan(v));
     beyondOne = beyondOne || v > 1.0f;
   }
   float scale = whole && beyondOne ? 1.0f / 255.0f : 1.0f;

@@ -415,6 +415,21 @@ TEST(GoffScene, BinaryWithDimensionAndTextures)
   EXPECT_EQ(t.trace.rfind("ST4nOFF BINARY: 3 vertices, 1 faces\n", 0), 0u) << t.trace;
 }
 
+// Binary colours may be any float: NaN is no colour value, infinity the
+// brightest.
+TEST(GoffScene, BinaryColoursOfNoNumber)
+{
+  float nan = std::nanf(""), infinity = HUGE_VALF;
+  BinaryOff binary("COFF");
+  binary.Counts(3, 2).Floats({0, 0, 0, nan, 0, 0, 1}).Floats({1, 0, 0, nan, 0, 0, 1});
+  binary.Floats({0, 1, 0, 0, 0, nan, 1}).Face({0, 1, 2}).Face({0, 1, 2}, {infinity, nan, 255, 1});
+  std::unique_ptr<pScene> scene = Read(binary.str());
+  ASSERT_TRUE(scene);
+  ASSERT_EQ(Only(*scene).CountFaces(), 2);
+  ExpectColor(FaceOf(*scene, 0).material->diffuse, 0, 0, 0);
+  ExpectColor(FaceOf(*scene, 1).material->diffuse, 1, 0, 1);
+}
+
 TEST(GoffScene, BinaryDropsNameTheirOffset)
 {
   BinaryOff binary;
