@@ -1,18 +1,20 @@
 #pragma once
 
 // Drives one reader add-on over one input the way the viewer does: a parser
-// from instantiate_parser(2048), SetInput with option 0, Parse followed by an
+// of the viewer's size, SetInput with option 0, Parse followed by an
 // application interface, DetachData.
 // The same parser then reads the input again as the probe does, trace on and
 // scene left attached, before it is deleted. Used by the fuzz targets and by
 // the regression replay.
 
-#include "addons/contract/Addon.h"
+#include "addons/contract/ReaderHost.h"
 #include "platform/storage/Entry.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace fuzzhost {
 
@@ -33,13 +35,15 @@ bool Printable(const std::string& text);
 
 class HostRun {
 public:
-  // Loads <addonDir>/<fmt>-reader; throws when it cannot.
-  HostRun(const std::string& addonDir, const std::string& fmt);
+  // Loads <addonDir>/<fmt>-reader; throws when it cannot. A reader that
+  // reads several files names them (its declared fuzz files): an input is
+  // split at its first NUL bytes into these files, and the first is parsed.
+  HostRun(const std::string& addonDir, const std::string& fmt,
+          const std::vector<std::string_view>& files = {});
   ~HostRun();
 
   // Writes the bytes as the input's files in the run's own directory and
-  // parses them. The OFF reader reads a header and the files it names: its
-  // input is split at the first two NUL bytes into "o.off", "g" and "c".
+  // parses them.
   Outcome Run(const uint8_t* data, size_t size);
 
   const std::string& Format() const { return fFormat; }
@@ -54,8 +58,9 @@ private:
   std::string WriteInputs(const uint8_t* data, size_t size) const;
 
   std::string fFormat;
+  std::vector<std::string> fFiles;
   std::string fDir;
-  velurn_instantiate_parser fInstantiate = nullptr;
+  ReaderImageUse fReader;
 };
 
 }  // namespace fuzzhost

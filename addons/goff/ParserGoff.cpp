@@ -108,7 +108,7 @@ void ParserGoff::MakeObject()
   fObject = NewObject(scene->name, fVertexCount, 0, fFaceCount, 0);
   if (fKeyword.normals) {
     fObject->normals->SetAlloc(fVertexCount, 0);
-    fObject->keepNormals = true;
+    fObject->givenNormals = true;
   }
   if (fKeyword.textures)
     fObject->texPoints.SetAlloc(fVertexCount, 0);

@@ -1,14 +1,12 @@
 // compare-velurn <file> [add-on]: loads one file the way the viewer does.
-// Every add-on of the add-ons directory, in name order, gets a trial parser
-// (instantiate_parser(2048), SetInput with option 0) until one accepts the
-// file; a fresh parser of that add-on then parses it with its trace off and
-// the scene is detached. Naming the add-on ("nff-reader") skips the trials,
+// Every add-on of the add-ons directory, in name order, gets the viewer's
+// trial until one accepts the file; a fresh quiet parser of that add-on then
+// parses it and the scene is detached. Naming the add-on ("<fmt>-reader") skips the trials,
 // to show what they cost.
 
-#include "addons/contract/Addon.h"
+#include "addons/contract/ReaderHost.h"
 #include "bench/compare/LoadReport.h"
 #include "lib/sorvane/Sorvane.h"
-#include "platform/kernel/image.h"
 #include "platform/storage/Entry.h"
 #include "qev/QEV.h"
 
@@ -22,7 +20,7 @@ namespace {
 
 struct AddOn {
   std::string name;
-  velurn_instantiate_parser instantiate;
+  ReaderImageUse reader;
 };
 
 std::vector<AddOn> LoadAddOns(const char* directory)
@@ -32,27 +30,10 @@ std::vector<AddOn> LoadAddOns(const char* directory)
     paths.push_back(entry.path().string());
   std::sort(paths.begin(), paths.end());
   std::vector<AddOn> addOns;
-  for (const auto& path : paths) {
-    image_id image = load_add_on(path.c_str());
-    void* symbol = nullptr;
-    if (image < 0
-        || get_image_symbol(image, "instantiate_parser", B_SYMBOL_TYPE_TEXT, &symbol) != B_OK)
-      continue;
-    addOns.push_back({std::filesystem::path(path).filename().string(),
-                      reinterpret_cast<velurn_instantiate_parser>(symbol)});
-  }
+  for (const auto& path : paths)
+    if (ReaderImageUse reader = ReaderImage::Open(path.c_str()))
+      addOns.push_back({std::filesystem::path(path).filename().string(), reader});
   return addOns;
-}
-
-bool Accepts(const AddOn& addOn, const entry_ref& ref)
-{
-  std::unique_ptr<QEVparser> trial(addOn.instantiate(2048));
-  if (!trial)
-    return false;
-  trial->GetErrorOutput()->SetNoOutput();
-  bool accepted = trial->SetInput(ref, 0) == 0;
-  trial->Terminate();
-  return accepted;
 }
 
 }  // namespace
@@ -69,12 +50,11 @@ int main(int argc, char** argv)
   BEntry(argv[1], false).GetRef(&ref);
   const char* only = argc == 3 ? argv[2] : nullptr;
   for (const auto& addOn : addOns) {
-    if (only ? addOn.name != only : !Accepts(addOn, ref))
+    if (only ? addOn.name != only : !addOn.reader->Accepts(ref))
       continue;
-    std::unique_ptr<QEVparser> parser(addOn.instantiate(2048));
+    std::unique_ptr<QEVparser> parser = addOn.reader->NewQuietParser();
     if (!parser || parser->SetInput(ref, 0) != 0)
       return 1;
-    parser->GetTraceOutput()->SetNoOutput();
     int32 result = parser->Parse();
     std::unique_ptr<pScene> scene(static_cast<pScene*>(parser->DetachData()));
     parser.reset();

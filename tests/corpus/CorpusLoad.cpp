@@ -5,9 +5,8 @@
 //   failed <file> <first error line>      (accepted, then the parse failed)
 // The corpus test (run-corpus) reads these lines.
 
-#include "addons/contract/Addon.h"
+#include "addons/contract/ReaderHost.h"
 #include "lib/sorvane/Sorvane.h"
-#include "platform/kernel/image.h"
 #include "platform/storage/Entry.h"
 #include "qev/QEV.h"
 
@@ -26,15 +25,14 @@ std::string FirstLine(QEVparser& parser)
   return end == std::string::npos ? text : text.substr(0, end);
 }
 
-void Load(velurn_instantiate_parser instantiate, const char* path)
+void Load(const ReaderImage& reader, const char* path)
 {
-  std::unique_ptr<QEVparser> parser(instantiate(2048));
+  std::unique_ptr<QEVparser> parser = reader.NewQuietParser();
   if (!parser) {
     std::printf("failed %s no parser\n", path);
     return;
   }
   parser->GetErrorOutput()->SetOutputs(QEV_OUTPUT_KEEP);
-  parser->GetTraceOutput()->SetNoOutput();
   entry_ref ref;
   BEntry(path, false).GetRef(&ref);
   if (parser->SetInput(ref, 0) != 0) {
@@ -63,16 +61,13 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "Usage: %s <add-on> <file>...\n", argv[0]);
     return 2;
   }
-  image_id image = load_add_on(argv[1]);
-  void* symbol = nullptr;
-  if (image < 0
-      || get_image_symbol(image, "instantiate_parser", B_SYMBOL_TYPE_TEXT, &symbol) != B_OK) {
+  ReaderImageUse reader = ReaderImage::Open(argv[1]);
+  if (!reader) {
     std::fprintf(stderr, "%s: not a reader add-on\n", argv[1]);
     return 2;
   }
-  auto instantiate = reinterpret_cast<velurn_instantiate_parser>(symbol);
   for (int i = 2; i < argc; i++) {
-    Load(instantiate, argv[i]);
+    Load(*reader, argv[i]);
     std::fflush(stdout);
   }
   return 0;

@@ -1,7 +1,6 @@
 // addon-probe: loads one reader add-on and runs its parser over files.
 
-#include "addons/contract/Addon.h"
-#include "platform/kernel/image.h"
+#include "addons/contract/ReaderHost.h"
 #include "platform/storage/Entry.h"
 #include "qev/QEVparser.h"
 #include "qev/QEVtextBufferedOutput.h"
@@ -9,17 +8,11 @@
 #include <unistd.h>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace {
 
 const int kPathBufferSize = 256;
-
-struct AddonSymbols {
-  const char* name = nullptr;
-  const char* info = nullptr;
-  const int32* version = nullptr;
-  velurn_instantiate_parser instantiate = nullptr;
-};
 
 // The current directory, "/" and a relative add-on argument; false when
 // that does not fit the 256-byte buffer.
@@ -34,36 +27,14 @@ bool resolve_relative_path(const char* argument, char* path)
   return true;
 }
 
-bool bind_symbols(image_id image, const char* argument, AddonSymbols* symbols)
+void print_identity(const ReaderImage& reader)
 {
-  struct Wanted {
-    const char* name;
-    int32 type;
-    void** address;
-  };
-  const Wanted wanted[] = {
-      {"handlerName", B_SYMBOL_TYPE_DATA, (void**)&symbols->name},
-      {"handlerInfo", B_SYMBOL_TYPE_DATA, (void**)&symbols->info},
-      {"handlerVersion", B_SYMBOL_TYPE_DATA, (void**)&symbols->version},
-      {"instantiate_parser", B_SYMBOL_TYPE_TEXT, (void**)&symbols->instantiate},
-  };
-  for (const Wanted& symbol : wanted) {
-    if (get_image_symbol(image, symbol.name, symbol.type, symbol.address) != B_OK) {
-      printf("%s is not an Velurn add-on, '%s' missing\n", argument, symbol.name);
-      return false;
-    }
-  }
-  return true;
-}
-
-void print_identity(const AddonSymbols& symbols)
-{
-  int32 v = *symbols.version;
+  int32 v = reader.HandlerVersion();
   int32 major = v / 100;
   int32 minor = (v - 100 * major) / 10;
   int32 patch = v - 100 * major - 10 * minor;
-  printf("add-on name: %s\n", symbols.name);
-  printf("add-on info: %s\n", symbols.info);
+  printf("add-on name: %s\n", reader.HandlerName());
+  printf("add-on info: %s\n", reader.HandlerInfo());
   printf("add-on version: %d.%d.%d\n", major, minor, patch);
 }
 
@@ -109,27 +80,31 @@ int main(int argc, char** argv)
            kPathBufferSize - 1);
     return -1;
   }
-  image_id image = load_add_on(argument[0] == '/' ? argument : path);
-  if (image < 0) {
+  ReaderImage::Status status;
+  // Held for the whole run, after the parser is gone.
+  ReaderImageUse reader = ReaderImage::Open(argument[0] == '/' ? argument : path, &status);
+  if (status == ReaderImage::kNotLoaded) {
     printf("Can't load add-on '%s'\n", argument);
     return -1;
   }
-  AddonSymbols symbols;
-  if (!bind_symbols(image, argument, &symbols))
+  if (!reader) {
+    printf("%s is not an Velurn add-on, '%s' missing\n", argument,
+           ReaderImage::MissingSymbol(status));
     return -1;
-  print_identity(symbols);
+  }
+  print_identity(*reader);
 
-  QEVparser* parser = symbols.instantiate(1024);
+  std::unique_ptr<QEVparser> parser = reader->NewParser(kProbeBufferSize);
   if (parser == nullptr) {
     printf("Can't create a parser with add-on '%s'\n", argument);
     return -1;
   }
   int errors = 0;
   for (int i = addonIndex + 1; i < argc; i++) {
-    errors += probe_file(parser, argv[i], screen);
+    errors += probe_file(parser.get(), argv[i], screen);
     fflush(stdout);
   }
   printf("__ %d entries parsed, %d errors\n", argc - addonIndex - 1, errors);
-  delete parser;
+  parser.reset();
   return 0;
 }

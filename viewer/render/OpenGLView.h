@@ -1,11 +1,11 @@
 #pragma once
 
-#include "viewer/render/ObjectGeometry.h"
-#include "viewer/render/SceneGeometry.h"
 #include "lib/sorvane/pFloatColor.h"
 #include "lib/sorvane/pVector3.h"
 #include "platform/kernel/OS.h"
 #include "platform/opengl/GLView.h"
+#include "viewer/render/ObjectGeometry.h"
+#include "viewer/render/SceneGeometry.h"
 
 #include <atomic>
 #include <functional>
@@ -55,6 +55,9 @@ public:
   // How much larger than the bounding sphere the field of the first
   // picture is, in both projections.
   static constexpr float kFrameMargin = 1.1f;
+  // A model thinner than this share of its widest side across the front
+  // view is seen edge-on there.
+  static constexpr float kFlatShare = 0.01f;
 
   pScene* Scene() const { return scene; }
   RenderModes* Modes() const { return modes; }
@@ -81,6 +84,7 @@ private:
   void PlaceLights();
   void Wheel(float delta);
   float FramingDistance(const pScene* shown) const;
+  void Frame(pViewSys& camera, const pScene* shown) const;
   bool TurnCamera(const std::function<void(pViewSys&)>& turn);
   void DrawDots(int32 index);
   void DrawObject(int32 index, FacePass pass, const Frustum& view);

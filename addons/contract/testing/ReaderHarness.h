@@ -5,9 +5,8 @@
 // instantiate_parser, and each input goes through SetInput, Parse and
 // DetachData. Tests see the codes, the error text and the scene.
 
-#include "addons/contract/Addon.h"
+#include "addons/contract/ReaderHost.h"
 #include "lib/sorvane/Sorvane.h"
-#include "platform/kernel/image.h"
 #include "platform/storage/Entry.h"
 #include "qev/QEV.h"
 
@@ -17,6 +16,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #ifndef VELURN_ADDON_DIR
 #error "VELURN_ADDON_DIR must name the build's add-ons directory"
@@ -87,17 +87,18 @@ public:
   explicit Reader(const std::string& fmt)
   {
     std::string path = std::string(VELURN_ADDON_DIR) + "/" + fmt + "-reader";
-    fImage = load_add_on(path.c_str());
-    if (fImage < 0)
-      throw std::runtime_error("cannot load " + path);
-    void* symbol = nullptr;
-    if (get_image_symbol(fImage, "instantiate_parser", B_SYMBOL_TYPE_TEXT, &symbol) != B_OK)
-      throw std::runtime_error(path + " has no instantiate_parser");
-    fInstantiate = reinterpret_cast<velurn_instantiate_parser>(symbol);
+    fReader = ReaderImage::Open(path.c_str());
+    if (!fReader)
+      throw std::runtime_error("cannot load " + path + " as a reader");
+    // Held for the whole run: scenes handed out may outlive the Reader.
+    static std::vector<ReaderImageUse> held;
+    held.push_back(fReader);
   }
-  // The image stays loaded: scenes handed out may still use its code.
 
-  QEVparser* NewParser(int32 bufferSize = 1024) const { return fInstantiate(bufferSize); }
+  QEVparser* NewParser(int32 bufferSize = kProbeBufferSize) const
+  {
+    return fReader->NewParser(bufferSize).release();
+  }
 
   // SetInput (option 1, as the probe without -s), then Parse when accepted.
   Result Run(const std::string& path, QEVappliInterface* appli = nullptr) const
@@ -162,8 +163,7 @@ public:
   }
 
 private:
-  image_id fImage = -1;
-  velurn_instantiate_parser fInstantiate = nullptr;
+  ReaderImageUse fReader;
 };
 
 }  // namespace readertest

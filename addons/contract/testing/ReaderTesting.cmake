@@ -6,7 +6,7 @@ function(velurn_reader_test fmt)
   add_executable(${_target} ${ARG_SOURCES})
   target_include_directories(${_target} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_definitions(${_target} PRIVATE VELURN_ADDON_DIR="${VELURN_ADDON_DIR}")
-  target_link_libraries(${_target} PRIVATE Sorvane qev platform GTest::gtest_main
+  target_link_libraries(${_target} PRIVATE reader-host Sorvane qev platform GTest::gtest_main
                         ${ARG_LIBRARIES})
   add_dependencies(${_target} ${fmt}-reader)
   gtest_discover_tests(${_target} PROPERTIES LABELS reader-${fmt})

@@ -64,7 +64,7 @@ TEST(GoffScene, VerticesAsNumberedAndFacesOfAnySize)
   ASSERT_EQ(scene->materials.CountItems(), 1);
   EXPECT_EQ(o.faces[2]->material, MaterialNamed(*scene, "default material"));
   EXPECT_EQ(o.texPoints.CountItems(), 0);
-  EXPECT_FALSE(o.keepNormals);
+  EXPECT_FALSE(o.givenNormals);
   ASSERT_EQ(scene->lights.CountItems(), 1);
   EXPECT_STREQ(scene->lights[0]->name, "directional light 1");
   ExpectColor(scene->ambientLight, 0.6f, 0.6f, 0.6f);
@@ -111,7 +111,7 @@ TEST(GoffScene, NormalsAreKeptAtUnitLength)
            + kDiamondFaces);
   ASSERT_TRUE(scene);
   pObject& o = Only(*scene);
-  EXPECT_TRUE(o.keepNormals);
+  EXPECT_TRUE(o.givenNormals);
   ASSERT_EQ(o.normals->CountItems(), 4);
   ExpectPoint(pPoint3((*o.normals)[0].x, (*o.normals)[0].y, (*o.normals)[0].z), 0, 0, -1);
   ExpectPoint(pPoint3((*o.normals)[2].x, (*o.normals)[2].y, (*o.normals)[2].z), 0.6f, 0, -0.8f);
@@ -146,7 +146,7 @@ TEST(GoffScene, AllPrefixesTogether)
   pObject& o = Only(*scene);
   ExpectPoint((*o.vertices)[0], 1, 0, 0);
   ExpectPoint((*o.vertices)[3], 0, -1, 0);
-  EXPECT_TRUE(o.keepNormals);
+  EXPECT_TRUE(o.givenNormals);
   EXPECT_FLOAT_EQ(o.texPoints[2].t, 1.0f);
   ExpectColor(FaceOf(*scene, 0).material->diffuse, 1, 0, 0);
 }

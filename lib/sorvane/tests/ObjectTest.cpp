@@ -95,34 +95,6 @@ TEST(Objects, UnusedVertexNormalStaysZero)
   EXPECT_EQ((*o->normals)[0], pVector3(0, 0, 1));
 }
 
-TEST(Objects, NormalsGivenWithTheFileAreKeptAtUnitLength)
-{
-  pMaterial m("m");
-  auto make = [&m] {
-    pObject* o = MakeObject({pPoint3(0, 0, 0), pPoint3(1, 0, 0), pPoint3(0, 1, 0)});
-    o->faces.AddItem(new pFace(&m, 0, 1, 2));
-    o->normals->SetAlloc(3, 0);
-    for (int i = 0; i < 3; i++)
-      o->normals->AddItem(pVector3(0, 2, 0));
-    o->keepNormals = true;
-    return o;
-  };
-  std::unique_ptr<pObject> o(make());
-  o->ClearNormals();
-  o->SetNormals(true);
-  o->NormNormals();
-  EXPECT_EQ((*o->normals)[1], pVector3(0, 1, 0));
-  EXPECT_EQ(m.faceCount, 1);
-
-  // One normal short of the vertices: computed as for any object.
-  std::unique_ptr<pObject> shorter(make());
-  shorter->vertices->AddItem(pPoint3(5, 5, 5));
-  shorter->ClearNormals();
-  shorter->SetNormals();
-  shorter->NormNormals();
-  EXPECT_EQ((*shorter->normals)[1], pVector3(0, 0, 1));
-}
-
 TEST(Objects, MalformedFacesAreSkippedByNormals)
 {
   std::unique_ptr<pObject> o(MakeObject({pPoint3(0, 0, 0), pPoint3(1, 0, 0), pPoint3(0, 1, 0)}));
@@ -133,6 +105,24 @@ TEST(Objects, MalformedFacesAreSkippedByNormals)
   o->faces.AddItem(new pFace(&m, 0, 1, 2, -4));
   EXPECT_EQ(NormalAfterAccumulating(o.get(), 0), pVector3(0, 0, 1));
   EXPECT_EQ((*o->normals)[2], pVector3(0, 0, 1));
+}
+
+TEST(Objects, GivenNormalsAreKeptAndNormalised)
+{
+  std::unique_ptr<pObject> o(MakeObject({pPoint3(0, 0, 0), pPoint3(1, 0, 0), pPoint3(0, 1, 0)}));
+  pMaterial m("m");
+  o->faces.AddItem(new pFace(&m, 0, 1, 2));
+  o->normals->Assign(3, pVector3(2, 0, 0));
+  o->givenNormals = true;
+  o->ClearNormals();
+  o->SetNormals(true);
+  o->NormNormals();
+  EXPECT_EQ((*o->normals)[0], pVector3(1, 0, 0));
+  EXPECT_EQ(m.faceCount, 1);
+
+  // One normal short of the vertices: computed from the faces after all.
+  o->normals->Assign(2, pVector3(2, 0, 0));
+  EXPECT_EQ(NormalAfterAccumulating(o.get(), 2), pVector3(0, 0, 1));
 }
 
 TEST(Objects, BoundsAreCentredOnTheBox)
