@@ -29,6 +29,9 @@ inline constexpr size_t kLongestKeyword = 9;
 // and comment lines.
 inline constexpr uint64 kHeadBytes = 64 * 1024;
 
+// The name of files that may leave the keyword out.
+inline constexpr std::string_view kSuffix = ".off";
+
 // The word after the keyword on its line that makes the rest binary.
 inline constexpr std::string_view kBinary = "BINARY";
 

@@ -62,6 +62,25 @@ bool LexerGoff::SkipToWord(uint64 limit)
   return false;
 }
 
+bool LexerGoff::CountsLineFollows()
+{
+  int32 numbers = 0;
+  uint64 at = 0;
+  for (;;) {
+    int c = CharAt(at);
+    while (IsLineBlank(c))
+      c = CharAt(++at);
+    if (c < 0 || c == '\n' || c == '#')
+      return numbers == 2 || numbers == 3;
+    if (GetCharCode(c) != QEV_CLASS_DIGIT || ++numbers > 3)
+      return false;
+    while (GetCharCode(c) == QEV_CLASS_DIGIT)
+      c = CharAt(++at);
+    if (c >= 0 && c != '#' && GetCharCode(c) != QEV_CLASS_BLANK)
+      return false;
+  }
+}
+
 std::string LexerGoff::PeekWord(size_t most)
 {
   std::string word;

@@ -23,6 +23,10 @@ public:
   // Skips blank lines and comment lines; false at the input's end or once
   // past `limit` bytes from the start.
   bool SkipToWord(uint64 limit);
+  // Whether the line from here holds two or three whole numbers and nothing
+  // else (a comment aside), none taken: the counts of a file that leaves
+  // its keyword out.
+  bool CountsLineFollows();
   // Up to `most` characters from here to the next blank or comment, none
   // taken.
   std::string PeekWord(size_t most);

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <limits>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -50,17 +51,36 @@ int32 ParserGoff::_Parse()
   return FinishScene(kFrame);
 }
 
+// A file named *.off may leave the keyword out, as Geomview allows: it then
+// starts with the counts of plain OFF.
 bool ParserGoff::ReadKeyword()
 {
+  fNoKeyword = false;
   if (!fLexer->SkipToWord(goff::kHeadBytes))
     return false;
   std::string word = fLexer->PeekWord(goff::kLongestKeyword + 1);
   size_t length = 0;
-  if (!goff::ParseKeyword(word, fKeyword, length))
-    return false;
+  if (!goff::ParseKeyword(word, fKeyword, length)) {
+    fKeyword = goff::Keyword();
+    fNoKeyword = NamedOff() && fLexer->CountsLineFollows();
+    return fNoKeyword;
+  }
   if (length < word.size() && !std::isdigit(static_cast<unsigned char>(word[length])))
     return false;
   fLexer->SkipChars(length);
+  return true;
+}
+
+bool ParserGoff::NamedOff() const
+{
+  std::string_view name = fLexer->GetInputName();
+  std::string_view suffix = goff::kSuffix;
+  if (name.size() <= suffix.size())
+    return false;
+  name.remove_prefix(name.size() - suffix.size());
+  for (size_t i = 0; i < suffix.size(); i++)
+    if (std::tolower(static_cast<unsigned char>(name[i])) != suffix[i])
+      return false;
   return true;
 }
 
@@ -68,7 +88,8 @@ bool ParserGoff::ReadKeyword()
 void ParserGoff::ReadHeader()
 {
   fBinary = false;
-  if (fLexer->MoreOnLine() && fLexer->PeekWord(goff::kBinary.size() + 1) == goff::kBinary) {
+  if (!fNoKeyword && fLexer->MoreOnLine()
+      && fLexer->PeekWord(goff::kBinary.size() + 1) == goff::kBinary) {
     fLexer->SkipChars(goff::kBinary.size());
     fLexer->SkipLine();
     fBinary = true;
@@ -133,8 +154,11 @@ void ParserGoff::TraceHeader()
   std::string keyword = std::string(fKeyword.textures ? "ST" : "") + (fKeyword.colors ? "C" : "")
                         + (fKeyword.normals ? "N" : "") + (fKeyword.homogeneous ? "4" : "")
                         + (fKeyword.dimension ? "n" : "") + "OFF";
-  Trace() << keyword.c_str() << (fBinary ? " BINARY" : "") << ": " << fVertexCount << " vertices, "
-          << fFaceCount << " faces" << QEVbufferEol;
+  Trace() << keyword.c_str()
+          << (fBinary      ? " BINARY"
+              : fNoKeyword ? " (no keyword)"
+                           : "")
+          << ": " << fVertexCount << " vertices, " << fFaceCount << " faces" << QEVbufferEol;
 }
 
 void ParserGoff::TraceDropped(const Dropped& dropped, const char* why)

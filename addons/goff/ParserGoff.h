@@ -40,6 +40,7 @@ private:
 
   // ParserGoff.cpp: the keyword, the header, the object.
   bool ReadKeyword();
+  bool NamedOff() const;
   void ReadHeader();
   void CheckCounts(long vertices, long faces);
   void MakeObject();
@@ -84,6 +85,8 @@ private:
 
   LexerGoff* fLexer;
   goff::Keyword fKeyword;
+  // The file starts with its counts (and is named *.off).
+  bool fNoKeyword = false;
   bool fBinary = false;
   long fVertexCount = 0;
   long fFaceCount = 0;

@@ -1,3 +1,4 @@
+#include "addons/contract/testing/FailureChecks.h"
 #include "addons/contract/testing/SceneChecks.h"
 #include "addons/goff/tests/GoffTestSupport.h"
 
@@ -93,6 +94,20 @@ TEST(GoffScene, HeaderAndCommentLayouts)
     ASSERT_EQ(Only(*scene).CountFaces(), 2);
     EXPECT_EQ(Corners(FaceOf(*scene, 1)), (std::vector<int32>{0, 2, 3}));
   }
+}
+
+// Geomview reads a file named *.off that leaves the keyword out as OFF.
+TEST(GoffScene, KeywordLeftOutOfAnOffFile)
+{
+  const std::string text = "# counts first\n4 2 5\n" + kDiamond + kDiamondFaces;
+  readertest::Traced t = Goff().RunBytesTraced(text, "plain.OFF");
+  ASSERT_TRUE(t.result.Ok()) << t.result.errors;
+  EXPECT_EQ(Only(*t.result.scene).CountFaces(), 2);
+  EXPECT_EQ(t.trace.rfind("OFF (no keyword): 4 vertices, 2 faces\n", 0), 0u) << t.trace;
+  for (const char* name : {"plain.geom", "off"})
+    readertest::ExpectRefused(Goff().RunBytes(text, name));
+  for (const char* other : {"4 2 5 1\n", "4\n2 5\n", "4 2.5\n", "4 2x\n", "-4 2\n"})
+    readertest::ExpectRefused(Goff().RunBytes(other + kDiamond, "plain.off"));
 }
 
 TEST(GoffScene, EmptyObject)
