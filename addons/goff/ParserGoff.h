@@ -14,7 +14,7 @@ class LexerGoff;
 // its polygons as faces, its one-vertex faces as dots and its two-vertex
 // faces as lines, as Geomview draws them. Faces of one colour share one
 // material; faces without one take the mean of their vertices' colours, or
-// the default material.
+// the default material. A file named *.off may leave the keyword out.
 class ParserGoff : public ReaderParser<QEVtextParser> {
 public:
   explicit ParserGoff(int32 bufferSize);
