@@ -63,6 +63,8 @@ private:
   void ReadTextFaces();
   int32 ReadTextCornerCount();
   void ReadTextCorners(int32 count);
+  // Corners read as floats into fCorners, from the at-th on.
+  void StoreCorners(const float* values, int32 count, int32 at = 0);
   [[noreturn]] static void NotAnIndex(float value);
   void ReadTextFaceColor(Color& color);
 

@@ -84,9 +84,22 @@ void ParserGoff::ReadTextFaces()
       fMissingFaces = fFaceCount - face;
       return;
     }
-    int32 count = ReadTextCornerCount();
-    fFacePlace = fLexer->GetLineNumber();
-    ReadTextCorners(count);
+    // A count of one digit, most faces', is read with the corners in one run.
+    int c = fLexer->CurrentChar();
+    int32 count;
+    if (c >= '1' && c <= '9' && fLexer->GetCharCode(fLexer->CharAt(1)) == QEV_CLASS_BLANK
+        && fVertexCount <= kExactFloatIndices) {
+      count = c - '0';
+      float values[10];
+      LexFloats(values, count + 1);
+      fFacePlace = fLexer->GetLineNumber();
+      fCorners.resize(size_t(count));
+      StoreCorners(values + 1, count);
+    } else {
+      count = ReadTextCornerCount();
+      fFacePlace = fLexer->GetLineNumber();
+      ReadTextCorners(count);
+    }
     if (!fLexer->MoreOnLine()) {
       AddFace(face, none);
       continue;
@@ -116,13 +129,19 @@ void ParserGoff::ReadTextCorners(int32 count)
   for (int32 at = 0; at < count; at += kCornerRun) {
     int32 run = std::min(kCornerRun, count - at);
     LexFloats(values, run);
-    for (int32 i = 0; i < run; i++) {
-      float v = values[i];
-      int32 index = v >= 0.0f && v < float(kExactFloatIndices) ? int32(v) : -1;
-      if (index >= 0 && float(index) != v)
-        NotAnIndex(v);
-      corners[at + i] = index < fVertexCount ? index : -1;
-    }
+    StoreCorners(values, run, at);
+  }
+}
+
+void ParserGoff::StoreCorners(const float* values, int32 count, int32 at)
+{
+  int32* corners = fCorners.data() + at;
+  for (int32 i = 0; i < count; i++) {
+    float v = values[i];
+    int32 index = v >= 0.0f && v < float(kExactFloatIndices) ? int32(v) : -1;
+    if (index >= 0 && float(index) != v)
+      NotAnIndex(v);
+    corners[i] = index < fVertexCount ? index : -1;
   }
 }
 
