@@ -143,7 +143,7 @@ void ParserGoff::MakeObject()
     fKept.reserve(size_t(fVertexCount));
   fLinePoints.clear();
   fColors.clear();
-  fLastMaterial = nullptr;
+  fLastMaterials[0] = fLastMaterials[1] = nullptr;
   fColorMap.clear();
   fOutside = fInfinity = fEmpty = Dropped();
   fMissingFaces = 0;

@@ -103,8 +103,8 @@ private:
   // The line point of each vertex a dot or a line uses, -1 for none yet.
   std::vector<int32> fLinePoints;
   std::unordered_map<uint32, pMaterial*> fColors;
-  uint32 fLastKey = 0;
-  pMaterial* fLastMaterial = nullptr;
+  uint32 fLastKeys[2] = {0, 0};
+  pMaterial* fLastMaterials[2] = {nullptr, nullptr};
   std::unordered_map<long, pMaterial*> fColorMap;
   Dropped fOutside, fInfinity, fEmpty;
   // Faces the header counts that the file ends before.

@@ -76,14 +76,17 @@ pSpectra FromHsv(float hue, float saturation, float value)
 
 uint32 ParserGoff::PackColor(const Color& color)
 {
-  bool whole = true, beyondOne = false;
-  for (int32 i = 0; i < color.count; i++) {
+  // Only numbers beyond 1 ask whether they are all whole.
+  bool beyondOne = false;
+  for (int32 i = 0; i < color.count; i++)
+    beyondOne = beyondOne || color.numbers[i] > 1.0f;
+  bool whole = beyondOne;
+  for (int32 i = 0; whole && i < color.count; i++) {
     float v = color.numbers[i];
     // Beyond 2^24 every float is whole; a NaN (binary colours) is not.
-    whole = whole && (std::fabs(v) < 16777216.0f ? v == float(int32(v)) : !std::isnan(v));
-    beyondOne = beyondOne || v > 1.0f;
+    whole = std::fabs(v) < 16777216.0f ? v == float(int32(v)) : !std::isnan(v);
   }
-  float scale = whole && beyondOne ? 1.0f / 255.0f : 1.0f;
+  float scale = whole ? 1.0f / 255.0f : 1.0f;
   float alpha = color.count > 3 ? color.numbers[3] * scale : 1.0f;
   return Byte(color.numbers[0] * scale) << 24 | Byte(color.numbers[1] * scale) << 16
          | Byte(color.numbers[2] * scale) << 8 | Byte(alpha);
@@ -133,17 +136,25 @@ pMaterial* ParserGoff::MaterialOfVertices()
   return MaterialOfKey(key);
 }
 
-// Faces of one colour come in runs: the last material found is tried first.
+// Neighbouring faces share colours (a strip's two kinds of triangles, two
+// colours): the last two materials found are tried first.
 pMaterial* ParserGoff::MaterialOfKey(uint32 key)
 {
-  if (fLastMaterial != nullptr && key == fLastKey)
-    return fLastMaterial;
+  if (fLastMaterials[0] != nullptr && key == fLastKeys[0])
+    return fLastMaterials[0];
+  if (fLastMaterials[1] != nullptr && key == fLastKeys[1]) {
+    std::swap(fLastKeys[0], fLastKeys[1]);
+    std::swap(fLastMaterials[0], fLastMaterials[1]);
+    return fLastMaterials[0];
+  }
   auto [entry, added] = fColors.try_emplace(key, nullptr);
   if (added)
     entry->second = ColorMaterial(key);
-  fLastKey = key;
-  fLastMaterial = entry->second;
-  return fLastMaterial;
+  fLastKeys[1] = fLastKeys[0];
+  fLastMaterials[1] = fLastMaterials[0];
+  fLastKeys[0] = key;
+  fLastMaterials[0] = entry->second;
+  return fLastMaterials[0];
 }
 
 pMaterial* ParserGoff::ColorMaterial(uint32 key)
