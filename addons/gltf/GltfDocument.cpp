@@ -1,0 +1,745 @@
+#include "addons/gltf/GltfDocument.h"
+
+#include "addons/gltf/GltfError.h"
+#include "qev/QEVexception.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace gltf {
+
+namespace {
+
+const Json kAbsent;
+
+// A JSON value, its path and the offset messages about it give.
+class At {
+public:
+  At(const Json& value, std::string path, uint64 offset)
+      : fValue(value), fPath(std::move(path)), fOffset(offset)
+  {
+  }
+
+  const Json& Value() const { return fValue; }
+  const std::string& Path() const { return fPath; }
+  uint64 Offset() const { return fOffset; }
+  Place Where() const { return Place{fPath, fOffset}; }
+  bool Exists() const { return !fValue.is_null(); }
+
+  // A member of this object (absent: null); this must be an object.
+  At operator[](const char* key) const
+  {
+    RequireObject();
+    auto found = fValue.find(key);
+    return At(found == fValue.end() ? kAbsent : *found, fPath.empty() ? key : fPath + "." + key,
+              fOffset);
+  }
+  At Element(size_t i) const
+  {
+    return At(fValue[i], fPath + "[" + std::to_string(i) + "]", fOffset);
+  }
+
+  [[noreturn]] void Expected(const std::string& what) const
+  {
+    Fail(fOffset, Named() + ": expected " + what + ", found " + Found());
+  }
+  [[noreturn]] void Wrong(const std::string& text, int32 code = QEV_ERR_BAD_VALUE) const
+  {
+    Fail(fOffset, Named() + ": " + text, code);
+  }
+
+  void RequireObject() const
+  {
+    if (!fValue.is_object())
+      Expected("an object");
+  }
+  size_t ArraySize(size_t least = 0) const
+  {
+    if (!fValue.is_array() || fValue.size() < least)
+      Expected(least > 0 ? "an array of at least " + std::to_string(least) + " items" : "an array");
+    return fValue.size();
+  }
+
+  // A whole number in [least, most]; a number written with a fraction of 0
+  // counts.
+  uint64 Unsigned(uint64 least = 0, uint64 most = UINT64_MAX) const
+  {
+    uint64 n = 0;
+    if (fValue.is_number_unsigned()) {
+      n = fValue.get<uint64>();
+    } else if (fValue.is_number_float()) {
+      double d = fValue.get<double>();
+      if (!(d >= 0 && d < 1.8e19 && std::floor(d) == d))
+        Expected(Range(least, most));
+      n = uint64(d);
+    } else {
+      Expected(Range(least, most));
+    }
+    if (n < least || n > most)
+      Expected(Range(least, most));
+    return n;
+  }
+  // An index into a list of count things.
+  uint32 Index(uint64 count, const char* things) const
+  {
+    if (count == 0)
+      Expected("an index, but there are no " + std::string(things));
+    return uint32(Unsigned(0, count - 1));
+  }
+  double Number() const
+  {
+    if (!fValue.is_number())
+      Expected("a number");
+    double d = fValue.get<double>();
+    if (!std::isfinite(d))
+      Expected("a finite number");
+    return d;
+  }
+  template <size_t N>
+  std::array<double, N> Numbers() const
+  {
+    if (!fValue.is_array() || fValue.size() != N)
+      Expected("an array of " + std::to_string(N) + " numbers");
+    std::array<double, N> values;
+    for (size_t i = 0; i < N; i++)
+      values[i] = Element(i).Number();
+    return values;
+  }
+  std::string Text() const
+  {
+    if (!fValue.is_string())
+      Expected("a string");
+    return fValue.get<std::string>();
+  }
+  bool Boolean() const
+  {
+    if (!fValue.is_boolean())
+      Expected("true or false");
+    return fValue.get<bool>();
+  }
+
+private:
+  std::string Named() const { return fPath.empty() ? "the JSON" : fPath; }
+  static std::string Range(uint64 least, uint64 most)
+  {
+    if (most == UINT64_MAX)
+      return "a whole number of at least " + std::to_string(least);
+    return "a whole number from " + std::to_string(least) + " to " + std::to_string(most);
+  }
+  std::string Found() const
+  {
+    switch (fValue.type()) {
+      case Json::value_t::null:
+        return "none";
+      case Json::value_t::object:
+        return "an object";
+      case Json::value_t::array:
+        return "an array of " + std::to_string(fValue.size()) + " items";
+      case Json::value_t::string:
+        return "the string " + QEVquoted(fValue.get<std::string>());
+      case Json::value_t::boolean:
+        return fValue.get<bool>() ? "true" : "false";
+      default: {
+        std::string text = fValue.dump();
+        return text.size() > 40 ? text.substr(0, 40) + "..." : text;
+      }
+    }
+  }
+
+  const Json& fValue;
+  std::string fPath;
+  uint64 fOffset;
+};
+
+// The optional members of an object, read by a default when absent.
+uint64 UnsignedOr(const At& a, uint64 fallback, uint64 least = 0, uint64 most = UINT64_MAX)
+{
+  return a.Exists() ? a.Unsigned(least, most) : fallback;
+}
+
+double NumberOr(const At& a, double fallback)
+{
+  return a.Exists() ? a.Number() : fallback;
+}
+
+Ref RefOr(const At& a, uint64 count, const char* things)
+{
+  return a.Exists() ? Ref(a.Index(count, things)) : -1;
+}
+
+std::string TextOr(const At& a, const char* fallback = "")
+{
+  return a.Exists() ? a.Text() : fallback;
+}
+
+// The top-level array key of the document (absent: empty), each element
+// handed to read with its place.
+template <class Read>
+void ForEachElement(const JsonText& json, const char* key, Read&& read)
+{
+  auto found = json.root.find(key);
+  if (found == json.root.end())
+    return;
+  At array(*found, key, json.OffsetOf(key, UINT64_MAX));
+  size_t n = array.ArraySize();
+  for (size_t i = 0; i < n; i++)
+    read(At(found->at(i), std::string(key) + "[" + std::to_string(i) + "]", json.OffsetOf(key, i)));
+}
+
+size_t CountOf(const JsonText& json, const char* key)
+{
+  auto found = json.root.find(key);
+  return found != json.root.end() && found->is_array() ? found->size() : 0;
+}
+
+// The extension object `name` of a, or an absent value.
+At Extension(const At& a, const char* name)
+{
+  At extensions = a["extensions"];
+  if (!extensions.Exists())
+    return At(kAbsent, a.Path() + ".extensions." + name, a.Offset());
+  return extensions[name];
+}
+
+// glTF 2.0 keeps its lists in arrays; 1.0 kept them in objects by name.
+bool LooksLikeVersion1(const Json& root)
+{
+  for (const char* key : {"meshes", "accessors", "bufferViews", "buffers", "nodes", "scenes"}) {
+    auto found = root.find(key);
+    if (found != root.end() && found->is_object())
+      return true;
+  }
+  return false;
+}
+
+void ReadAsset(const JsonText& json, const At& root)
+{
+  At asset = root["asset"];
+  if (!asset.Exists()) {
+    if (LooksLikeVersion1(json.root))
+      root.Wrong("glTF 1.0 is not read");
+    asset.Expected("the asset object with the glTF version");
+  }
+  At version = asset["version"];
+  std::string text = version.Text();
+  if (text.rfind("1.", 0) == 0 || text == "1")
+    version.Wrong("glTF 1.0 is not read");
+  if (text.rfind("2.", 0) != 0)
+    version.Expected("the glTF version 2.x");
+  At least = asset["minVersion"];
+  if (least.Exists() && least.Text() != "2.0")
+    least.Expected("a minimum version of 2.0");
+}
+
+std::vector<std::string> Names(const At& list)
+{
+  std::vector<std::string> names;
+  if (!list.Exists())
+    return names;
+  size_t n = list.ArraySize();
+  for (size_t i = 0; i < n; i++)
+    names.push_back(list.Element(i).Text());
+  return names;
+}
+
+void ReadBuffers(const JsonText& json, Document& doc)
+{
+  ForEachElement(json, "buffers", [&](const At& a) {
+    Buffer& b = doc.buffers.emplace_back();
+    b.at = a.Where();
+    b.byteLength = a["byteLength"].Unsigned(1);
+    if (a["uri"].Exists())
+      b.uri = a["uri"].Text();
+    for (const char* name : {"EXT_meshopt_compression", "KHR_meshopt_compression"}) {
+      At meshopt = Extension(a, name);
+      if (meshopt.Exists() && meshopt["fallback"].Exists())
+        b.fallback = meshopt["fallback"].Boolean();
+    }
+  });
+}
+
+MeshoptSource ReadMeshopt(const At& m, uint64 buffers)
+{
+  MeshoptSource s;
+  s.buffer = m["buffer"].Index(buffers, "buffers");
+  s.byteOffset = UnsignedOr(m["byteOffset"], 0);
+  s.byteLength = m["byteLength"].Unsigned(1);
+  s.byteStride = uint32(m["byteStride"].Unsigned(1, 256));
+  s.count = m["count"].Unsigned(1);
+  std::string mode = m["mode"].Text();
+  if (mode == "ATTRIBUTES")
+    s.mode = MeshoptMode::kAttributes;
+  else if (mode == "TRIANGLES")
+    s.mode = MeshoptMode::kTriangles;
+  else if (mode == "INDICES")
+    s.mode = MeshoptMode::kIndices;
+  else
+    m["mode"].Expected("ATTRIBUTES, TRIANGLES or INDICES");
+  std::string filter = TextOr(m["filter"], "NONE");
+  if (filter == "NONE")
+    s.filter = MeshoptFilter::kNone;
+  else if (filter == "OCTAHEDRAL")
+    s.filter = MeshoptFilter::kOctahedral;
+  else if (filter == "QUATERNION")
+    s.filter = MeshoptFilter::kQuaternion;
+  else if (filter == "EXPONENTIAL")
+    s.filter = MeshoptFilter::kExponential;
+  else
+    m["filter"].Expected("NONE, OCTAHEDRAL, QUATERNION or EXPONENTIAL");
+  // What the decoders take: whole vertices of 4-byte lanes, whole
+  // triangles, indices of 16 or 32 bits, and the sizes the filters expect.
+  bool indices = s.mode != MeshoptMode::kAttributes;
+  if (indices ? s.byteStride != 2 && s.byteStride != 4 : s.byteStride % 4 != 0)
+    m["byteStride"].Expected(indices ? "2 or 4 for indices" : "a multiple of 4");
+  if (s.mode == MeshoptMode::kTriangles && s.count % 3 != 0)
+    m["count"].Expected("a multiple of 3 for triangles");
+  if (s.filter != MeshoptFilter::kNone && indices)
+    m["filter"].Expected("NONE for indices");
+  if ((s.filter == MeshoptFilter::kOctahedral && s.byteStride != 4 && s.byteStride != 8)
+      || (s.filter == MeshoptFilter::kQuaternion && s.byteStride != 8))
+    m["byteStride"].Expected(s.filter == MeshoptFilter::kQuaternion ? "8 for quaternions"
+                                                                    : "4 or 8 for octahedral");
+  return s;
+}
+
+void ReadBufferViews(const JsonText& json, Document& doc)
+{
+  ForEachElement(json, "bufferViews", [&](const At& a) {
+    BufferView& v = doc.bufferViews.emplace_back();
+    v.at = a.Where();
+    v.buffer = a["buffer"].Index(doc.buffers.size(), "buffers");
+    v.byteOffset = UnsignedOr(a["byteOffset"], 0);
+    v.byteLength = a["byteLength"].Unsigned(1);
+    v.byteStride = uint32(UnsignedOr(a["byteStride"], 0, 4, 252));
+    if (v.byteOffset > doc.buffers[v.buffer].byteLength
+        || v.byteLength > doc.buffers[v.buffer].byteLength - v.byteOffset)
+      a.Wrong("expected a range within buffer " + std::to_string(v.buffer) + "'s "
+                  + std::to_string(doc.buffers[v.buffer].byteLength) + " bytes, found bytes "
+                  + std::to_string(v.byteOffset) + " to "
+                  + std::to_string(v.byteOffset + v.byteLength),
+              QEV_ERR_MISMATCH_LENGTH);
+    for (const char* name : {"EXT_meshopt_compression", "KHR_meshopt_compression"}) {
+      At meshopt = Extension(a, name);
+      if (meshopt.Exists())
+        v.meshopt = ReadMeshopt(meshopt, doc.buffers.size());
+    }
+  });
+}
+
+void ReadAccessors(const JsonText& json, Document& doc)
+{
+  ForEachElement(json, "accessors", [&](const At& a) {
+    Accessor& x = doc.accessors.emplace_back();
+    x.at = a.Where();
+    x.bufferView = RefOr(a["bufferView"], doc.bufferViews.size(), "buffer views");
+    x.byteOffset = UnsignedOr(a["byteOffset"], 0);
+    x.componentType = uint32(a["componentType"].Unsigned());
+    if (ComponentSize(x.componentType) == 0)
+      a["componentType"].Expected("a component type (5120 to 5126)");
+    x.normalized = a["normalized"].Exists() && a["normalized"].Boolean();
+    x.count = a["count"].Unsigned(1);
+    x.type = a["type"].Text();
+    x.components = TypeComponents(x.type.c_str());
+    if (x.components == 0)
+      a["type"].Expected("SCALAR, VEC2, VEC3, VEC4, MAT2, MAT3 or MAT4");
+    At sparse = a["sparse"];
+    if (!sparse.Exists())
+      return;
+    Sparse& s = x.sparse.emplace();
+    s.count = sparse["count"].Unsigned(1, x.count);
+    At indices = sparse["indices"];
+    s.indicesView = indices["bufferView"].Index(doc.bufferViews.size(), "buffer views");
+    s.indicesOffset = UnsignedOr(indices["byteOffset"], 0);
+    s.indicesType = uint32(indices["componentType"].Unsigned());
+    if (s.indicesType != kUnsignedByte && s.indicesType != kUnsignedShort
+        && s.indicesType != kUnsignedInt)
+      indices["componentType"].Expected("an unsigned type for indices (5121, 5123 or 5125)");
+    At values = sparse["values"];
+    s.valuesView = values["bufferView"].Index(doc.bufferViews.size(), "buffer views");
+    s.valuesOffset = UnsignedOr(values["byteOffset"], 0);
+  });
+}
+
+void ReadAttributes(const At& a, uint64 accessors, Attributes& out)
+{
+  a.RequireObject();
+  out.position = RefOr(a["POSITION"], accessors, "accessors");
+  out.normal = RefOr(a["NORMAL"], accessors, "accessors");
+  out.texcoord = RefOr(a["TEXCOORD_0"], accessors, "accessors");
+  out.color = RefOr(a["COLOR_0"], accessors, "accessors");
+  // Every attribute names an accessor, those the scene does not take too.
+  for (const auto& [name, value] : a.Value().items())
+    At(value, a.Path() + "." + name, a.Offset()).Index(accessors, "accessors");
+}
+
+int64 DracoId(const At& a)
+{
+  return a.Exists() ? int64(a.Unsigned(0, INT32_MAX)) : -1;
+}
+
+void ReadPrimitive(const At& a, Document& doc, uint64 materials, Primitive& p)
+{
+  p.path = a.Path();
+  ReadAttributes(a["attributes"], doc.accessors.size(), p.attributes);
+  p.indices = RefOr(a["indices"], doc.accessors.size(), "accessors");
+  p.material = RefOr(a["material"], materials, "materials");
+  p.mode = uint32(UnsignedOr(a["mode"], kTriangles, kPoints, kTriangleFan));
+  At targets = a["targets"];
+  if (targets.Exists()) {
+    size_t n = targets.ArraySize();
+    for (size_t i = 0; i < n; i++) {
+      Attributes moved;
+      ReadAttributes(targets.Element(i), doc.accessors.size(), moved);
+      p.targetPositions.push_back(moved.position);
+    }
+  }
+  At draco = Extension(a, "KHR_draco_mesh_compression");
+  if (draco.Exists()) {
+    DracoPrimitive& d = p.draco.emplace();
+    d.bufferView = draco["bufferView"].Index(doc.bufferViews.size(), "buffer views");
+    At ids = draco["attributes"];
+    ids.RequireObject();
+    d.position = DracoId(ids["POSITION"]);
+    d.normal = DracoId(ids["NORMAL"]);
+    d.texcoord = DracoId(ids["TEXCOORD_0"]);
+    d.color = DracoId(ids["COLOR_0"]);
+  }
+}
+
+void ReadMeshes(const JsonText& json, Document& doc)
+{
+  uint64 materials = CountOf(json, "materials");
+  ForEachElement(json, "meshes", [&](const At& a) {
+    Mesh& m = doc.meshes.emplace_back();
+    m.at = a.Where();
+    m.name = TextOr(a["name"]);
+    At primitives = a["primitives"];
+    size_t n = primitives.ArraySize(1);
+    m.primitives.resize(n);
+    for (size_t i = 0; i < n; i++)
+      ReadPrimitive(primitives.Element(i), doc, materials, m.primitives[i]);
+    At weights = a["weights"];
+    if (weights.Exists()) {
+      size_t w = weights.ArraySize();
+      for (size_t i = 0; i < w; i++)
+        m.weights.push_back(weights.Element(i).Number());
+    }
+  });
+}
+
+// The node's transform: its matrix, or translation x rotation x scale.
+void ReadTransform(const At& a, Node& node)
+{
+  if (a["matrix"].Exists()) {
+    std::array<double, 16> m = a["matrix"].Numbers<16>();
+    node.matrix = m;
+    return;
+  }
+  std::array<double, 3> t{0, 0, 0}, s{1, 1, 1};
+  std::array<double, 4> q{0, 0, 0, 1};
+  if (a["translation"].Exists())
+    t = a["translation"].Numbers<3>();
+  if (a["rotation"].Exists())
+    q = a["rotation"].Numbers<4>();
+  if (a["scale"].Exists())
+    s = a["scale"].Numbers<3>();
+  double length = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
+  if (length > 0)
+    for (double& c : q)
+      c /= length;
+  double x = q[0], y = q[1], z = q[2], w = q[3];
+  // The rotation's columns, each scaled.
+  double r[9] = {1 - 2 * (y * y + z * z), 2 * (x * y + z * w),     2 * (x * z - y * w),
+                 2 * (x * y - z * w),     1 - 2 * (x * x + z * z), 2 * (y * z + x * w),
+                 2 * (x * z + y * w),     2 * (y * z - x * w),     1 - 2 * (x * x + y * y)};
+  for (int column = 0; column < 3; column++) {
+    for (int row = 0; row < 3; row++)
+      node.matrix[size_t(column * 4 + row)] = r[column * 3 + row] * s[size_t(column)];
+    node.matrix[size_t(column * 4 + 3)] = 0;
+  }
+  node.matrix[12] = t[0];
+  node.matrix[13] = t[1];
+  node.matrix[14] = t[2];
+  node.matrix[15] = 1;
+}
+
+void ReadNodes(const JsonText& json, Document& doc, uint64 cameras, uint64 lights)
+{
+  uint64 count = CountOf(json, "nodes");
+  ForEachElement(json, "nodes", [&](const At& a) {
+    Node& node = doc.nodes.emplace_back();
+    node.at = a.Where();
+    node.name = TextOr(a["name"]);
+    At children = a["children"];
+    if (children.Exists()) {
+      size_t n = children.ArraySize();
+      for (size_t i = 0; i < n; i++)
+        node.children.push_back(children.Element(i).Index(count, "nodes"));
+    }
+    node.mesh = RefOr(a["mesh"], doc.meshes.size(), "meshes");
+    node.camera = RefOr(a["camera"], cameras, "cameras");
+    node.skin = RefOr(a["skin"], doc.skins, "skins");
+    At light = Extension(a, "KHR_lights_punctual");
+    if (light.Exists())
+      node.light = light["light"].Index(lights, "lights");
+    ReadTransform(a, node);
+    At weights = a["weights"];
+    if (weights.Exists()) {
+      node.hasWeights = true;
+      size_t n = weights.ArraySize();
+      for (size_t i = 0; i < n; i++)
+        node.weights.push_back(weights.Element(i).Number());
+    }
+  });
+}
+
+void ReadLights(const JsonText& json, Document& doc)
+{
+  auto extensions = json.root.find("extensions");
+  if (extensions == json.root.end())
+    return;
+  At root(json.root, "", json.OffsetOf("extensions", UINT64_MAX));
+  At lights = Extension(root, "KHR_lights_punctual");
+  if (!lights.Exists())
+    return;
+  At list = lights["lights"];
+  size_t n = list.ArraySize();
+  for (size_t i = 0; i < n; i++) {
+    At a = list.Element(i);
+    Light& l = doc.lights.emplace_back();
+    l.at = a.Where();
+    l.name = TextOr(a["name"]);
+    std::string type = a["type"].Text();
+    if (type == "directional")
+      l.type = LightType::kDirectional;
+    else if (type == "point")
+      l.type = LightType::kPoint;
+    else if (type == "spot")
+      l.type = LightType::kSpot;
+    else
+      a["type"].Expected("directional, point or spot");
+    if (a["color"].Exists())
+      l.color = a["color"].Numbers<3>();
+    l.intensity = NumberOr(a["intensity"], 1);
+    if (l.type == LightType::kSpot && a["spot"].Exists()) {
+      l.innerCone = NumberOr(a["spot"]["innerConeAngle"], 0);
+      l.outerCone = NumberOr(a["spot"]["outerConeAngle"], l.outerCone);
+    }
+  }
+}
+
+TextureRef ReadTextureRef(const At& a, uint64 textures)
+{
+  TextureRef ref;
+  if (!a.Exists())
+    return ref;
+  ref.texture = a["index"].Index(textures, "textures");
+  At transform = Extension(a, "KHR_texture_transform");
+  if (transform.Exists()) {
+    TextureTransform& t = ref.transform;
+    if (transform["offset"].Exists()) {
+      auto o = transform["offset"].Numbers<2>();
+      t.offset[0] = o[0];
+      t.offset[1] = o[1];
+    }
+    if (transform["scale"].Exists()) {
+      auto s = transform["scale"].Numbers<2>();
+      t.scale[0] = s[0];
+      t.scale[1] = s[1];
+    }
+    t.rotation = NumberOr(transform["rotation"], 0);
+  }
+  return ref;
+}
+
+void ReadMaterials(const JsonText& json, Document& doc)
+{
+  uint64 textures = CountOf(json, "textures");
+  ForEachElement(json, "materials", [&](const At& a) {
+    Material& m = doc.materials.emplace_back();
+    m.at = a.Where();
+    m.name = TextOr(a["name"]);
+    At pbr = a["pbrMetallicRoughness"];
+    if (pbr.Exists()) {
+      if (pbr["baseColorFactor"].Exists())
+        m.baseColor = pbr["baseColorFactor"].Numbers<4>();
+      m.baseTexture = ReadTextureRef(pbr["baseColorTexture"], textures);
+      m.metallic = NumberOr(pbr["metallicFactor"], 1);
+      m.roughness = NumberOr(pbr["roughnessFactor"], 1);
+    }
+    // The older specular-glossiness model: its diffuse stands for the base.
+    At glossy = Extension(a, "KHR_materials_pbrSpecularGlossiness");
+    if (glossy.Exists()) {
+      if (glossy["diffuseFactor"].Exists())
+        m.baseColor = glossy["diffuseFactor"].Numbers<4>();
+      m.baseTexture = ReadTextureRef(glossy["diffuseTexture"], textures);
+      m.metallic = 0;
+      m.roughness = 1 - NumberOr(glossy["glossinessFactor"], 1);
+    }
+    if (a["emissiveFactor"].Exists())
+      m.emissive = a["emissiveFactor"].Numbers<3>();
+    At strength = Extension(a, "KHR_materials_emissive_strength");
+    if (strength.Exists())
+      m.emissiveStrength = NumberOr(strength["emissiveStrength"], 1);
+    m.unlit = Extension(a, "KHR_materials_unlit").Exists();
+    std::string alpha = TextOr(a["alphaMode"], "OPAQUE");
+    if (alpha == "OPAQUE")
+      m.alphaMode = Material::Alpha::kOpaque;
+    else if (alpha == "MASK")
+      m.alphaMode = Material::Alpha::kMask;
+    else if (alpha == "BLEND")
+      m.alphaMode = Material::Alpha::kBlend;
+    else
+      a["alphaMode"].Expected("OPAQUE, MASK or BLEND");
+    m.alphaCutoff = NumberOr(a["alphaCutoff"], 0.5);
+    m.doubleSided = a["doubleSided"].Exists() && a["doubleSided"].Boolean();
+  });
+}
+
+void ReadTextures(const JsonText& json, Document& doc)
+{
+  uint64 images = CountOf(json, "images");
+  uint64 samplers = CountOf(json, "samplers");
+  ForEachElement(json, "textures", [&](const At& a) {
+    Texture& t = doc.textures.emplace_back();
+    t.source = RefOr(a["source"], images, "images");
+    t.sampler = RefOr(a["sampler"], samplers, "samplers");
+    // An image of a newer kind stands in an extension, the plain one (if
+    // any) being its fallback.
+    At extensions = a["extensions"];
+    if (t.source < 0 && extensions.Exists()) {
+      extensions.RequireObject();
+      for (const auto& [name, value] : extensions.Value().items()) {
+        At source = At(value, extensions.Path() + "." + name, a.Offset());
+        if (value.is_object() && value.contains("source")) {
+          t.source = source["source"].Index(images, "images");
+          break;
+        }
+      }
+    }
+  });
+  ForEachElement(json, "images", [&](const At& a) {
+    Image& i = doc.images.emplace_back();
+    if (a["uri"].Exists())
+      i.uri = a["uri"].Text();
+    RefOr(a["bufferView"], doc.bufferViews.size(), "buffer views");
+  });
+  ForEachElement(json, "samplers", [&](const At& a) {
+    Sampler& s = doc.samplers.emplace_back();
+    s.wrapS = uint32(UnsignedOr(a["wrapS"], kRepeat));
+    s.wrapT = uint32(UnsignedOr(a["wrapT"], kRepeat));
+  });
+}
+
+void ReadScenes(const JsonText& json, Document& doc)
+{
+  ForEachElement(json, "scenes", [&](const At& a) {
+    Scene& s = doc.scenes.emplace_back();
+    a.RequireObject();
+    At nodes = a["nodes"];
+    if (!nodes.Exists())
+      return;
+    size_t n = nodes.ArraySize();
+    for (size_t i = 0; i < n; i++)
+      s.nodes.push_back(nodes.Element(i).Index(doc.nodes.size(), "nodes"));
+  });
+  At scene = At(json.root, "", json.OffsetOf("scene", 0))["scene"];
+  doc.sceneOffset = scene.Offset();
+  if (scene.Exists())
+    doc.scene = scene.Index(doc.scenes.size(), "scenes");
+}
+
+}  // namespace
+
+const char* ComponentName(uint32 type)
+{
+  switch (type) {
+    case kByte:
+      return "byte";
+    case kUnsignedByte:
+      return "unsigned byte";
+    case kShort:
+      return "short";
+    case kUnsignedShort:
+      return "unsigned short";
+    case kUnsignedInt:
+      return "unsigned int";
+    case kFloat:
+      return "float";
+    default:
+      return "unknown";
+  }
+}
+
+uint32 TypeComponents(const char* type)
+{
+  struct Entry {
+    const char* name;
+    uint32 components;
+  };
+  static const Entry kTypes[] = {{"SCALAR", 1}, {"VEC2", 2}, {"VEC3", 3}, {"VEC4", 4},
+                                 {"MAT2", 4},   {"MAT3", 9}, {"MAT4", 16}};
+  for (const Entry& e : kTypes)
+    if (std::strcmp(e.name, type) == 0)
+      return e.components;
+  return 0;
+}
+
+bool Document::Uses(const char* extension) const
+{
+  for (const std::string& name : extensionsUsed)
+    if (name == extension)
+      return true;
+  return false;
+}
+
+bool IsReadExtension(const std::string& name)
+{
+  static const char* const kRead[] = {
+      "KHR_mesh_quantization",
+      "KHR_draco_mesh_compression",
+      "EXT_meshopt_compression",
+      "KHR_meshopt_compression",
+      "KHR_texture_transform",
+      "KHR_lights_punctual",
+      "KHR_materials_emissive_strength",
+      "KHR_materials_unlit",
+      "KHR_materials_pbrSpecularGlossiness",
+  };
+  for (const char* read : kRead)
+    if (name == read)
+      return true;
+  return false;
+}
+
+Document ReadDocument(const JsonText& json)
+{
+  At root(json.root, "", json.base);
+  if (!json.root.is_object())
+    root.Expected("an object");
+  ReadAsset(json, root);
+  Document doc;
+  doc.extensionsUsed = Names(root["extensionsUsed"]);
+  doc.extensionsRequired = Names(root["extensionsRequired"]);
+  for (const std::string& name : doc.extensionsRequired)
+    if (!IsReadExtension(name))
+      root["extensionsRequired"].Wrong("the file requires the extension " + QEVquoted(name)
+                                       + ", which is not read");
+  doc.skins = CountOf(json, "skins");
+  ReadBuffers(json, doc);
+  ReadBufferViews(json, doc);
+  ReadAccessors(json, doc);
+  ReadMaterials(json, doc);
+  ReadTextures(json, doc);
+  ReadMeshes(json, doc);
+  ForEachElement(json, "cameras", [&](const At& a) {
+    a.RequireObject();
+    doc.cameras.push_back(Camera{TextOr(a["name"])});
+  });
+  ReadLights(json, doc);
+  ReadNodes(json, doc, doc.cameras.size(), doc.lights.size());
+  ReadScenes(json, doc);
+  return doc;
+}
+
+}  // namespace gltf

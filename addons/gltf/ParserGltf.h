@@ -1,0 +1,75 @@
+#pragma once
+
+#include "addons/contract/ReaderFrame.h"
+#include "addons/gltf/GltfData.h"
+#include "addons/gltf/GltfDocument.h"
+#include "addons/gltf/GltfError.h"
+#include "addons/gltf/GltfMatrix.h"
+#include "addons/gltf/GltfPrimitive.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+// Reads glTF 2.0: a .gltf (JSON, its buffers in files beside it or in data
+// URIs) or a .glb (the JSON and a binary buffer in one file). The default
+// scene's node trees are walked and every mesh a node places becomes an
+// object in world coordinates; materials, the first camera and the lights
+// come along.
+class ParserGltf : public ReaderParser<QEVbinParser> {
+public:
+  explicit ParserGltf(int32 bufferSize);
+
+protected:
+  int32 _CheckInput() override;
+  int32 _Parse() override;
+  int32 _Terminate() override { return 0; }
+
+private:
+  // What one parse holds until its scene is built.
+  struct Model {
+    bool glb = false;
+    std::string json;
+    uint64 jsonStart = 0;  // its first byte in the file
+    bool hasBin = false;
+    std::vector<uint8> bin;  // a GLB's binary chunk
+    gltf::Document doc;
+    std::unique_ptr<gltf::Data> data;
+    std::vector<std::vector<uint8>> loaded;  // buffers read from files and data URIs
+    uint64 inputBytes = 0;                   // of every file read
+    std::vector<pMaterial*> materials;       // by index, made when first used
+    pMaterial* defaultMaterial = nullptr;
+    std::map<std::pair<gltf::Ref, uint32>, pMaterial*> coloured;
+  };
+
+  // ParserGltf.cpp: the container and the buffers.
+  void ReadContainer(Model& model);
+  void ReadGlb(Model& model);
+  gltf::Bytes LoadBuffer(Model& model, uint32 index);
+  std::vector<uint8> ReadSibling(const gltf::Buffer& buffer, const std::string& name);
+  [[noreturn]] void Raise(const gltf::Error& error);
+  void SeekTo(uint64 offset);
+
+  // ParserGltfScene.cpp: the node trees, cameras and lights.
+  void BuildScene(Model& model);
+  std::vector<uint32> Roots(const Model& model, int64 scene);
+  void AddLight(Model& model, const gltf::Light& light, const gltf::Matrix& world);
+  void SetCamera(const gltf::Matrix& world);
+
+  // ParserGltfMeshes.cpp: a mesh placed by a node.
+  void AddMesh(Model& model, uint32 node, const gltf::Matrix& world);
+  gltf::PrimitiveData ReadPrimitive(Model& model, const gltf::Primitive& p,
+                                    const std::vector<double>& weights);
+  void ReadAttribute(Model& model, gltf::Ref accessor, const std::string& path, uint32 count,
+                     uint32 n, std::vector<float>& out);
+
+  // ParserGltfMaterials.cpp.
+  pMaterial* MaterialFor(Model& model, gltf::Ref index);
+  pMaterial* ColouredMaterial(Model& model, gltf::Ref index, const float* rgba);
+  void SetTexture(Model& model, pMaterial* m, const gltf::TextureRef& ref);
+
+  bool fHasCamera = false;
+  gltf::Matrix fCamera;
+};
