@@ -4,6 +4,7 @@
 #include "qev/QEVexception.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace gltf {
@@ -182,8 +183,13 @@ void ForEachElement(const JsonText& json, const char* key, Read&& read)
     return;
   At array(*found, key, json.OffsetOf(key, UINT64_MAX));
   size_t n = array.ArraySize();
-  for (size_t i = 0; i < n; i++)
-    read(At(found->at(i), std::string(key) + "[" + std::to_string(i) + "]", json.OffsetOf(key, i)));
+  for (size_t i = 0; i < n; i++) {
+    At element(found->at(i), std::string(key) + "[" + std::to_string(i) + "]",
+               json.OffsetOf(key, i));
+    element.RequireObject();
+    TextOr(element["name"]);
+    read(element);
+  }
 }
 
 size_t CountOf(const JsonText& json, const char* key)
@@ -221,8 +227,11 @@ void ReadAsset(const JsonText& json, const At& root)
     asset.Expected("the asset object with the glTF version");
   }
   At version = asset["version"];
+  // Versions before 2.0 wrote numbers too.
+  if (version.Value().is_number() && version.Value().get<double>() < 2)
+    version.Wrong("glTF 1.0 is not read");
   std::string text = version.Text();
-  if (text.rfind("1.", 0) == 0 || text == "1")
+  if (text.rfind("1.", 0) == 0 || text.rfind("0.", 0) == 0 || text == "1")
     version.Wrong("glTF 1.0 is not read");
   if (text.rfind("2.", 0) != 0)
     version.Expected("the glTF version 2.x");
@@ -367,9 +376,23 @@ void ReadAttributes(const At& a, uint64 accessors, Attributes& out)
   out.normal = RefOr(a["NORMAL"], accessors, "accessors");
   out.texcoord = RefOr(a["TEXCOORD_0"], accessors, "accessors");
   out.color = RefOr(a["COLOR_0"], accessors, "accessors");
-  // Every attribute names an accessor, those the scene does not take too.
-  for (const auto& [name, value] : a.Value().items())
+  out.joints = RefOr(a["JOINTS_0"], accessors, "accessors");
+  out.weights = RefOr(a["WEIGHTS_0"], accessors, "accessors");
+  // Every attribute names an accessor, those the scene does not take too;
+  // numbered sets count from 0 without a gap.
+  for (const auto& [name, value] : a.Value().items()) {
     At(value, a.Path() + "." + name, a.Offset()).Index(accessors, "accessors");
+    size_t underscore = name.rfind('_');
+    if (name[0] == '_' || underscore == std::string::npos || underscore == 0)
+      continue;
+    std::string set = name.substr(0, underscore);
+    if (set != "TEXCOORD" && set != "COLOR" && set != "JOINTS" && set != "WEIGHTS")
+      continue;
+    int number = std::atoi(name.c_str() + underscore + 1);
+    if (number > 0 && !a.Value().contains(set + "_" + std::to_string(number - 1)))
+      a.Wrong("expected the attribute " + set + "_" + std::to_string(number - 1) + " before " + name
+              + ", found none");
+  }
 }
 
 int64 DracoId(const At& a)
@@ -403,6 +426,8 @@ void ReadPrimitive(const At& a, Document& doc, uint64 materials, Primitive& p)
     d.normal = DracoId(ids["NORMAL"]);
     d.texcoord = DracoId(ids["TEXCOORD_0"]);
     d.color = DracoId(ids["COLOR_0"]);
+    d.joints = DracoId(ids["JOINTS_0"]);
+    d.weights = DracoId(ids["WEIGHTS_0"]);
   }
 }
 
@@ -478,7 +503,7 @@ void ReadNodes(const JsonText& json, Document& doc, uint64 cameras, uint64 light
     }
     node.mesh = RefOr(a["mesh"], doc.meshes.size(), "meshes");
     node.camera = RefOr(a["camera"], cameras, "cameras");
-    node.skin = RefOr(a["skin"], doc.skins, "skins");
+    node.skin = RefOr(a["skin"], doc.skins.size(), "skins");
     At light = Extension(a, "KHR_lights_punctual");
     if (light.Exists())
       node.light = light["light"].Index(lights, "lights");
@@ -534,6 +559,9 @@ TextureRef ReadTextureRef(const At& a, uint64 textures)
   if (!a.Exists())
     return ref;
   ref.texture = a["index"].Index(textures, "textures");
+  UnsignedOr(a["texCoord"], 0);
+  NumberOr(a["scale"], 1);
+  NumberOr(a["strength"], 1);
   At transform = Extension(a, "KHR_texture_transform");
   if (transform.Exists()) {
     TextureTransform& t = ref.transform;
@@ -576,6 +604,12 @@ void ReadMaterials(const JsonText& json, Document& doc)
       m.metallic = 0;
       m.roughness = 1 - NumberOr(glossy["glossinessFactor"], 1);
     }
+    // The maps the scene does not take are checked all the same.
+    ReadTextureRef(a["normalTexture"], textures);
+    ReadTextureRef(a["occlusionTexture"], textures);
+    ReadTextureRef(a["emissiveTexture"], textures);
+    if (pbr.Exists())
+      ReadTextureRef(pbr["metallicRoughnessTexture"], textures);
     if (a["emissiveFactor"].Exists())
       m.emissive = a["emissiveFactor"].Numbers<3>();
     At strength = Extension(a, "KHR_materials_emissive_strength");
@@ -717,7 +751,7 @@ Document ReadDocument(const JsonText& json)
   At root(json.root, "", json.base);
   if (!json.root.is_object())
     root.Expected("an object");
-  ReadAsset(json, root);
+  ReadAsset(json, At(json.root, "", json.OffsetOf("asset", UINT64_MAX)));
   Document doc;
   doc.extensionsUsed = Names(root["extensionsUsed"]);
   doc.extensionsRequired = Names(root["extensionsRequired"]);
@@ -725,7 +759,6 @@ Document ReadDocument(const JsonText& json)
     if (!IsReadExtension(name))
       root["extensionsRequired"].Wrong("the file requires the extension " + QEVquoted(name)
                                        + ", which is not read");
-  doc.skins = CountOf(json, "skins");
   ReadBuffers(json, doc);
   ReadBufferViews(json, doc);
   ReadAccessors(json, doc);
@@ -737,6 +770,16 @@ Document ReadDocument(const JsonText& json)
     doc.cameras.push_back(Camera{TextOr(a["name"])});
   });
   ReadLights(json, doc);
+  ForEachElement(json, "skins", [&](const At& a) {
+    Skin& skin = doc.skins.emplace_back();
+    skin.at = a.Where();
+    At joints = a["joints"];
+    size_t n = joints.ArraySize(1);
+    for (size_t i = 0; i < n; i++)
+      skin.joints.push_back(joints.Element(i).Index(CountOf(json, "nodes"), "nodes"));
+    skin.inverseBindMatrices = RefOr(a["inverseBindMatrices"], doc.accessors.size(), "accessors");
+    RefOr(a["skeleton"], CountOf(json, "nodes"), "nodes");
+  });
   ReadNodes(json, doc, doc.cameras.size(), doc.lights.size());
   ReadScenes(json, doc);
   return doc;

@@ -76,12 +76,13 @@ struct Accessor {
 // The attributes the scene takes from a primitive or a morph target.
 struct Attributes {
   Ref position = -1, normal = -1, texcoord = -1, color = -1;
+  Ref joints = -1, weights = -1;
 };
 
 struct DracoPrimitive {
   uint32 bufferView = 0;
   // The attributes' ids in the Draco data, -1 when not given.
-  int64 position = -1, normal = -1, texcoord = -1, color = -1;
+  int64 position = -1, normal = -1, texcoord = -1, color = -1, joints = -1, weights = -1;
 };
 
 struct Primitive {
@@ -110,6 +111,12 @@ struct Node {
   std::array<double, 16> matrix;
   std::vector<double> weights;
   bool hasWeights = false;
+};
+
+struct Skin {
+  Place at;
+  std::vector<uint32> joints;  // nodes
+  Ref inverseBindMatrices = -1;
 };
 
 struct Camera {
@@ -182,7 +189,7 @@ struct Document {
   std::vector<Image> images;
   std::vector<Sampler> samplers;
   std::vector<Scene> scenes;
-  uint64 skins = 0;
+  std::vector<Skin> skins;
   Ref scene = -1;
   uint64 sceneOffset = 0;
 

@@ -66,6 +66,8 @@ PrimitiveData DecodeDraco(Bytes data, const DracoPrimitive& draco, bool points, 
   ReadDraco(*cloud, draco.position, 3, "POSITION", at, d.positions);
   ReadDraco(*cloud, draco.texcoord, 2, "TEXCOORD_0", at, d.texcoords);
   ReadDraco(*cloud, draco.color, 4, "COLOR_0", at, d.colors);
+  ReadDraco(*cloud, draco.joints, 4, "JOINTS_0", at, d.joints);
+  ReadDraco(*cloud, draco.weights, 4, "WEIGHTS_0", at, d.weights);
   d.normals = draco.normal >= 0;
   if (mesh != nullptr) {
     d.indexed = true;

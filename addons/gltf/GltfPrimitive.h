@@ -17,6 +17,8 @@ struct PrimitiveData {
   std::vector<float> positions;  // 3 per vertex
   std::vector<float> texcoords;  // 2 per vertex, or none
   std::vector<float> colors;     // 4 per vertex, or none
+  std::vector<float> joints;     // of a skinned mesh: 4 per vertex, or none
+  std::vector<float> weights;    // and their weights
   bool normals = false;          // the file gives normals: its vertices are shaded smooth
   bool indexed = false;
   std::vector<uint32> indices;  // when indexed, each below vertices

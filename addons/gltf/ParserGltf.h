@@ -42,6 +42,8 @@ private:
     std::vector<pMaterial*> materials;       // by index, made when first used
     pMaterial* defaultMaterial = nullptr;
     std::map<std::pair<gltf::Ref, uint32>, pMaterial*> coloured;
+    std::vector<int64> parents;        // of each node, -1 for none
+    std::vector<gltf::Matrix> worlds;  // each node's transform in the scene
   };
 
   // ParserGltf.cpp: the container and the buffers.
@@ -54,6 +56,8 @@ private:
 
   // ParserGltfScene.cpp: the node trees, cameras and lights.
   void BuildScene(Model& model);
+  void FindParents(Model& model);
+  void PlaceNodes(Model& model);
   std::vector<uint32> Roots(const Model& model, int64 scene);
   void AddLight(Model& model, const gltf::Light& light, const gltf::Matrix& world);
   void SetCamera(const gltf::Matrix& world);
@@ -61,7 +65,10 @@ private:
   // ParserGltfMeshes.cpp: a mesh placed by a node.
   void AddMesh(Model& model, uint32 node, const gltf::Matrix& world);
   gltf::PrimitiveData ReadPrimitive(Model& model, const gltf::Primitive& p,
-                                    const std::vector<double>& weights);
+                                    const std::vector<double>& weights, bool skinned);
+  std::vector<gltf::Matrix> JointMatrices(Model& model, const gltf::Skin& skin);
+  static pPoint3 Skinned(const std::vector<gltf::Matrix>& joints, const gltf::PrimitiveData& d,
+                         uint32 v, const gltf::Place& at);
   void ReadAttribute(Model& model, gltf::Ref accessor, const std::string& path, uint32 count,
                      uint32 n, std::vector<float>& out);
 

@@ -25,17 +25,21 @@ pSpectra SrgbOf(double r, double g, double b)
 // colour is the diffuse (and ambient) colour; smoother surfaces get a
 // sharper, stronger highlight, coloured by the base as they are metallic;
 // the emissive colour is the emission; the alpha mode decides the opacity.
+// A glowing part is seen in its glow unlit too: its colour is the brighter
+// of its base and its emission.
 void SetUp(pMaterial* m, const gltf::Material& g, const double* base, double alpha)
 {
+  double e = std::max(g.emissiveStrength, 0.0);
+  m->emission = SrgbOf(g.emissive[0] * e, g.emissive[1] * e, g.emissive[2] * e);
   pSpectra colour = SrgbOf(base[0], base[1], base[2]);
+  colour.Set(std::max(colour.r, m->emission.r), std::max(colour.g, m->emission.g),
+             std::max(colour.b, m->emission.b));
   double gloss = 1 - std::clamp(g.roughness, 0.0, 1.0);
   double metal = std::clamp(g.metallic, 0.0, 1.0);
   m->SetAmbientAndDiffuse(colour);
   auto highlight = [&](float c) { return float(gloss * (0.04 * (1 - metal) + c * metal)); };
   m->specular.Set(highlight(colour.r), highlight(colour.g), highlight(colour.b));
   m->shininess = float(128 * gloss * gloss);
-  double e = std::max(g.emissiveStrength, 0.0);
-  m->emission = SrgbOf(g.emissive[0] * e, g.emissive[1] * e, g.emissive[2] * e);
   switch (g.alphaMode) {
     case gltf::Material::Alpha::kOpaque:
       m->opacity = 1;
@@ -48,12 +52,10 @@ void SetUp(pMaterial* m, const gltf::Material& g, const double* base, double alp
       break;
   }
   m->doubleSided = g.doubleSided;
-  // Unlit: the colour as it is, whatever the light.
+  // Unlit: the colour with no highlight.
   if (g.unlit) {
-    m->emission = colour;
-    m->ambient.Set(0, 0, 0);
-    m->diffuse.Set(0, 0, 0);
     m->specular.Set(0, 0, 0);
+    m->shininess = 0;
   }
 }
 

@@ -11,28 +11,30 @@ using gltf::Accessor;
 // What an attribute's accessor may be: its types and component types, glTF's
 // own and those of KHR_mesh_quantization.
 struct Kind {
-  const char* name;
   uint32 least, most;  // components
   bool floats, bytes, unsignedBytes, shorts, unsignedShorts, ints;
   bool normalizedOnly;  // integers only as normalized fractions
+  bool plainOnly;       // integers only as they are
+  const char* expected;
 };
 
 // clang-format off
-const Kind kPosition  {"POSITION",   3, 3, true,  true,  true,  true,  true,  false, false};
-const Kind kNormal    {"NORMAL",     3, 3, true,  true,  false, true,  false, false, true};
-const Kind kTexcoord  {"TEXCOORD_0", 2, 2, true,  true,  true,  true,  true,  false, false};
-const Kind kColor     {"COLOR_0",    3, 4, true,  false, true,  false, true,  false, true};
-const Kind kTarget    {"POSITION",   3, 3, true,  true,  false, true,  false, false, false};
-const Kind kIndices   {"indices",    1, 1, false, false, true,  false, true,  true,  false};
+const Kind kPosition {3, 3, true,  true,  true,  true,  true,  false, false, false, "VEC3 of float or integers"};
+const Kind kNormal   {3, 3, true,  true,  false, true,  false, false, true,  false, "VEC3 of float or normalized signed integers"};
+const Kind kTexcoord {2, 2, true,  true,  true,  true,  true,  false, false, false, "VEC2 of float or integers"};
+const Kind kColor    {3, 4, true,  false, true,  false, true,  false, true,  false, "VEC3 or VEC4 of float or normalized unsigned integers"};
+const Kind kTarget   {3, 3, true,  true,  false, true,  false, false, false, false, "VEC3 of float or signed integers"};
+const Kind kJoints   {4, 4, false, false, true,  false, true,  false, false, true,  "VEC4 of unsigned byte or short"};
+const Kind kWeights  {4, 4, true,  false, true,  false, true,  false, true,  false, "VEC4 of float or normalized unsigned integers"};
+const Kind kIndices  {1, 1, false, false, true,  false, true,  true,  false, true,  "SCALAR of unsigned byte, short or int"};
 // clang-format on
 
 bool Takes(const Kind& k, const Accessor& a)
 {
   if (a.components < k.least || a.components > k.most || a.type.rfind("MAT", 0) == 0)
     return false;
-  if (k.normalizedOnly && a.componentType != gltf::kFloat && !a.normalized)
-    return false;
-  if (&k == &kIndices && a.normalized)
+  bool integer = a.componentType != gltf::kFloat;
+  if ((k.normalizedOnly && integer && !a.normalized) || (k.plainOnly && a.normalized))
     return false;
   switch (a.componentType) {
     case gltf::kFloat:
@@ -56,11 +58,7 @@ void Check(const Kind& k, const Accessor& a, const std::string& path)
 {
   if (Takes(k, a))
     return;
-  std::string expected = &k == &kIndices ? "SCALAR of unsigned byte, short or int"
-                         : &k == &kColor ? "VEC3 or VEC4 of float or normalized unsigned integers"
-                         : &k == &kTexcoord ? "VEC2 of float or integers"
-                                            : "VEC3 of float or integers";
-  gltf::Fail(a.at.offset, path + ": expected an accessor of " + expected + ", found " + a.at.path
+  gltf::Fail(a.at.offset, path + ": expected an accessor of " + k.expected + ", found " + a.at.path
                               + " of " + a.type + " of " + (a.normalized ? "normalized " : "")
                               + gltf::ComponentName(a.componentType));
 }
@@ -106,7 +104,7 @@ void ParserGltf::ReadAttribute(Model& model, gltf::Ref accessor, const std::stri
 }
 
 gltf::PrimitiveData ParserGltf::ReadPrimitive(Model& model, const gltf::Primitive& p,
-                                              const std::vector<double>& weights)
+                                              const std::vector<double>& weights, bool skinned)
 {
   const gltf::Document& doc = model.doc;
   std::string at = p.path + ".attributes.";
@@ -158,6 +156,12 @@ gltf::PrimitiveData ParserGltf::ReadPrimitive(Model& model, const gltf::Primitiv
       for (size_t i = 3; i < d.colors.size(); i += 4)
         d.colors[i] = 1;
   }
+  if (skinned && p.attributes.joints >= 0 && p.attributes.weights >= 0) {
+    Check(kJoints, doc.accessors[size_t(p.attributes.joints)], at + "JOINTS_0");
+    Check(kWeights, doc.accessors[size_t(p.attributes.weights)], at + "WEIGHTS_0");
+    ReadAttribute(model, p.attributes.joints, at + "JOINTS_0", d.vertices, 4, d.joints);
+    ReadAttribute(model, p.attributes.weights, at + "WEIGHTS_0", d.vertices, 4, d.weights);
+  }
   if (p.indices >= 0) {
     const Accessor& indices = doc.accessors[size_t(p.indices)];
     Check(kIndices, indices, p.path + ".indices");
@@ -175,6 +179,66 @@ gltf::PrimitiveData ParserGltf::ReadPrimitive(Model& model, const gltf::Primitiv
   return d;
 }
 
+// Each joint's transform from the mesh into the scene: its node's, after
+// its inverse bind matrix.
+std::vector<gltf::Matrix> ParserGltf::JointMatrices(Model& model, const gltf::Skin& skin)
+{
+  std::vector<gltf::Matrix> joints;
+  std::vector<float> inverse;
+  if (skin.inverseBindMatrices >= 0) {
+    const Accessor& a = model.doc.accessors[size_t(skin.inverseBindMatrices)];
+    std::string path = skin.at.path + ".inverseBindMatrices";
+    if (a.type != "MAT4" || a.componentType != gltf::kFloat)
+      gltf::Fail(a.at.offset, path + ": expected an accessor of MAT4 of float, found " + a.at.path
+                                  + " of " + a.type + " of "
+                                  + gltf::ComponentName(a.componentType));
+    gltf::Elements e = model.data->Access(uint32(skin.inverseBindMatrices));
+    if (e.count < skin.joints.size())
+      gltf::Fail(a.at.offset,
+                 path + ": expected a matrix for each of the " + std::to_string(skin.joints.size())
+                     + " joints, found " + std::to_string(e.count),
+                 QEV_ERR_MISMATCH_LENGTH);
+    inverse.resize(size_t(e.count) * 16);
+    gltf::Data::Floats(e, 16, inverse.data());
+  }
+  for (size_t j = 0; j < skin.joints.size(); j++) {
+    gltf::Matrix bind;
+    if (!inverse.empty())
+      std::copy(inverse.begin() + long(j * 16), inverse.begin() + long(j * 16 + 16),
+                bind.m.begin());
+    joints.push_back(model.worlds[skin.joints[j]] * bind);
+  }
+  return joints;
+}
+
+// A skinned vertex: the mean of its joints' placements by its weights.
+pPoint3 ParserGltf::Skinned(const std::vector<gltf::Matrix>& joints, const gltf::PrimitiveData& d,
+                            uint32 v, const gltf::Place& at)
+{
+  const float* p = &d.positions[3 * v];
+  const double in[3] = {p[0], p[1], p[2]};
+  double sum[3] = {0, 0, 0}, total = 0, out[3];
+  for (int k = 0; k < 4; k++) {
+    double w = d.weights[4 * v + k];
+    if (w == 0)
+      continue;
+    float joint = d.joints[4 * v + k];
+    if (!(joint >= 0 && joint < float(joints.size())))
+      gltf::Fail(at.offset, at.path + ": expected joints below the skin's "
+                                + std::to_string(joints.size()) + ", found " + std::to_string(joint)
+                                + " at vertex " + std::to_string(v));
+    joints[size_t(joint)].Point(in, out);
+    for (int c = 0; c < 3; c++)
+      sum[c] += w * out[c];
+    total += w;
+  }
+  if (!(total > 0)) {
+    joints[0].Point(in, out);
+    return pPoint3(float(out[0]), float(out[1]), float(out[2]));
+  }
+  return pPoint3(float(sum[0] / total), float(sum[1] / total), float(sum[2] / total));
+}
+
 // Each primitive of the mesh goes into one object in world coordinates.
 // Primitives on the same vertex attributes share their vertices; a primitive
 // without normals is drawn flat, as glTF asks, each triangle with vertices of
@@ -185,9 +249,12 @@ void ParserGltf::AddMesh(Model& model, uint32 nodeIndex, const gltf::Matrix& wor
   const gltf::Node& node = doc.nodes[nodeIndex];
   const gltf::Mesh& mesh = doc.meshes[size_t(node.mesh)];
   const std::vector<double>& weights = node.hasWeights ? node.weights : mesh.weights;
-  // A skinned mesh's vertices are in the skeleton's place already (its bind
-  // pose): the node's own transform does not apply.
-  gltf::Matrix transform = node.skin >= 0 ? gltf::Matrix() : world;
+  // A skinned mesh follows its joints, in the pose their nodes give; its
+  // node's own transform does not apply.
+  std::vector<gltf::Matrix> joints;
+  if (node.skin >= 0)
+    joints = JointMatrices(model, doc.skins[size_t(node.skin)]);
+  gltf::Matrix transform = joints.empty() ? world : joints[0];
   bool identity = transform.IsIdentity();
   bool flip = transform.Determinant() < 0;
   std::string name = !node.name.empty()   ? node.name
@@ -213,13 +280,19 @@ void ParserGltf::AddMesh(Model& model, uint32 nodeIndex, const gltf::Matrix& wor
       Trace() << p.path.c_str() << ": no POSITION, skipped" << QEVbufferEol;
       continue;
     }
-    gltf::PrimitiveData d = ReadPrimitive(model, p, weights);
+    gltf::PrimitiveData d = ReadPrimitive(model, p, weights, !joints.empty());
     if (d.vertices == 0)
       continue;
     ensure();
     placed.resize(d.vertices);
+    bool skinned = !joints.empty() && !d.joints.empty() && !d.weights.empty();
+    gltf::Place jointsAt{p.path + ".attributes.JOINTS_0",
+                         p.attributes.joints >= 0
+                             ? doc.accessors[size_t(p.attributes.joints)].at.offset
+                             : mesh.at.offset};
     for (uint32 v = 0; v < d.vertices; v++)
-      placed[v] = Place(transform, identity, &d.positions[3 * v]);
+      placed[v] = skinned ? Skinned(joints, d, v, jointsAt)
+                          : Place(transform, identity, &d.positions[3 * v]);
     std::vector<float>().swap(d.positions);
     const uint32* order = d.indices.data();
     uint64 count = d.indices.size();

@@ -20,25 +20,60 @@ pVector3 Unit(const double d[3])
 
 }  // namespace
 
-// The scene's roots: those of the default scene (or the first), or, in a
-// file without scenes, every node that is no other's child. The node graph
-// must be a set of trees: a node is the child of at most one node, and a
-// root of none.
-std::vector<uint32> ParserGltf::Roots(const Model& model, int64 scene)
+// The node graph must be a set of trees: a node is the child of at most
+// one node.
+void ParserGltf::FindParents(Model& model)
 {
   const gltf::Document& doc = model.doc;
-  std::vector<int64> parent(doc.nodes.size(), -1);
+  model.parents.assign(doc.nodes.size(), -1);
   for (uint32 n = 0; n < doc.nodes.size(); n++) {
     for (uint32 child : doc.nodes[n].children) {
-      if (parent[child] >= 0 || child == n)
+      int64 parent = model.parents[child];
+      if (parent >= 0 || child == n)
         gltf::Fail(doc.nodes[n].at.offset,
                    NodeName(n) + ".children: " + NodeName(child)
                        + (child == n ? " is its own child"
-                                     : " is already a child of " + NodeName(uint32(parent[child])))
+                                     : " is already a child of " + NodeName(uint32(parent)))
                        + ": the nodes must form trees");
-      parent[child] = n;
+      model.parents[child] = n;
     }
   }
+}
+
+// Every node's transform in the scene, from the roots of the trees down
+// (joints of skins may lie outside the scene shown). Nodes that only a
+// cycle reaches keep none.
+void ParserGltf::PlaceNodes(Model& model)
+{
+  const gltf::Document& doc = model.doc;
+  model.worlds.assign(doc.nodes.size(), gltf::Matrix());
+  std::vector<std::pair<uint32, uint32>> level;  // node, depth
+  for (uint32 n = 0; n < doc.nodes.size(); n++)
+    if (model.parents[n] < 0) {
+      model.worlds[n] = gltf::Matrix{doc.nodes[n].matrix};
+      level.push_back({n, 1});
+    }
+  while (!level.empty()) {
+    auto [n, depth] = level.back();
+    level.pop_back();
+    const gltf::Node& node = doc.nodes[n];
+    if (depth > gltf::kMaxNodeDepth)
+      gltf::Fail(node.at.offset, NodeName(n) + ": expected nodes nested at most "
+                                     + std::to_string(gltf::kMaxNodeDepth) + " deep, found deeper");
+    for (uint32 child : node.children) {
+      model.worlds[child] = model.worlds[n] * gltf::Matrix{doc.nodes[child].matrix};
+      level.push_back({child, depth + 1});
+    }
+  }
+}
+
+// The scene's roots: those of the default scene (or the first), or, in a
+// file without scenes, every node that is no other's child. A root is the
+// child of no node.
+std::vector<uint32> ParserGltf::Roots(const Model& model, int64 scene)
+{
+  const gltf::Document& doc = model.doc;
+  const std::vector<int64>& parent = model.parents;
   std::vector<uint32> roots;
   if (scene < 0) {
     for (uint32 n = 0; n < doc.nodes.size(); n++)
@@ -72,33 +107,24 @@ void ParserGltf::BuildScene(Model& model)
 {
   const gltf::Document& doc = model.doc;
   int64 scene = doc.scene >= 0 ? doc.scene : (doc.scenes.empty() ? -1 : 0);
-  struct Visit {
-    uint32 node;
-    uint32 depth;
-    gltf::Matrix parent;
-  };
-  std::vector<Visit> stack;
+  FindParents(model);
   std::vector<uint32> roots = Roots(model, scene);
-  for (auto r = roots.rbegin(); r != roots.rend(); ++r)
-    stack.push_back(Visit{*r, 1, gltf::Matrix()});
+  PlaceNodes(model);
+  std::vector<uint32> stack(roots.rbegin(), roots.rend());
   while (!stack.empty()) {
-    Visit visit = std::move(stack.back());
+    uint32 n = stack.back();
     stack.pop_back();
-    const gltf::Node& node = doc.nodes[visit.node];
-    if (visit.depth > gltf::kMaxNodeDepth)
-      gltf::Fail(node.at.offset, NodeName(visit.node) + ": expected nodes nested at most "
-                                     + std::to_string(gltf::kMaxNodeDepth) + " deep, found deeper");
-    gltf::Matrix world = visit.parent * gltf::Matrix{node.matrix};
+    const gltf::Node& node = doc.nodes[n];
+    const gltf::Matrix& world = model.worlds[n];
     if (node.mesh >= 0)
-      AddMesh(model, visit.node, world);
+      AddMesh(model, n, world);
     if (node.camera >= 0 && !fHasCamera) {
       fHasCamera = true;
       fCamera = world;
     }
     if (node.light >= 0)
       AddLight(model, doc.lights[size_t(node.light)], world);
-    for (auto c = node.children.rbegin(); c != node.children.rend(); ++c)
-      stack.push_back(Visit{*c, visit.depth + 1, world});
+    stack.insert(stack.end(), node.children.rbegin(), node.children.rend());
   }
   if (fHasCamera)
     SetCamera(fCamera);
