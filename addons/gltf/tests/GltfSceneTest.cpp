@@ -427,3 +427,28 @@ TEST(GltfFormat, TakesGltfJsonWhereverItsAssetStandsAndRefusesOtherJson)
   readertest::ExpectRefused(reader.RunBytes("[1, 2, 3]", "list.gltf"));
   readertest::ExpectRefused(reader.RunBytes("glT", "short.glb"));
 }
+
+// The samples of compressed data hold the same torus: Draco's and meshopt's
+// decoders give the vertices within their quantization of the plain ones.
+TEST(GltfCompression, DracoAndMeshoptDecodeTheSameTorus)
+{
+  readertest::Reader reader("gltf");
+  for (const char* name : {"draco-torus.glb", "meshopt-torus.glb"}) {
+    readertest::Result r = reader.Run(std::string(VELURN_SAMPLES_DIR) + "/gltf/" + name);
+    ASSERT_TRUE(r.Ok()) << name << ": " << r.errors;
+    ASSERT_EQ(r.scene->objects.CountItems(), 1);
+    const pObject& o = *r.scene->objects[0];
+    EXPECT_EQ(o.CountFaces(), 1024) << name;
+    EXPECT_EQ(o.CountVertices(), 512) << name;
+    Unfit(*r.scene);
+    // Every vertex lies on the tube of radius 0.35 round the unit circle of
+    // the torus, tilted about X by the node.
+    for (int32 v = 0; v < o.CountVertices(); v++) {
+      const pPoint3& p = (*o.vertices)[v];
+      double c = std::cos(-M_PI / 4), s = std::sin(-M_PI / 4);
+      double y = c * p.y - s * p.z, z = s * p.y + c * p.z;
+      double ring = std::sqrt(double(p.x) * p.x + z * z) - 1;
+      ASSERT_NEAR(std::sqrt(ring * ring + y * y), 0.35, 2e-3) << name << " vertex " << v;
+    }
+  }
+}
