@@ -11,7 +11,7 @@ namespace gltf {
 
 namespace {
 
-std::string Range(uint64 from, uint64 length)
+std::string RangeText(uint64 from, uint64 length)
 {
   return "bytes " + std::to_string(from) + " to " + std::to_string(from + length);
 }
@@ -70,8 +70,9 @@ void ConvertIndices(const Elements& e, uint32* out)
 
 }  // namespace
 
-Data::Data(const Document& doc, std::function<Bytes(uint32)> load, uint64 inputBytes, uint64 limit)
-    : fDoc(doc), fLoad(std::move(load)), fInputBytes(inputBytes), fLimit(limit)
+Data::Data(const Document& doc, std::function<BufferSource(uint32)> open, uint64 inputBytes,
+           uint64 limit)
+    : fDoc(doc), fOpen(std::move(open)), fInputBytes(inputBytes), fLimit(limit)
 {
 }
 
@@ -87,46 +88,53 @@ void Data::Charge(uint64 bytes, const Place& by)
          QEV_ERR_NO_MEMORY);
 }
 
-Bytes Data::BufferBytes(uint32 buffer, const Place& by)
+const BufferSource& Data::Source(uint32 buffer, const Place& by)
 {
-  auto found = fBuffers.find(buffer);
-  if (found != fBuffers.end())
+  auto found = fSources.find(buffer);
+  if (found != fSources.end())
     return found->second;
   const Buffer& b = fDoc.buffers[buffer];
   if (b.fallback && !b.uri)
     Fail(by.offset, by.path + ": its data lies in buffer " + std::to_string(buffer)
                         + ", a fallback for compressed data that holds none");
-  Bytes bytes = fLoad(buffer);
-  fBuffers[buffer] = bytes;
-  return bytes;
+  return fSources[buffer] = fOpen(buffer);
 }
 
-Bytes Data::View(uint32 view)
+// Views lie within their buffers' declared lengths, which the sources hold.
+Bytes Data::Range(uint32 buffer, uint64 offset, uint64 length, const Place& by)
+{
+  const BufferSource& source = Source(buffer, by);
+  if (source.memory != nullptr)
+    return Bytes{source.memory + offset, length};
+  if (fScratchUsed == fScratch.size())
+    fScratch.emplace_back();
+  std::vector<uint8>& space = fScratch[fScratchUsed++];
+  space.resize(size_t(length));
+  source.read(offset, length, space.data());
+  return Bytes{space.data(), length};
+}
+
+Bytes Data::View(uint32 view, uint64 offset, uint64 length)
 {
   const BufferView& v = fDoc.bufferViews[view];
   if (v.meshopt) {
     auto found = fDecodedViews.find(view);
-    if (found != fDecodedViews.end())
-      return found->second;
-    Bytes decoded = Decode(v);
-    fDecodedViews[view] = decoded;
-    return decoded;
+    Bytes decoded = found != fDecodedViews.end() ? found->second : Decode(view);
+    return Bytes{decoded.data + offset, length};
   }
-  Bytes buffer = BufferBytes(v.buffer, v.at);
-  // The view lies within its buffer's declared length, which the loader
-  // gave at least.
-  return Bytes{buffer.data + v.byteOffset, v.byteLength};
+  return Range(v.buffer, v.byteOffset + offset, length, v.at);
 }
 
-Bytes Data::Decode(const BufferView& view)
+Bytes Data::Decode(uint32 index)
 {
+  const BufferView& view = fDoc.bufferViews[index];
   const MeshoptSource& m = *view.meshopt;
-  Bytes source = BufferBytes(m.buffer, view.at);
   std::string path = view.at.path + ".extensions.EXT_meshopt_compression";
-  if (!Fits(m.byteOffset, 1, 1, m.byteLength, source.size))
+  const BufferSource& from = Source(m.buffer, view.at);
+  if (!Fits(m.byteOffset, 1, 1, m.byteLength, from.size))
     Fail(view.at.offset,
          path + ": expected a range within buffer " + std::to_string(m.buffer) + "'s "
-             + std::to_string(source.size) + " bytes, found " + Range(m.byteOffset, m.byteLength),
+             + std::to_string(from.size) + " bytes, found " + RangeText(m.byteOffset, m.byteLength),
          QEV_ERR_MISMATCH_LENGTH);
   uint64 size = m.count * uint64(m.byteStride);
   if (m.count > view.byteLength / m.byteStride)
@@ -141,10 +149,11 @@ Bytes Data::Decode(const BufferView& view)
              + " times the compressed bytes decoded, found " + std::to_string(size) + " bytes from "
              + std::to_string(m.byteLength),
          QEV_ERR_MISMATCH_LENGTH);
-  Charge(size, view.at);
+  Charge(view.byteLength, view.at);
+  Bytes source = Range(m.buffer, m.byteOffset, m.byteLength, view.at);
   auto owned = std::make_unique<uint8[]>(size_t(view.byteLength));
   std::memset(owned.get(), 0, size_t(view.byteLength));
-  const unsigned char* in = source.data + m.byteOffset;
+  const unsigned char* in = source.data;
   int result = 0;
   switch (m.mode) {
     case MeshoptMode::kAttributes:
@@ -175,6 +184,7 @@ Bytes Data::Decode(const BufferView& view)
   }
   Bytes bytes{owned.get(), view.byteLength};
   fOwned.push_back(std::move(owned));
+  fDecodedViews[index] = bytes;
   return bytes;
 }
 
@@ -182,7 +192,7 @@ Elements Data::Access(uint32 accessor)
 {
   const Accessor& a = fDoc.accessors[accessor];
   if (!a.sparse)
-    return Plain(a);
+    return Plain(a, true);
   auto found = fFilled.find(accessor);
   if (found != fFilled.end())
     return found->second;
@@ -191,7 +201,13 @@ Elements Data::Access(uint32 accessor)
   return filled;
 }
 
-Elements Data::Plain(const Accessor& a)
+uint64 Data::Count(uint32 accessor)
+{
+  const Accessor& a = fDoc.accessors[accessor];
+  return a.sparse ? Access(accessor).count : Plain(a, false).count;
+}
+
+Elements Data::Plain(const Accessor& a, bool read)
 {
   Elements e;
   e.count = a.count;
@@ -202,25 +218,30 @@ Elements Data::Plain(const Accessor& a)
   e.stride = size;
   if (a.bufferView < 0)
     Fail(a.at.offset, a.at.path + ": expected a buffer view or sparse values, found neither");
-  const BufferView& v = fDoc.bufferViews[size_t(a.bufferView)];
+  uint32 index = uint32(a.bufferView);
+  const BufferView& v = fDoc.bufferViews[index];
   if (v.byteStride != 0) {
     if (v.byteStride < size)
       Fail(a.at.offset,
            a.at.path + ": expected elements of at most the stride of buffer view "
-               + std::to_string(a.bufferView) + " (" + std::to_string(v.byteStride)
-               + " bytes), found " + std::to_string(size) + " bytes",
+               + std::to_string(index) + " (" + std::to_string(v.byteStride) + " bytes), found "
+               + std::to_string(size) + " bytes",
            QEV_ERR_MISMATCH_LENGTH);
     e.stride = v.byteStride;
   }
-  Bytes bytes = View(uint32(a.bufferView));
-  if (!Fits(a.byteOffset, a.count, e.stride, size, bytes.size))
+  if (!Fits(a.byteOffset, a.count, e.stride, size, v.byteLength))
     Fail(a.at.offset,
          a.at.path + ": expected " + std::to_string(a.count) + " elements of "
              + std::to_string(size) + " bytes, " + std::to_string(e.stride)
-             + " apart, within buffer view " + std::to_string(a.bufferView) + "'s "
-             + std::to_string(bytes.size) + " bytes from byte " + std::to_string(a.byteOffset),
+             + " apart, within buffer view " + std::to_string(index) + "'s "
+             + std::to_string(v.byteLength) + " bytes from byte " + std::to_string(a.byteOffset),
          QEV_ERR_MISMATCH_LENGTH);
-  e.data = bytes.data + a.byteOffset;
+  uint64 span = (a.count - 1) * e.stride + size;
+  if (!read) {
+    Source(v.meshopt ? v.meshopt->buffer : v.buffer, a.at);
+    return e;
+  }
+  e.data = View(index, a.byteOffset, span).data;
   return e;
 }
 
@@ -232,7 +253,6 @@ Elements Data::Fill(const Accessor& a)
   uint64 size = a.ElementSize();
   std::string path = a.at.path + ".sparse";
   // Zeros come from no data at all: their number is bounded by the input.
-  uint64 total = a.count * size;
   if (a.bufferView < 0 && a.count > (fInputBytes * kZeroFillRatio + 4096) / size)
     Fail(a.at.offset,
          a.at.path + ": expected at most " + std::to_string(kZeroFillRatio)
@@ -241,7 +261,8 @@ Elements Data::Fill(const Accessor& a)
          QEV_ERR_MISMATCH_LENGTH);
   Elements base;
   if (a.bufferView >= 0)
-    base = Plain(a);
+    base = Plain(a, true);
+  uint64 total = a.count * size;
   Charge(total, a.at);
   auto owned = std::make_unique<uint8[]>(size_t(total));
   uint8* out = owned.get();
@@ -252,25 +273,27 @@ Elements Data::Fill(const Accessor& a)
     std::memset(out, 0, size_t(total));
   }
   uint64 indexSize = ComponentSize(s.indicesType);
-  Bytes indices = View(s.indicesView);
-  if (!Fits(s.indicesOffset, s.count, indexSize, indexSize, indices.size))
+  const BufferView& indicesView = fDoc.bufferViews[s.indicesView];
+  if (!Fits(s.indicesOffset, s.count, indexSize, indexSize, indicesView.byteLength))
     Fail(a.at.offset,
          path + ".indices: expected " + std::to_string(s.count) + " indices within buffer view "
-             + std::to_string(s.indicesView) + "'s " + std::to_string(indices.size)
+             + std::to_string(s.indicesView) + "'s " + std::to_string(indicesView.byteLength)
              + " bytes from byte " + std::to_string(s.indicesOffset),
          QEV_ERR_MISMATCH_LENGTH);
-  Bytes values = View(s.valuesView);
-  if (!Fits(s.valuesOffset, s.count, size, size, values.size))
+  const BufferView& valuesView = fDoc.bufferViews[s.valuesView];
+  if (!Fits(s.valuesOffset, s.count, size, size, valuesView.byteLength))
     Fail(a.at.offset,
          path + ".values: expected " + std::to_string(s.count) + " elements of "
              + std::to_string(size) + " bytes within buffer view " + std::to_string(s.valuesView)
-             + "'s " + std::to_string(values.size) + " bytes from byte "
+             + "'s " + std::to_string(valuesView.byteLength) + " bytes from byte "
              + std::to_string(s.valuesOffset),
          QEV_ERR_MISMATCH_LENGTH);
-  Elements which{indices.data + s.indicesOffset, s.count, indexSize, s.indicesType, 1, false};
+  Bytes indices = View(s.indicesView, s.indicesOffset, s.count * indexSize);
+  Bytes values = View(s.valuesView, s.valuesOffset, s.count * size);
+  Elements which{indices.data, s.count, indexSize, s.indicesType, 1, false};
   std::vector<uint32> at(size_t(s.count));
   Indices(which, at.data());
-  const uint8* value = values.data + s.valuesOffset;
+  const uint8* value = values.data;
   for (uint64 i = 0; i < s.count; i++, value += size) {
     if (at[i] >= a.count)
       Fail(a.at.offset, path + ".indices: expected indices below the accessor's count of "

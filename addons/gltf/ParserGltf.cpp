@@ -110,8 +110,16 @@ int32 ParserGltf::_Parse()
     json = gltf::JsonText();
     Model* m = model.get();
     model->data = std::make_unique<gltf::Data>(
-        model->doc, [this, m](uint32 i) { return LoadBuffer(*m, i); }, GetInputSize(), LoadLimit());
+        model->doc, [this, m](uint32 i) { return OpenBuffer(*m, i); }, GetInputSize(), LoadLimit());
+    model->siblingRefs.resize(model->doc.buffers.size());
     BuildScene(*model);
+    // The files beside it are read: the read is complete.
+    QEVappliInterface* appli = GetAppliInterface();
+    if (appli != nullptr && model->siblingBytes > 0) {
+      float total = float(GetInputSize() + model->siblingBytes);
+      double seconds = std::max(double(system_time() - GetMonitor().GetStartTime()) / 1e6, 1e-6);
+      appli->Progress(total, total, float(seconds));
+    }
   } catch (const gltf::Error& error) {
     Raise(error);
   }
@@ -188,9 +196,11 @@ void ParserGltf::ReadGlb(Model& model)
       ReadBytes(model.json.data(), chunkLength);
       first = false;
     } else if (type == gltf::kChunkBin && !model.hasBin) {
+      // Read where its accessors lie, when they are needed.
       model.hasBin = true;
-      model.bin.resize(chunkLength);
-      ReadBytes(model.bin.data(), chunkLength);
+      model.binStart = uint64(GetPosition());
+      model.binLength = chunkLength;
+      SkipBytes(chunkLength);
     } else {
       SkipBytes(chunkLength);
     }
@@ -199,7 +209,7 @@ void ParserGltf::ReadGlb(Model& model)
     gltf::Fail(12, "expected the JSON chunk, found none", QEV_ERR_MISMATCH_LENGTH);
 }
 
-gltf::Bytes ParserGltf::LoadBuffer(Model& model, uint32 index)
+gltf::BufferSource ParserGltf::OpenBuffer(Model& model, uint32 index)
 {
   const gltf::Buffer& b = model.doc.buffers[index];
   const gltf::Place& at = b.at;
@@ -207,37 +217,44 @@ gltf::Bytes ParserGltf::LoadBuffer(Model& model, uint32 index)
     if (!model.hasBin || index != 0)
       gltf::Fail(at.offset,
                  at.path + ": expected a uri, as only buffer 0 of a GLB lies in its binary chunk");
-    if (model.bin.size() < b.byteLength)
+    if (model.binLength < b.byteLength)
       gltf::Fail(at.offset,
                  at.path + ": expected " + std::to_string(b.byteLength)
-                     + " bytes in the GLB's binary chunk, found "
-                     + std::to_string(model.bin.size()),
+                     + " bytes in the GLB's binary chunk, found " + std::to_string(model.binLength),
                  QEV_ERR_MISMATCH_LENGTH);
-    return gltf::Bytes{model.bin.data(), model.bin.size()};
+    gltf::BufferSource source;
+    source.size = model.binLength;
+    source.read = [this, &model](uint64 offset, uint64 length, uint8* out) {
+      SeekTo(model.binStart + offset);
+      ReadBytes(out, size_t(length));
+    };
+    return source;
   }
   const std::string& uri = *b.uri;
+  if (!gltf::IsDataUri(uri))
+    return OpenSibling(model, index);
   std::vector<uint8> bytes;
-  if (gltf::IsDataUri(uri)) {
-    std::string why;
-    if (!gltf::DecodeDataUri(uri, bytes, why))
-      gltf::Fail(at.offset, at.path + ".uri: " + why);
-    if (bytes.size() < b.byteLength)
-      gltf::Fail(at.offset,
-                 at.path + ": expected " + std::to_string(b.byteLength)
-                     + " bytes in its data URI, found " + std::to_string(bytes.size()),
-                 QEV_ERR_MISMATCH_LENGTH);
-  } else {
-    bytes = ReadSibling(b, uri);
-  }
+  std::string why;
+  if (!gltf::DecodeDataUri(uri, bytes, why))
+    gltf::Fail(at.offset, at.path + ".uri: " + why);
+  if (bytes.size() < b.byteLength)
+    gltf::Fail(at.offset,
+               at.path + ": expected " + std::to_string(b.byteLength)
+                   + " bytes in its data URI, found " + std::to_string(bytes.size()),
+               QEV_ERR_MISMATCH_LENGTH);
   model.loaded.push_back(std::move(bytes));
-  return gltf::Bytes{model.loaded.back().data(), model.loaded.back().size()};
+  gltf::BufferSource source;
+  source.memory = model.loaded.back().data();
+  source.size = model.loaded.back().size();
+  return source;
 }
 
-// A buffer file beside the model, of at least the buffer's length; no more
-// than that is read.
-std::vector<uint8> ParserGltf::ReadSibling(const gltf::Buffer& b, const std::string& uri)
+// A buffer's file beside the model, of at least the buffer's length.
+gltf::BufferSource ParserGltf::OpenSibling(Model& model, uint32 index)
 {
+  const gltf::Buffer& b = model.doc.buffers[index];
   const gltf::Place& at = b.at;
+  const std::string& uri = *b.uri;
   std::string where = at.path + ": the file " + QEVquoted(uri);
   if (gltf::HasScheme(uri))
     gltf::Fail(at.offset, where + " is no file beside the model (no network)", QEV_ERR_FILE);
@@ -261,27 +278,47 @@ std::vector<uint8> ParserGltf::ReadSibling(const gltf::Buffer& b, const std::str
               + (file.status == B_ENTRY_NOT_FOUND ? "it is missing" : status_text(file.status)),
           QEV_ERR_FILE);
   }
-  QEVbinBufferedInput input(1 << 16);
-  if (input.Open(file.ref) != B_OK)
-    gltf::Fail(at.offset, where + " cannot be opened: " + input.GetOpenError(), QEV_ERR_FILE);
-  if (input.Size() < b.byteLength)
+  auto input = std::make_unique<QEVbinBufferedInput>(1 << 16);
+  if (input->Open(file.ref) != B_OK)
+    gltf::Fail(at.offset, where + " cannot be opened: " + input->GetOpenError(), QEV_ERR_FILE);
+  if (input->Size() < b.byteLength)
     gltf::Fail(at.offset,
                where + ": expected at least " + std::to_string(b.byteLength)
-                   + " bytes, found a file of " + std::to_string(input.Size()),
+                   + " bytes, found a file of " + std::to_string(input->Size()),
                QEV_ERR_MISMATCH_LENGTH);
-  std::vector<uint8> bytes(size_t(b.byteLength));
-  uint64 before = GetInputSize();
-  uint64 total = before + b.byteLength;
-  QEVreadMonitor& monitor = GetMonitor();
-  for (uint64 done = 0; done < b.byteLength;) {
-    uint64 part = std::min(kReadPart, b.byteLength - done);
-    input.ReadBytes(bytes.data() + done, size_t(part), name.c_str());
-    done += part;
-    monitor.Check(before + done, total + 1, kReadPart);
+  model.siblingRefs[index] = file.ref;
+  model.sibling = std::move(input);
+  model.siblingBuffer = index;
+  model.siblingBytes += b.byteLength;
+  gltf::BufferSource source;
+  source.size = b.byteLength;
+  source.read = [this, &model, index](uint64 offset, uint64 length, uint8* out) {
+    ReadSibling(model, index, offset, length, out);
+  };
+  return source;
+}
+
+// One file beside the model is open at a time: a model of many buffer
+// files keeps no more open.
+void ParserGltf::ReadSibling(Model& model, uint32 index, uint64 offset, uint64 length, uint8* out)
+{
+  const gltf::Buffer& b = model.doc.buffers[index];
+  if (model.siblingBuffer != int64(index)) {
+    auto input = std::make_unique<QEVbinBufferedInput>(1 << 16);
+    if (input->Open(model.siblingRefs[index]) != B_OK)
+      gltf::Fail(b.at.offset,
+                 b.at.path + ": the file " + QEVquoted(*b.uri)
+                     + " cannot be opened: " + input->GetOpenError(),
+                 QEV_ERR_FILE);
+    model.sibling = std::move(input);
+    model.siblingBuffer = index;
   }
-  if (QEVappliInterface* appli = GetAppliInterface()) {
-    double seconds = std::max(double(system_time() - monitor.GetStartTime()) / 1e6, 1e-6);
-    appli->Progress(float(total), float(total), float(seconds));
-  }
-  return bytes;
+  QEVbinBufferedInput& input = *model.sibling;
+  if (offset < input.Position())
+    input.Rewind();
+  input.SkipBytes(int64(offset - input.Position()), "a buffer file");
+  input.ReadBytes(out, size_t(length), "a buffer file");
+  model.siblingRead += length;
+  GetMonitor().Check(GetInputSize() + model.siblingRead, GetInputSize() + model.siblingBytes + 1,
+                     kReadPart);
 }

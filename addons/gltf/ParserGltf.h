@@ -34,12 +34,17 @@ private:
     std::string json;
     uint64 jsonStart = 0;  // its first byte in the file
     bool hasBin = false;
-    std::vector<uint8> bin;  // a GLB's binary chunk
+    uint64 binStart = 0, binLength = 0;  // a GLB's binary chunk
     gltf::Document doc;
     std::unique_ptr<gltf::Data> data;
-    std::vector<std::vector<uint8>> loaded;  // buffers read from files and data URIs
-    uint64 inputBytes = 0;                   // of every file read
-    std::vector<pMaterial*> materials;       // by index, made when first used
+    std::vector<std::vector<uint8>> loaded;  // buffers of data URIs
+    // The file beside the model last read, and what has been read of them.
+    int64 siblingBuffer = -1;
+    std::unique_ptr<QEVbinBufferedInput> sibling;
+    std::vector<entry_ref> siblingRefs;
+    uint64 siblingBytes = 0, siblingRead = 0;
+    uint64 inputBytes = 0;              // of every file read
+    std::vector<pMaterial*> materials;  // by index, made when first used
     pMaterial* defaultMaterial = nullptr;
     std::map<std::pair<gltf::Ref, uint32>, pMaterial*> coloured;
     std::vector<int64> parents;        // of each node, -1 for none
@@ -49,8 +54,9 @@ private:
   // ParserGltf.cpp: the container and the buffers.
   void ReadContainer(Model& model);
   void ReadGlb(Model& model);
-  gltf::Bytes LoadBuffer(Model& model, uint32 index);
-  std::vector<uint8> ReadSibling(const gltf::Buffer& buffer, const std::string& name);
+  gltf::BufferSource OpenBuffer(Model& model, uint32 index);
+  gltf::BufferSource OpenSibling(Model& model, uint32 index);
+  void ReadSibling(Model& model, uint32 index, uint64 offset, uint64 length, uint8* out);
   [[noreturn]] void Raise(const gltf::Error& error);
   void SeekTo(uint64 offset);
 

@@ -137,11 +137,11 @@ gltf::PrimitiveData ParserGltf::ReadPrimitive(Model& model, const gltf::Primitiv
   if (p.attributes.normal >= 0) {
     const Accessor& normal = doc.accessors[size_t(p.attributes.normal)];
     Check(kNormal, normal, at + "NORMAL");
-    gltf::Elements e = model.data->Access(uint32(p.attributes.normal));
-    if (e.count != d.vertices)
-      gltf::Fail(normal.at.offset, at + "NORMAL: expected " + std::to_string(d.vertices)
-                                       + " elements, as POSITION has, found "
-                                       + std::to_string(e.count));
+    if (model.data->Count(uint32(p.attributes.normal)) != d.vertices)
+      gltf::Fail(normal.at.offset,
+                 at + "NORMAL: expected " + std::to_string(d.vertices)
+                     + " elements, as POSITION has, found " + std::to_string(normal.count),
+                 QEV_ERR_MISMATCH_LENGTH);
     d.normals = true;
   }
   if (p.attributes.texcoord >= 0) {
@@ -252,8 +252,10 @@ void ParserGltf::AddMesh(Model& model, uint32 nodeIndex, const gltf::Matrix& wor
   // A skinned mesh follows its joints, in the pose their nodes give; its
   // node's own transform does not apply.
   std::vector<gltf::Matrix> joints;
-  if (node.skin >= 0)
+  if (node.skin >= 0) {
     joints = JointMatrices(model, doc.skins[size_t(node.skin)]);
+    model.data->Release();
+  }
   gltf::Matrix transform = joints.empty() ? world : joints[0];
   bool identity = transform.IsIdentity();
   bool flip = transform.Determinant() < 0;
@@ -281,6 +283,7 @@ void ParserGltf::AddMesh(Model& model, uint32 nodeIndex, const gltf::Matrix& wor
       continue;
     }
     gltf::PrimitiveData d = ReadPrimitive(model, p, weights, !joints.empty());
+    model.data->Release();
     if (d.vertices == 0)
       continue;
     ensure();

@@ -124,8 +124,11 @@ void WriteDraco(const Torus& t, const std::string& path)
   draco::Decoder decoder;
   std::unique_ptr<draco::Mesh> decoded = decoder.DecodeMeshFromBuffer(&in).value();
   Json accessors = {
-      {{"componentType", 5126}, {"count", decoded->num_points()}, {"type", "VEC3"},
-       {"min", {-1.35, -0.35, -1.35}}, {"max", {1.35, 0.35, 1.35}}},
+      {{"componentType", 5126},
+       {"count", decoded->num_points()},
+       {"type", "VEC3"},
+       {"min", {-1.35, -0.35, -1.35}},
+       {"max", {1.35, 0.35, 1.35}}},
       {{"componentType", 5126}, {"count", decoded->num_points()}, {"type", "VEC3"}},
       {{"componentType", 5123}, {"count", decoded->num_faces() * 3}, {"type", "SCALAR"}}};
   Json primitive = {
@@ -137,9 +140,9 @@ void WriteDraco(const Torus& t, const std::string& path)
          {{"bufferView", 0}, {"attributes", {{"POSITION", position}, {"NORMAL", normal}}}}}}}};
   std::string bin(encoded.data(), encoded.size());
   WriteGlb(path,
-           Document("KHR_draco_mesh_compression", {{{"name", "torus"}, {"primitives", {primitive}}}},
-                    accessors, {{{"buffer", 0}, {"byteLength", bin.size()}}},
-                    {{{"byteLength", bin.size()}}}),
+           Document("KHR_draco_mesh_compression",
+                    {{{"name", "torus"}, {"primitives", {primitive}}}}, accessors,
+                    {{{"buffer", 0}, {"byteLength", bin.size()}}}, {{{"byteLength", bin.size()}}}),
            bin);
 }
 
@@ -153,8 +156,8 @@ void WriteMeshopt(const Torus& t, const std::string& path)
                   const char* mode, const char* filter) {
     while (bin.size() % 4)
       bin += '\0';
-    Json meshopt = {{"buffer", 0},         {"byteOffset", bin.size()}, {"byteLength", data.size()},
-                    {"byteStride", stride}, {"count", count},          {"mode", mode}};
+    Json meshopt = {{"buffer", 0},          {"byteOffset", bin.size()}, {"byteLength", data.size()},
+                    {"byteStride", stride}, {"count", count},           {"mode", mode}};
     if (filter)
       meshopt["filter"] = filter;
     bin.append(data.begin(), data.end());
@@ -166,7 +169,8 @@ void WriteMeshopt(const Torus& t, const std::string& path)
     return int(views.size()) - 1;
   };
   std::vector<unsigned char> out(meshopt_encodeVertexBufferBound(t.vertices, 12));
-  out.resize(meshopt_encodeVertexBuffer(out.data(), out.size(), t.positions.data(), t.vertices, 12));
+  out.resize(
+      meshopt_encodeVertexBuffer(out.data(), out.size(), t.positions.data(), t.vertices, 12));
   int positions = view(out, t.vertices, 12, "ATTRIBUTES", nullptr);
   std::vector<float> unit;
   for (size_t v = 0; v < t.vertices; v++)
@@ -181,14 +185,23 @@ void WriteMeshopt(const Torus& t, const std::string& path)
   int indices = view(out, t.indices.size(), 2, "TRIANGLES", nullptr);
   views[size_t(normals)]["byteStride"] = 4;
   views[size_t(positions)]["byteStride"] = 12;
-  Json accessors = {
-      {{"bufferView", positions}, {"componentType", 5126}, {"count", t.vertices}, {"type", "VEC3"},
-       {"min", {-1.35, -0.35, -1.35}}, {"max", {1.35, 0.35, 1.35}}},
-      {{"bufferView", normals}, {"componentType", 5120}, {"normalized", true},
-       {"count", t.vertices}, {"type", "VEC3"}},
-      {{"bufferView", indices}, {"componentType", 5123}, {"count", t.indices.size()},
-       {"type", "SCALAR"}}};
-  Json primitive = {{"attributes", {{"POSITION", 0}, {"NORMAL", 1}}}, {"indices", 2}, {"material", 0}};
+  Json accessors = {{{"bufferView", positions},
+                     {"componentType", 5126},
+                     {"count", t.vertices},
+                     {"type", "VEC3"},
+                     {"min", {-1.35, -0.35, -1.35}},
+                     {"max", {1.35, 0.35, 1.35}}},
+                    {{"bufferView", normals},
+                     {"componentType", 5120},
+                     {"normalized", true},
+                     {"count", t.vertices},
+                     {"type", "VEC3"}},
+                    {{"bufferView", indices},
+                     {"componentType", 5123},
+                     {"count", t.indices.size()},
+                     {"type", "SCALAR"}}};
+  Json primitive = {
+      {"attributes", {{"POSITION", 0}, {"NORMAL", 1}}}, {"indices", 2}, {"material", 0}};
   Json buffers = {{{"byteLength", bin.size()}},
                   {{"byteLength", fallback},
                    {"extensions", {{"EXT_meshopt_compression", {{"fallback", true}}}}}}};
