@@ -102,7 +102,6 @@ int32 ParserGltf::_Parse()
   try {
     auto model = std::make_unique<Model>();
     ReadContainer(*model);
-    model->inputBytes = GetInputSize();
     gltf::JsonText json =
         gltf::ParseJson(model->json.data(), model->json.size(), model->jsonStart, LoadLimit());
     std::string().swap(model->json);

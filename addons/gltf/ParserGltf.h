@@ -65,7 +65,7 @@ private:
   void FindParents(Model& model);
   void PlaceNodes(Model& model);
   std::vector<uint32> Roots(const Model& model, int64 scene);
-  void AddLight(Model& model, const gltf::Light& light, const gltf::Matrix& world);
+  void AddLight(const gltf::Light& light, const gltf::Matrix& world);
   void SetCamera(const gltf::Matrix& world);
 
   // ParserGltfMeshes.cpp: a mesh placed by a node.

@@ -107,8 +107,9 @@ pMaterial* ParserGltf::ColouredMaterial(Model& model, gltf::Ref index, const flo
   for (int c = 0; c < 4; c++)
     base[c] = g.baseColor[size_t(c)] * double((key >> (5 * (3 - c))) & 31) / 31;
   char suffix[32];
-  std::snprintf(suffix, sizeof(suffix), " colour %02x%02x%02x%02x", (key >> 15) & 31,
-                (key >> 10) & 31, (key >> 5) & 31, key & 31);
+  auto level = [key](int c) { return ((key >> (5 * (3 - c))) & 31) * 255 / 31; };
+  std::snprintf(suffix, sizeof(suffix), " colour %02x%02x%02x%02x", level(0), level(1), level(2),
+                level(3));
   std::string name = (index < 0 ? std::string("default material") : NameOf(g, index)) + suffix;
   made = NewMaterial(name.c_str());
   SetUp(made, g, base, base[3]);

@@ -123,7 +123,7 @@ void ParserGltf::BuildScene(Model& model)
       fCamera = world;
     }
     if (node.light >= 0)
-      AddLight(model, doc.lights[size_t(node.light)], world);
+      AddLight(doc.lights[size_t(node.light)], world);
     stack.insert(stack.end(), node.children.rbegin(), node.children.rend());
   }
   if (fHasCamera)
@@ -133,9 +133,8 @@ void ParserGltf::BuildScene(Model& model)
 // glTF lights shine along their node's -Z; a spot's cone narrows as its
 // outer angle does, its light falling to a tenth at that angle. Intensities
 // are physical units: the colour is taken at full strength from 1 up.
-void ParserGltf::AddLight(Model& model, const gltf::Light& light, const gltf::Matrix& world)
+void ParserGltf::AddLight(const gltf::Light& light, const gltf::Matrix& world)
 {
-  (void)model;
   const double origin[3] = {0, 0, 0}, back[3] = {0, 0, 1}, ahead[3] = {0, 0, -1};
   double p[3], toward[3], along[3];
   world.Point(origin, p);

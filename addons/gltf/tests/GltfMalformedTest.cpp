@@ -246,3 +246,24 @@ TEST(GltfMalformedCuts, EveryCutAndCorruptionEndsCleanly)
   for (const std::string& bytes : readertest::CutsAndCorruptions(m.Glb(), 0, 0))
     readertest::ExpectParsedOrCleanEnd(reader.RunBytes(bytes, "input.glb"));
 }
+
+// The binary form's fuzzing inputs, whole GLBs, which the declared replay
+// would split at their NUL bytes.
+TEST(GltfFuzzInputs, GlbSeedsAndRegressionsEndCleanly)
+{
+  readertest::Reader reader("gltf");
+  int inputs = 0;
+  for (const char* set : {"seeds", "regressions"}) {
+    std::filesystem::path dir = std::filesystem::path(VELURN_FUZZ_DIR) / set / "gltf" / "glb";
+    if (!std::filesystem::is_directory(dir))
+      continue;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+      SCOPED_TRACE(entry.path().string());
+      readertest::ExpectParsedOrCleanEnd(reader.RunBytes(bytes, "input.glb"));
+      inputs++;
+    }
+  }
+  EXPECT_GT(inputs, 0);
+}
