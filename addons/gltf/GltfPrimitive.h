@@ -22,6 +22,9 @@ struct PrimitiveData {
   bool normals = false;          // the file gives normals: its vertices are shaded smooth
   bool indexed = false;
   std::vector<uint32> indices;  // when indexed, each below vertices
+  // Or, for a plain triangle list, the indices as the file holds them, not
+  // yet checked: read once, as the faces are made.
+  Elements fileIndices;
 };
 
 // Decodes a KHR_draco_mesh_compression primitive from its data: a point

@@ -82,6 +82,43 @@ pTexPoint Tex(const gltf::PrimitiveData& d, uint32 v)
   return pTexPoint(d.texcoords[2 * v], 1.0f - d.texcoords[2 * v + 1], 0, 1);
 }
 
+template <class T>
+void AddTypedFaces(pObject* o, pMaterial* m, const gltf::Elements& e, uint64 faces, int32 base,
+                   bool flip, uint32 vertices, uint64 offset, const std::string& path)
+{
+  const uint8* p = e.data;
+  for (uint64 f = 0; f < faces; f++) {
+    uint32 corner[3];
+    for (int k = 0; k < 3; k++, p += e.stride) {
+      T v;
+      std::memcpy(&v, p, sizeof(T));
+      corner[k] = v;
+      if (corner[k] >= vertices)
+        gltf::Fail(offset, path + ".indices: expected indices below the " + std::to_string(vertices)
+                               + " vertices, found " + std::to_string(corner[k]) + " at element "
+                               + std::to_string(3 * f + uint64(k)));
+    }
+    if (flip)
+      std::swap(corner[1], corner[2]);
+    o->faces.AddItem(
+        pFace(m, base + int32(corner[0]), base + int32(corner[1]), base + int32(corner[2])));
+  }
+}
+
+// A triangle list's faces straight from the file's indices.
+void AddFaces(pObject* o, pMaterial* m, const gltf::Elements& e, uint64 faces, int32 base,
+              bool flip, uint32 vertices, uint64 offset, const std::string& path)
+{
+  switch (e.componentType) {
+    case gltf::kUnsignedByte:
+      return AddTypedFaces<uint8>(o, m, e, faces, base, flip, vertices, offset, path);
+    case gltf::kUnsignedShort:
+      return AddTypedFaces<uint16>(o, m, e, faces, base, flip, vertices, offset, path);
+    default:
+      return AddTypedFaces<uint32>(o, m, e, faces, base, flip, vertices, offset, path);
+  }
+}
+
 void GiveRoom(pObject* o, uint64 vertices, uint64 faces)
 {
   o->vertices->GrowForItems(long(vertices));
@@ -167,6 +204,10 @@ gltf::PrimitiveData ParserGltf::ReadPrimitive(Model& model, const gltf::Primitiv
     Check(kIndices, indices, p.path + ".indices");
     gltf::Elements e = model.data->Access(uint32(p.indices));
     d.indexed = true;
+    if (p.mode == gltf::kTriangles && d.normals && d.colors.empty()) {
+      d.fileIndices = e;
+      return d;
+    }
     d.indices.resize(size_t(e.count));
     gltf::Data::Indices(e, d.indices.data());
     for (size_t i = 0; i < d.indices.size(); i++)
@@ -282,8 +323,9 @@ void ParserGltf::AddMesh(Model& model, uint32 nodeIndex, const gltf::Matrix& wor
       Trace() << p.path.c_str() << ": no POSITION, skipped" << QEVbufferEol;
       continue;
     }
-    gltf::PrimitiveData d = ReadPrimitive(model, p, weights, !joints.empty());
+    // What the last primitive read may go.
     model.data->Release();
+    gltf::PrimitiveData d = ReadPrimitive(model, p, weights, !joints.empty());
     if (d.vertices == 0)
       continue;
     ensure();
@@ -298,7 +340,7 @@ void ParserGltf::AddMesh(Model& model, uint32 nodeIndex, const gltf::Matrix& wor
                           : Place(transform, identity, &d.positions[3 * v]);
     std::vector<float>().swap(d.positions);
     const uint32* order = d.indices.data();
-    uint64 count = d.indices.size();
+    uint64 count = d.fileIndices.data ? d.fileIndices.count : d.indices.size();
     if (!d.indexed) {
       list.resize(d.vertices);
       std::iota(list.begin(), list.end(), 0u);
@@ -352,6 +394,11 @@ void ParserGltf::AddMesh(Model& model, uint32 nodeIndex, const gltf::Matrix& wor
           if (textured)
             object->texPoints.AddItem(Tex(d, v));
         }
+      }
+      if (d.fileIndices.data != nullptr) {
+        AddFaces(object, material, d.fileIndices, faces, base, flip, d.vertices,
+                 doc.accessors[size_t(p.indices)].at.offset, p.path);
+        continue;
       }
       for (uint64 f = 0; f < faces; f++) {
         uint32 a = tri[3 * f], b = tri[3 * f + 1], c = tri[3 * f + 2];
@@ -409,6 +456,7 @@ void ParserGltf::AddMesh(Model& model, uint32 nodeIndex, const gltf::Matrix& wor
       object->lines.AddItem(pSegment(base + int32(order[i]), base + int32(order[j])));
     }
   }
+  model.data->Release();
   if (object == nullptr)
     return;
   Trace() << "node '" << node.name.c_str() << "' places mesh " << int32(node.mesh) << " as '"
