@@ -3,8 +3,6 @@
 #include "addons/contract/RecordRoom.h"
 #include "addons/contract/SiblingFile.h"
 #include "addons/gltf/GltfUri.h"
-#include "platform/kernel/OS.h"
-#include "qev/QEVappliInterface.h"
 
 #include <algorithm>
 #include <cstring>
@@ -111,14 +109,14 @@ int32 ParserGltf::_Parse()
     model->data = std::make_unique<gltf::Data>(
         model->doc, [this, m](uint32 i) { return OpenBuffer(*m, i); }, GetInputSize(), LoadLimit());
     model->siblingRefs.resize(model->doc.buffers.size());
+    // The progress runs over the model and the files beside it, once.
+    model->done = model->glb ? model->binStart : GetInputSize();
+    model->total = GetInputSize();
+    for (const gltf::Buffer& b : model->doc.buffers)
+      if (b.uri && !gltf::IsDataUri(*b.uri))
+        model->total += b.byteLength;
     BuildScene(*model);
-    // The files beside it are read: the read is complete.
-    QEVappliInterface* appli = GetAppliInterface();
-    if (appli != nullptr && model->siblingBytes > 0) {
-      float total = float(GetInputSize() + model->siblingBytes);
-      double seconds = std::max(double(system_time() - GetMonitor().GetStartTime()) / 1e6, 1e-6);
-      appli->Progress(total, total, float(seconds));
-    }
+    GetMonitor().Check(model->total, model->total, kReadPart);
   } catch (const gltf::Error& error) {
     Raise(error);
   }
@@ -151,10 +149,19 @@ void ParserGltf::ReadContainer(Model& model)
     ReadGlb(model);
     return;
   }
+  // Read apart from the parse's input, whose end would tell the host the
+  // read is done before the files beside it are.
   uint64 size = GetInputSize();
   model.json.resize(size_t(size));
-  std::memcpy(model.json.data(), magic, 4);
-  ReadBytes(model.json.data() + 4, size_t(size - 4));
+  QEVbinBufferedInput input(1 << 16);
+  if (input.Open(GetLexer()->GetInputRef()) != B_OK)
+    throw QEVfileException(QEV_ERR_FILE, "the model", InputName(), input.GetOpenError());
+  for (uint64 done = 0; done < size;) {
+    uint64 part = std::min(kReadPart, size - done);
+    GetMonitor().ThrowIfAborted();
+    input.ReadBytes(model.json.data() + done, size_t(part), "the JSON");
+    done += part;
+  }
 }
 
 // The header, the JSON chunk, then the first binary chunk; chunks of other
@@ -194,12 +201,13 @@ void ParserGltf::ReadGlb(Model& model)
       model.json.resize(chunkLength);
       ReadBytes(model.json.data(), chunkLength);
       first = false;
-    } else if (type == gltf::kChunkBin && !model.hasBin) {
-      // Read where its accessors lie, when they are needed.
+    } else if (type == gltf::kChunkBin) {
+      // Read where its accessors lie, when they are needed; chunks after it
+      // are of no use.
       model.hasBin = true;
       model.binStart = uint64(GetPosition());
       model.binLength = chunkLength;
-      SkipBytes(chunkLength);
+      return;
     } else {
       SkipBytes(chunkLength);
     }
@@ -224,8 +232,14 @@ gltf::BufferSource ParserGltf::OpenBuffer(Model& model, uint32 index)
     gltf::BufferSource source;
     source.size = model.binLength;
     source.read = [this, &model](uint64 offset, uint64 length, uint8* out) {
-      SeekTo(model.binStart + offset);
-      ReadBytes(out, size_t(length));
+      if (!model.again) {
+        model.again = std::make_unique<QEVbinBufferedInput>(1 << 16);
+        if (model.again->Open(GetLexer()->GetInputRef()) != B_OK)
+          throw QEVfileException(QEV_ERR_FILE, "the binary chunk", InputName(),
+                                 model.again->GetOpenError());
+      }
+      ReadAt(*model.again, model.binStart + offset, length, out);
+      Advance(model, length);
     };
     return source;
   }
@@ -288,7 +302,6 @@ gltf::BufferSource ParserGltf::OpenSibling(Model& model, uint32 index)
   model.siblingRefs[index] = file.ref;
   model.sibling = std::move(input);
   model.siblingBuffer = index;
-  model.siblingBytes += b.byteLength;
   gltf::BufferSource source;
   source.size = b.byteLength;
   source.read = [this, &model, index](uint64 offset, uint64 length, uint8* out) {
@@ -312,12 +325,28 @@ void ParserGltf::ReadSibling(Model& model, uint32 index, uint64 offset, uint64 l
     model.sibling = std::move(input);
     model.siblingBuffer = index;
   }
-  QEVbinBufferedInput& input = *model.sibling;
+  ReadAt(*model.sibling, offset, length, out);
+  Advance(model, length);
+}
+
+// Large reads in parts, each a safe point.
+void ParserGltf::ReadAt(QEVbinBufferedInput& input, uint64 offset, uint64 length, uint8* out)
+{
   if (offset < input.Position())
     input.Rewind();
-  input.SkipBytes(int64(offset - input.Position()), "a buffer file");
-  input.ReadBytes(out, size_t(length), "a buffer file");
-  model.siblingRead += length;
-  GetMonitor().Check(GetInputSize() + model.siblingRead, GetInputSize() + model.siblingBytes + 1,
-                     kReadPart);
+  input.SkipBytes(int64(offset - input.Position()), "a buffer");
+  for (uint64 done = 0; done < length;) {
+    uint64 part = std::min(kReadPart, length - done);
+    GetMonitor().ThrowIfAborted();
+    input.ReadBytes(out + done, size_t(part), "a buffer");
+    done += part;
+  }
+}
+
+// Accessors instanced again are read again: the progress stops short of
+// the end until the read is done.
+void ParserGltf::Advance(Model& model, uint64 bytes)
+{
+  model.done += bytes;
+  GetMonitor().Check(std::min(model.done, model.total - 1), model.total, kReadPart);
 }

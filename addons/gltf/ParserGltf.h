@@ -38,11 +38,14 @@ private:
     gltf::Document doc;
     std::unique_ptr<gltf::Data> data;
     std::vector<std::vector<uint8>> loaded;  // buffers of data URIs
-    // The file beside the model last read, and what has been read of them.
+    // The model file read again where its accessors lie, and the file beside
+    // it last read.
+    std::unique_ptr<QEVbinBufferedInput> again;
     int64 siblingBuffer = -1;
     std::unique_ptr<QEVbinBufferedInput> sibling;
     std::vector<entry_ref> siblingRefs;
-    uint64 siblingBytes = 0, siblingRead = 0;
+    // The read's progress: bytes read of all the files to read.
+    uint64 done = 0, total = 0;
     uint64 inputBytes = 0;              // of every file read
     std::vector<pMaterial*> materials;  // by index, made when first used
     pMaterial* defaultMaterial = nullptr;
@@ -57,6 +60,8 @@ private:
   gltf::BufferSource OpenBuffer(Model& model, uint32 index);
   gltf::BufferSource OpenSibling(Model& model, uint32 index);
   void ReadSibling(Model& model, uint32 index, uint64 offset, uint64 length, uint8* out);
+  void ReadAt(QEVbinBufferedInput& input, uint64 offset, uint64 length, uint8* out);
+  void Advance(Model& model, uint64 bytes);
   [[noreturn]] void Raise(const gltf::Error& error);
   void SeekTo(uint64 offset);
 

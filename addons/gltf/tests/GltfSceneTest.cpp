@@ -3,6 +3,7 @@
 // lights and the camera, skins and morph targets.
 #include "addons/gltf/tests/GltfFixtures.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace gltftest;
@@ -449,6 +450,64 @@ TEST(GltfCompression, DracoAndMeshoptDecodeTheSameTorus)
       double y = c * p.y - s * p.z, z = s * p.y + c * p.z;
       double ring = std::sqrt(double(p.x) * p.x + z * z) - 1;
       ASSERT_NEAR(std::sqrt(ring * ring + y * y), 0.35, 2e-3) << name << " vertex " << v;
+    }
+  }
+}
+
+namespace {
+
+// Keeps every progress report.
+class Reports : public QEVappliInterface {
+public:
+  int32 Progress(float done, float total, float) override
+  {
+    seen.push_back({done, total});
+    return 0;
+  }
+  int32 ReportMessage(int32, const char*) override { return 0; }
+
+  std::vector<std::pair<float, float>> seen;
+};
+
+}  // namespace
+
+// The read's reports rise to their end once, the files beside the model
+// counted in, before the processing reports (of a total of 1) start.
+TEST(GltfProgress, TheReadRisesToItsEndOnceBeforeTheProcessing)
+{
+  Model m;
+  std::vector<float> positions;
+  std::vector<uint32_t> indices;
+  for (uint32_t i = 0; i < 200000; i++) {
+    positions.insert(positions.end(), {float(i % 500), float(i / 500), float(i % 7)});
+    if (i % 500 < 499 && i / 500 < 399)
+      indices.insert(indices.end(), {i, i + 1, i + 501});
+  }
+  Json p = {{"attributes", {{"POSITION", m.Vec3(positions)}, {"NORMAL", m.Vec3(positions)}}},
+            {"indices", m.Values(indices, kUInt, "SCALAR", 1)}};
+  m.Place(Json::array({p}));
+  readertest::Reader reader("gltf");
+  readertest::TempDir dir;
+  dir.Write("model.bin", m.bin);
+  for (const std::string& path :
+       {dir.Write("model.glb", m.Glb()), dir.Write("model.gltf", m.Gltf("model.bin"))}) {
+    // As the viewer does: the reports of the parse, not of the check.
+    std::unique_ptr<QEVparser> parser(reader.NewParser());
+    entry_ref ref;
+    BEntry(path.c_str()).GetRef(&ref);
+    ASSERT_EQ(parser->SetInput(ref, 0), 0);
+    Reports reports;
+    parser->SetAppliInterface(&reports);
+    ASSERT_EQ(parser->Parse(), 0);
+    delete static_cast<pScene*>(parser->DetachData());
+    auto processing = std::find_if(reports.seen.begin(), reports.seen.end(),
+                                   [](const auto& s) { return s.second == 1.0f; });
+    ASSERT_NE(processing, reports.seen.begin()) << path;
+    float last = 0;
+    for (auto s = reports.seen.begin(); s != processing; ++s) {
+      EXPECT_GE(s->first / s->second, last) << path;
+      last = s->first / s->second;
+      EXPECT_EQ(s->first == s->second, s + 1 == processing) << path;
     }
   }
 }
