@@ -34,7 +34,9 @@ void VelurnWindow::MessageReceived(BMessage* message)
   if (message->what == RENDER_MODE_CHANGED) {
     if (BView* view = FindView("openGLview"))
       view->MessageReceived(message);
+    return;
   }
+  DesktopMessage(message);
 }
 
 bool VelurnWindow::QuitRequested()
@@ -53,6 +55,8 @@ struct Rule {
 };
 
 const Rule kRules[] = {
+    {"menuBar", 0, 0, 0, 0},
+    {"status", 0, 0, 1, 0},
     {"addOnsRoster", 0, 0, 0, 0.5f},
     {"worldsRoster", 0, 0.5f, 0, 1},
     {"openGLview", 0, 0, 1, 1},
