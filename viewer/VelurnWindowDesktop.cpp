@@ -58,7 +58,7 @@ void VelurnWindow::SetStatus(const std::string& text)
 void VelurnWindow::SetShownName(const std::string& name)
 {
   fShownName = name;
-  SetTitle(name.empty() ? "Velurn" : (name + " - Velurn").c_str());
+  SetTitle(name.empty() ? "Velurn " VELURN_VERSION : (name + " - Velurn").c_str());
 }
 
 void VelurnWindow::DispatchMessage(BMessage* message, BHandler* handler)
