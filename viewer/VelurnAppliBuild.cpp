@@ -71,7 +71,7 @@ void VelurnAppli::BuildLoadWindow(BRect frame)
 {
   loadWindow =
       new VelurnLoadWindow(frame, "Load Window", B_FLOATING_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL,
-                           B_NOT_RESIZABLE | B_NOT_CLOSABLE | B_NOT_ZOOMABLE
+                           B_NOT_CLOSABLE | B_NOT_ZOOMABLE
                                | B_WILL_ACCEPT_FIRST_CLICK | B_AVOID_FRONT | B_AVOID_FOCUS,
                            B_CURRENT_WORKSPACE);
   BRect bounds = loadWindow->Bounds();
