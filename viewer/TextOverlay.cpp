@@ -8,8 +8,10 @@
 
 namespace {
 
-const float kMargin = 6;
-const float kGap = 14;
+const float kMargin = 5;
+const float kGap = 12;
+// Small enough that every key fits over the view at its starting size.
+const float kFontSize = 10;
 
 }  // namespace
 
@@ -25,7 +27,9 @@ TextOverlay::~TextOverlay() = default;
 void TextOverlay::SetLines(const std::vector<std::string>& lines)
 {
   fLines = lines;
-  SetFont(be_plain_font);
+  BFont font(be_plain_font);
+  font.SetSize(kFontSize);
+  SetFont(&font);
   float left = 0;
   float right = 0;
   for (const std::string& line : fLines) {
@@ -52,7 +56,9 @@ void TextOverlay::Draw(BRect)
   SetHighColor(120, 130, 150);
   StrokeRect(bounds);
   float line = platform::line_height(this);
-  float y = kMargin + line - 3;
+  font_height metrics;
+  GetFontHeight(&metrics);
+  float y = kMargin + std::ceil(metrics.ascent);
   for (const std::string& text : fLines) {
     size_t tab = text.find('\t');
     SetHighColor(255, 214, 120);

@@ -283,8 +283,8 @@ std::vector<std::string> VelurnAppli::FactsOf(const World& world) const
       "lights\t" + number(scene->lights.CountItems()),
       "bounds\t" + point(lo) + " to " + point(hi),
       "size\t" + number(hi.x - lo.x, "%.3g") + " x " + number(hi.y - lo.y, "%.3g") + " x "
-          + number(hi.z - lo.z, "%.3g") + " (as shown; in the file "
-          + number(2 * scene->unnormalizedSphere.radius, "%.4g") + " across)",
+          + number(hi.z - lo.z, "%.3g") + " (" + number(2 * scene->unnormalizedSphere.radius, "%.4g")
+          + " across in the file)",
       "file size\t" + (from.fileSize >= 0 ? size_text(double(from.fileSize)) : "unknown"),
       "load time\t" + number(double(from.loadTime) / 1e6, "%.3f") + " s",
       "reader\t" + (from.reader.empty() ? std::string("unknown") : from.reader),

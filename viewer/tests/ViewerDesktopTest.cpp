@@ -167,6 +167,9 @@ protected:
     const char* folder = std::getenv("VELURN_SCREENSHOTS");
     if (folder == nullptr)
       return;
+    // The main window's thread waits in an open menu: no redraw then.
+    if (window == mainWindow && over == nullptr)
+      Redrawn();
     Settle(window);
     Image image = Capture(window);
     if (over != nullptr) {
