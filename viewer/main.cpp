@@ -3,6 +3,7 @@
 #include "platform/storage/Entry.h"
 #include "qev/QEVtextBufferedOutput.h"
 #include "viewer/CommandLine.h"
+#include "viewer/QuitSignals.h"
 #include "viewer/SnapshotTaker.h"
 #include "viewer/VelurnAppli.h"
 
@@ -98,6 +99,9 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "Velurn: nothing could be loaded; no snapshot written\n");
     return kExitFailed;
   }
+  // Before the display's thread, which must leave the signals alone.
+  if (line.snapshot.empty())
+    quit_on_signals();
   if (int status = open_display(!line.snapshot.empty()); status != kExitOk)
     return status;
 
