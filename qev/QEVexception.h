@@ -28,6 +28,10 @@ public:
   int32 GetCode() const { return fCode; }
   const char* GetWhere() const { return fWhere.c_str(); }
 
+protected:
+  // "<where>: ", or nothing when the error has no place of its own.
+  void WritePlace(QEVtextBufferedOutput& out) const;
+
 private:
   int32 fCode;
   std::string fWhere;
@@ -39,7 +43,7 @@ public:
   QEVparserException(int32 code, const char* where) : QEVexception(code, where) {}
 };
 
-// "expected <name> (<token>), found <name> (<token>) "<text>"".
+// "expected 'name', found 'OFF'": in words, never token numbers.
 class QEVmismatchToken : public QEVparserException {
 public:
   QEVmismatchToken(const char* where, int32 expected, const char* expectedName, int32 found,
