@@ -89,6 +89,14 @@ BView* ListOfViews::RemoveItem(int32 index)
   return view;
 }
 
+void ListOfViews::ItemsResized()
+{
+  contentWidth = 0;
+  for (int32 i = 0; i < CountItems(); i++)
+    contentWidth = std::max(contentWidth, ItemAt(i)->Frame().Width());
+  UpdateRanges();
+}
+
 rgb_color ListOfViews::RowColour(int32 index) const
 {
   return index % 2 != 0 ? oddColour : evenColour;

@@ -448,6 +448,8 @@ TEST_F(DesktopTest, AFileNoReaderTakesAndAMissingOneShowTheirFullReasonInTheLoad
       auto* bar = dynamic_cast<BStatusBar*>(row->ChildAt(row->CountChildren() - 1));
       ASSERT_NE(bar, nullptr);
       shown.push_back(std::string(row->Job()->GetRef().name) + ": " + bar->Text());
+      // Nothing of it is cut: the bar is as wide as the text.
+      EXPECT_GE(bar->Bounds().Width(), bar->StringWidth(bar->Text())) << bar->Text();
     }
   });
   std::string all = shown[0] + "\n" + shown[1];
