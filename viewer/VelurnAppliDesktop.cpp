@@ -60,9 +60,9 @@ BMenuBar* build_menu_bar()
   view->AddSeparatorItem();
   const char* const presets[] = {"Front (F)", "Back (B)",   "Left (L)",     "Right (R)",
                                  "Top (T)",   "Bottom (U)", "Isometric (X)"};
-  for (int32 i = 0; i < 7; i++)
+  for (int32 i = OpenGLView::kFront; i <= OpenGLView::kIsometric; i++)
     view->AddItem(new BMenuItem(presets[i], preset(i)));
-  view->AddItem(new BMenuItem("Frame All (Esc)", nullptr));
+  view->AddItem(new BMenuItem("Frame All (Esc)", preset(OpenGLView::kWhole)));
   view->AddSeparatorItem();
   view->AddItem(new BMenuItem("Facts (I)", new BMessage(SHOW_INFO)));
   bar->AddItem(view);

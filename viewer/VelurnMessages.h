@@ -19,7 +19,6 @@ enum : uint32 {
   SHOW_INFO = 0x27696E66,      // 'inf: show or hide the facts of the world
   SHOW_ABOUT = 0x27616274,     // 'abt: the program's name and version
   CAMERA_PRESET = 0x27636D70,  // 'cmp: "preset" int32, a CameraPreset
-  SET_STATUS = 0x27737473,     // 'sts: "text", the status line's
   RENDER_OPTION = 0x27726F70,  // 'rop: "option", the panel's check box to flip
 };
 
@@ -38,5 +37,4 @@ inline constexpr const char* kSerialField = "loader_serial";
 inline constexpr const char* kStartField = "velurn:start";
 inline constexpr const char* kRefsField = "refs";
 inline constexpr const char* kPresetField = "preset";
-inline constexpr const char* kTextField = "text";
 inline constexpr const char* kOptionField = "option";

@@ -135,12 +135,6 @@ void VelurnWindow::DesktopMessage(BMessage* message)
         ToggleRenderOption(box);
       break;
     }
-    case SET_STATUS: {
-      const char* text = nullptr;
-      if (message->FindString(kTextField, &text) == B_OK)
-        SetStatus(text);
-      break;
-    }
     default:
       BWindow::MessageReceived(message);
       break;

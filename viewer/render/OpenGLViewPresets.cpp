@@ -10,6 +10,10 @@ bool OpenGLView::ShowFrom(CameraPreset preset)
   if (scene == nullptr)
     return false;
   return TurnCamera([&](pViewSys& camera) {
+    if (preset == kWhole) {
+      Frame(camera, scene);
+      return;
+    }
     float d = FramingDistance(scene);
     const pPoint3& c = scene->sphere.center;
     // The default camera looks from -z; the others follow from it.
@@ -23,6 +27,7 @@ bool OpenGLView::ShowFrom(CameraPreset preset)
       case kTop: eye.y += d; break;
       case kBottom: eye.y -= d; break;
       case kIsometric: eye = pPoint3(c.x + k, c.y + k, c.z - k); break;
+      case kWhole: break;
     }
     camera.SetTo(eye, c, 0);
   });

@@ -396,6 +396,7 @@ TEST_F(DesktopTest, CameraPresetsLookFromEachSideAndCloseWorldEmptiesTheView)
   };
   pPoint3 centre;
   InMain([&] { centre = View()->Scene()->sphere.center; });
+  const pPoint3 first = eye();
   struct Case {
     const char* key;
     int axis;
@@ -421,6 +422,11 @@ TEST_F(DesktopTest, CameraPresetsLookFromEachSideAndCloseWorldEmptiesTheView)
   pPoint3 e = eye();
   EXPECT_NEAR(e.x - centre.x, e.y - centre.y, 1e-4);
   EXPECT_NEAR(e.x - centre.x, -(e.z - centre.z), 1e-4);
+  Choose("View", "Frame All (Esc)");
+  e = eye();
+  EXPECT_NEAR(e.x, first.x, 1e-4);
+  EXPECT_NEAR(e.y, first.y, 1e-4);
+  EXPECT_NEAR(e.z, first.z, 1e-4);
   // Orthographic on a key: the panel's box follows.
   Key(mainWindow, "o");
   ASSERT_TRUE(Settle(mainWindow));
