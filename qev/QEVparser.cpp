@@ -189,15 +189,13 @@ int32 QEVparser::SetInput(entry_ref ref, unsigned char option)
   fAccepted = false;
   fMonitor.ClearAbort();
   if (fLexer == nullptr)
-    return Fail(QEV_ERR_NO_INPUT,
-                QEVparserException(QEV_ERR_NO_INPUT, "no lexer for this input"));
+    return Fail(QEV_ERR_NO_INPUT, QEVparserException(QEV_ERR_NO_INPUT, "no lexer for this input"));
   fLexer->Close();
   if (fLexer->_SetInput(ref) != B_OK) {
     std::string path = path_of(ref);
     const char* reason = fLexer->GetBufferedInput()->GetOpenError();
     fLexer->Close();
-    return Fail(QEV_ERR_FILE,
-                QEVfileException(QEV_ERR_FILE, "", path.c_str(), reason));
+    return Fail(QEV_ERR_FILE, QEVfileException(QEV_ERR_FILE, "", path.c_str(), reason));
   }
   _Rewind();
   PointHeaderAtInput();
@@ -216,8 +214,7 @@ int32 QEVparser::SetInput(entry_ref ref, unsigned char option)
 int32 QEVparser::Parse()
 {
   if (!fAccepted || fLexer == nullptr || !fLexer->HasInput())
-    return Fail(QEV_ERR_NO_INPUT,
-                QEVparserException(QEV_ERR_NO_INPUT, "no input accepted"));
+    return Fail(QEV_ERR_NO_INPUT, QEVparserException(QEV_ERR_NO_INPUT, "no input accepted"));
   fLexer->Restart();
   _Rewind();
   PointHeaderAtInput();

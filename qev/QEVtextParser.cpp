@@ -90,8 +90,7 @@ char* QEVtextParser::LexWord()
   fTextLexer->GetLexemeBuffer()->Reset();
   fTextLexer->LexWord();
   if (fTextLexer->GetLexemeBuffer()->Length() == 0)
-    throw QEVmismatchToken("", QEV_TOKEN_WORD, "<word>", QEV_TOKEN_END,
-                           "<end of input>");
+    throw QEVmismatchToken("", QEV_TOKEN_WORD, "<word>", QEV_TOKEN_END, "<end of input>");
   return fTextLexer->DetachStringLiteral();
 }
 

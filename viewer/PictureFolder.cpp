@@ -17,9 +17,9 @@ bool is_folder(const std::string& path)
 std::string xdg_pictures(const std::string& home)
 {
   const char* config = std::getenv("XDG_CONFIG_HOME");
-  std::string dirs = (config != nullptr && config[0] == '/' ? std::string(config)
-                                                           : home + "/.config")
-                     + "/user-dirs.dirs";
+  std::string dirs =
+      (config != nullptr && config[0] == '/' ? std::string(config) : home + "/.config")
+      + "/user-dirs.dirs";
   std::ifstream in(dirs);
   std::string line;
   const std::string key = "XDG_PICTURES_DIR=\"";

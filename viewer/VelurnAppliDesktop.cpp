@@ -41,7 +41,8 @@ BMessage* preset(int32 which)
 
 BMenuBar* build_menu_bar()
 {
-  auto* bar = new BMenuBar(BRect(0, 0, 10, kMenuBarHeight), "menuBar", B_FOLLOW_LEFT | B_FOLLOW_TOP);
+  auto* bar =
+      new BMenuBar(BRect(0, 0, 10, kMenuBarHeight), "menuBar", B_FOLLOW_LEFT | B_FOLLOW_TOP);
   auto* file = new BMenu("File");
   file->AddItem(new BMenuItem("Open...", new BMessage(OPEN_FILES), 'O', B_CONTROL_KEY));
   file->AddItem(new BMenuItem("Reload", new BMessage(RELOAD_WORLD), 'R', B_CONTROL_KEY));
@@ -283,8 +284,8 @@ std::vector<std::string> VelurnAppli::FactsOf(const World& world) const
       "lights\t" + number(scene->lights.CountItems()),
       "bounds\t" + point(lo) + " to " + point(hi),
       "size\t" + number(hi.x - lo.x, "%.3g") + " x " + number(hi.y - lo.y, "%.3g") + " x "
-          + number(hi.z - lo.z, "%.3g") + " (" + number(2 * scene->unnormalizedSphere.radius, "%.4g")
-          + " across in the file)",
+          + number(hi.z - lo.z, "%.3g") + " ("
+          + number(2 * scene->unnormalizedSphere.radius, "%.4g") + " across in the file)",
       "file size\t" + (from.fileSize >= 0 ? size_text(double(from.fileSize)) : "unknown"),
       "load time\t" + number(double(from.loadTime) / 1e6, "%.3f") + " s",
       "reader\t" + (from.reader.empty() ? std::string("unknown") : from.reader),
@@ -295,9 +296,8 @@ std::vector<std::string> VelurnAppli::FactsOf(const World& world) const
 void VelurnAppli::ToggleFacts()
 {
   BAutolock lock(mainWindow);
-  auto* overlay = lock.IsLocked()
-                      ? dynamic_cast<TextOverlay*>(mainWindow->FindView("infoOverlay"))
-                      : nullptr;
+  auto* overlay =
+      lock.IsLocked() ? dynamic_cast<TextOverlay*>(mainWindow->FindView("infoOverlay")) : nullptr;
   if (overlay == nullptr)
     return;
   World* world = fWorlds.SelectedWorld();
@@ -319,9 +319,8 @@ void VelurnAppli::ToggleFacts()
 void VelurnAppli::ShowAbout()
 {
   BAutolock lock(mainWindow);
-  auto* overlay = lock.IsLocked()
-                      ? dynamic_cast<TextOverlay*>(mainWindow->FindView("infoOverlay"))
-                      : nullptr;
+  auto* overlay =
+      lock.IsLocked() ? dynamic_cast<TextOverlay*>(mainWindow->FindView("infoOverlay")) : nullptr;
   if (overlay == nullptr)
     return;
   overlay->SetLines({"Velurn " VELURN_VERSION "\ta viewer of 3-D model files",

@@ -77,8 +77,7 @@ void VelurnAppli::SceneLoaded(const void* source, pScene* scene, int64 serial)
   if (bool reload = ReloadDone(*job, scene); scene != nullptr) {
     if (!reload)
       AddWorld(*job, scene);
-  }
-  else if (job->MergedInto() != nullptr)
+  } else if (job->MergedInto() != nullptr)
     ShowMerge(job->MergedInto());
   // A file that could not be read keeps its row, at the end of the list and
   // showing why, until the user dismisses it.

@@ -79,9 +79,14 @@ bool VelurnWindow::ViewerKey(BMessage* message)
     return false;
   if (bytes[0] == B_FUNCTION_KEY) {
     switch (message->GetInt32("key", 0)) {
-      case B_F1_KEY: ToggleKeys(); return true;
-      case B_F12_KEY: SavePicture(); return true;
-      default: return false;
+      case B_F1_KEY:
+        ToggleKeys();
+        return true;
+      case B_F12_KEY:
+        SavePicture();
+        return true;
+      default:
+        return false;
     }
   }
   if (bytes[1] != '\0')
@@ -199,7 +204,8 @@ void VelurnWindow::SavePicture()
     SetStatus("Picture saved to " + shown);
   else
     SetStatus("No picture saved to " + shown + ": " + reason);
-  std::printf("%s\n", reason.empty() ? ("Picture saved to " + shown).c_str()
-                                     : ("Cannot save the picture " + shown + ": " + reason).c_str());
+  std::printf("%s\n", reason.empty()
+                          ? ("Picture saved to " + shown).c_str()
+                          : ("Cannot save the picture " + shown + ": " + reason).c_str());
   std::fflush(stdout);
 }

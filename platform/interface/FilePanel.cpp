@@ -22,9 +22,9 @@ namespace platform {
 namespace {
 
 enum : uint32 {
-  kOpenChosen = 0x27666F70,   // 'fop
-  kCancelled = 0x27666361,    // 'fca
-  kUp = 0x27667570,           // 'fup
+  kOpenChosen = 0x27666F70,  // 'fop
+  kCancelled = 0x27666361,   // 'fca
+  kUp = 0x27667570,          // 'fup
 };
 
 // A row: the name, and whether it is a folder (shown with a slash).
@@ -43,8 +43,7 @@ public:
 class FilePanelWindow : public BWindow {
 public:
   FilePanelWindow(BFilePanel* panel, bool multiple)
-      : BWindow(BRect(120, 120, 539, 439), "Open", B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL,
-                0),
+      : BWindow(BRect(120, 120, 539, 439), "Open", B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL, 0),
         fPanel(panel)
   {
     BRect bounds = Bounds();

@@ -57,8 +57,8 @@ void BMenuBar::Draw(BRect)
     }
     SetLowColor(background);
     SetHighColor(platform::label_color(enabled, background));
-    DrawString(item->Label(), BPoint(item->Frame().left + 8,
-                                     platform::centred_baseline(this, item->Frame())));
+    DrawString(item->Label(),
+               BPoint(item->Frame().left + 8, platform::centred_baseline(this, item->Frame())));
   }
 }
 

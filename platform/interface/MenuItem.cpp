@@ -22,7 +22,8 @@ BMenuItem::BMenuItem(const char* label, BMessage* message, char shortcut, uint32
 }
 
 BMenuItem::BMenuItem(BMenu* submenu)
-    : BInvoker(nullptr, nullptr), fLabel(submenu != nullptr ? submenu->Name() : ""),
+    : BInvoker(nullptr, nullptr),
+      fLabel(submenu != nullptr ? submenu->Name() : ""),
       fSubmenu(submenu)
 {
 }

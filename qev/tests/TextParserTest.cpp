@@ -94,8 +94,7 @@ TEST(ParserLifecycle, FileThatCannotBeOpenedIsAnErrorWithMessage)
   entry_ref missing;
   get_ref_for_path((dir.Dir() / "missing.nff").c_str(), &missing);
   EXPECT_EQ(parser.SetInput(missing, 0), QEV_ERR_FILE);
-  EXPECT_EQ(parser.Errors(), "cannot open \""
-                                 + (dir.Dir() / "missing.nff").string()
+  EXPECT_EQ(parser.Errors(), "cannot open \"" + (dir.Dir() / "missing.nff").string()
                                  + "\": no such file or directory\n");
   EXPECT_EQ(parser.SetInput(entry_ref(), 0), QEV_ERR_FILE);
   EXPECT_EQ(parser.SetInput(dir.Ref(), 0), QEV_OK) << "an empty file opens";

@@ -1,7 +1,7 @@
 #include "viewer/lists/ListOfViews.h"
 
-#include "viewer/lists/ScrollBars.h"
 #include "platform/interface/ScrollBar.h"
+#include "viewer/lists/ScrollBars.h"
 
 #include <algorithm>
 

@@ -20,14 +20,29 @@ bool OpenGLView::ShowFrom(CameraPreset preset)
     float k = d / std::sqrt(3.0f);
     pPoint3 eye = c;
     switch (preset) {
-      case kFront: eye.z -= d; break;
-      case kBack: eye.z += d; break;
-      case kLeft: eye.x -= d; break;
-      case kRight: eye.x += d; break;
-      case kTop: eye.y += d; break;
-      case kBottom: eye.y -= d; break;
-      case kIsometric: eye = pPoint3(c.x + k, c.y + k, c.z - k); break;
-      case kWhole: break;
+      case kFront:
+        eye.z -= d;
+        break;
+      case kBack:
+        eye.z += d;
+        break;
+      case kLeft:
+        eye.x -= d;
+        break;
+      case kRight:
+        eye.x += d;
+        break;
+      case kTop:
+        eye.y += d;
+        break;
+      case kBottom:
+        eye.y -= d;
+        break;
+      case kIsometric:
+        eye = pPoint3(c.x + k, c.y + k, c.z - k);
+        break;
+      case kWhole:
+        break;
     }
     camera.SetTo(eye, c, 0);
   });

@@ -357,7 +357,8 @@ TEST_F(DesktopTest, HelpShowsEveryKeyAndTheFactsOverlayDescribesTheWorld)
   ASSERT_TRUE(WaitFor([&] { return !OverlayLines("keysOverlay").empty(); }));
   std::vector<std::string> lines = OverlayLines("keysOverlay");
   ASSERT_EQ(lines.size(), velurn::Keys().size());
-  EXPECT_EQ(lines[0], std::string(velurn::Keys()[0].first) + "\t" + std::string(velurn::Keys()[0].second));
+  EXPECT_EQ(lines[0],
+            std::string(velurn::Keys()[0].first) + "\t" + std::string(velurn::Keys()[0].second));
   Screenshot("keys.png", mainWindow);
   // The keys hide the 3-D view's picture where they are.
   Image image = Redrawn();
@@ -374,9 +375,9 @@ TEST_F(DesktopTest, HelpShowsEveryKeyAndTheFactsOverlayDescribesTheWorld)
   std::string facts;
   for (const std::string& line : OverlayLines("infoOverlay"))
     facts += line + "\n";
-  for (const char* expected : {"file\tlamp.nff\n", "objects\t", "vertices\t", "faces\t", "lines\t",
-                               "materials\t", "lights\t", "bounds\t(", "size\t", "file size\t",
-                               "load time\t", "reader\tNFF"})
+  for (const char* expected :
+       {"file\tlamp.nff\n", "objects\t", "vertices\t", "faces\t", "lines\t", "materials\t",
+        "lights\t", "bounds\t(", "size\t", "file size\t", "load time\t", "reader\tNFF"})
     EXPECT_NE(facts.find(expected), std::string::npos) << expected << " in\n" << facts;
   Screenshot("facts.png", mainWindow);
   Choose("Help", "Keys (F1)");

@@ -1,8 +1,8 @@
 #include "ViewerTesting.h"
 
-#include "viewer/VelurnAppli.h"
 #include "platform/interface/View.h"
 #include "platform/interface/Window.h"
+#include "viewer/VelurnAppli.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,10 +1,5 @@
 #include "ViewerTesting.h"
 
-#include "viewer/FrameCountingView.h"
-#include "viewer/VelurnMessages.h"
-#include "viewer/WorldItem.h"
-#include "viewer/WorldsRoster.h"
-#include "viewer/render/RenderModes.h"
 #include "lib/sorvane/pScene.h"
 #include "platform/app/Application.h"
 #include "platform/app/Message.h"
@@ -14,6 +9,11 @@
 #include "platform/interface/MenuItem.h"
 #include "platform/interface/Window.h"
 #include "platform/support/Autolock.h"
+#include "viewer/FrameCountingView.h"
+#include "viewer/VelurnMessages.h"
+#include "viewer/WorldItem.h"
+#include "viewer/WorldsRoster.h"
+#include "viewer/render/RenderModes.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -114,7 +114,8 @@ TEST_F(ViewTest, DrawsTheSelectedWorldOnItsBackgroundAndClearsWithoutOne)
   platform::headless::Image frame = Redrawn();
   rgb_color background = Background();
   const int32 top = int32(kMenuBar);
-  EXPECT_PRED2(near, frame.At(91, top + 1), background) << frame.At(91, top + 1) << " " << background;
+  EXPECT_PRED2(near, frame.At(91, top + 1), background)
+      << frame.At(91, top + 1) << " " << background;
   EXPECT_PRED2(near, frame.At(408, top + 238), background);
   EXPECT_GT(count_other(frame, kViewFrame, frame.At(91, top + 1)), 500) << "no model in sight";
 

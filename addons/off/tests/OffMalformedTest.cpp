@@ -73,8 +73,7 @@ TEST(OffMalformed, FailsWithOneLineAndNoScene)
       {"colour count beyond the file", "name t\npolygon_colors indexed fff g.geom\n",
        "2 1\n1 0 0\n", "g.geom:1: ParserIpcol::_Parse: colour count: expected length 1, found 2"},
       {"palette numbers cut short", "name t\npolygon_colors indexed fff g.geom\n",
-       "1 3\n1 0 0\n1\n",
-       "g.geom:4: expected an integer, found the end of input"},
+       "1 3\n1 0 0\n1\n", "g.geom:4: expected an integer, found the end of input"},
   };
   Reader off("off");
   for (const Case& c : cases) {
