@@ -54,10 +54,16 @@ struct Rule {
   float left, top, right, bottom;
 };
 
+// clang-format off
 const Rule kRules[] = {
-    {"menuBar", 0, 0, 0, 0},         {"status", 0, 0, 1, 0},     {"addOnsRoster", 0, 0, 0, 0.5f},
-    {"worldsRoster", 0, 0.5f, 0, 1}, {"openGLview", 0, 0, 1, 1}, {"OpenGL config", 0, 1, 0, 1},
+    {"menuBar", 0, 0, 0, 0},
+    {"status", 0, 0, 1, 0},
+    {"addOnsRoster", 0, 0, 0, 0.5f},
+    {"worldsRoster", 0, 0.5f, 0, 1},
+    {"openGLview", 0, 0, 1, 1},
+    {"OpenGL config", 0, 1, 0, 1},
 };
+// clang-format on
 
 }  // namespace
 
