@@ -2,6 +2,7 @@
 
 #include "qev/QEVtextBufferedOutput.h"
 
+#include <cctype>
 #include <cstdio>
 
 std::string QEVquoted(const std::string& text)
@@ -91,10 +92,45 @@ QEVexception::QEVexception(int32 code, const char* where) : fCode(code), fWhere(
 
 QEVexception::~QEVexception() = default;
 
+namespace {
+
+// "ParserDxf::Match" names code, not a place in the file: a user is never
+// shown it.
+bool is_code_name(const std::string& where)
+{
+  size_t colons = where.find("::");
+  if (colons == std::string::npos || colons == 0)
+    return false;
+  for (char c : where) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != ':')
+      return false;
+  }
+  return true;
+}
+
+// The place as a user reads it: without a leading name of code.
+std::string shown_place(const std::string& where)
+{
+  if (is_code_name(where))
+    return std::string();
+  size_t colon = where.find(": ");
+  if (colon != std::string::npos && is_code_name(where.substr(0, colon)))
+    return where.substr(colon + 2);
+  return where;
+}
+
+}  // namespace
+
 void QEVexception::WritePlace(QEVtextBufferedOutput& out) const
 {
-  if (!fWhere.empty())
-    out << fWhere.c_str() << ": ";
+  std::string place = shown_place(fWhere);
+  if (!place.empty())
+    out << place.c_str() << ": ";
+}
+
+std::string QEVwithoutCodeName(const std::string& message)
+{
+  return shown_place(message);
 }
 
 void QEVexception::_Output(QEVtextBufferedOutput& out) const

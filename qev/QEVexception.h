@@ -13,6 +13,9 @@ inline constexpr size_t kQEVmaxQuoted = 40;
 // The text in double quotes, control bytes escaped, cut after kQEVmaxQuoted
 // bytes with "...".
 std::string QEVquoted(const std::string& text);
+// The message without a leading name of code ("ParserDxf::Match: "): users
+// are told what is wrong in the file, not where in the program.
+std::string QEVwithoutCodeName(const std::string& message);
 
 // Base of every framework error. Thrown by value, caught by reference; the
 // framework turns one leaving a hook into the error code and one message line

@@ -143,7 +143,9 @@ void QEVparser::Report(int32 code, const QEVexception& error)
     PointHeaderAtInput();
     fErrors->WriteHeader(line);
   }
-  error._Output(line);
+  QEVtextBufferedOutput detail(256, QEV_OUTPUT_KEEP);
+  error._Output(detail);
+  line << QEVwithoutCodeName(std::string(detail.String(), detail.Length())).c_str();
   // One line of printable text, whatever the exception wrote: names quoted
   // from a file may hold control characters, a terminal escape among them.
   std::string text = QEVprintable(line.String(), line.Length(), true);

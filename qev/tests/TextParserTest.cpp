@@ -158,7 +158,7 @@ TEST(ParserLifecycle, ExceptionsBecomeCodesAndOneLine)
     {[](TestParser& p) { p.SkipLine(); p.Match(kV); return 0; }, QEV_ERR_MISMATCH_TOKEN,
      "input.txt:2: expected 'v', found 'second'"},
     {[](TestParser&) -> int32 { throw MultiLine(); }, 25,
-     "input.txt:1: Reader::Match: mismatch chunk"},
+     "input.txt:1: mismatch chunk"},
     {[](TestParser&) -> int32 { throw std::runtime_error("boom"); }, QEV_ERR_INTERNAL,
      "input.txt:1: boom"},
     {[](TestParser&) -> int32 { throw QEVparserException(0, "Zero"); }, QEV_ERR_INTERNAL,

@@ -143,7 +143,7 @@ TEST(ObjMaterial, LibrariesThatCannotBeReadLoseNothingElse)
        [](const readertest::TempDir& d) {
          d.Write("lib.mtl", std::string("\x89PNG\r\n\x1a\n\0\0", 10));
        },
-       "line 1: material library 'lib.mtl' not read: lib.mtl:2: ParserMtl::_Parse: illegal "
+       "line 1: material library 'lib.mtl' not read: lib.mtl:2: illegal "
        "character 0x1a\n"},
   };
   for (const Case& c : cases) {
