@@ -101,11 +101,13 @@ int main(int argc, char** argv)
   }
   // Before the display's thread, which must leave the signals alone.
   if (line.snapshot.empty())
-    quit_on_signals();
+    block_quit_signals();
   if (int status = open_display(!line.snapshot.empty()); status != kExitOk)
     return status;
 
   auto app = std::make_unique<VelurnAppli>();
+  if (line.snapshot.empty())
+    quit_on_signals(BMessenger(app.get()));
   if (line.viewOnly)
     app->ShowViewOnly();
   if (line.viewWidth > 0)

@@ -15,6 +15,7 @@
 #include "platform/interface/StatusBar.h"
 #include "platform/interface/StringView.h"
 #include "platform/interface/Window.h"
+#include "platform/support/Autolock.h"
 #include "velurn/Keys.h"
 #include "viewer/FrameCountingView.h"
 #include "viewer/LoadJob.h"
@@ -86,6 +87,9 @@ protected:
     MouseDown(window, at);
     MouseUp(window, at);
     ASSERT_TRUE(WaitFor([&] { return FindShownWindow(title) == nullptr; }));
+    // The window's thread sends the item once it is back from the menu: the
+    // second settling comes after what the item sent.
+    Settle(mainWindow);
     Settle(mainWindow);
   }
 
@@ -240,7 +244,11 @@ TEST_F(DesktopTest, ThePanelsMergeBoxMergesTheChosenFileIntoTheShownWorld)
   int32 objects = 0;
   auto count = [&] {
     int32 n = 0;
-    InMain([&] { n = View()->Scene()->objects.CountItems(); });
+    InMain([&] {
+      pScene* scene = View()->Scene();
+      BAutolock lock(scene);
+      n = scene->objects.CountItems();
+    });
     return n;
   };
   objects = count();
@@ -279,6 +287,7 @@ TEST_F(DesktopTest, ReloadReadsTheChangedFileAndKeepsTheCameraAndOptions)
   float matrix[16];
   InMain([&] {
     before = View()->Scene();
+    BAutolock lock(before);
     facesBefore = faces(before);
     before->view.BuildMatrix();
     std::memcpy(matrix, before->view.GetMatrix(), sizeof(matrix));
@@ -294,6 +303,7 @@ TEST_F(DesktopTest, ReloadReadsTheChangedFileAndKeepsTheCameraAndOptions)
   ASSERT_TRUE(WaitForLoaded(1));
   InMain([&] {
     pScene* after = View()->Scene();
+    BAutolock lock(after);
     after->view.BuildMatrix();
     for (int i = 0; i < 16; i++)
       EXPECT_FLOAT_EQ(after->view.GetMatrix()[i], matrix[i]) << i;
@@ -381,7 +391,7 @@ TEST_F(DesktopTest, HelpShowsEveryKeyAndTheFactsOverlayDescribesTheWorld)
     EXPECT_NE(facts.find(expected), std::string::npos) << expected << " in\n" << facts;
   Screenshot("facts.png", mainWindow);
   Choose("Help", "Keys (F1)");
-  EXPECT_FALSE(OverlayLines("keysOverlay").empty());
+  EXPECT_TRUE(WaitFor([&] { return !OverlayLines("keysOverlay").empty(); }));
   EXPECT_TRUE(OverlayLines("infoOverlay").empty()) << "one overlay at a time";
 }
 
@@ -392,7 +402,10 @@ TEST_F(DesktopTest, CameraPresetsLookFromEachSideAndCloseWorldEmptiesTheView)
   ASSERT_TRUE(WaitForLoaded(1));
   auto eye = [&] {
     pPoint3 from;
-    InMain([&] { from = View()->Scene()->view.from; });
+    InMain([&] {
+      BAutolock lock(View()->Scene());
+      from = View()->Scene()->view.from;
+    });
     return from;
   };
   pPoint3 centre;
