@@ -3,6 +3,7 @@
 #include "platform/app/AppDefs.h"
 #include "platform/app/Application.h"
 #include "platform/app/Message.h"
+#include "platform/graphics/InterfaceDefs.h"
 #include "platform/interface/Button.h"
 #include "platform/interface/ListItem.h"
 #include "platform/interface/ListView.h"
@@ -73,6 +74,26 @@ public:
                           B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM);
     back->AddChild(fCancel);
     fList->MakeFocus(true);
+  }
+
+  // Escape cancels and Backspace goes up, whichever view has the focus;
+  // the list takes the arrows, space and Return.
+  void DispatchMessage(BMessage* message, BHandler* handler) override
+  {
+    const char* bytes = nullptr;
+    if (message->what == B_KEY_DOWN && message->FindString("bytes", &bytes) == B_OK
+        && bytes != nullptr && bytes[1] == '\0') {
+      if (bytes[0] == B_ESCAPE) {
+        Hide();
+        return;
+      }
+      if (bytes[0] == B_BACKSPACE) {
+        BMessage up(kUp);
+        MessageReceived(&up);
+        return;
+      }
+    }
+    BWindow::DispatchMessage(message, handler);
   }
 
   bool QuitRequested() override

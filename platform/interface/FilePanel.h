@@ -27,7 +27,8 @@ public:
 // A window that lists a folder (its folders first, then the files the
 // filter lets through, each sorted by name) for the user to choose files to
 // open: a double click or Open enters a folder or chooses the files
-// selected, Up goes to the parent folder. The choice is sent to the target
+// selected, Up (or Backspace) goes to the parent folder, Escape cancels; the
+// arrows, space and Return work the list. The choice is sent to the target
 // as the message (B_REFS_RECEIVED by default) with one "refs" per file.
 // The window is named "Open"; its views are "path", "files", "up",
 // "cancel" and "open" on the "panel" background, which leaves room at

@@ -488,3 +488,32 @@ TEST_F(DesktopTest, QuitFromTheMenuEndsTheViewer)
   ASSERT_TRUE(WaitFor([&] { return FindWindow("Load Window") == nullptr; }));
   Quit();
 }
+
+TEST_F(DesktopTest, ThePanelIsDrivenByTheKeyboard)
+{
+  Model("lamp.nff", "nff/lamp.nff");
+  Launch();
+  Key(mainWindow, "o", B_CONTROL_KEY);
+  BWindow* panel = Panel();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return PanelRows(panel) == std::vector<std::string>{"models/"}; }));
+  const char down[] = {char(B_DOWN_ARROW), '\0'};
+  const char enter[] = {char(B_RETURN), '\0'};
+  const char back[] = {char(B_BACKSPACE), '\0'};
+  Key(panel, down);
+  Key(panel, enter);
+  ASSERT_TRUE(WaitFor([&] { return PanelRows(panel) == std::vector<std::string>{"lamp.nff"}; }));
+  Key(panel, back);
+  ASSERT_TRUE(WaitFor([&] { return PanelRows(panel) == std::vector<std::string>{"models/"}; }));
+  Key(panel, down);
+  Key(panel, enter);
+  ASSERT_TRUE(WaitFor([&] { return PanelRows(panel) == std::vector<std::string>{"lamp.nff"}; }));
+  Key(panel, down);
+  Key(panel, enter);
+  ASSERT_TRUE(WaitForLoaded(1));
+  EXPECT_EQ(WorldNames(), std::vector<std::string>{"lamp.nff"});
+  Key(mainWindow, "o", B_CONTROL_KEY);
+  ASSERT_NE(Panel(), nullptr);
+  Key(panel, "\x1b");
+  EXPECT_TRUE(WaitFor([&] { return FindShownWindow("Open") == nullptr; }));
+}
