@@ -1,5 +1,7 @@
 #include "viewer/CommandLine.h"
 
+#include "viewer/FileUri.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -9,7 +11,7 @@ bool CommandLine::Parse(int argc, const char* const* argv)
   for (int i = 1; i < argc; i++) {
     std::string arg = argv[i];
     if (!options || arg.empty() || arg[0] != '-' || arg == "-") {
-      models.push_back(arg);
+      models.push_back(path_of_argument(arg));
     } else if (arg == "--") {
       options = false;
     } else if (arg == "--merge") {

@@ -10,6 +10,7 @@
 #include "viewer/ReaderModules.h"
 #include "viewer/Worlds.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ class BPicture;
 class LoadersRoster;
 class FrameCountingView;
 class SnapshotTaker;
+class VelurnFilePanel;
 class VelurnLoadWindow;
 class VelurnWindow;
 class WorldsRoster;
@@ -96,6 +98,19 @@ private:
   void ContinueStart();
   void ShowSelectedWorld();
   void CheckSnapshot();
+  void BuildMenuBar();
+  void BuildOverlays();
+  void DesktopMessage(BMessage* message);
+  void OpenFiles();
+  void ReloadWorld();
+  bool ReloadDone(const LoadJob& job, pScene* scene);
+  void ForgetReloads(const World* world);
+  World::Origin OriginOf(const LoadJob& job) const;
+  void RefuseRef(const entry_ref& ref, const std::string& reason);
+  void SetStatus(const std::string& text);
+  std::vector<std::string> FactsOf(const World& world) const;
+  void ToggleFacts();
+  void ShowAbout();
   int32 FirstFileWorld() const;
   void FinishSnapshot(int status);
 
@@ -134,4 +149,11 @@ private:
   bigtime_t fMergeShowInterval = 200000;
   bigtime_t fLastMergeShown = 0;
   bool fMergeHeldBack = false;
+  std::unique_ptr<VelurnFilePanel> fFilePanel;
+  // Loads that read a world's file again, and the world they are for.
+  struct Reload {
+    int64 serial;
+    World* world;
+  };
+  std::map<const LoadJob*, Reload> fReloads;
 };

@@ -3,6 +3,7 @@
 #include "platform/storage/Entry.h"
 #include "qev/QEVtextBufferedOutput.h"
 #include "viewer/CommandLine.h"
+#include "viewer/QuitSignals.h"
 #include "viewer/SnapshotTaker.h"
 #include "viewer/VelurnAppli.h"
 
@@ -98,10 +99,15 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "Velurn: nothing could be loaded; no snapshot written\n");
     return kExitFailed;
   }
+  // Before the display's thread, which must leave the signals alone.
+  if (line.snapshot.empty())
+    block_quit_signals();
   if (int status = open_display(!line.snapshot.empty()); status != kExitOk)
     return status;
 
   auto app = std::make_unique<VelurnAppli>();
+  if (line.snapshot.empty())
+    quit_on_signals(BMessenger(app.get()));
   if (line.viewOnly)
     app->ShowViewOnly();
   if (line.viewWidth > 0)

@@ -60,6 +60,12 @@ public:
   static constexpr float kFlatShare = 0.01f;
 
   pScene* Scene() const { return scene; }
+
+  // Points the camera at the world's centre from one side, or along the
+  // diagonal, at the distance that shows all of it, or frames the world as
+  // its first picture did; with the window locked.
+  enum CameraPreset : int32 { kFront, kBack, kLeft, kRight, kTop, kBottom, kIsometric, kWhole };
+  bool ShowFrom(CameraPreset preset);
   RenderModes* Modes() const { return modes; }
   const char* GLVendor() const { return glVendor; }
   const char* GLRenderer() const { return fGlRenderer; }

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -490,4 +491,59 @@ TEST_F(CommandLine, SizeAndViewOnlyWriteTheViewAtThatSize)
   std::string flat = dir + "/flat.png";
   ASSERT_EQ(run({"--view-only", "--snapshot", flat, sample("off/cube.off")}).status, 0);
   EXPECT_NE(read_png(lit).rgba, read_png(flat).rgba);
+}
+
+// A desktop entry's %U passes file:// URIs, encoded.
+TEST_F(CommandLine, LocalFileUrisAreOpenedAsTheirPaths)
+{
+  std::string model = dir + "/my lamp%.nff";
+  fs::copy_file(sample("nff/lamp.nff"), model);
+  std::string uri = "file://" + dir + "/my%20lamp%25.nff";
+  Outcome snap = run({"--snapshot", dir + "/out.png", uri});
+  ASSERT_EQ(snap.status, 0) << snap.err;
+  EXPECT_EQ(snap.out.find("Cannot open"), std::string::npos) << snap.out;
+  Outcome remote = run({"--snapshot", dir + "/out.png", "file://elsewhere" + model});
+  EXPECT_EQ(remote.status, 1);
+  EXPECT_NE(remote.err.find("no such file"), std::string::npos) << remote.err;
+}
+
+namespace {
+
+std::string viewer_program()
+{
+  return velurn().string();
+}
+
+}  // namespace
+
+// SIGTERM and SIGINT end the viewer as Quit does: the readers are let go of
+// (each says so) and the exit status is 0.
+TEST_F(CommandLine, TermAndInterruptEndTheViewerAsQuitDoes)
+{
+  for (int sig : {SIGTERM, SIGINT}) {
+    std::string out = dir + "/out";
+    fs::remove(out);
+    pid_t child = fork();
+    if (child == 0) {
+      std::freopen(out.c_str(), "w", stdout);
+      std::freopen((dir + "/err").c_str(), "w", stderr);
+      setenv("VELURN_DISPLAY", "headless", 1);
+      add_suppressions("LSAN_OPTIONS", "lsan.supp");
+      add_suppressions("TSAN_OPTIONS", "tsan.supp");
+      std::string program = viewer_program();
+      std::string model = sample("nff/lamp.nff");
+      execl(program.c_str(), program.c_str(), model.c_str(), nullptr);
+      _exit(127);
+    }
+    // Once the readers are listed, the viewer is at work.
+    for (int i = 0; i < 2000 && read_file(out).find("nff-reader\n") == std::string::npos; i++)
+      usleep(10000);
+    ASSERT_NE(read_file(out).find("nff-reader\n"), std::string::npos) << read_file(dir + "/err");
+    kill(child, sig);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status) << " killed it after " << sig;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << read_file(dir + "/err");
+    EXPECT_NE(read_file(out).find("\n- "), std::string::npos) << read_file(out);
+  }
 }

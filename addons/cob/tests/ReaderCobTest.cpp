@@ -227,7 +227,7 @@ TEST(ReaderCobChunks, UnitLengthMustBeTwo)
   readertest::Result r = ParseCob(le.Header() + le.Chunk("Unit", 1, 1, 0, le.I32(1)) + le.End());
   EXPECT_EQ(r.parse, QEV_ERR_MISMATCH_LENGTH);
   EXPECT_EQ(r.scene, nullptr);
-  EXPECT_NE(r.errors.find("input.cob: offset 52: ParserCob::ReadUnitChunk: expected length 2, "
+  EXPECT_NE(r.errors.find("input.cob: offset 52: expected length 2, "
                           "found 4"),
             std::string::npos)
       << r.errors;
@@ -240,12 +240,10 @@ TEST(ReaderCobChunks, VersionsAboveTheLimitMismatch)
     const char* message;
   } cases[] = {
       {le.Chunk("Mat1", 9, 1, 0, le.MaterialData(0, 1, 1, 1)),
-       "ParserCob::Match: mismatch chunk, expected ('Mat1', 0, 8) got Mat1', 0, 9)"},
-      {le.Chunk("PolH", 9, 1, 0, ""),
-       "ParserCob::Match: mismatch chunk, expected ('PolH', 0, 8) got PolH', 0, 9)"},
-      {le.Chunk("Grou", 3, 1, 0, ""),
-       "ParserCob::Match: mismatch chunk, expected ('Grou', 0, 2) got Grou', 0, 3)"},
-      {le.End(2), "ParserCob::Match: mismatch chunk, expected ('END ', 0, 1) got END ', 0, 2)"},
+       "mismatch chunk, expected ('Mat1', 0, 8) got Mat1', 0, 9)"},
+      {le.Chunk("PolH", 9, 1, 0, ""), "mismatch chunk, expected ('PolH', 0, 8) got PolH', 0, 9)"},
+      {le.Chunk("Grou", 3, 1, 0, ""), "mismatch chunk, expected ('Grou', 0, 2) got Grou', 0, 3)"},
+      {le.End(2), "mismatch chunk, expected ('END ', 0, 1) got END ', 0, 2)"},
   };
   for (const Case& c : cases) {
     readertest::Result r = ParseCob(le.Header() + c.chunk + le.End());
