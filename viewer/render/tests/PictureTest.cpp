@@ -107,7 +107,7 @@ TEST_F(PictureTest, ASixColouredCubeShowsOnlyTheFaceTowardsTheEye)
   pScene* scene = NewScene(0, 0, 0);
   add_cube(scene);
   ShowFramed(scene);
-  for (int16 culling : {0x1401, 0x1402}) {
+  for (int16 culling : {RenderModes::kCullOff, RenderModes::kCullClockwise}) {
     Change([&](RenderModes& m) { m.culling = culling; });
     auto image = Shot();
     EXPECT_RGB(image, 160, 120, kFaceColours[4]) << "culling " << std::hex << culling;
@@ -119,7 +119,7 @@ TEST_F(PictureTest, ASixColouredCubeShowsOnlyTheFaceTowardsTheEye)
         EXPECT_EQ(seen, 0) << "face " << f << ", culling " << std::hex << culling;
     }
   }
-  Change([](RenderModes& m) { m.culling = 0x1403; });
+  Change([](RenderModes& m) { m.culling = RenderModes::kCullCounterClockwise; });
   EXPECT_RGB(Shot(), 160, 120, kFaceColours[5]);
 }
 

@@ -1,6 +1,5 @@
 #include "RenderTesting.h"
 
-#include "viewer/render/ViewerMessages.h"
 #include "lib/sorvane/pMaterial.h"
 #include "lib/sorvane/pObject.h"
 #include "platform/app/Message.h"
@@ -8,6 +7,7 @@
 #include "platform/interface/Menu.h"
 #include "platform/interface/MenuField.h"
 #include "platform/interface/MenuItem.h"
+#include "viewer/render/ViewerMessages.h"
 
 #include <chrono>
 #include <cmath>
