@@ -1,8 +1,5 @@
 #include "viewer/render/OpenGLView.h"
 
-#include "viewer/render/OpenGLConfigView.h"
-#include "viewer/render/RenderModes.h"
-#include "viewer/render/ViewerMessages.h"
 #include "lib/sorvane/pScene.h"
 #include "lib/sorvane/pViewSys.h"
 #include "platform/app/AppDefs.h"
@@ -11,6 +8,9 @@
 #include "platform/interface/Control.h"
 #include "platform/interface/Window.h"
 #include "platform/support/Autolock.h"
+#include "viewer/render/OpenGLConfigView.h"
+#include "viewer/render/RenderModes.h"
+#include "viewer/render/ViewerMessages.h"
 
 #include <GL/gl.h>
 
@@ -405,7 +405,13 @@ void OpenGLView::FrameResized(float width, float height)
 
 void OpenGLView::RequestRedraw()
 {
+  fRedrawsAsked++;
   release_sem(renderSem);
+}
+
+bool OpenGLView::RedrawPending() const
+{
+  return fRedrawsDrawn < fRedrawsAsked;
 }
 
 // `quitting` is looked at before quit sem is taken: the detaching side
@@ -430,8 +436,9 @@ void OpenGLView::RenderPass()
 {
   bool locked = LockWindowForPass();
   int32 pending = 0;
-  if (get_sem_count(renderSem, &pending) == B_OK && pending > 0)
-    acquire_sem_etc(renderSem, pending, 0, 0);
+  if (get_sem_count(renderSem, &pending) != B_OK || pending < 0
+      || (pending > 0 && acquire_sem_etc(renderSem, pending, 0, 0) != B_OK))
+    pending = 0;
   if (!locked)
     return;
   {
@@ -439,6 +446,7 @@ void OpenGLView::RenderPass()
     ApplyRenderModes();
     Draw(Bounds());
   }
+  fRedrawsDrawn += 1 + pending;
   // Taken by LockWindowForPass, in tries that look for the view's leaving.
   fPassWindow->Unlock();
 }
@@ -457,6 +465,7 @@ bool OpenGLView::LockWindowForPass()
     }
     if (status != B_TIMED_OUT && status != B_WOULD_BLOCK)
       return false;
+    PassWaitsForWindow();
   }
   return false;
 }

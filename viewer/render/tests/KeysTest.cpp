@@ -76,7 +76,10 @@ TEST_F(KeysTest, OtherKeysAreIgnored)
   for (const char* key : {"5", "0", "a", "+"})
     PressKey(key);
   ASSERT_TRUE(platform::headless::Settle(window));
-  EXPECT_FALSE(view->WaitForPasses(passes, 200000));
+  Locked([&] {
+    EXPECT_EQ(view->Passes(), passes);
+    EXPECT_FALSE(view->RedrawPending());
+  });
   expect_same_camera(Camera(), before, "5");
 }
 

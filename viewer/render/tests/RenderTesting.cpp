@@ -81,6 +81,28 @@ bool CountingView::WaitForPasses(int32 count, bigtime_t timeout)
   return fDrawn.wait_for(lock, std::chrono::microseconds(timeout), [&] { return fPasses > count; });
 }
 
+void CountingView::PassWaitsForWindow()
+{
+  {
+    std::lock_guard<std::mutex> guard(fMutex);
+    fWindowWaits++;
+  }
+  fDrawn.notify_all();
+}
+
+int32 CountingView::WindowWaits()
+{
+  std::lock_guard<std::mutex> guard(fMutex);
+  return fWindowWaits;
+}
+
+bool CountingView::WaitForWindowWaits(int32 count, bigtime_t timeout)
+{
+  std::unique_lock<std::mutex> lock(fMutex);
+  return fDrawn.wait_for(lock, std::chrono::microseconds(timeout),
+                         [&] { return fWindowWaits > count; });
+}
+
 ViewerWindow::ViewerWindow(BRect frame)
     : BWindow(frame, "Velurn test", B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL, B_NOT_RESIZABLE)
 {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "viewer/render/OpenGLConfigView.h"
-#include "viewer/render/OpenGLView.h"
-#include "viewer/render/RenderModes.h"
 #include "lib/sorvane/pScene.h"
 #include "platform/app/Application.h"
 #include "platform/headless/Headless.h"
 #include "platform/interface/Window.h"
+#include "viewer/render/OpenGLConfigView.h"
+#include "viewer/render/OpenGLView.h"
+#include "viewer/render/RenderModes.h"
 
 #include <gtest/gtest.h>
 
@@ -26,15 +26,23 @@ public:
   void RenderScene() override;
 
   int32 Passes();
-  // Waits until more than `count` passes have ended (their frames swapped).
+  // Waits until more than `count` passes have drawn their scene.
   bool WaitForPasses(int32 count, bigtime_t timeout = 5000000);
+  // The times a pass found the window locked elsewhere and went on waiting
+  // for it, and a wait until there were more than `count`.
+  int32 WindowWaits();
+  bool WaitForWindowWaits(int32 count, bigtime_t timeout = 5000000);
 
   std::function<void(int32 pass)> duringPass;
+
+protected:
+  void PassWaitsForWindow() override;
 
 private:
   std::mutex fMutex;
   std::condition_variable fDrawn;
   int32 fPasses = 0;
+  int32 fWindowWaits = 0;
 };
 
 // Hands the panel's messages to the 3-D view, as the main window does.
