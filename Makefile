@@ -6,7 +6,7 @@ CTEST_FLAGS ?= --output-on-failure -j2 --timeout $(CTEST_TIMEOUT)
 # Extra configure options, e.g. CMAKE_ARGS="-DVELURN_FOLDERS=platform;qev".
 CMAKE_ARGS ?=
 
-.PHONY: all deps configure build test asan tsan bench bench-compare bench-floor bench-growth bench-snapshot fuzz fuzz-replay corpus run golden format-check install deb clean
+.PHONY: all deps configure build test asan tsan bench bench-compare bench-floor bench-growth bench-snapshot fuzz fuzz-replay corpus run golden readme format-check install deb clean
 
 all: build
 
@@ -70,6 +70,10 @@ corpus: build
 run: configure
 	cmake --build $(BUILD_DIR) -j$(JOBS) --target viewer
 	scripts/run-samples $(BUILD_DIR)
+
+# Rewrites the README's list of formats from the readers' declarations.
+readme: configure
+	cmake --build $(BUILD_DIR) --target readme
 
 # Fails on any tracked C++ file whose layout differs from .clang-format; a
 # table may opt out between `// clang-format off` and `// clang-format on`.

@@ -4,6 +4,7 @@
 // that hands over a scene or leaves no one-line message, is a finding.
 
 #include "fuzz/HostRun.h"
+#include "velurn/Readers.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +27,10 @@ void require(bool condition, const char* what, const fuzzhost::Outcome& outcome)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-  gHost = std::make_unique<fuzzhost::HostRun>(VELURN_ADDON_DIR, VELURN_FUZZ_FORMAT);
+  const velurn::DeclaredReader* reader = velurn::FindDeclaredReader(VELURN_FUZZ_FORMAT);
+  gHost = std::make_unique<fuzzhost::HostRun>(
+      VELURN_ADDON_DIR, VELURN_FUZZ_FORMAT,
+      reader ? reader->fuzzFiles : std::vector<std::string_view>{});
   return 0;
 }
 

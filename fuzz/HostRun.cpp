@@ -95,9 +95,12 @@ bool Printable(const std::string& text)
   return true;
 }
 
-HostRun::HostRun(const std::string& addonDir, const std::string& fmt)
-    : fFormat(fmt), fDir(make_run_dir())
+HostRun::HostRun(const std::string& addonDir, const std::string& fmt,
+                 const std::vector<std::string_view>& files)
+    : fFormat(fmt), fFiles(files.begin(), files.end()), fDir(make_run_dir())
 {
+  if (fFiles.empty())
+    fFiles.push_back("input");
   std::string path = addonDir + "/" + fmt + "-reader";
   fReader = ReaderImage::Open(path.c_str());
   if (!fReader)
@@ -124,23 +127,18 @@ void HostRun::WriteFile(const std::string& name, const uint8_t* data, size_t siz
 
 std::string HostRun::WriteInputs(const uint8_t* data, size_t size) const
 {
-  if (fFormat != "off") {
-    WriteFile("input", data, size);
-    return fDir + "/input";
-  }
-  const char* names[] = {"o.off", "g", "c"};
   size_t start = 0;
-  for (int part = 0; part < 3; ++part) {
+  for (size_t part = 0; part < fFiles.size(); ++part) {
     size_t end = size;
-    if (part < 2) {
+    if (part + 1 < fFiles.size()) {
       const void* nul = start < size ? std::memchr(data + start, 0, size - start) : nullptr;
       if (nul)
         end = size_t(static_cast<const uint8_t*>(nul) - data);
     }
-    WriteFile(names[part], data + start, end - start);
+    WriteFile(fFiles[part], data + start, end - start);
     start = end < size ? end + 1 : size;
   }
-  return fDir + "/o.off";
+  return fDir + "/" + fFiles.front();
 }
 
 Outcome HostRun::Pass(QEVparser& parser, const entry_ref& ref, bool viewer) const

@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace fuzzhost {
 
@@ -33,13 +35,15 @@ bool Printable(const std::string& text);
 
 class HostRun {
 public:
-  // Loads <addonDir>/<fmt>-reader; throws when it cannot.
-  HostRun(const std::string& addonDir, const std::string& fmt);
+  // Loads <addonDir>/<fmt>-reader; throws when it cannot. A reader that
+  // reads several files names them (its declared fuzz files): an input is
+  // split at its first NUL bytes into these files, and the first is parsed.
+  HostRun(const std::string& addonDir, const std::string& fmt,
+          const std::vector<std::string_view>& files = {});
   ~HostRun();
 
   // Writes the bytes as the input's files in the run's own directory and
-  // parses them. The OFF reader reads a header and the files it names: its
-  // input is split at the first two NUL bytes into "o.off", "g" and "c".
+  // parses them.
   Outcome Run(const uint8_t* data, size_t size);
 
   const std::string& Format() const { return fFormat; }
@@ -54,6 +58,7 @@ private:
   std::string WriteInputs(const uint8_t* data, size_t size) const;
 
   std::string fFormat;
+  std::vector<std::string> fFiles;
   std::string fDir;
   ReaderImageUse fReader;
 };

@@ -1,10 +1,11 @@
-// Replays the fuzzing's regression inputs and seeds through every reader, as
-// the viewer drives them. Each file under fuzz/regressions/<fmt>/ and
+// Replays the fuzzing's regression inputs and seeds through every declared
+// reader, as the viewer drives them. Each file under fuzz/regressions/<fmt>/ and
 // fuzz/seeds/<fmt>/ must load without a
 // crash or a sanitizer report and give no scene with an index past its lists;
 // a failed parse must hand over no scene and leave one line on the error output.
 
 #include "fuzz/HostRun.h"
+#include "velurn/Readers.h"
 
 #include <gtest/gtest.h>
 
@@ -18,16 +19,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kFormats[] = {"nff",  "nffwtk", "dxf", "off", "3ds",
-                                "lwob", "lwo2",   "iob", "cob", "3d2"};
-
 std::vector<uint8_t> read_all(const fs::path& path)
 {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class ReplayTest : public testing::TestWithParam<const char*> {};
+class ReplayTest : public testing::TestWithParam<velurn::DeclaredReader> {};
 
 std::vector<fs::path> inputs_of(const std::string& fmt)
 {
@@ -45,9 +43,10 @@ std::vector<fs::path> inputs_of(const std::string& fmt)
 
 TEST_P(ReplayTest, InputsLoadCleanly)
 {
-  std::vector<fs::path> inputs = inputs_of(GetParam());
-  ASSERT_FALSE(inputs.empty()) << "no seeds for " << GetParam();
-  fuzzhost::HostRun host(VELURN_ADDON_DIR, GetParam());
+  const std::string format(GetParam().format);
+  std::vector<fs::path> inputs = inputs_of(format);
+  ASSERT_FALSE(inputs.empty()) << "no seeds in fuzz/seeds/" << format;
+  fuzzhost::HostRun host(VELURN_ADDON_DIR, format, GetParam().fuzzFiles);
   for (const fs::path& path : inputs) {
     std::vector<uint8_t> bytes = read_all(path);
     fuzzhost::Outcome outcome = host.Run(bytes.data(), bytes.size());
@@ -64,9 +63,9 @@ TEST_P(ReplayTest, InputsLoadCleanly)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Readers, ReplayTest, testing::ValuesIn(kFormats),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                           return std::string("r") + info.param;
+INSTANTIATE_TEST_SUITE_P(Readers, ReplayTest, testing::ValuesIn(velurn::DeclaredReaders()),
+                         [](const testing::TestParamInfo<velurn::DeclaredReader>& info) {
+                           return "r" + std::string(info.param.format);
                          });
 
 }  // namespace

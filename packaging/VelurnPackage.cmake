@@ -9,10 +9,10 @@ set(CPACK_PACKAGE_NAME velurn)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Velurn maintainers <maintainers@users.noreply.c-seed-17c1ec20.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "viewer for 3-D model files of many formats")
-set(CPACK_PACKAGE_DESCRIPTION "Velurn shows 3-D model files: AutoCAD DXF, 3D Studio, LightWave,
-Imagine, trueSpace, CAD-3D, the Object File Format and the Neutral File
-Format. Readers are add-ons loaded at run time; velurn-probe runs one over
-files on the command line. Model files get thumbnails in file managers.")
+velurn_wrap_words(CPACK_PACKAGE_DESCRIPTION "Velurn shows 3-D model files: ${VELURN_FORMAT_TITLES}. \
+Readers are add-ons loaded at run time\; velurn-probe runs one over files on the command line. \
+Model files get thumbnails in file managers." 72 "" "")
+string(STRIP "${CPACK_PACKAGE_DESCRIPTION}" CPACK_PACKAGE_DESCRIPTION)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

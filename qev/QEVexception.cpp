@@ -4,29 +4,32 @@
 
 #include <cstdio>
 
-namespace {
-
-const size_t kMaxQuoted = 48;
-
-// A lexeme or file text on one line: control bytes escaped, long text cut.
-void write_quoted(QEVtextBufferedOutput& out, const std::string& text)
+std::string QEVquoted(const std::string& text)
 {
-  out << '"';
+  std::string quoted = "\"";
   size_t shown = 0;
   for (unsigned char c : text) {
-    if (shown++ == kMaxQuoted) {
-      out << "...";
+    if (shown++ == kQEVmaxQuoted) {
+      quoted += "...";
       break;
     }
     if (c < 32 || c == 127 || c == '"' || c == '\\') {
       char escaped[8];
       std::snprintf(escaped, sizeof(escaped), "\\x%02x", c);
-      out << escaped;
+      quoted += escaped;
     } else {
-      out << char(c);
+      quoted += char(c);
     }
   }
-  out << '"';
+  return quoted + '"';
+}
+
+namespace {
+
+// A lexeme or file text on one line: control bytes escaped, long text cut.
+void write_quoted(QEVtextBufferedOutput& out, const std::string& text)
+{
+  out << QEVquoted(text).c_str();
 }
 
 // "<number> (token 257)" or "'from' (token 261)".

@@ -7,6 +7,13 @@
 
 class QEVtextBufferedOutput;
 
+// How much of a text from the file a message quotes: a huge token (a run of
+// digits where a number belongs) must not make a huge line.
+inline constexpr size_t kQEVmaxQuoted = 40;
+// The text in double quotes, control bytes escaped, cut after kQEVmaxQuoted
+// bytes with "...".
+std::string QEVquoted(const std::string& text);
+
 // Base of every framework error. Thrown by value, caught by reference; the
 // framework turns one leaving a hook into the error code and one message line
 // on the parser's error output, after the input header ("file:line: ").

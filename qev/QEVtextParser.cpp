@@ -60,7 +60,10 @@ void QEVtextParser::LexFloatsOneByOne(float* values, int32 count)
     // An infinite coordinate or colour would poison every bound computed later.
     if (!std::isfinite(values[i])) {
       std::string where = "QEVtextParser::LexFloat: number outside the float range: ";
-      where += fTextLexer->GetStringLiteral();
+      std::string literal = fTextLexer->GetStringLiteral();
+      if (literal.size() > kQEVmaxQuoted)
+        literal = literal.substr(0, kQEVmaxQuoted) + "...";
+      where += literal;
       throw QEVparserException(QEV_ERR_BAD_VALUE, where.c_str());
     }
     Consume();

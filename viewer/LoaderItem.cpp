@@ -6,17 +6,15 @@
 #include "platform/interface/PictureButton.h"
 #include "platform/interface/StatusBar.h"
 #include "platform/interface/StringView.h"
-#include "platform/interface/Window.h"
-#include "qev/QEVparser.h"
 #include "viewer/ButtonPictures.h"
+#include "viewer/LoadJob.h"
 #include "viewer/VelurnMessages.h"
 #include "viewer/lists/ListOfViews.h"
 
+#include <cstdio>
 #include <string>
 
 namespace {
-
-std::atomic<int64> gNextSerial{1};
 
 // A new message for a button, which takes it.
 BMessage* loader_message(uint32 what, LoaderItem* item)
@@ -26,39 +24,31 @@ BMessage* loader_message(uint32 what, LoaderItem* item)
   return message;
 }
 
+void copy_text(char* to, size_t size, const std::string& text)
+{
+  std::snprintf(to, size, "%s", text.c_str());
+}
+
 }  // namespace
 
-LoaderItem::LoaderItem(std::unique_ptr<QEVparser> p, const entry_ref& r, pScene* target,
-                       uint32 resizingMode, uint32 flags)
-    : LovItem(BRect(0, 0, 100, 50), nullptr, resizingMode, flags),
-      mergeTarget(target),
-      parser(std::move(p)),
-      ref(r),
-      fSerial(gNextSerial++)
+LoaderItem::LoaderItem(LoadJob* job, uint32 resizingMode, uint32 flags)
+    : LovItem(BRect(0, 0, 100, 50), nullptr, resizingMode, flags), fJob(job)
 {
-  SetName(ref.name);
+  entry_ref ref = job->GetRef();
+  const char* name = ref.name != nullptr ? ref.name : "";
+  SetName(name);
   timeText[0] = '\0';
   rateText[0] = '\0';
   barText[0] = '\0';
-  BuildControls();
+  BuildControls(name);
 }
 
-LoaderItem::~LoaderItem()
-{
-  if (HasThread())
-    Stop(true);
-  // A thread told to stop without waiting may still be finishing.
-  thread_id running = fRunner.exchange(-1);
-  if (running >= 0)
-    wait_for_thread(running, nullptr);
-  DeleteParser();
-}
+LoaderItem::~LoaderItem() = default;
 
-void LoaderItem::BuildControls()
+void LoaderItem::BuildControls(const char* name)
 {
   BFont font;
   GetFont(&font);
-  const char* name = ref.name != nullptr ? ref.name : "";
   BRect frame(0, 0, font.StringWidth(name) + 2, font.Size() + 1);
   frame.OffsetBy(2, 4);
   label =
@@ -82,7 +72,7 @@ void LoaderItem::BuildControls()
   frame.Set(0, 0, 150, 20);
   frame.OffsetBy(stopButton->Frame().right + 8, below + 2);
   statusBar = new BStatusBar(frame, (std::string(name) + "_sbar").c_str());
-  statusBar->SetBarHeight(8);
+  statusBar->SetBarHeight(kBarHeight);
   AddChild(statusBar);
 
   timeArea = statusBar->Bounds();
@@ -111,7 +101,6 @@ void LoaderItem::SetButtonPictures(const ButtonPictures::Set& pictures)
 
 void LoaderItem::AttachedToWindow()
 {
-  fWindowLooper = Window();
   statusBar->SetMaxValue(1.0f);
   BView* container = Parent();
   if (auto* roster = dynamic_cast<ListOfViews*>(container ? container->Parent() : nullptr))
@@ -120,6 +109,7 @@ void LoaderItem::AttachedToWindow()
   if (container != nullptr)
     ResizeTo(container->Bounds().Width(), Bounds().Height());
   LovItem::AttachedToWindow();
+  Refresh();
 }
 
 void LoaderItem::SetViewColor(rgb_color colour)
@@ -134,109 +124,95 @@ void LoaderItem::Draw(BRect)
   DrawRate(true);
 }
 
-bool LoaderItem::Start()
+void LoaderItem::Refresh()
 {
-  std::lock_guard<std::mutex> guard(fParserLock);
-  if (parser == nullptr || HasThread())
-    return false;
-  if (parser->SetInput(ref, 0) != 0) {
-    parser->Terminate();
-    parser.reset();
-    fImage.reset();
-    fRefused = true;
-    return false;
+  LoadState state = fJob->State();
+  if (state.version == fVersion)
+    return;
+  fVersion = state.version;
+  if (state.failureShown) {
+    ShowFailure(state);
+    return;
   }
-  parser->SetAppliInterface(this);
-  std::string name = std::string("_") + (ref.name != nullptr ? ref.name : "");
-  thread_id spawned = spawn_thread(Run, name.c_str(), B_NORMAL_PRIORITY, this);
-  if (spawned < 0) {
-    fRefused = true;
-    return false;
-  }
-  fRunner = spawned;
-  thread = spawned;
-  return true;
+  ShowProgress(state);
+  ShowButtons(state);
 }
 
-bool LoaderItem::IsRunning()
+// Pressed while the load runs; both disabled once it is stopped or
+// processes, the play button until its thread has begun.
+void LoaderItem::ShowButtons(const LoadState& state)
 {
-  thread_id t = thread.load();
-  return t >= 0 && get_thread_info(t, &threadInfo) == B_OK
-         && threadInfo.state != B_THREAD_SUSPENDED;
-}
-
-status_t LoaderItem::Resume()
-{
-  thread_id t = thread.load();
-  if (t < 0)
-    return B_BAD_THREAD_ID;
-  playButton->SetValue(1);
-  resume_thread(t);
-  return B_OK;
-}
-
-// The thread stops at its next safe point, which it never reaches holding
-// a window or scene lock.
-status_t LoaderItem::Pause()
-{
-  thread_id t = thread.load();
-  if (t < 0)
-    return B_BAD_THREAD_ID;
-  playButton->SetValue(0);
-  suspend_thread(t);
-  return B_OK;
-}
-
-status_t LoaderItem::Stop(bool wait)
-{
-  thread_id t = thread.load();
-  if (t < 0)
-    return B_BAD_THREAD_ID;
-  fStopping = true;
-  if (Window() != nullptr) {
-    playButton->SetValue(0);
-    playButton->SetEnabled(false);
+  bool steerable = !state.stopping && state.processingStarts == 0;
+  int32 pressed = state.running ? 1 : 0;
+  if (playButton->Value() != pressed)
+    playButton->SetValue(pressed);
+  if (playButton->IsEnabled() != (steerable && state.started))
+    playButton->SetEnabled(steerable && state.started);
+  if (stopButton->IsEnabled() != steerable)
+    stopButton->SetEnabled(steerable);
+  if (state.stopping && stopButton->Value() != 0)
     stopButton->SetValue(0);
-    stopButton->SetEnabled(false);
+}
+
+// The reports since the row last showed one: the last of them, with the
+// bar turned red and started again if the processing began meanwhile.
+void LoaderItem::ShowProgress(const LoadState& state)
+{
+  if (state.reports == fReports)
+    return;
+  fReports = state.reports;
+  copy_text(barText, sizeof(barText), state.bar);
+  copy_text(timeText, sizeof(timeText), state.time);
+  if (state.reportLoading)
+    copy_text(rateText, sizeof(rateText), state.rate);
+  if (state.processingStarts != fProcessingStarts) {
+    fProcessingStarts = state.processingStarts;
+    statusBar->SetBarColor(make_color(255, 0, 0));
+    statusBar->Reset();
+    statusBar->SetMaxValue(1.0f);
   }
-  {
-    std::lock_guard<std::mutex> guard(fParserLock);
-    if (parser != nullptr)
-      parser->Abort();
+  statusBar->SetHighColor(statusBar->ViewColor());
+  statusBar->FillRect(timeArea);
+  statusBar->SetHighColor(0, 0, 0);
+  statusBar->SetLowColor(statusBar->ViewColor());
+  statusBar->Update(state.fraction - statusBar->CurrentValue(), barText, timeText);
+  loadingPhase = state.loading;
+  DrawRate(state.reportLoading);
+  Flush();
+}
+
+// The row turns into the reason the file could not be read.
+void LoaderItem::ShowFailure(const LoadState& state)
+{
+  if (fFailureShown)
+    return;
+  fFailureShown = true;
+  statusBar->SetBarColor(make_color(255, 0, 0));
+  statusBar->Reset();
+  statusBar->SetText(state.failure.c_str());
+  playButton->SetEnabled(false);
+  playButton->SetValue(0);
+  stopButton->SetEnabled(true);
+  copy_text(rateText, sizeof(rateText), "");
+  loadingPhase = false;
+  Invalidate();
+}
+
+void LoaderItem::DrawRate(bool erase)
+{
+  BRect b = Bounds();
+  b.right -= 2;
+  b.top += 2;
+  float size = be_plain_font->Size();
+  SetFont(be_plain_font);
+  if (erase) {
+    SetHighColor(ViewColor());
+    FillRect(BRect(b.right - be_plain_font->StringWidth("9 h 99 min 99 s"), b.top, b.right,
+                   b.top + size));
   }
-  if (wait && fRunner.exchange(-1) >= 0)
-    wait_for_thread(t, nullptr);
-  else if (!wait)
-    resume_thread(t);
-  thread = -1;
-  return B_OK;
-}
-
-QEVparser* LoaderItem::Parser()
-{
-  std::lock_guard<std::mutex> guard(fParserLock);
-  return parser.get();
-}
-
-void LoaderItem::HoldImage(ReaderImageUse use)
-{
-  fImage = std::move(use);
-}
-
-void LoaderItem::ForgetMergeTarget(const pScene* scene)
-{
-  std::lock_guard<std::mutex> guard(fMergeLock);
-  if (mergeTarget == scene)
-    mergeTarget = nullptr;
-}
-
-// The image goes after the parser: the parser's code lives in it.
-void LoaderItem::DeleteParser()
-{
-  std::lock_guard<std::mutex> guard(fParserLock);
-  if (parser != nullptr) {
-    parser->Terminate();
-    parser.reset();
+  if (loadingPhase) {
+    SetHighColor(0, 0, 0);
+    SetLowColor(ViewColor());
+    DrawString(rateText, BPoint(b.right - be_plain_font->StringWidth(rateText), b.top + size));
   }
-  fImage.reset();
 }

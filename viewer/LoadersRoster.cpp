@@ -1,27 +1,16 @@
 #include "viewer/LoadersRoster.h"
 
-#include "viewer/LoaderItem.h"
+#include "platform/app/Message.h"
 #include "platform/interface/Window.h"
-#include "platform/storage/Entry.h"
+#include "platform/support/Autolock.h"
+#include "viewer/LoadJobs.h"
+#include "viewer/LoaderItem.h"
+
+#include <memory>
 
 namespace {
 
-// The file behind a ref, links followed; an invalid node when there is none.
-node_ref node_of(const entry_ref& ref)
-{
-  BEntry entry(&ref, true);
-  node_ref node;
-  if (entry.GetNodeRef(&node) != B_OK)
-    return node_ref();
-  return node;
-}
-
-bool valid(const node_ref& node)
-{
-  return node.node != ino_t(-1);
-}
-
-// Duplicates are found through the node set.
+// The rows stand for the loads at their index, one per file already.
 bool no_match(BView*, const void*)
 {
   return false;
@@ -29,24 +18,16 @@ bool no_match(BView*, const void*)
 
 }  // namespace
 
-LoadersRoster::LoadersRoster(BView* container, const char* name, uint32 bars, int32 n)
+LoadersRoster::LoadersRoster(BView* container, const char* name, uint32 bars)
     : ListOfViews(container, name, bars)
 {
-  SetMaxRunning(n);
 }
 
-LoadersRoster::~LoadersRoster()
-{
-  for (int32 i = 0; i < CountItems(); i++) {
-    auto* item = dynamic_cast<LoaderItem*>(ItemAt(i));
-    if (item != nullptr && item->HasThread())
-      item->Stop(true);
-  }
-}
+LoadersRoster::~LoadersRoster() = default;
 
-void LoadersRoster::SetMaxRunning(int32 n)
+void LoadersRoster::Show(LoadJobs* jobs)
 {
-  maxRunning = n > 0 ? n : 1;
+  fJobs = jobs;
 }
 
 void LoadersRoster::SetButtonPictures(const ButtonPictures::Set* pictures)
@@ -54,54 +35,57 @@ void LoadersRoster::SetButtonPictures(const ButtonPictures::Set* pictures)
   fButtonPictures = pictures;
 }
 
-bool LoadersRoster::HasLoader(const entry_ref& ref) const
+void LoadersRoster::AttachedToWindow()
 {
-  node_ref node = node_of(ref);
-  return valid(node) && fFiles.count(node) > 0;
+  fSelf = BMessenger(this);
+  ListOfViews::AttachedToWindow();
 }
 
-bool LoadersRoster::AddLoader(LoaderItem* item)
+void LoadersRoster::MessageReceived(BMessage* message)
 {
+  if (message->what != kRefresh) {
+    ListOfViews::MessageReceived(message);
+    return;
+  }
+  fRefreshing = false;
+  for (int32 i = 0; i < CountItems(); i++) {
+    if (auto* row = dynamic_cast<LoaderItem*>(ItemAt(i)))
+      row->Refresh();
+  }
+}
+
+// Loads are only ever added after the last.
+void LoadersRoster::ItemAdded(int32 index)
+{
+  LoadJob* job = fJobs != nullptr ? fJobs->At(index) : nullptr;
+  BAutolock lock(Window());
+  if (job == nullptr || !lock.IsLocked() || index != CountItems())
+    return;
+  auto row = std::make_unique<LoaderItem>(job, B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW);
   if (fButtonPictures != nullptr)
-    item->SetButtonPictures(*fButtonPictures);
-  node_ref node = node_of(item->GetRef());
-  if ((valid(node) && fFiles.count(node) > 0) || !AddItem(no_match, item))
-    return false;
-  if (valid(node)) {
-    fFiles.insert(node);
-    fFileOf[item] = node;
-  }
-  if (CountItems() <= maxRunning && item->Start())
-    item->Resume();
-  if (CountItems() == 1 && Window() != nullptr && Window()->IsHidden())
+    row->SetButtonPictures(*fButtonPictures);
+  if (!AddItem(no_match, row.get()))
+    return;
+  row.release();  // the container owns it now
+  if (CountItems() == 1 && Window()->IsHidden())
     Window()->Show();
-  return true;
 }
 
-BView* LoadersRoster::RemoveLoaderAt(int32 index)
+void LoadersRoster::ItemRemoved(int32 index)
 {
-  BView* removed = RemoveItem(index);
-  if (auto found = fFileOf.find(removed); removed != nullptr && found != fFileOf.end()) {
-    fFiles.erase(found->second);
-    fFileOf.erase(found);
-  }
-  if (CountItems() >= maxRunning) {
-    if (auto* next = dynamic_cast<LoaderItem*>(ItemAt(maxRunning - 1))) {
-      if (!next->HasThread())
-        next->Start();
-      if (!next->IsRunning())
-        next->Resume();
-    }
-  }
-  if (CountItems() == 0 && Window() != nullptr && !Window()->IsHidden())
+  BAutolock lock(Window());
+  if (!lock.IsLocked())
+    return;
+  delete RemoveItem(index);
+  if (CountItems() == 0 && !Window()->IsHidden())
     Window()->Hide();
-  return removed;
 }
 
-BView* LoadersRoster::RemoveLoader(LoaderItem* item)
+// From any thread: a message, which the window handles when it can.
+void LoadersRoster::ItemChanged(int32)
 {
-  int32 index = IndexOf(item);
-  return index >= 0 ? RemoveLoaderAt(index) : nullptr;
+  if (!fRefreshing.exchange(true) && fSelf.SendMessage(kRefresh) != B_OK)
+    fRefreshing = false;
 }
 
 LoaderItem* LoadersRoster::FindLoader(const void* address) const
@@ -112,23 +96,4 @@ LoaderItem* LoadersRoster::FindLoader(const void* address) const
       return item;
   }
   return nullptr;
-}
-
-int32 LoadersRoster::CountBusy() const
-{
-  int32 busy = 0;
-  for (int32 i = 0; i < CountItems(); i++) {
-    auto* item = dynamic_cast<LoaderItem*>(ItemAt(i));
-    if (item != nullptr && item->IsBusy())
-      busy++;
-  }
-  return busy;
-}
-
-void LoadersRoster::ForgetMergeTarget(const pScene* scene)
-{
-  for (int32 i = 0; i < CountItems(); i++) {
-    if (auto* item = dynamic_cast<LoaderItem*>(ItemAt(i)))
-      item->ForgetMergeTarget(scene);
-  }
 }

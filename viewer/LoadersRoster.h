@@ -1,47 +1,47 @@
 #pragma once
 
+#include "platform/app/Messenger.h"
 #include "viewer/ButtonPictures.h"
+#include "viewer/lists/ListObserver.h"
 #include "viewer/lists/ListOfViews.h"
-#include "platform/storage/Node.h"
 
-#include <map>
-#include <set>
+#include <atomic>
 
+class LoadJobs;
 class LoaderItem;
-class pScene;
-struct entry_ref;
 
-// The loaders of the load window in arrival order; the first maxRunning
-// of them may read. Called with the load window locked.
-class LoadersRoster : public ListOfViews {
+// The load window's list: one row per load, in the loads' order. Loads are
+// added and taken out on the application thread, which the rows follow with
+// the window locked; what a load shows changes on its own thread, which only
+// tells the window to show it, so that it never waits for the window.
+class LoadersRoster : public ListOfViews, public ListObserver {
 public:
-  LoadersRoster(BView* container, const char* name, uint32 bars, int32 maxRunning);
+  LoadersRoster(BView* container, const char* name, uint32 bars);
   virtual ~LoadersRoster();
 
-  void SetMaxRunning(int32 n);
-  // The faces each added loader's buttons get; kept by the caller.
+  // Shows those loads from now on; before they change.
+  void Show(LoadJobs* jobs);
+  // The faces each added row's buttons get; kept by the caller.
   void SetButtonPictures(const ButtonPictures::Set* pictures);
-  // Compares the files behind the refs (device and inode), links followed.
-  bool HasLoader(const entry_ref& ref) const;
-  // Shows the window for the first loader; starts the loader when a
-  // running slot is free.
-  bool AddLoader(LoaderItem* item);
-  // Starts the next waiting loader; hides the window after the last one.
-  BView* RemoveLoaderAt(int32 index);
-  BView* RemoveLoader(LoaderItem* item);
 
-  // The listed loader at that address, or null; the address may be stale,
-  // it is only compared.
+  void AttachedToWindow() override;
+  void MessageReceived(BMessage* message) override;
+
+  // Shows the window for the first row, hides it after the last.
+  void ItemAdded(int32 index) override;
+  void ItemRemoved(int32 index) override;
+  void ItemChanged(int32 index) override;
+
+  // The listed row at that address, or null; the address may be stale, it
+  // is only compared. With the window locked.
   LoaderItem* FindLoader(const void* address) const;
-  // Loaders still to report their end.
-  int32 CountBusy() const;
-  void ForgetMergeTarget(const pScene* scene);
 
 private:
-  int32 maxRunning = 1;
+  enum : uint32 { kRefresh = 0x27726673 };  // 'rfs
+
+  LoadJobs* fJobs = nullptr;
   const ButtonPictures::Set* fButtonPictures = nullptr;
-  // The files of the listed loaders, kept so that a new file is checked in
-  // constant time, not against every listed loader.
-  std::set<node_ref> fFiles;
-  std::map<const BView*, node_ref> fFileOf;
+  BMessenger fSelf;
+  // A refresh is on its way: later changes are shown by it.
+  std::atomic<bool> fRefreshing{false};
 };

@@ -1,16 +1,7 @@
 #include "viewer/VelurnAddOn.h"
 
-VelurnAddOn::VelurnAddOn(const char* text, uint32 outlineLevel, bool expanded)
-    : AddOnInfo(text, outlineLevel, expanded)
-{
-}
+#include "viewer/ReaderModule.h"
+
+VelurnAddOn::VelurnAddOn(const ReaderModule& module) : LoiItem(module.Name(), 0, true) {}
 
 VelurnAddOn::~VelurnAddOn() = default;
-
-bool VelurnAddOn::Load(const char* path)
-{
-  if (!AddOnInfo::Load(path))
-    return false;
-  SetText(GetRef().name);
-  return true;
-}

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "viewer/AddOnInfo.h"
+#include "viewer/lists/LoiItem.h"
 
-// A reader add-on: an image that publishes the four reader symbols.
-class VelurnAddOn : public AddOnInfo {
+class ReaderModule;
+
+// A row of the add-ons list: the file name of a listed reader.
+class VelurnAddOn : public LoiItem {
 public:
-  VelurnAddOn(const char* text, uint32 outlineLevel, bool expanded);
+  explicit VelurnAddOn(const ReaderModule& module);
   virtual ~VelurnAddOn();
-
-  // Loads the image and binds its symbols; the row then shows the file name.
-  bool Load(const char* path) override;
 };

@@ -1,6 +1,12 @@
 #include "viewer/VelurnAppli.h"
 
+#include "platform/app/Message.h"
+#include "platform/app/NodeMonitor.h"
+#include "platform/interface/Picture.h"
+#include "platform/storage/Entry.h"
+#include "platform/support/Autolock.h"
 #include "viewer/AddOnsRoster.h"
+#include "viewer/FrameCountingView.h"
 #include "viewer/LoadersRoster.h"
 #include "viewer/PendingScenes.h"
 #include "viewer/SnapshotTaker.h"
@@ -8,10 +14,6 @@
 #include "viewer/VelurnMessages.h"
 #include "viewer/VelurnWindow.h"
 #include "viewer/WorldsRoster.h"
-#include "platform/app/Message.h"
-#include "platform/interface/Picture.h"
-#include "platform/storage/Entry.h"
-#include "platform/support/Autolock.h"
 
 #include <algorithm>
 
@@ -35,6 +37,10 @@ VelurnAppli::VelurnAppli() : BApplication("application/x-vnd.Brix-Velurn")
 
 VelurnAppli::~VelurnAppli()
 {
+  // Loads are left only when the application never quit (it never ran):
+  // they stop before the worlds they may merge into go, and tell no list.
+  fLoads.Observers().Remove(loadersRoster);
+  fLoads.Close();
   // SCENE_LOADED messages still queued at quit are never handled.
   PendingScenes::Default().DeleteAll();
 }
@@ -73,18 +79,10 @@ void VelurnAppli::PostStartRefs(const std::vector<entry_ref>& refs, bool merge)
 // The files to merge wait until the first one's world is there.
 void VelurnAppli::ContinueStart()
 {
-  if (fMergeRefs.empty() || fStartRefsPending > 0 || BusyLoaders() > 0)
+  if (fMergeRefs.empty() || fStartRefsPending > 0 || fLoads.CountBusy() > 0)
     return;
   PostStartRefs(fMergeRefs, true);
   fMergeRefs.clear();
-}
-
-// Loaders still to report their end (none without the load window).
-int32 VelurnAppli::BusyLoaders() const
-{
-  BAutolock lock(loadWindow);
-  LoadersRoster* roster = lock.IsLocked() ? loadWindow->Roster() : nullptr;
-  return roster != nullptr ? roster->CountBusy() : 0;
 }
 
 void VelurnAppli::ReadyToRun()
@@ -112,6 +110,9 @@ void VelurnAppli::MessageReceived(BMessage* message)
       if (BAutolock lock(mainWindow); lock.IsLocked())
         ShowSelectedWorld();
       break;
+    case CLOSE_LOADERS:
+      CloseLoads();
+      break;
     case SnapshotTaker::kSnapshotDone:
       FinishSnapshot(message->GetInt32("status", 1));
       break;
@@ -134,8 +135,9 @@ void VelurnAppli::MessageReceived(BMessage* message)
   }
 }
 
-// The load window goes first: its loaders may be merging into worlds of the
-// main window, and stop before those worlds are deleted.
+// The loads end first: they may be merging into worlds, which go after the
+// main window and its 3-D view. The lists stop showing the models before
+// their windows go.
 bool VelurnAppli::QuitRequested()
 {
   if (mainWindow == nullptr)
@@ -149,14 +151,33 @@ bool VelurnAppli::QuitRequested()
     mainWindow->Unlock();
     return false;
   }
+  CloseLoads();
+  fReaders.Observers().Remove(addOnsRoster);
+  fWorlds.Observers().Remove(worldsRoster);
   loadWindow->Quit();
   loadWindow = nullptr;
-  loadersRoster = nullptr;
   mainWindow->Quit();
   mainWindow = nullptr;
   addOnsRoster = nullptr;
   worldsRoster = nullptr;
   openGLView = nullptr;
+  ClearWorlds();
+  ClearAddOns();
   std::fflush(stdout);
   return true;
+}
+
+// The load window's list goes, when it closes or at quit: every load is
+// stopped (its thread does not wait for any window) and none is made after.
+void VelurnAppli::CloseLoads()
+{
+  fLoads.Close();
+  fLoads.Observers().Remove(loadersRoster);
+  if (loadersRoster == nullptr)
+    return;
+  if (BAutolock lock(loadWindow); lock.IsLocked()) {
+    loadersRoster->RemoveSelf();
+    delete loadersRoster;
+  }
+  loadersRoster = nullptr;
 }

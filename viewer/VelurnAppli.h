@@ -1,18 +1,21 @@
 #pragma once
 
-#include "viewer/ButtonPictures.h"
 #include "platform/app/Application.h"
 #include "platform/graphics/Rect.h"
 #include "platform/storage/Node.h"
 #include "platform/storage/Path.h"
+#include "viewer/ButtonPictures.h"
+#include "viewer/LoadJobs.h"
+#include "viewer/ReaderFolders.h"
+#include "viewer/ReaderModules.h"
+#include "viewer/Worlds.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
-class AddOnInfo;
 class AddOnsRoster;
 class BPicture;
-class LoaderItem;
 class LoadersRoster;
 class FrameCountingView;
 class SnapshotTaker;
@@ -21,8 +24,10 @@ class VelurnWindow;
 class WorldsRoster;
 class pScene;
 
-// The viewer: builds its windows, turns files into loaders and loaders into
-// worlds, follows the add-ons directory and routes the viewer's messages.
+// The viewer: builds its windows, turns files into loads and loads into
+// worlds, follows the add-ons directories and routes the viewer's messages.
+// Its state is in the models (the readers, the loads, the worlds), which
+// the windows' lists show; it locks a window only to change what it shows.
 class VelurnAppli : public BApplication {
 public:
   VelurnAppli();
@@ -36,9 +41,10 @@ public:
   // Call with the main window locked.
   void SelectWorld(int32 index);
   void DeleteWorld(int32 index);
-  // The source is only compared with the listed loaders: it may be gone.
+  // The source is only compared with the listed loads: it may be gone.
   void SceneLoaded(const void* source, pScene* scene, int64 serial);
-  LoaderItem* CreateLoader(const entry_ref& ref, pScene* mergeTarget);
+  // A load of the file by the first reader that takes it, or null.
+  std::unique_ptr<LoadJob> CreateLoadJob(const entry_ref& ref, pScene* mergeTarget);
 
   // Files to open once the add-ons are known, as if dropped together; with
   // merge, the files after the first go into the first one's world.
@@ -62,28 +68,30 @@ public:
 
   VelurnWindow* MainWindow() const { return mainWindow; }
   VelurnLoadWindow* LoadWindow() const { return loadWindow; }
+  // Safe to ask from any thread.
+  const LoadJobs& Loads() const { return fLoads; }
 
 private:
   void BuildMainWindow(BRect frame);
   void BuildLoadWindow(BRect frame);
-  void OpenRef(const entry_ref& ref, pScene* mergeTarget);
-  void AddWorld(LoaderItem* loader, pScene* scene);
+  void OpenRef(const entry_ref& ref, pScene* mergeTarget, int64 order);
+  void AddWorld(const LoadJob& job, pScene* scene);
   void ShowMerge(pScene* target);
-  int32 BusyLoaders() const;
-  LoaderItem* TakeLoader(const void* source, int64 serial);
-  bool KeepFailedRow(LoaderItem* loader);
+  void CloseLoads();
   void AddOnsChanged(BMessage* message);
   void AddOnCreated(BMessage* message);
   void AddOnRemoved(BMessage* message);
   void AddOnMoved(BMessage* message);
   entry_ref AddOnsRef(BMessage* message, const char* directoryField) const;
   void ScanAddOns();
-  size_t FolderOf(const entry_ref& ref) const;
-  AddOnInfo* ListedFrom(size_t folder, const char* name) const;
-  const char* HidingFolder(size_t folder, const char* name) const;
-  void HideLater(size_t folder, const char* name);
-  void ReturnHidden(const char* name);
+  void ScanFolder(size_t folder);
+  bool AddReader(const char* path, size_t folder, const std::string& name);
+  ReaderFolders::Listed ListedReaders() const;
+  void HideLater(size_t folder, const std::string& name);
+  void ReturnHidden(const std::string& name);
   void AddAnnounced(const entry_ref& ref, const char* added, const char* failed);
+  void ClearAddOns();
+  void ClearWorlds();
   void PostStartRefs(const std::vector<entry_ref>& refs, bool merge);
   void ContinueStart();
   void ShowSelectedWorld();
@@ -94,21 +102,21 @@ private:
   BPath appDir;
   VelurnWindow* mainWindow = nullptr;
   VelurnLoadWindow* loadWindow = nullptr;
+  // The lists that show the models; null once gone from their windows.
   AddOnsRoster* addOnsRoster = nullptr;
-  // As built. The load window can let go of it (its QuitRequested), so the
-  // loaders are always looked up in the window (VelurnLoadWindow::Roster).
   LoadersRoster* loadersRoster = nullptr;
   WorldsRoster* worldsRoster = nullptr;
   ButtonPictures::Set buttonPictures;
   FrameCountingView* openGLView = nullptr;
 
+  ReaderModules fReaders;
+  LoadJobs fLoads;
+  Worlds fWorlds;
+  // The order the next file given or dropped takes.
+  int64 fNextOrder = 0;
   // The add-ons folders in the order their readers win over others of the
   // same name: the user's, then the program's.
-  struct AddOnsFolder {
-    BPath path;
-    node_ref node;
-  };
-  std::vector<AddOnsFolder> fAddOnsFolders;
+  ReaderFolders fReaderFolders;
   std::vector<entry_ref> fStartRefs;
   std::vector<entry_ref> fMergeRefs;
   // The file given first: the world a snapshot shows.
@@ -121,8 +129,6 @@ private:
   // The 3-D view's frame count when the world on show was last shown: a
   // later frame is its picture.
   int64 fFramesAtShow = 0;
-  // Selection messages the list is still to send for SelectWorld's changes.
-  int32 fSelectionEchoes = 0;
   bool fStartLighting = false;
   bool fStartSmooth = false;
   bigtime_t fMergeShowInterval = 200000;

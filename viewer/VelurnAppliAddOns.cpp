@@ -1,15 +1,14 @@
 // Following the add-ons folders while the viewer runs. A reader of the
 // user's folder hides one of the same name in the program's folder, from the
-// start and as files come and go.
+// start and as files come and go (ReaderFolders decides which).
 #include "viewer/VelurnAppli.h"
 
-#include "viewer/AddOnInfo.h"
-#include "viewer/AddOnsFolders.h"
-#include "viewer/AddOnsRoster.h"
 #include "platform/app/Message.h"
 #include "platform/app/NodeMonitor.h"
+#include "platform/storage/Directory.h"
 #include "platform/storage/Entry.h"
 #include "qev/QEVtextBufferedOutput.h"
+#include "viewer/AddOnsFolders.h"
 
 #include <cstdio>
 #include <memory>
@@ -17,80 +16,86 @@
 
 void VelurnAppli::ScanAddOns()
 {
-  fAddOnsFolders.clear();
+  fReaderFolders.Clear();
   BPath program = program_add_ons_folder(appDir);
   // A snapshot (the thumbnailer) writes nothing but its picture.
   BPath user = user_add_ons_folder(!fSnapshot);
+  std::vector<BPath> folders;
   if (user.InitCheck() == B_OK && !(user == program))
-    fAddOnsFolders.push_back({user, node_ref()});
-  fAddOnsFolders.push_back({program, node_ref()});
-  for (size_t i = 0; i < fAddOnsFolders.size(); i++) {
-    BEntry(fAddOnsFolders[i].path.Path()).GetNodeRef(&fAddOnsFolders[i].node);
-    addOnsRoster->ScanDirectory(fAddOnsFolders[i].path.Path(), AddOnsRoster::MakeVelurnAddOn,
-                                [this, i](const char* name, const char* path) {
-                                  const char* hiding = HidingFolder(i, name);
-                                  if (hiding != nullptr)
-                                    std::printf("+ %s hidden by the one in %s\n",
-                                                QEVprintable(path).c_str(),
-                                                QEVprintable(hiding).c_str());
-                                  return hiding == nullptr;
-                                });
+    folders.push_back(user);
+  folders.push_back(program);
+  for (const BPath& folder : folders) {
+    node_ref node;
+    BEntry(folder.Path()).GetNodeRef(&node);
+    fReaderFolders.Add(folder.Path() != nullptr ? folder.Path() : "", node);
   }
+  for (size_t i = 0; i < fReaderFolders.Count(); i++)
+    ScanFolder(i);
 }
 
-// The folder a node monitor ref names, or past the end.
-size_t VelurnAppli::FolderOf(const entry_ref& ref) const
+// Lists the readers of the folder and watches it. A missing folder leaves
+// the viewer without its readers, and unwatched; entries that are no reader
+// (or a second one of a listed file) are skipped without a word.
+void VelurnAppli::ScanFolder(size_t folder)
 {
-  for (size_t i = 0; i < fAddOnsFolders.size(); i++) {
-    if (node_ref(ref.device, ref.directory) == fAddOnsFolders[i].node)
-      return i;
+  BDirectory directory(fReaderFolders.Path(folder));
+  if (directory.InitCheck() != B_OK)
+    return;
+  BEntry entry;
+  while (directory.GetNextEntry(&entry, false) == B_OK) {
+    BPath full(&entry);
+    if (full.InitCheck() != B_OK)
+      continue;
+    size_t hiding = fReaderFolders.HiddenBy(folder, full.Leaf(), ListedReaders());
+    if (hiding != ReaderFolders::kNone)
+      std::printf("+ %s hidden by the one in %s\n", QEVprintable(full.Path()).c_str(),
+                  QEVprintable(fReaderFolders.Path(hiding)).c_str());
+    else if (AddReader(full.Path(), folder, full.Leaf()))
+      std::printf("+ %s\n", QEVprintable(full.Path()).c_str());
   }
-  return fAddOnsFolders.size();
+  node_ref node;
+  if (directory.GetNodeRef(&node) == B_OK)
+    watch_node(&node, B_WATCH_DIRECTORY, be_app_messenger);
 }
 
-// The listed item of the folder's entry of that name.
-AddOnInfo* VelurnAppli::ListedFrom(size_t folder, const char* name) const
+// Lists the regular file at the path (links followed) when it is a reader
+// not listed yet.
+bool VelurnAppli::AddReader(const char* path, size_t folder, const std::string& name)
 {
-  BPath path(fAddOnsFolders[folder].path.Path(), name);
-  BEntry entry(path.Path(), true);
-  entry_ref ref;
-  if (entry.GetRef(&ref) != B_OK)
-    return nullptr;
-  return addOnsRoster->FindByRef(ref);
+  BEntry entry(path, true);
+  if (entry.InitCheck() != B_OK || !entry.IsFile())
+    return false;
+  return fReaders.Add(ReaderModule::Open(path, folder, name));
 }
 
-// The path of a folder before this one that lists a reader of that name.
-const char* VelurnAppli::HidingFolder(size_t folder, const char* name) const
+ReaderFolders::Listed VelurnAppli::ListedReaders() const
 {
-  for (size_t i = 0; i < folder && i < fAddOnsFolders.size(); i++) {
-    if (ListedFrom(i, name) != nullptr)
-      return fAddOnsFolders[i].path.Path();
-  }
-  return nullptr;
+  return
+      [this](size_t folder, const std::string& name) { return fReaders.ListedFrom(folder, name); };
 }
 
 // A reader just listed from the folder hides those of later folders.
-void VelurnAppli::HideLater(size_t folder, const char* name)
+void VelurnAppli::HideLater(size_t folder, const std::string& name)
 {
-  for (size_t i = folder + 1; i < fAddOnsFolders.size(); i++) {
-    AddOnInfo* hidden = ListedFrom(i, name);
-    if (hidden != nullptr && addOnsRoster->DeleteByRef(hidden->GetRef()))
-      std::printf("- %s (hidden by the one in %s)\n", QEVprintable(name).c_str(),
-                  QEVprintable(fAddOnsFolders[folder].path.Path()).c_str());
+  for (size_t hidden : fReaderFolders.HiddenUnder(folder, name, ListedReaders())) {
+    for (int32 i = fReaders.Count() - 1; i >= 0; i--) {
+      const ReaderModule* module = fReaders.At(i);
+      if (module->Folder() == hidden && module->EntryName() == name) {
+        fReaders.RemoveAt(i);
+        std::printf("- %s (hidden by the one in %s)\n", QEVprintable(name.c_str()).c_str(),
+                    QEVprintable(fReaderFolders.Path(folder)).c_str());
+      }
+    }
   }
 }
 
 // A reader of that name went away: the first folder that still has one
 // lists it again.
-void VelurnAppli::ReturnHidden(const char* name)
+void VelurnAppli::ReturnHidden(const std::string& name)
 {
-  for (size_t i = 0; i < fAddOnsFolders.size(); i++) {
-    BPath path(fAddOnsFolders[i].path.Path(), name);
-    if (!BEntry(path.Path()).Exists())
-      continue;
-    if (ListedFrom(i, name) != nullptr)
-      return;
-    if (addOnsRoster->AddPath(path.Path(), AddOnsRoster::MakeVelurnAddOn)) {
+  for (size_t folder : fReaderFolders.Successors(name, ListedReaders())) {
+    BPath path(fReaderFolders.Path(folder), name.c_str());
+    if (BEntry(path.Path()).Exists() && AddReader(path.Path(), folder, name)) {
       std::printf("+ %s (no longer hidden)\n", QEVprintable(path.Path()).c_str());
       return;
     }
@@ -100,7 +105,7 @@ void VelurnAppli::ReturnHidden(const char* name)
 void VelurnAppli::AddOnsChanged(BMessage* message)
 {
   int32 opcode;
-  if (addOnsRoster == nullptr || message->FindInt32("opcode", &opcode) != B_OK)
+  if (mainWindow == nullptr || message->FindInt32("opcode", &opcode) != B_OK)
     return;
   switch (opcode) {
     case B_ENTRY_CREATED:
@@ -129,9 +134,9 @@ entry_ref VelurnAppli::AddOnsRef(BMessage* message, const char* directoryField) 
   message->FindInt64(directoryField, &directory);
   message->FindString("name", &name);
   entry_ref ref(dev_t(device), ino_t(directory), name);
-  size_t folder = FolderOf(ref);
-  if (folder < fAddOnsFolders.size())
-    ref.set_directory_path(fAddOnsFolders[folder].path.Path());
+  size_t folder = fReaderFolders.Of(node_ref(ref.device, ref.directory));
+  if (folder != ReaderFolders::kNone)
+    ref.set_directory_path(fReaderFolders.Path(folder));
   return ref;
 }
 
@@ -139,16 +144,20 @@ entry_ref VelurnAppli::AddOnsRef(BMessage* message, const char* directoryField) 
 // it; the two texts say how it went, with the name.
 void VelurnAppli::AddAnnounced(const entry_ref& ref, const char* added, const char* failed)
 {
-  const char* name = ref.name != nullptr ? ref.name : "";
-  size_t folder = FolderOf(ref);
-  if (const char* hiding = HidingFolder(folder, name)) {
-    std::printf("+ %s hidden by the one in %s\n", QEVprintable(name).c_str(),
-                QEVprintable(hiding).c_str());
-  } else if (addOnsRoster->AddAddOn(ref, AddOnsRoster::MakeVelurnAddOn)) {
-    std::printf(added, QEVprintable(name).c_str());
+  std::string name = ref.name != nullptr ? ref.name : "";
+  size_t folder = fReaderFolders.Of(node_ref(ref.device, ref.directory));
+  size_t hiding = fReaderFolders.HiddenBy(folder, name, ListedReaders());
+  BEntry entry(&ref, true);
+  BPath path(&entry);
+  if (hiding != ReaderFolders::kNone) {
+    std::printf("+ %s hidden by the one in %s\n", QEVprintable(name.c_str()).c_str(),
+                QEVprintable(fReaderFolders.Path(hiding)).c_str());
+  } else if (entry.InitCheck() == B_OK && path.InitCheck() == B_OK
+             && AddReader(path.Path(), folder, name)) {
+    std::printf(added, QEVprintable(name.c_str()).c_str());
     HideLater(folder, name);
   } else {
-    std::printf(failed, QEVprintable(name).c_str());
+    std::printf(failed, QEVprintable(name.c_str()).c_str());
   }
 }
 
@@ -163,25 +172,36 @@ void VelurnAppli::AddOnRemoved(BMessage* message)
   int64 node = -1;
   message->FindInt32("device", &device);
   message->FindInt64("node", &node);
-  std::unique_ptr<AddOnInfo> item(addOnsRoster->RemoveByNode(node_ref(dev_t(device), ino_t(node))));
-  if (item == nullptr) {
+  std::unique_ptr<ReaderModule> module =
+      fReaders.RemoveByNode(node_ref(dev_t(device), ino_t(node)));
+  if (module == nullptr) {
     std::printf("- error on item removal\n");
     return;
   }
-  std::printf("- %s (removed)\n", QEVprintable(item->GetRef().name).c_str());
-  std::string name = item->GetRef().name;
-  item.reset();
-  ReturnHidden(name.c_str());
+  std::printf("- %s (removed)\n", QEVprintable(module->Name()).c_str());
+  std::string name = module->EntryName();
+  module.reset();
+  ReturnHidden(name);
 }
 
 void VelurnAppli::AddOnMoved(BMessage* message)
 {
   entry_ref from = AddOnsRef(message, "from directory");
-  const char* name = from.name != nullptr ? from.name : "";
-  if (addOnsRoster->DeleteByRef(from)) {
-    std::printf("- %s (moved)\n", QEVprintable(name).c_str());
+  std::string name = from.name != nullptr ? from.name : "";
+  if (fReaders.RemoveByRef(from) != nullptr) {
+    std::printf("- %s (moved)\n", QEVprintable(name.c_str()).c_str());
     ReturnHidden(name);
     return;
   }
   AddAnnounced(AddOnsRef(message, "to directory"), "+ %s (moved)\n", "+ error moving item %s\n");
+}
+
+// At quit, last to first.
+void VelurnAppli::ClearAddOns()
+{
+  while (fReaders.Count() > 0) {
+    std::unique_ptr<ReaderModule> module = fReaders.RemoveAt(fReaders.Count() - 1);
+    std::printf("- %s\n", QEVprintable(module->Name()).c_str());
+  }
+  stop_watching(be_app_messenger);
 }

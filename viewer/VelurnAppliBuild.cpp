@@ -1,6 +1,7 @@
 // The two windows and their views.
 #include "viewer/VelurnAppli.h"
 
+#include "platform/interface/ListView.h"
 #include "viewer/AddOnsRoster.h"
 #include "viewer/ButtonPictures.h"
 #include "viewer/FrameCountingView.h"
@@ -10,7 +11,6 @@
 #include "viewer/WorldListView.h"
 #include "viewer/WorldsRoster.h"
 #include "viewer/render/OpenGLConfigView.h"
-#include "platform/interface/ListView.h"
 
 namespace {
 
@@ -40,6 +40,8 @@ void VelurnAppli::BuildMainWindow(BRect frame)
   auto* addOnsList = new BListView(listFrame, "ao_loilv", B_SINGLE_SELECTION_LIST,
                                    B_FOLLOW_LEFT | B_FOLLOW_TOP, kListFlags);
   addOnsRoster = new AddOnsRoster(addOnsList, "addOnsRoster", ListOfItems::kVerticalBar);
+  addOnsRoster->Show(&fReaders);
+  fReaders.Observers().Add(addOnsRoster);
   background->AddChild(addOnsRoster);
 
   listFrame.OffsetBy(0, listFrame.Height() + 5);
@@ -48,6 +50,8 @@ void VelurnAppli::BuildMainWindow(BRect frame)
                                        B_FOLLOW_LEFT | B_FOLLOW_TOP, kListFlags);
   worldsRoster = new WorldsRoster(worldsList, "worldsRoster",
                                   ListOfItems::kHorizontalBar | ListOfItems::kVerticalBar);
+  worldsRoster->Show(&fWorlds);
+  fWorlds.Observers().Add(worldsRoster);
   background->AddChild(worldsRoster);
 
   openGLView = new FrameCountingView(BRect(90, 0, 409, 239));
@@ -77,7 +81,9 @@ void VelurnAppli::BuildLoadWindow(BRect frame)
       new BView(bounds, "ld_lovlv", B_FOLLOW_ALL_SIDES, B_WILL_DRAW | B_FRAME_EVENTS);
   container->SetViewColor(200, 200, 200);
   loadersRoster = new LoadersRoster(container, "loadersRoster",
-                                    ListOfViews::kHorizontalBar | ListOfViews::kVerticalBar, 2);
+                                    ListOfViews::kHorizontalBar | ListOfViews::kVerticalBar);
   loadersRoster->SetButtonPictures(&buttonPictures);
+  loadersRoster->Show(&fLoads);
+  fLoads.Observers().Add(loadersRoster);
   loadWindow->AddChild(loadersRoster);
 }

@@ -1,23 +1,14 @@
-// Opening model files: from refs to loaders.
+// Opening model files: from refs to loads.
 #include "viewer/VelurnAppli.h"
 
 #include "platform/app/Message.h"
-#include "platform/support/Autolock.h"
-#include "qev/QEVparser.h"
-#include "qev/QEVtextBufferedOutput.h"
-#include "qev/QEVtracer.h"
-#include "viewer/AddOnsRoster.h"
-#include "viewer/LoaderItem.h"
-#include "viewer/LoadersRoster.h"
-#include "viewer/VelurnAddOn.h"
-#include "viewer/VelurnLoadWindow.h"
-#include "viewer/VelurnMessages.h"
-#include "viewer/VelurnWindow.h"
-#include "viewer/WorldItem.h"
-#include "viewer/WorldsRoster.h"
-
+#include "platform/graphics/InterfaceDefs.h"
 #include "platform/storage/Path.h"
 #include "platform/storage/RegularFile.h"
+#include "qev/QEVparser.h"
+#include "qev/QEVtextBufferedOutput.h"
+#include "viewer/LoadJob.h"
+#include "viewer/VelurnMessages.h"
 
 #include <unistd.h>
 #include <cstdio>
@@ -25,12 +16,6 @@
 #include <string>
 
 namespace {
-
-bool accepts_file(VelurnAddOn* addOn, const entry_ref& ref)
-{
-  ReaderImageUse reader = addOn->ImageUse();
-  return reader && reader->Accepts(ref);
-}
 
 // Why the file a ref names (links followed) cannot be read as a model, or
 // "" when it can; `file` is then its ref.
@@ -59,18 +44,19 @@ void VelurnAppli::RefsReceived(BMessage* message)
   int32 count = 0;
   if (message->GetInfo(kRefsField, &type, &count) != B_OK || type != B_REF_TYPE)
     return;
-  pScene* target = nullptr;
+  // Files of the command line say whether to merge; a drop, by Shift held
+  // as it was made.
   bool merge = false;
-  if (message->FindBool(kMergeModelField, &merge) == B_OK && merge) {
-    if (BAutolock lock(mainWindow); lock.IsLocked()) {
-      if (WorldItem* world = worldsRoster->WorldAt(worldsRoster->CurrentSelection()))
-        target = world->Scene();
-    }
-  }
+  if (message->FindBool(kMergeModelField, &merge) != B_OK)
+    merge = (uint32(message->GetInt32(kModifiersField, 0)) & B_SHIFT_KEY) != 0;
+  World* selected = merge ? fWorlds.SelectedWorld() : nullptr;
+  pScene* target = selected != nullptr ? selected->Scene() : nullptr;
+  int64 first = fNextOrder;
+  fNextOrder += count;
   for (int32 i = count - 1; i >= 0; i--) {
     entry_ref ref;
     if (message->FindRef(kRefsField, i, &ref) == B_OK)
-      OpenRef(ref, target);
+      OpenRef(ref, target, first + i);
   }
   std::fflush(stdout);
   if (message->GetBool(kStartField, false))
@@ -79,7 +65,7 @@ void VelurnAppli::RefsReceived(BMessage* message)
   CheckSnapshot();
 }
 
-void VelurnAppli::OpenRef(const entry_ref& ref, pScene* target)
+void VelurnAppli::OpenRef(const entry_ref& ref, pScene* target, int64 order)
 {
   entry_ref file;
   std::string reason = why_not_readable(ref, &file);
@@ -87,48 +73,33 @@ void VelurnAppli::OpenRef(const entry_ref& ref, pScene* target)
     std::printf("Cannot open '%s': %s\n", QEVprintable(ref.name).c_str(), reason.c_str());
     return;
   }
-  bool loaded = false;
-  if (BAutolock lock(mainWindow); lock.IsLocked())
-    loaded = worldsRoster->HasWorld(file);
-  if (loaded) {
+  if (fWorlds.Has(file)) {
     std::printf("%s is already loaded\n", QEVprintable(file.name).c_str());
     return;
   }
-  bool loading = false;
-  if (BAutolock lock(loadWindow); lock.IsLocked()) {
-    LoadersRoster* roster = loadWindow->Roster();
-    loading = roster != nullptr && roster->HasLoader(file);
-  }
-  if (loading) {
+  if (fLoads.Has(file)) {
     std::printf("%s is already loading\n", QEVprintable(file.name).c_str());
     return;
   }
-  std::unique_ptr<LoaderItem> loader(CreateLoader(ref, target));
-  if (loader == nullptr) {
+  std::unique_ptr<LoadJob> job = CreateLoadJob(ref, target);
+  if (job == nullptr) {
     std::printf("No handler found for '%s' / '%s'\n", QEVprintable(ref.name).c_str(),
                 QEVprintable(file.name).c_str());
     return;
   }
-  BAutolock lock(loadWindow);
-  LoadersRoster* roster = lock.IsLocked() ? loadWindow->Roster() : nullptr;
-  if (roster != nullptr && roster->AddLoader(loader.get()))
-    loader.release();  // the roster owns it now
+  job->SetOrder(order);
+  // Refused once the load window has let go of its list.
+  fLoads.Add(std::move(job));
 }
 
-LoaderItem* VelurnAppli::CreateLoader(const entry_ref& ref, pScene* mergeTarget)
+std::unique_ptr<LoadJob> VelurnAppli::CreateLoadJob(const entry_ref& ref, pScene* mergeTarget)
 {
-  if (addOnsRoster == nullptr)
-    return nullptr;
-  VelurnAddOn* addOn = addOnsRoster->FindHandler(accepts_file, ref);
-  if (addOn == nullptr)
-    return nullptr;
-  ReaderImageUse reader = addOn->ImageUse();
+  ReaderImageUse reader = fReaders.FindHandler(ref);
   // Parser messages reach the user through ReportMessage only.
   std::unique_ptr<QEVparser> parser = reader ? reader->NewQuietParser() : nullptr;
   if (parser == nullptr)
     return nullptr;
-  auto* loader = new LoaderItem(std::move(parser), ref, mergeTarget, B_FOLLOW_LEFT | B_FOLLOW_TOP,
-                                B_WILL_DRAW);
-  loader->HoldImage(reader);
-  return loader;
+  auto job = std::make_unique<LoadJob>(std::move(parser), ref, mergeTarget);
+  job->HoldImage(reader);
+  return job;
 }

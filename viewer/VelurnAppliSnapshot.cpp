@@ -1,16 +1,12 @@
 // The snapshot mode: load, draw once, write the window, quit.
 #include "viewer/VelurnAppli.h"
 
-#include "viewer/FrameCountingView.h"
-#include "viewer/LoadersRoster.h"
-#include "viewer/SnapshotTaker.h"
-#include "viewer/VelurnLoadWindow.h"
-#include "viewer/VelurnWindow.h"
-#include "viewer/WorldItem.h"
-#include "viewer/WorldsRoster.h"
 #include "platform/app/Message.h"
 #include "platform/support/Autolock.h"
 #include "qev/QEVtextBufferedOutput.h"
+#include "viewer/FrameCountingView.h"
+#include "viewer/SnapshotTaker.h"
+#include "viewer/VelurnWindow.h"
 
 #include <cstdio>
 
@@ -39,12 +35,12 @@ void VelurnAppli::CheckSnapshot()
   if (!fSnapshot || fSnapshot->Started() || fStartRefsPending > 0 || !fMergeRefs.empty()
       || mainWindow == nullptr)
     return;
-  if (BusyLoaders() > 0)
+  if (fLoads.CountBusy() > 0)
     return;
   BAutolock lock(mainWindow);
   if (!lock.IsLocked())
     return;
-  if (worldsRoster->CountItems() == 0) {
+  if (fWorlds.Count() == 0) {
     std::fprintf(stderr, "Velurn: nothing could be loaded; no snapshot written to %s\n",
                  QEVprintable(fSnapshot->Path()).c_str());
     FinishSnapshot(1);
@@ -53,7 +49,7 @@ void VelurnAppli::CheckSnapshot()
   // A world on show since its last change (merges show it again) needs no
   // further pass: the frame its showing asked for is its picture.
   int32 first = FirstFileWorld();
-  WorldItem* world = worldsRoster->WorldAt(first);
+  World* world = fWorlds.At(first);
   if (world == nullptr || openGLView->Scene() != world->Scene() || fMergeHeldBack)
     SelectWorld(first);
   if (fSnapshotViewOnly)
@@ -64,11 +60,11 @@ void VelurnAppli::CheckSnapshot()
 // The world of the file given first, else the one selected.
 int32 VelurnAppli::FirstFileWorld() const
 {
-  for (int32 i = 0; i < worldsRoster->CountItems(); i++) {
-    if (worldsRoster->WorldAt(i)->GetRef() == fFirstRef)
+  for (int32 i = 0; i < fWorlds.Count(); i++) {
+    if (fWorlds.At(i)->GetRef() == fFirstRef)
       return i;
   }
-  int32 selected = worldsRoster->CurrentSelection();
+  int32 selected = fWorlds.Selected();
   return selected >= 0 ? selected : 0;
 }
 

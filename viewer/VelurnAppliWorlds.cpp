@@ -1,77 +1,59 @@
 // Worlds: selecting, deleting, and making them of loaded scenes.
 #include "viewer/VelurnAppli.h"
 
+#include "lib/sorvane/pScene.h"
+#include "platform/app/Message.h"
+#include "platform/support/Autolock.h"
+#include "qev/QEVtextBufferedOutput.h"
 #include "viewer/FrameCountingView.h"
-#include "viewer/LoaderItem.h"
-#include "viewer/LoadersRoster.h"
 #include "viewer/PendingScenes.h"
-#include "viewer/VelurnLoadWindow.h"
 #include "viewer/VelurnWindow.h"
 #include "viewer/WorldItem.h"
 #include "viewer/WorldsRoster.h"
-#include "lib/sorvane/pScene.h"
-#include "platform/support/Autolock.h"
-#include "qev/QEVtextBufferedOutput.h"
 
 #include <cstdio>
 #include <memory>
 
 void VelurnAppli::SelectWorld(int32 index)
 {
-  if (worldsRoster->WorldAt(index) != nullptr && worldsRoster->CurrentSelection() != index)
-    fSelectionEchoes++;
-  worldsRoster->Select(index);
-  if (WorldItem* world = worldsRoster->WorldAt(index)) {
+  fWorlds.Select(index);
+  if (World* world = fWorlds.At(index)) {
     fFramesAtShow = openGLView->Frames();
     openGLView->SetScene(world->Scene(), world->Modes());
   }
 }
 
-// SELECT_WORLD, with the main window locked. The list tells of every change
-// of its selection, SelectWorld's own too; such an echo finds its world on
-// show already, and showing it again would cost one more pass of the render
-// thread, often begun by then.
+// SELECT_WORLD, with the main window locked: the user's choice is the row
+// selected now (its world, whatever index it has by now), else the world
+// chosen before, shown again.
 void VelurnAppli::ShowSelectedWorld()
 {
-  int32 selected = worldsRoster->CurrentSelection();
-  bool echo = fSelectionEchoes > 0;
-  if (echo)
-    fSelectionEchoes--;
-  WorldItem* world = worldsRoster->WorldAt(selected);
-  if (echo && world != nullptr && openGLView->Scene() == world->Scene())
-    return;
-  SelectWorld(selected);
+  int32 index = fWorlds.Selected();
+  if (WorldItem* row = worldsRoster->WorldAt(worldsRoster->CurrentSelection()))
+    index = fWorlds.IndexOf(row->Shown());
+  SelectWorld(index);
 }
 
 void VelurnAppli::DeleteWorld(int32 index)
 {
+  if (fWorlds.At(index) == nullptr)
+    return;
   BAutolock lock(mainWindow);
   if (!lock.IsLocked())
     return;
-  // The selection changes in the window's thread: read under its lock.
-  int32 selected = worldsRoster->CurrentSelection();
-  if (worldsRoster->WorldAt(index) == nullptr)
-    return;
-  // Loaders that were to merge into the world make worlds of their own;
-  // without the load window there is no telling, and nothing is deleted.
-  std::unique_ptr<WorldItem> world;
-  {
-    BAutolock loadLock(loadWindow);
-    if (!loadLock.IsLocked())
-      return;
-    world.reset(worldsRoster->RemoveWorld(index));
-    if (LoadersRoster* roster = loadWindow->Roster())
-      roster->ForgetMergeTarget(world->Scene());
-  }
+  int32 selected = fWorlds.Selected();
+  // Loads that were to merge into the world make worlds of their own.
+  fLoads.ForgetMergeTarget(fWorlds.At(index)->Scene());
+  std::unique_ptr<World> world = fWorlds.Remove(index);
   if (index < selected)
     selected--;
-  if (selected >= worldsRoster->CountItems())
-    selected = worldsRoster->CountItems() - 1;
-  if (worldsRoster->CountItems() == 0)
+  if (selected >= fWorlds.Count())
+    selected = fWorlds.Count() - 1;
+  if (fWorlds.Count() == 0)
     openGLView->SetScene(nullptr, nullptr);
   else
     SelectWorld(selected);
-  std::printf("-- %s\n", QEVprintable(world->Text()).c_str());
+  std::printf("-- %s\n", QEVprintable(world->Name()).c_str());
   std::fflush(stdout);
   world.reset();
 }
@@ -79,52 +61,26 @@ void VelurnAppli::DeleteWorld(int32 index)
 void VelurnAppli::SceneLoaded(const void* source, pScene* scene, int64 serial)
 {
   bool pending = PendingScenes::Default().Take(scene);
-  std::unique_ptr<LoaderItem> loader(TakeLoader(source, serial));
-  if (loader == nullptr) {
-    // The loader is gone (quit, or a second report of it): only the scene
-    // is left to dispose of.
+  std::unique_ptr<LoadJob> job = source != nullptr ? fLoads.Take(source, serial) : nullptr;
+  if (job == nullptr) {
+    // The load is gone (quit, or a second report of it): only the scene is
+    // left to dispose of.
     if (pending)
       delete scene;
     return;
   }
   if (scene != nullptr)
-    AddWorld(loader.get(), scene);
-  else if (loader->MergedInto() != nullptr)
-    ShowMerge(loader->MergedInto());
-  else if (KeepFailedRow(loader.get()))
-    loader.release();  // the roster keeps the row
-  loader.reset();
+    AddWorld(*job, scene);
+  else if (job->MergedInto() != nullptr)
+    ShowMerge(job->MergedInto());
+  // A file that could not be read keeps its row, at the end of the list and
+  // showing why, until the user dismisses it.
+  else if (job->ShowFailure())
+    fLoads.Add(std::move(job));
+  job.reset();
   ShowMerge(nullptr);
   ContinueStart();
   CheckSnapshot();
-}
-
-// A file that could not be read keeps its row, at the end of the list and
-// showing why, until the user dismisses it.
-bool VelurnAppli::KeepFailedRow(LoaderItem* loader)
-{
-  BAutolock lock(loadWindow);
-  if (!lock.IsLocked())
-    return false;
-  LoadersRoster* roster = loadWindow->Roster();
-  return roster != nullptr && loader->ShowFailure() && roster->AddLoader(loader);
-}
-
-// Removes the loader from its roster when it is still there.
-LoaderItem* VelurnAppli::TakeLoader(const void* source, int64 serial)
-{
-  if (source == nullptr)
-    return nullptr;
-  BAutolock lock(loadWindow);
-  if (!lock.IsLocked())
-    return nullptr;
-  LoadersRoster* roster = loadWindow->Roster();
-  LoaderItem* loader = roster != nullptr ? roster->FindLoader(source) : nullptr;
-  if (loader != nullptr && loader->Serial() != serial)
-    loader = nullptr;
-  if (loader != nullptr)
-    roster->RemoveLoader(loader);
-  return loader;
 }
 
 // A merge into the world on show appears at once, not at the next key; while
@@ -133,16 +89,16 @@ LoaderItem* VelurnAppli::TakeLoader(const void* source, int64 serial)
 // A null target shows a merge held back before, once no file is coming.
 void VelurnAppli::ShowMerge(pScene* target)
 {
-  if (target == nullptr && (!fMergeHeldBack || BusyLoaders() > 0))
+  if (target == nullptr && (!fMergeHeldBack || fLoads.CountBusy() > 0))
     return;
   BAutolock lock(mainWindow);
   if (!lock.IsLocked() || (target != nullptr && openGLView->Scene() != target))
     return;
   bigtime_t now = system_time();
-  fMergeHeldBack = now - fLastMergeShown < fMergeShowInterval && BusyLoaders() > 0;
+  fMergeHeldBack = now - fLastMergeShown < fMergeShowInterval && fLoads.CountBusy() > 0;
   if (!fMergeHeldBack) {
     fLastMergeShown = now;
-    SelectWorld(worldsRoster->CurrentSelection());
+    SelectWorld(fWorlds.Selected());
   }
 }
 
@@ -152,21 +108,26 @@ void VelurnAppli::StartWorldsWith(bool lighting, bool smooth)
   fStartSmooth = smooth;
 }
 
-void VelurnAppli::AddWorld(LoaderItem* loader, pScene* scene)
+void VelurnAppli::AddWorld(const LoadJob& job, pScene* scene)
 {
-  // The world owns the scene from here.
-  auto world = std::make_unique<WorldItem>(scene, loader->GetRef(), 0, true);
+  // The world owns the scene from here; refused, it goes with it.
+  auto made = std::make_unique<World>(scene, job.GetRef(), job.Order());
   if (fStartLighting)
-    world->Modes()->lighting &= ~RenderModes::kLightingOff;
+    made->Modes()->lighting &= ~RenderModes::kLightingOff;
   if (fStartSmooth)
-    world->Modes()->shading = RenderModes::kSmooth;
+    made->Modes()->shading = RenderModes::kSmooth;
   BAutolock lock(mainWindow);
   if (!lock.IsLocked())
     return;
   openGLView->FrameScene(scene);
-  if (!worldsRoster->AddWorld(world.get()))
-    return;
-  world.release();  // the roster owns it now
-  if (worldsRoster->CountItems() == 1)
+  if (fWorlds.Add(std::move(made)) != nullptr && fWorlds.Count() == 1)
     SelectWorld(0);
+}
+
+void VelurnAppli::ClearWorlds()
+{
+  while (fWorlds.Count() > 0) {
+    std::unique_ptr<World> world = fWorlds.Remove(fWorlds.Count() - 1);
+    std::printf("- %s\n", QEVprintable(world->Name()).c_str());
+  }
 }

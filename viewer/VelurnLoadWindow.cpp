@@ -1,11 +1,12 @@
 #include "viewer/VelurnLoadWindow.h"
 
+#include "platform/app/Application.h"
+#include "platform/app/Message.h"
+#include "viewer/LoadJob.h"
 #include "viewer/LoaderItem.h"
 #include "viewer/LoadersRoster.h"
 #include "viewer/VelurnMessages.h"
 #include "viewer/VelurnWindow.h"
-#include "platform/app/Application.h"
-#include "platform/app/Message.h"
 
 VelurnLoadWindow::VelurnLoadWindow(BRect frame, const char* title, window_look look,
                                    window_feel feel, uint32 flags, uint32 workspace)
@@ -37,48 +38,48 @@ void VelurnLoadWindow::MessageReceived(BMessage* message)
   }
 }
 
-// A button's message may arrive after its loader was removed: only a
-// loader still in the roster is touched.
-static LoaderItem* listed_loader(LoadersRoster* roster, BMessage* message)
+// A button's message may arrive after its row was removed: only the load
+// of a row still in the list is touched (a listed row's load is alive).
+static LoadJob* listed_job(LoadersRoster* roster, BMessage* message)
 {
   void* pointer = nullptr;
   if (roster == nullptr || message->FindPointer(kLoaderItemField, &pointer) != B_OK)
     return nullptr;
-  return roster->FindLoader(pointer);
+  LoaderItem* row = roster->FindLoader(pointer);
+  return row != nullptr ? row->Job() : nullptr;
 }
 
 void VelurnLoadWindow::StopLoader(BMessage* message)
 {
-  LoaderItem* item = listed_loader(Roster(), message);
-  if (item == nullptr)
+  LoadJob* job = listed_job(Roster(), message);
+  if (job == nullptr)
     return;
-  if (item->HasThread()) {
-    item->Stop(false);
+  if (job->HasThread()) {
+    job->Stop(false);
     return;
   }
   BMessage dismissed(SCENE_LOADED);
-  dismissed.AddPointer(kSourceField, item);
+  dismissed.AddPointer(kSourceField, job);
   dismissed.AddPointer(kSceneField, nullptr);
-  dismissed.AddInt64(kSerialField, item->Serial());
+  dismissed.AddInt64(kSerialField, job->Serial());
   be_app_messenger.SendMessage(&dismissed);
 }
 
 void VelurnLoadWindow::PlayLoader(BMessage* message)
 {
-  LoaderItem* item = listed_loader(Roster(), message);
-  if (item == nullptr)
+  LoadJob* job = listed_job(Roster(), message);
+  if (job == nullptr)
     return;
-  if (item->IsRunning())
-    item->Pause();
+  if (job->IsRunning())
+    job->Pause();
   else
-    item->Resume();
+    job->Resume();
 }
 
+// The loads are the application's: it stops them and takes the list away,
+// on its own thread.
 bool VelurnLoadWindow::QuitRequested()
 {
-  if (BView* roster = FindView("loadersRoster")) {
-    roster->RemoveSelf();
-    delete roster;
-  }
+  be_app_messenger.SendMessage(CLOSE_LOADERS);
   return false;
 }

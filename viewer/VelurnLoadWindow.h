@@ -4,7 +4,7 @@
 
 class LoadersRoster;
 
-// The floating window of the loaders; it has no close box.
+// The floating window of the loads; it has no close box.
 class VelurnLoadWindow : public BWindow {
 public:
   VelurnLoadWindow(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags,
@@ -12,9 +12,10 @@ public:
   virtual ~VelurnLoadWindow();
 
   void MessageReceived(BMessage* message) override;
+  // Asks the application to close the loads and take the list away.
   bool QuitRequested() override;
 
-  // The roster while it is in the window; call with the window locked.
+  // The list while it is in the window; call with the window locked.
   LoadersRoster* Roster() const;
 
 private:

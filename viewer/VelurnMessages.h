@@ -1,15 +1,16 @@
 #pragma once
 
-#include "viewer/render/ViewerMessages.h"
 #include "platform/support/SupportDefs.h"
+#include "viewer/render/ViewerMessages.h"
 
 // The viewer's own messages; RENDER_MODE_CHANGED comes with the 3-D view.
 enum : uint32 {
-  SELECT_WORLD = 0x27736C77,  // 'slw: the worlds list's selection changed
-  DELETE_WORLD = 0x27646C77,  // 'dlw: "world" int32, the row to delete
-  SCENE_LOADED = 0x276C6464,  // 'ldd: "source" the loader, "scene" or null
-  STOP_LOADER = 0x27737470,   // 'stp: "loader_item", stop or dismiss it
-  PLAY_LOADER = 0x27706C7A,   // 'plz: "loader_item", start, pause or resume
+  SELECT_WORLD = 0x27736C77,   // 'slw: the worlds list's selection changed
+  DELETE_WORLD = 0x27646C77,   // 'dlw: "world" int32, the row to delete
+  SCENE_LOADED = 0x276C6464,   // 'ldd: "source" the load, "scene" or null
+  STOP_LOADER = 0x27737470,    // 'stp: "loader_item", stop or dismiss it
+  PLAY_LOADER = 0x27706C7A,    // 'plz: "loader_item", start, pause or resume
+  CLOSE_LOADERS = 0x27636C64,  // 'cld: the load window is closing its list
 };
 
 inline constexpr const char* kWorldField = "world";
@@ -17,8 +18,11 @@ inline constexpr const char* kSourceField = "source";
 inline constexpr const char* kSceneField = "scene";
 inline constexpr const char* kLoaderItemField = "loader_item";
 inline constexpr const char* kMergeModelField = "merge_model";
-// SCENE_LOADED also carries the loader's serial number (int64), so that a
-// late message is never taken for a newer loader at the same address.
+// Of a drop: the modifier keys held as the files were dropped (int32).
+inline constexpr const char* kModifiersField = "modifiers";
+// SCENE_LOADED's "source" is the load; it also carries the load's serial
+// number (int64), so that a late message is never taken for a newer load at
+// the same address.
 inline constexpr const char* kSerialField = "loader_serial";
 // Marks the refs of the command line.
 inline constexpr const char* kStartField = "velurn:start";

@@ -1,9 +1,9 @@
 #include "viewer/VelurnWindow.h"
 
-#include "viewer/VelurnMessages.h"
 #include "platform/app/Application.h"
 #include "platform/app/Message.h"
 #include "platform/interface/View.h"
+#include "viewer/VelurnMessages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,11 +23,6 @@ bool VelurnWindow::ForwardRefs(BMessage* message)
   type_code type;
   if (message->GetInfo(kRefsField, &type) != B_OK)
     return false;
-  bool shift = (modifiers() & B_SHIFT_KEY) != 0;
-  if (message->HasBool(kMergeModelField))
-    message->ReplaceBool(kMergeModelField, shift);
-  else
-    message->AddBool(kMergeModelField, shift);
   be_app->PostMessage(message);
   return true;
 }

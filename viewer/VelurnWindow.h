@@ -29,8 +29,9 @@ public:
   // panel are hidden. Keys and the mouse work as before.
   void ShowViewOnly();
 
-  // Files dropped on a window of the viewer go to the application, marked
-  // for merging while Shift is held. False for a message without refs.
+  // Files dropped on a window of the viewer go to the application as they
+  // came: the drop carries the modifiers held. False for a message without
+  // refs.
   static bool ForwardRefs(BMessage* message);
 
 private:

@@ -1,24 +1,22 @@
 #include "viewer/WorldItem.h"
 
-#include "lib/sorvane/pScene.h"
+#include "viewer/World.h"
 
-namespace {
+WorldItem::WorldItem(World* world) : LoiItem(world->Name(), 0, true), fWorld(world) {}
 
-entry_ref target_of(const entry_ref& ref)
+WorldItem::~WorldItem() = default;
+
+entry_ref WorldItem::GetRef() const
 {
-  BEntry entry(&ref, true);
-  entry_ref target;
-  return entry.GetRef(&target) == B_OK ? target : ref;
+  return fWorld->GetRef();
 }
 
-}  // namespace
-
-WorldItem::WorldItem(pScene* s, const entry_ref& r, uint32 outlineLevel, bool expanded)
-    : LoiItem(s->name, outlineLevel, expanded), ref(target_of(r)), scene(s)
+pScene* WorldItem::Scene() const
 {
+  return fWorld->Scene();
 }
 
-WorldItem::~WorldItem()
+RenderModes* WorldItem::Modes() const
 {
-  delete scene;
+  return fWorld->Modes();
 }

@@ -1,24 +1,23 @@
 #pragma once
 
+#include "platform/storage/Entry.h"
 #include "viewer/lists/LoiItem.h"
 #include "viewer/render/RenderModes.h"
-#include "platform/storage/Entry.h"
 
+class World;
 class pScene;
 
-// A row of the worlds list: a scene read from a file, owned, with its own
-// render options.
+// A row of the worlds list: shows a world, which it does not own.
 class WorldItem : public LoiItem {
 public:
-  WorldItem(pScene* scene, const entry_ref& ref, uint32 outlineLevel, bool expanded);
+  explicit WorldItem(World* world);
   virtual ~WorldItem();
 
-  entry_ref GetRef() const { return ref; }
-  pScene* Scene() const { return scene; }
-  RenderModes* Modes() { return &modes; }
+  World* Shown() const { return fWorld; }
+  entry_ref GetRef() const;
+  pScene* Scene() const;
+  RenderModes* Modes() const;
 
 private:
-  entry_ref ref;
-  pScene* scene;
-  RenderModes modes;
+  World* fWorld;
 };

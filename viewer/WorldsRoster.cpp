@@ -1,18 +1,21 @@
 #include "viewer/WorldsRoster.h"
 
+#include "platform/app/Message.h"
+#include "platform/interface/ListView.h"
+#include "platform/interface/Window.h"
+#include "platform/support/Autolock.h"
 #include "viewer/VelurnMessages.h"
 #include "viewer/WorldItem.h"
-#include "platform/app/Message.h"
-#include "qev/QEVtextBufferedOutput.h"
+#include "viewer/Worlds.h"
 
-#include <cstdio>
+#include <memory>
 
 namespace {
 
-bool same_file(const BListItem* listed, const BListItem* item)
+// The rows stand for the worlds at their index, one per file already.
+bool no_match(const BListItem*, const BListItem*)
 {
-  return static_cast<const WorldItem*>(listed)->GetRef()
-         == static_cast<const WorldItem*>(item)->GetRef();
+  return false;
 }
 
 }  // namespace
@@ -23,33 +26,42 @@ WorldsRoster::WorldsRoster(BListView* list, const char* name, uint32 bars)
   SetSelectionMessage(new BMessage(SELECT_WORLD));
 }
 
-WorldsRoster::~WorldsRoster()
-{
-  for (int32 i = CountItems() - 1; i >= 0; i--)
-    std::printf("- %s\n", QEVprintable(WorldAt(i)->Text()).c_str());
-  DeleteItems();
-}
+WorldsRoster::~WorldsRoster() = default;
 
-bool WorldsRoster::HasWorld(const entry_ref& ref) const
+void WorldsRoster::Show(Worlds* worlds)
 {
-  for (int32 i = 0; i < CountItems(); i++) {
-    if (WorldAt(i)->GetRef() == ref)
-      return true;
-  }
-  return false;
-}
-
-bool WorldsRoster::AddWorld(WorldItem* item)
-{
-  return AddItem(same_file, item);
-}
-
-WorldItem* WorldsRoster::RemoveWorld(int32 index)
-{
-  return static_cast<WorldItem*>(RemoveItem(index));
+  fWorlds = worlds;
 }
 
 WorldItem* WorldsRoster::WorldAt(int32 index) const
 {
   return static_cast<WorldItem*>(ItemAt(index));
+}
+
+void WorldsRoster::ItemAdded(int32 index)
+{
+  World* world = fWorlds != nullptr ? fWorlds->At(index) : nullptr;
+  BAutolock lock(Window());
+  if (world == nullptr || !lock.IsLocked() || index > CountItems())
+    return;
+  auto row = std::make_unique<WorldItem>(world);
+  if (AddItem(no_match, row.get(), index))
+    row.release();  // the list owns it now
+}
+
+void WorldsRoster::ItemRemoved(int32 index)
+{
+  BAutolock lock(Window());
+  if (lock.IsLocked())
+    delete RemoveItem(index);
+}
+
+void WorldsRoster::ItemSelected(int32 index)
+{
+  BAutolock lock(Window());
+  if (!lock.IsLocked())
+    return;
+  SetSelectionMessage(nullptr);
+  Select(index);
+  SetSelectionMessage(new BMessage(SELECT_WORLD));
 }

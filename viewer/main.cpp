@@ -1,10 +1,12 @@
-#include "viewer/CommandLine.h"
-#include "viewer/SnapshotTaker.h"
-#include "viewer/VelurnAppli.h"
+#include "lib/sorvane/SorvaneParser.h"
 #include "platform/display/Display.h"
 #include "platform/storage/Entry.h"
 #include "qev/QEVtextBufferedOutput.h"
+#include "viewer/CommandLine.h"
+#include "viewer/SnapshotTaker.h"
+#include "viewer/VelurnAppli.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +14,9 @@
 #include <vector>
 
 namespace {
+
+// What a thumbnail may take: a file manager runs one per file of a folder.
+const uint64 kSnapshotLoadLimit = uint64(512) << 20;
 
 // The files of the command line as refs; names that are no entry are
 // reported and left out.
@@ -65,6 +70,8 @@ int open_display(bool snapshot)
 
 int main(int argc, char** argv)
 {
+  // A closed standard output is a write error, not the end of a snapshot.
+  std::signal(SIGPIPE, SIG_IGN);
   CommandLine line;
   if (!line.Parse(argc, argv)) {
     std::fprintf(stderr, "Velurn: %s\n%s", line.error.c_str(), CommandLine::Usage());
@@ -79,6 +86,7 @@ int main(int argc, char** argv)
     return kExitOk;
   }
   if (!line.snapshot.empty()) {
+    SorvaneParser::SetDefaultLoadLimit(kSnapshotLoadLimit);
     std::string refusal = SnapshotTaker::Refusal(line.snapshot, line.models, line.force);
     if (!refusal.empty()) {
       std::fprintf(stderr, "Velurn: %s\n", refusal.c_str());

@@ -89,6 +89,12 @@ protected:
     // progress shows the two phases one after the other.
     JoinFaces();
     this->GetMonitor().Finish(this->GetLexer()->GetInputSize());
+    // One NaN or infinite coordinate would poison every bound and blank the
+    // picture.
+    if (int32 dropped = scene->DropNonFiniteVertices())
+      *this->GetTraceOutput() << dropped
+                              << " faces, dots or lines dropped: a coordinate is no finite number"
+                              << QEVbufferEol;
     pSphere unit(pPoint3(0.0f, 0.0f, 0.0f), 1.0f);
     scene->Preprocess(&unit, this->GetAppliInterface(), 0.0f, 1.0f);
     if (values.setsAmbient) {

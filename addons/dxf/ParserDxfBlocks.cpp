@@ -117,8 +117,12 @@ bool ParserDxf::Spend(double cost)
   if (fInsertBudget < 0)
     return false;
   fInsertBudget -= cost;
-  if (fInsertBudget >= 0)
+  if (fInsertBudget >= 0) {
+    // About a vertex and a face for each point placed, against the load's
+    // memory limit too (a thumbnail's is small).
+    ChargeGeometry(uint64(cost), uint64(cost));
     return true;
+  }
   Trace() << "inserts place more than " << long(fInsertLimit) << " points: the rest dropped"
           << QEVbufferEol;
   return false;

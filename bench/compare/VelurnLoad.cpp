@@ -1,7 +1,7 @@
 // compare-velurn <file> [add-on]: loads one file the way the viewer does.
 // Every add-on of the add-ons directory, in name order, gets the viewer's
 // trial until one accepts the file; a fresh quiet parser of that add-on then
-// parses it and the scene is detached. Naming the add-on ("nff-reader") skips the trials,
+// parses it and the scene is detached. Naming the add-on ("<fmt>-reader") skips the trials,
 // to show what they cost.
 
 #include "addons/contract/ReaderHost.h"

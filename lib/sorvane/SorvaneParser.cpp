@@ -21,6 +21,7 @@ void SorvaneParser::Reset()
   fLastPoints = nullptr;
   fLastIndex = nullptr;
   fNextMeasure = 0;
+  fMeasured = fCharged = fChargedTotal = 0;
   fQueued.clear();
   fQueuedCorners.clear();
 }

@@ -63,9 +63,13 @@ public:
   static void Output(QEVtextBufferedOutput& out, const pColor& c);
   static void Output(QEVtextBufferedOutput& out, const pColor4& c);
 
-  // The memory one load may take, in bytes: a quarter of the machine's
-  // memory, or VELURN_LOAD_LIMIT_MB megabytes when that is set.
+  // The memory one load may take, in bytes: VELURN_LOAD_LIMIT_MB megabytes
+  // when that is set, else the host's default, else a quarter of the
+  // machine's memory.
   static uint64 LoadLimit();
+  // A host's own default (a thumbnail deserves less than a viewer); 0 goes
+  // back to a quarter of memory.
+  static void SetDefaultLoadLimit(uint64 bytes);
 
 protected:
   // Deletes the scene under construction, if any.
@@ -76,6 +80,10 @@ protected:
   // takes more than LoadLimit(). It measures the scene again each time the
   // input has grown by a sixteenth, so the cost stays small.
   void ChargeScene(uint64 position);
+  // Geometry a reader is about to build from a few bytes (a tessellated
+  // sphere, a block inserted many times): counted against the limit before
+  // it is allocated, raising the same error.
+  void ChargeGeometry(uint64 vertices, uint64 faces);
 
   // Each creates the item, appends it to the scene, which owns it, and
   // returns it; names are copied.
@@ -133,6 +141,11 @@ private:
   const pPointsArray* fLastPoints = nullptr;
   SorvaneVertexIndex* fLastIndex = nullptr;
   uint64 fNextMeasure = 0;
+  // The scene's size at the last measure, what was charged since, and in
+  // all.
+  uint64 fMeasured = 0;
+  uint64 fCharged = 0;
+  uint64 fChargedTotal = 0;
   std::vector<QueuedFace> fQueued;
   std::vector<pPoint3> fQueuedCorners;
   std::vector<int32> fJoined;

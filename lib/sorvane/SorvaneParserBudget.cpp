@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -33,24 +34,52 @@ uint64 scene_bytes(const pScene& scene)
   return bytes;
 }
 
+// A host's default limit; 0 when it set none.
+std::atomic<uint64> gDefaultLimit{0};
+
 }  // namespace
 
 uint64 SorvaneParser::LoadLimit()
 {
-  static const uint64 limit = [] {
+  static const uint64 fromEnvironment = [] {
     const char* value = std::getenv("VELURN_LOAD_LIMIT_MB");
     char* end = nullptr;
     unsigned long long megabytes = value ? std::strtoull(value, &end, 10) : 0;
     if (value != nullptr && end != value && *end == '\0' && megabytes > 0)
       return uint64(megabytes) << 20;
+    return uint64(0);
+  }();
+  if (fromEnvironment != 0)
+    return fromEnvironment;
+  if (uint64 host = gDefaultLimit.load())
+    return host;
+  static const uint64 quarter = [] {
     long pages = sysconf(_SC_PHYS_PAGES);
     long pageSize = sysconf(_SC_PAGESIZE);
     if (pages <= 0 || pageSize <= 0)
       return uint64(1) << 30;
     return uint64(pages) * uint64(pageSize) / 4;
   }();
-  return limit;
+  return quarter;
 }
+
+void SorvaneParser::SetDefaultLoadLimit(uint64 bytes)
+{
+  gDefaultLimit.store(bytes);
+}
+
+namespace {
+
+[[noreturn]] void refuse(uint64 limit)
+{
+  char text[160];
+  std::snprintf(text, sizeof(text),
+                "the scene takes more than the load limit of %llu MB (VELURN_LOAD_LIMIT_MB)",
+                static_cast<unsigned long long>(limit >> 20));
+  throw QEVparserException(QEV_ERR_NO_MEMORY, text);
+}
+
+}  // namespace
 
 void SorvaneParser::ChargeScene(uint64 position)
 {
@@ -58,11 +87,30 @@ void SorvaneParser::ChargeScene(uint64 position)
     return;
   fNextMeasure = position + std::max<uint64>(4096, position / 16);
   uint64 limit = LoadLimit();
-  if (scene_bytes(*scene) <= limit)
+  fMeasured = scene_bytes(*scene);
+  fCharged = 0;
+  if (fMeasured > limit)
+    refuse(limit);
+}
+
+void SorvaneParser::ChargeGeometry(uint64 vertices, uint64 faces)
+{
+  if (scene == nullptr)
     return;
-  char text[160];
-  std::snprintf(text, sizeof(text),
-                "the scene takes more than the load limit of %llu MB (VELURN_LOAD_LIMIT_MB)",
-                static_cast<unsigned long long>(limit >> 20));
-  throw QEVparserException(QEV_ERR_NO_MEMORY, text);
+  // Normals come with the vertices in the preprocessing.
+  uint64 bytes = vertices * (sizeof(pPoint3) + sizeof(pVector3)) + faces * sizeof(pFace);
+  uint64 limit = LoadLimit();
+  // Some readers build into the scene at once, others (DXF inserts) only at
+  // the end: all that was charged counts, and so does the scene as measured
+  // with what was charged since.
+  fChargedTotal += bytes;
+  fCharged += bytes;
+  if (fChargedTotal > limit)
+    refuse(limit);
+  if (fMeasured + fCharged <= limit)
+    return;
+  fMeasured = scene_bytes(*scene);
+  fCharged = bytes;
+  if (fMeasured + bytes > limit)
+    refuse(limit);
 }

@@ -54,6 +54,7 @@ pObject* SorvaneParser::BuildSpinObject(const pPointsArray* profile, pMaterial* 
   long n = steps;
   if (k < 3 || !RingsFit(n, k - 1))
     return o;
+  ChargeGeometry(uint64(n) * uint64(k - 2) + 2, uint64(n) * uint64(k - 1));
   const pPointsArray& p = *profile;
   o->vertices->SetAlloc(n * (k - 2) + 2, 0);
   o->vertices->AddItem(p[0]);
@@ -83,6 +84,7 @@ pObject* SorvaneParser::BuildSpinObject2(const pPointsArray* profile, pMaterial*
   long n = steps;
   if (k < 2 || !RingsFit(n, k))
     return o;
+  ChargeGeometry(uint64(n) * uint64(k), uint64(n) * uint64(k - 1));
   const pPointsArray& p = *profile;
   o->vertices->SetAlloc(n * k, 0);
   for (long i = 0; i < n; i++)

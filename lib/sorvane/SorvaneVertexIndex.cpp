@@ -1,5 +1,6 @@
 #include "lib/sorvane/SorvaneVertexIndex.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -108,6 +109,16 @@ void SorvaneVertexIndex::Insert(const pPointsArray& points, int32 index)
     return;
   slot = Slot{index, tag};
   fUsed++;
+}
+
+void SorvaneVertexIndex::Reserve(const pPointsArray& points, int32 vertices)
+{
+  Sync(points);
+  size_t slots = fSlots.empty() ? 64 : fSlots.size();
+  while (slots < size_t(std::max(vertices, 0)) * 2)
+    slots *= 2;
+  if (slots > fSlots.size())
+    Resize(slots);
 }
 
 // At most half full, so probe runs stay short.

@@ -29,6 +29,9 @@ public:
     if (fRecent[RecentAt(tag)].tag != tag)
       __builtin_prefetch(&fSlots[Start(tag)]);
   }
+  // Makes room for `vertices` entries at once, when a reader knows about
+  // how many the list will get: the table does not grow step by step.
+  void Reserve(const pPointsArray& points, int32 vertices);
   // Brings the index up to the list's current content.
   void Sync(const pPointsArray& points)
   {

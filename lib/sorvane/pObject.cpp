@@ -58,10 +58,17 @@ int32 pObject::CountVertices() const
 // triangles are a few tight loops, with the same arithmetic, in the same
 // order, as the vector operators.
 
+bool pObject::KeepsNormals() const
+{
+  return givenNormals && normals != nullptr && normals->CountItems() == CountVertices();
+}
+
 void pObject::ClearNormals()
 {
-  if (!fOwnVertices)
+  if (!fOwnVertices || KeepsNormals())
     return;
+  // Given normals that do not fit the vertices are replaced by computed ones.
+  givenNormals = false;
   normals->Assign(CountVertices(), pVector3(0, 0, 0));
 }
 
@@ -105,7 +112,7 @@ void pObject::CountMaterials()
 // corners adds nothing: no read or write may leave the lists.
 void pObject::SetNormals(bool countMaterials)
 {
-  if (!HasVertices() || normals == nullptr || faces.CountItems() == 0) {
+  if (!HasVertices() || normals == nullptr || faces.CountItems() == 0 || KeepsNormals()) {
     if (countMaterials)
       CountMaterials();
     return;
@@ -189,6 +196,17 @@ float FarthestSquared(const pPoint3& c, const pPointsArray& list, float r2)
   return r2;
 }
 
+double FarthestSquaredInDouble(const pPoint3& c, const pPointsArray& list, double r2)
+{
+  const pPoint3* p = list.Items();
+  int32 count = list.CountItems();
+  for (int32 i = 0; i < count; i++) {
+    double x = double(p[i].x) - c.x, y = double(p[i].y) - c.y, z = double(p[i].z) - c.z;
+    r2 = std::max(r2, x * x + y * y + z * z);
+  }
+  return r2;
+}
+
 void MovePoints(pPointsArray& list, const pVector3& v)
 {
   pPoint3* p = list.Items();
@@ -236,6 +254,15 @@ void pObject::SetBounds()
   for (const pPointsArray* list : lists)
     if (list != nullptr)
       r2 = FarthestSquared(c, *list, r2);
+  // Squares overflow beyond about 1e19 and vanish below 1e-19: in double.
+  if (!std::isfinite(r2) || (r2 == 0 && box.min != box.max)) {
+    double far2 = 0;
+    for (const pPointsArray* list : lists)
+      if (list != nullptr)
+        far2 = FarthestSquaredInDouble(c, *list, far2);
+    sphere.Set(c, float(std::sqrt(far2)));
+    return;
+  }
   sphere.Set(c, std::sqrt(r2));
 }
 

@@ -28,6 +28,9 @@ public:
   SorvaneArray<pSegment> lines;
   pPointsArray* vertices;
   pVectorsArray* normals;
+  // The reader gave one normal per vertex (the file's own): the scene's
+  // normal passes keep them, only normalising them.
+  bool givenNormals = false;
   // Empty, or one texture coordinate per vertex (s, t; t up from the
   // image's bottom row, as OpenGL takes it).
   pTexPointsArray texPoints;
@@ -55,6 +58,8 @@ public:
   // objects sharing a vertex list are smoothed across each other: the owner
   // clears, every user accumulates its face normals, the owner normalises.
   void ClearNormals();
+  // givenNormals, with one normal for each vertex.
+  bool KeepsNormals() const;
   void SetNormals() { SetNormals(false); }
   // The same walk over the faces, also adding each face to its material's
   // face count when countMaterials is set (the scene's Preprocess needs

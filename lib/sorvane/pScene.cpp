@@ -102,7 +102,21 @@ void pScene::SetBounds(QEVappliInterface* app, float from, float to)
     if (o != nullptr && o->HasGeometry())
       r = std::max(r, pVector3(c, o->sphere.center).Length() + o->sphere.radius);
   }
+  // Squares of coordinates beyond about 1e19 overflow a float.
+  if (!std::isfinite(r)) {
+    double far = 0;
+    for (int32 i = 0; i < n; i++) {
+      pObject* o = objects[i];
+      if (o != nullptr && o->HasGeometry()) {
+        double x = o->sphere.center.x - c.x, y = o->sphere.center.y - c.y;
+        double z = o->sphere.center.z - c.z;
+        far = std::max(far, std::sqrt(x * x + y * y + z * z) + o->sphere.radius);
+      }
+    }
+    r = float(far);
+  }
   sphere.Set(c, r);
+  FitBoundsToBulk();
 }
 
 void pScene::MoveBy(const pVector3& t, QEVappliInterface* app, float from, float to)
@@ -161,6 +175,12 @@ void pScene::NormalizeTo(const pSphere& target, QEVappliInterface* app, float fr
   ScaleTo(target.radius, app, middle, to);
 }
 
+namespace {
+
+const float kFloatSafeRadius = 1e15f;
+
+}  // namespace
+
 void pScene::Preprocess(const pSphere* target, QEVappliInterface* app, float from, float to)
 {
   float s = (to - from) * 0.2f;
@@ -172,6 +192,15 @@ void pScene::Preprocess(const pSphere* target, QEVappliInterface* app, float fro
   if (target == nullptr)
     return;
   NormalizeTo(*target, app, from + 2 * s, from + 4 * s);
+  // Face normals are cross products of edges: far beyond 1e19 or below
+  // 1e-19 they overflow or vanish in float, so they are made again at the
+  // fitted size.
+  float r = unnormalizedSphere.radius;
+  if (r > kFloatSafeRadius || (r > 0 && r < 1 / kFloatSafeRadius)) {
+    SetNormals(app, from + 4 * s, from + 4.5f * s, false);
+    SetBounds(app, from + 4.5f * s, from + 5 * s);
+    return;
+  }
   SetBounds(app, from + 4 * s, from + 5 * s);
 }
 

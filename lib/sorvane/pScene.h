@@ -54,6 +54,11 @@ public:
   // null), in five equal slices of the progress range.
   void Preprocess(const pSphere* target, QEVappliInterface* app, float from, float to);
 
+  // Drops the faces, dots and lines that use a vertex or point that is no
+  // finite number, and moves such points onto a finite one of their list;
+  // returns how many went.
+  int32 DropNonFiniteVertices();
+
   bool IsNormalized() const;
   // Undoes the fit of Preprocess: back to the unnormalised sphere.
   void Unnormalize();
@@ -65,6 +70,9 @@ public:
   void Merge(pScene* other);
 
 private:
+  // After SetBounds: the bounds of the bulk when a few points lie far out.
+  bool FitBoundsToBulk();
+
   void ClearMaterialCounts();
   void SetNormals(QEVappliInterface* app, float from, float to, bool countMaterials);
   float ScaleFactor(float radius) const;

@@ -82,13 +82,16 @@ status_t Key(Surface* surface, bool down, const char* bytes, int32 key, uint32 m
   return post(surface->WindowToken(), message);
 }
 
-status_t Drop(Surface* surface, BPoint where, const std::vector<entry_ref>& refs)
+status_t Drop(Surface* surface, BPoint where, const std::vector<entry_ref>& refs, uint32 mods)
 {
   if (refs.empty())
     return B_BAD_VALUE;
   BMessage* message = new BMessage(B_REFS_RECEIVED);
   for (const entry_ref& ref : refs)
     message->AddRef("refs", &ref);
+  // The drop's own: by the time a window reads modifiers(), keys may have
+  // been let go or pressed.
+  message->AddInt32("modifiers", int32(mods));
   message->SetDropPoint(where);
   uint32 buttons;
   surface->GetPointer(nullptr, &buttons);

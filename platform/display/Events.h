@@ -21,9 +21,9 @@ status_t MouseMoved(Surface* surface, BPoint where, uint32 buttons);
 status_t Wheel(Surface* surface, BPoint where, float deltaY);
 status_t Key(Surface* surface, bool down, const char* bytes, int32 key, uint32 modifiers,
              bool repeat);
-// Files dropped at a point: B_REFS_RECEIVED with "refs"; paths that name no
-// entry are left out.
-status_t Drop(Surface* surface, BPoint where, const std::vector<entry_ref>& refs);
+// Files dropped at a point: B_REFS_RECEIVED with "refs" and the "modifiers"
+// held as they were dropped; paths that name no entry are left out.
+status_t Drop(Surface* surface, BPoint where, const std::vector<entry_ref>& refs, uint32 modifiers);
 status_t Activated(int32 windowToken, bool active);
 status_t CloseRequested(int32 windowToken);
 status_t Resized(int32 windowToken, float width, float height);

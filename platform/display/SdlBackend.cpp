@@ -720,13 +720,14 @@ void SdlBackend::HandleDrop(const SDL_Event& event)
   int top = 0;
   SDL_GetGlobalMouseState(&x, &y);
   SDL_GetWindowPosition(target->window, &left, &top);
-  set_modifiers(ReadModifiers(target->window));
+  uint32 mods = ReadModifiers(target->window);
+  set_modifiers(mods);
   // The drop went to this window, so its point is inside it.
   int width = 1;
   int height = 1;
   SDL_GetWindowSize(target->window, &width, &height);
   BPoint where(std::clamp(x - left, 0, width - 1), std::clamp(y - top, 0, height - 1));
-  events::Drop(target->surface.get(), where, refs);
+  events::Drop(target->surface.get(), where, refs, mods);
   fDrop = Drop{};
 }
 

@@ -224,7 +224,7 @@ status_t DropRefs(BWindow* window, BPoint where, const std::vector<entry_ref>& r
   if (surface == nullptr)
     return B_BAD_VALUE;
   set_modifiers(mods);
-  return events::Drop(surface, where, refs);
+  return events::Drop(surface, where, refs, mods);
 }
 
 status_t DropPaths(BWindow* window, BPoint where, const std::vector<std::string>& paths,

@@ -51,8 +51,9 @@ status_t Wheel(BWindow* window, BPoint where, float deltaY);
 status_t KeyDown(BWindow* window, const char* bytes, uint32 modifiers = 0, int32 key = 0);
 status_t KeyUp(BWindow* window, const char* bytes, uint32 modifiers = 0, int32 key = 0);
 status_t Key(BWindow* window, const char* bytes, uint32 modifiers = 0, int32 key = 0);
-// Files dropped at a point: a B_REFS_RECEIVED message with "refs", handed to
-// the view there. The modifiers are held during the drop.
+// Files dropped at a point: a B_REFS_RECEIVED message with "refs" and the
+// "modifiers", handed to the view there. The modifiers are held during the
+// drop.
 status_t DropRefs(BWindow* window, BPoint where, const std::vector<entry_ref>& refs,
                   uint32 modifiers = 0);
 status_t DropPaths(BWindow* window, BPoint where, const std::vector<std::string>& paths,

@@ -51,14 +51,20 @@ std::string fit_text(const BView* view, const char* text, float width)
     return result;
   const char* ellipsis = "\xe2\x80\xa6";
   float room = width - view->StringWidth(ellipsis);
-  // Cut whole UTF-8 characters: continuation bytes go with their lead byte.
-  while (!result.empty() && view->StringWidth(result.c_str()) > room) {
-    uint8 last;
-    do {
-      last = uint8(result.back());
-      result.pop_back();
-    } while (!result.empty() && (last & 0xc0) == 0x80);
+  // The longest prefix that fits, found by halving: a long text (a message
+  // quoting a huge token) costs a few measures, not one per character.
+  size_t fits = 0, tooLong = result.size();
+  while (tooLong - fits > 1) {
+    size_t middle = fits + (tooLong - fits) / 2;
+    if (view->StringWidth(result.c_str(), int32(middle)) <= room)
+      fits = middle;
+    else
+      tooLong = middle;
   }
+  // Cut whole UTF-8 characters: continuation bytes go with their lead byte.
+  while (fits > 0 && (uint8(result[fits]) & 0xc0) == 0x80)
+    fits--;
+  result.resize(fits);
   return result + ellipsis;
 }
 

@@ -339,20 +339,32 @@ TEST(ParserAbort, PausedParseStopsAtItsSafePoint)
 
 }  // namespace
 
+// A huge run of digits is quoted cut short: the message stays one short line.
 TEST(ParserTokens, NumbersBeyondTheFloatRangeAreErrors)
 {
-  TempInput file("v 1e999\n");
-  TestParser parser;
-  parser.parse = [](TestParser& p) {
-    p.Match(kV);
-    float f;
-    p.LexFloat(f);
-    return 0;
+  const std::string digits(100000, '9');
+  const struct {
+    std::string number, shown;
+  } cases[] = {
+      {"1e999", "1e999"},
+      {digits, digits.substr(0, kQEVmaxQuoted) + "..."},
   };
-  ASSERT_EQ(parser.SetInput(file.Ref(), 0), QEV_OK);
-  EXPECT_EQ(parser.Parse(), QEV_ERR_BAD_VALUE);
-  EXPECT_EQ(parser.Errors(),
-            "input.txt:1: QEVtextParser::LexFloat: number outside the float range: 1e999\n");
+  for (const auto& c : cases) {
+    TempInput file("v " + c.number + "\n");
+    TestParser parser;
+    parser.parse = [](TestParser& p) {
+      p.Match(kV);
+      float f;
+      p.LexFloat(f);
+      return 0;
+    };
+    ASSERT_EQ(parser.SetInput(file.Ref(), 0), QEV_OK);
+    EXPECT_EQ(parser.Parse(), QEV_ERR_BAD_VALUE);
+    EXPECT_EQ(parser.Errors(),
+              "input.txt:1: QEVtextParser::LexFloat: number outside the float "
+              "range: "
+                  + c.shown + "\n");
+  }
 }
 
 // The parse reads the file afresh from its start, so a file cut short

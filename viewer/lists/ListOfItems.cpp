@@ -1,9 +1,9 @@
 #include "viewer/lists/ListOfItems.h"
 
-#include "viewer/lists/ScrollBars.h"
 #include "platform/interface/ListItem.h"
 #include "platform/interface/ListView.h"
 #include "platform/interface/ScrollBar.h"
+#include "viewer/lists/ScrollBars.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,7 +89,12 @@ bool ListOfItems::HasItem(ItemMatch match, const BListItem* item) const
 
 bool ListOfItems::AddItem(ItemMatch match, BListItem* item)
 {
-  if (item == nullptr || HasItem(match, item) || !list->AddItem(item))
+  return AddItem(match, item, list->CountItems());
+}
+
+bool ListOfItems::AddItem(ItemMatch match, BListItem* item, int32 index)
+{
+  if (item == nullptr || HasItem(match, item) || !list->AddItem(item, index))
     return false;
   contentHeight += item->Height();
   contentWidth = std::max(contentWidth, item->Width());

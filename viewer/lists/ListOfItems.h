@@ -34,6 +34,7 @@ public:
   int32 IndexOf(ItemMatch match, const BListItem* item) const;
   bool HasItem(ItemMatch match, const BListItem* item) const;
   bool AddItem(ItemMatch match, BListItem* item);
+  bool AddItem(ItemMatch match, BListItem* item, int32 index);
   // The caller owns the removed item.
   BListItem* RemoveItem(int32 index);
   BListItem* RemoveItem(ItemMatch match, const BListItem* item);

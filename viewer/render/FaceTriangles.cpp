@@ -2,15 +2,12 @@
 
 #include "viewer/render/FaceCorners.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace face_triangles {
 
 namespace {
-
-// Above this many corners the ear search (quadratic and more) is not worth
-// it: such faces are cut as fans.
-const int32 kMaxCutCorners = 512;
 
 struct Flat {
   double x, y;
@@ -41,9 +38,17 @@ double turn(const Flat& a, const Flat& b, const Flat& c)
   return (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
 }
 
-bool inside(const Flat& p, const Flat& a, const Flat& b, const Flat& c)
+bool same(const Flat& a, const Flat& b)
 {
-  return turn(a, b, p) >= 0 && turn(b, c, p) >= 0 && turn(c, a, p) >= 0;
+  return a.x == b.x && a.y == b.y;
+}
+
+// Inside or on the triangle, but not one of its corners: a keyhole's bridge
+// repeats corners, and the copy of a corner must not block its ear.
+bool blocks(const Flat& p, const Flat& a, const Flat& b, const Flat& c)
+{
+  return !same(p, a) && !same(p, b) && !same(p, c) && turn(a, b, p) >= 0 && turn(b, c, p) >= 0
+         && turn(c, a, p) >= 0;
 }
 
 void fan(const int32* corners, int32 count, std::vector<uint32>* out)
@@ -64,48 +69,46 @@ bool IsConvex(const pPoint3* points, const int32* corners, int32 count)
   return true;
 }
 
-// Ear clipping: a corner that turns left and holds no other corner in its
-// triangle is cut off, until three are left.
+// Ear clipping on a ring of corners: a corner that turns left and whose
+// triangle holds no reflex corner is cut off, and the search goes on from
+// the next corner, so a face costs about (corners x reflex corners). The
+// work is bounded: past a few times n squared steps (n x 1024 for huge
+// faces), or once a full turn of
+// the ring finds no ear (a self-crossing outline), the rest is cut as a fan.
 void Cut(const pPoint3* points, const int32* corners, int32 count, std::vector<uint32>* out)
 {
-  if (count > kMaxCutCorners) {
-    fan(corners, count, out);
-    return;
-  }
   std::vector<Flat> flat = flatten(points, corners, count);
-  std::vector<int32> left(count);
-  for (int32 i = 0; i < count; i++)
-    left[i] = i;
-  while (left.size() > 3) {
-    int32 n = int32(left.size());
-    bool cut = false;
-    for (int32 i = 0; i < n && !cut; i++) {
-      int32 a = left[(i + n - 1) % n], b = left[i], c = left[(i + 1) % n];
-      if (turn(flat[a], flat[b], flat[c]) <= 0)
-        continue;
-      bool ear = true;
-      for (int32 k : left) {
-        if (k != a && k != b && k != c && inside(flat[k], flat[a], flat[b], flat[c])) {
-          ear = false;
-          break;
-        }
-      }
-      if (!ear)
-        continue;
-      out->insert(out->end(), {uint32(corners[a]), uint32(corners[b]), uint32(corners[c])});
-      left.erase(left.begin() + i);
-      cut = true;
-    }
-    if (!cut) {
-      std::vector<int32> rest;
-      for (int32 k : left)
-        rest.push_back(corners[k]);
-      fan(rest.data(), int32(rest.size()), out);
-      return;
+  std::vector<int32> next(count), prev(count);
+  for (int32 i = 0; i < count; i++) {
+    next[i] = (i + 1) % count;
+    prev[i] = (i + count - 1) % count;
+  }
+  auto reflex = [&](int32 i) { return turn(flat[prev[i]], flat[i], flat[next[i]]) <= 0; };
+  auto emit = [&](int32 a, int32 b, int32 c) {
+    out->insert(out->end(), {uint32(corners[a]), uint32(corners[b]), uint32(corners[c])});
+  };
+  int64_t budget = 4 * int64_t(count) * std::min<int64_t>(count, 1024) + 64;
+  int32 left = count;
+  int32 ear = 0;
+  int32 stop = ear;  // a full turn without a cut ends the search
+  while (left > 3 && budget > 0) {
+    int32 a = prev[ear], c = next[ear];
+    bool cut = !reflex(ear);
+    for (int32 k = next[c]; cut && k != a && --budget > 0; k = next[k])
+      cut = !(reflex(k) && blocks(flat[k], flat[a], flat[ear], flat[c]));
+    if (cut && budget > 0) {
+      emit(a, ear, c);
+      next[a] = c;
+      prev[c] = a;
+      left--;
+      ear = stop = c;
+    } else if ((ear = c) == stop) {
+      break;
     }
   }
-  out->insert(out->end(),
-              {uint32(corners[left[0]]), uint32(corners[left[1]]), uint32(corners[left[2]])});
+  // Three corners left, or a fan of the rest.
+  for (int32 k = next[next[ear]]; k != ear; k = next[k])
+    emit(ear, prev[k], k);
 }
 
 }  // namespace face_triangles

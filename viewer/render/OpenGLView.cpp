@@ -286,7 +286,7 @@ void OpenGLView::KeyDown(const char* bytes, int32 numBytes)
     case '7': TurnCamera([&](pViewSys& c) { c.Zoom(zoomSteps.z); }); break;
     case '9': TurnCamera([&](pViewSys& c) { c.Zoom(-zoomSteps.z); }); break;
     case B_ESCAPE:
-      TurnCamera([&](pViewSys& c) { c.SetTo(FramingDistance(scene), scene->sphere.center); });
+      TurnCamera([&](pViewSys& c) { Frame(c, scene); });
       break;
     default: break;
   }
@@ -317,13 +317,31 @@ float OpenGLView::FramingDistance(const pScene* shown) const
   return radius * kFrameMargin / std::sin(std::min(halfHigh, halfWide));
 }
 
+// The front view, unless the model is flat across it (a wall or a sheet seen
+// edge-on draws nothing): then along its thinnest side, from above or from
+// the left.
+void OpenGLView::Frame(pViewSys& camera, const pScene* shown) const
+{
+  float d = FramingDistance(shown);
+  const pPoint3& c = shown->sphere.center;
+  pVector3 extent(shown->box.min, shown->box.max);
+  float widest = std::max({extent.x, extent.y, extent.z});
+  bool edgeOn = std::min(extent.x, extent.y) < kFlatShare * widest;
+  if (!edgeOn || extent.z <= std::min(extent.x, extent.y)) {
+    camera.SetTo(d, c);
+    return;
+  }
+  pPoint3 eye = extent.y <= extent.x ? pPoint3(c.x, c.y + d, c.z) : pPoint3(c.x - d, c.y, c.z);
+  camera.SetTo(eye, c, 0);
+}
+
 void OpenGLView::FrameScene(pScene* shown)
 {
   {
     BAutolock lock(shown);
     if (!lock.IsLocked())
       return;
-    shown->view.SetTo(FramingDistance(shown), shown->sphere.center);
+    Frame(shown->view, shown);
   }
   if (shown == scene)
     RequestRedraw();

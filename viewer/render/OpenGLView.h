@@ -57,6 +57,9 @@ public:
   // How much larger than the bounding sphere the field of the first
   // picture is, in both projections.
   static constexpr float kFrameMargin = 1.1f;
+  // A model thinner than this share of its widest side across the front
+  // view is seen edge-on there.
+  static constexpr float kFlatShare = 0.01f;
 
   pScene* Scene() const { return scene; }
   RenderModes* Modes() const { return modes; }
@@ -88,6 +91,7 @@ private:
   void PlaceLights();
   void Wheel(float delta);
   float FramingDistance(const pScene* shown) const;
+  void Frame(pViewSys& camera, const pScene* shown) const;
   bool TurnCamera(const std::function<void(pViewSys&)>& turn);
   void DrawDots(int32 index);
   void DrawObject(int32 index, FacePass pass, const Frustum& view);

@@ -1,3 +1,5 @@
+#include "velurn/Readers.h"
+
 #include <gtest/gtest.h>
 
 #include <png.h>
@@ -199,14 +201,18 @@ TEST_F(CommandLine, WithoutADisplayItSaysSoInOneLine)
 TEST_F(CommandLine, SnapshotDrawsTheFirstFileAfterEveryFileIsLoaded)
 {
   std::string png = dir + "/out.png";
-  Outcome snap = run({"--snapshot", png, sample("nff/lamp.nff"), sample("3ds/scene.3ds"),
-                      sample("dxf/house.dxf"), sample("off/cube.off"), sample("lwob/crate.lwo"),
-                      sample("nffwtk/house.nff"), sample("cob/cube-le.cob")});
+  // The main sample of every declared reader, after the first file.
+  std::vector<std::string> args = {"--snapshot", png, sample("nff/lamp.nff")};
+  for (const velurn::DeclaredReader& reader : velurn::DeclaredReaders())
+    if (reader.samples.front() != sample("nff/lamp.nff"))
+      args.emplace_back(reader.samples.front());
+  Outcome snap = run(args);
   ASSERT_EQ(snap.status, 0) << snap.err;
-  // The worlds are listed as they go at the end: all seven were loaded.
-  for (const char* world :
-       {"lamp.nff", "scene.3ds", "house.dxf", "cube.off", "crate.lwo", "house.nff", "cube-le.cob"})
-    EXPECT_NE(snap.out.find(std::string("- ") + world + "\n"), std::string::npos) << world;
+  // The worlds are listed as they go at the end: all of them were loaded.
+  for (size_t i = 2; i < args.size(); i++) {
+    std::string world = fs::path(args[i]).filename().string();
+    EXPECT_NE(snap.out.find("- " + world + "\n"), std::string::npos) << world;
+  }
   Png image = read_png(png);
   ASSERT_EQ(image.width, 410) << "the window's bounds are (0, 0, 409, 347)";
   ASSERT_EQ(image.height, 348);
@@ -419,16 +425,17 @@ TEST_F(CommandLine, ASnapshotOnAFullDiskSaysSoAndKeepsTheOldPicture)
   EXPECT_EQ(entries, 2u);
 }
 
-// The first picture of every sample: the model whole, with the view's
-// background on all four edges, and something of it drawn.
+// The first picture of every declared sample: the model whole, with the
+// view's background on all four edges, and something of it drawn.
 TEST_F(CommandLine, EverySampleShowsWholeInItsSnapshot)
 {
-  for (const char* file :
-       {"3d2/desk.3d2", "3ds/later.3ds", "3ds/scene.3ds", "cob/cube-be.cob", "cob/cube-le.cob",
-        "dxf/bracket.dxf", "dxf/house.dxf", "iob/lamp.iob", "lwob/crate.lwo", "nff/lamp.nff",
-        "nffwtk/house.nff", "off/cube.off", "off/tetra.off"}) {
+  std::vector<std::string> files;
+  for (const velurn::DeclaredReader& reader : velurn::DeclaredReaders())
+    files.insert(files.end(), reader.samples.begin(), reader.samples.end());
+  ASSERT_FALSE(files.empty());
+  for (const std::string& file : files) {
     std::string png = dir + "/view.png";
-    Outcome snap = run({"--view-only", "--snapshot", png, sample(file)});
+    Outcome snap = run({"--view-only", "--snapshot", png, file});
     ASSERT_EQ(snap.status, 0) << file << ": " << snap.err;
     Png image = read_png(png);
     ASSERT_EQ(image.width, 320) << file;

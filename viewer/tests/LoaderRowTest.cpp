@@ -1,25 +1,28 @@
-#include "viewer/LoaderItem.h"
 #include "platform/interface/PictureButton.h"
 #include "platform/interface/StatusBar.h"
 #include "platform/interface/StringView.h"
 #include "platform/interface/Window.h"
+#include "viewer/LoadJob.h"
+#include "viewer/LoaderItem.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
-// A loader row without a parser, in a window of its own: the test thread
-// plays the loader thread's part and reports progress.
+// A load without a parser and its row, in a window of its own: the test
+// thread plays the load thread's part and reports progress, and shows it in
+// the row as the load window does when told.
 class LoaderRowTest : public testing::Test {
 protected:
   void SetUp() override
   {
     window = new BWindow(BRect(50, 60, 349, 159), "loaders", B_TITLED_WINDOW_LOOK,
                          B_NORMAL_WINDOW_FEEL, B_NOT_RESIZABLE);
-    entry_ref ref(1, 2, "model.nff");
-    item = new LoaderItem(nullptr, ref, nullptr, B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW);
+    job = std::make_unique<LoadJob>(nullptr, entry_ref(1, 2, "model.nff"), nullptr);
+    item = new LoaderItem(job.get(), B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW);
     Locked([&] { window->AddChild(item); });
     window->Show();
     Locked([&] {
@@ -39,7 +42,14 @@ protected:
     f();
     window->Unlock();
   }
+  // Reports as the parser does and shows the report.
+  void Report(float done, float total, float seconds)
+  {
+    job->Progress(done, total, seconds);
+    Locked([&] { item->Refresh(); });
+  }
 
+  std::unique_ptr<LoadJob> job;
   BWindow* window = nullptr;
   LoaderItem* item = nullptr;
   BStatusBar* bar = nullptr;
@@ -67,24 +77,25 @@ TEST_F(LoaderRowTest, LaysOutNameButtonsAndBar)
     EXPECT_FALSE(play->IsEnabled()) << "until the thread runs";
     EXPECT_TRUE(stop->IsEnabled());
     EXPECT_FLOAT_EQ(bar->MaxValue(), 1.0f);
-    EXPECT_FLOAT_EQ(bar->BarHeight(), 8);
-    EXPECT_FALSE(item->HasThread());
-    EXPECT_FALSE(item->Start()) << "no parser, no thread";
+    EXPECT_FLOAT_EQ(bar->BarHeight(), LoaderItem::kBarHeight);
+    EXPECT_EQ(item->Job(), job.get());
+    EXPECT_FALSE(job->HasThread());
+    EXPECT_FALSE(job->Start()) << "no parser, no thread";
   });
 }
 
 TEST_F(LoaderRowTest, ProgressGoesFromLoadingToProcessingInRed)
 {
-  item->Progress(512, 1024, 1.0f);
+  Report(512, 1024, 1.0f);
   Locked([&] {
     EXPECT_STREQ(bar->Text(), "loading  50.0 %");
     EXPECT_STREQ(bar->TrailingText(), "01 s");
     EXPECT_FLOAT_EQ(bar->CurrentValue(), 0.5f);
   });
-  item->Progress(1024, 1024, 2.0f);
+  Report(1024, 1024, 2.0f);
   Locked([&] { EXPECT_STREQ(bar->Text(), "loading 100.0 %"); });
   rgb_color before = bar->BarColor();
-  item->Progress(0, 1, 1);
+  Report(0, 1, 1);
   Locked([&] {
     EXPECT_STREQ(bar->Text(), "processing   0.0 %");
     EXPECT_STREQ(bar->TrailingText(), "");
@@ -95,14 +106,33 @@ TEST_F(LoaderRowTest, ProgressGoesFromLoadingToProcessingInRed)
     EXPECT_FALSE(play->IsEnabled());
     EXPECT_FALSE(stop->IsEnabled());
   });
-  item->Progress(1, 1, 1);
+  Report(1, 1, 1);
   Locked([&] { EXPECT_STREQ(bar->Text(), "processing 100.0 %"); });
 }
 
 TEST_F(LoaderRowTest, ReportsParserMessagesOnStandardOutput)
 {
   testing::internal::CaptureStdout();
-  item->ReportMessage(12, "model.nff:3: expected a number, found 'x'");
+  job->ReportMessage(12, "model.nff:3: expected a number, found 'x'");
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "VelurnLoader::ReportMessage: 12 model.nff:3: expected a number, found 'x'\n");
+}
+
+// The load window shows a load when it can: reports made meanwhile show as
+// the last of them, with the processing's red bar when it began meanwhile.
+TEST_F(LoaderRowTest, ReportsMadeBetweenTwoShowingsShowAsTheLast)
+{
+  job->Progress(512, 1024, 1.0f);
+  job->Progress(1024, 1024, 2.0f);
+  job->Progress(0, 1, 1);
+  job->Progress(1, 1, 1);
+  Locked([&] {
+    item->Refresh();
+    EXPECT_STREQ(bar->Text(), "processing 100.0 %");
+    EXPECT_STREQ(bar->TrailingText(), "");
+    EXPECT_FLOAT_EQ(bar->CurrentValue(), 1.0f);
+    EXPECT_EQ(bar->BarColor(), make_color(255, 0, 0));
+    EXPECT_FALSE(play->IsEnabled());
+    EXPECT_FALSE(stop->IsEnabled());
+  });
 }

@@ -1,5 +1,13 @@
 #include "ViewerTesting.h"
 
+#include "lib/sorvane/pScene.h"
+#include "platform/app/Application.h"
+#include "platform/app/Message.h"
+#include "platform/interface/PictureButton.h"
+#include "platform/interface/StatusBar.h"
+#include "platform/interface/Window.h"
+#include "viewer/LoadJob.h"
+#include "viewer/LoadJobs.h"
 #include "viewer/LoaderItem.h"
 #include "viewer/LoadersRoster.h"
 #include "viewer/PendingScenes.h"
@@ -7,12 +15,6 @@
 #include "viewer/VelurnMessages.h"
 #include "viewer/WorldItem.h"
 #include "viewer/WorldsRoster.h"
-#include "lib/sorvane/pScene.h"
-#include "platform/app/Application.h"
-#include "platform/app/Message.h"
-#include "platform/interface/PictureButton.h"
-#include "platform/interface/StatusBar.h"
-#include "platform/interface/Window.h"
 
 #include <chrono>
 #include <cmath>
@@ -29,19 +31,26 @@ protected:
     return dynamic_cast<LoaderItem*>(loadWindow->FindView(name.c_str()));
   }
 
-  // With the load window locked.
-  bool Running(const std::string& path)
+  // With the load window locked: the load a row shows lives while the row
+  // is listed.
+  LoadJob* Job(const std::string& path)
   {
     LoaderItem* item = Loader(path);
-    return item != nullptr && item->IsRunning();
+    return item != nullptr ? item->Job() : nullptr;
+  }
+
+  bool Running(const std::string& path)
+  {
+    LoadJob* job = Job(path);
+    return job != nullptr && job->IsRunning();
   }
 
   bool Waiting(const std::string& path)
   {
     bool waiting = false;
     InLoad([&] {
-      LoaderItem* item = Loader(path);
-      waiting = item != nullptr && !item->HasThread();
+      LoadJob* job = Job(path);
+      waiting = job != nullptr && !job->HasThread();
     });
     return waiting;
   }
@@ -133,14 +142,19 @@ TEST_F(LoadersTest, APausedLoaderHoldsNoLockAndGoesOnWhenResumed)
   ASSERT_TRUE(WaitFor([&] { return CountLoaders() == 1 && PlayEnabled(a); }));
   platform::headless::Click(loadWindow, Button(a, "bPlay"));
   ASSERT_TRUE(WaitFor([&] { return !RunningNow(a); }));
+  // A report under way as the pause came ends; the next waits.
+  int64 reports = 0;
+  InLoad([&] { reports = Job(a)->State().reports; });
   Release(a);
-  snooze(300000);
-  EXPECT_EQ(CountLoaders(), 1) << "a paused loader does not finish";
   EXPECT_TRUE(platform::headless::Settle(loadWindow, 1000000));
   EXPECT_TRUE(platform::headless::Settle(mainWindow, 1000000));
-  // Other files load meanwhile.
+  // Other files load meanwhile, and the paused one neither reports nor
+  // finishes.
   Drop({Sample("nff/lamp.nff")});
   ASSERT_TRUE(WaitForWorlds(1));
+  EXPECT_EQ(WorldNames(), std::vector<std::string>{"lamp.nff"});
+  EXPECT_EQ(CountLoaders(), 1) << "a paused loader does not finish";
+  InLoad([&] { EXPECT_LE(Job(a)->State().reports, reports + 1); });
 
   platform::headless::Click(loadWindow, Button(a, "bPlay"));
   EXPECT_TRUE(WaitForLoaded(2));
@@ -167,6 +181,9 @@ TEST_F(LoadersTest, StopDismissesAWaitingLoaderAndAbortsARunningOne)
   EXPECT_TRUE(WaitForLoaded(1));
 }
 
+// Loads never wait for the load window: held by someone else as the quit
+// begins, it holds back neither the running load nor, once let go, the
+// quit that stops them all.
 TEST_F(LoadersTest, QuittingWhileLoadersRunPauseAndWaitEndsPromptly)
 {
   Launch();
@@ -177,12 +194,14 @@ TEST_F(LoadersTest, QuittingWhileLoadersRunPauseAndWaitEndsPromptly)
   ASSERT_TRUE(WaitFor([&] { return CountLoaders() == 3 && PlayEnabled(b) && PlayEnabled(c); }));
   platform::headless::Click(loadWindow, Button(b, "bPlay"));
   ASSERT_TRUE(WaitFor([&] { return !RunningNow(b); }));
-  // The running loader comes to wait for the load window's lock, as the
-  // quit begins.
   ASSERT_TRUE(loadWindow->Lock());
-  snooze(50000);
+  LoadJob* running = Job(c);
+  int64 reports = running->State().reports;
+  EXPECT_TRUE(WaitFor([&] { return running->State().reports > reports; }))
+      << "the running load reports while the window is held";
   be_app_messenger.SendMessage(B_QUIT_REQUESTED);
-  snooze(50000);
+  // The quit locks the main window, then waits for the load window.
+  EXPECT_TRUE(WaitFor([&] { return mainWindow->LockingThread() == app->Thread(); }));
   loadWindow->Unlock();
   auto quit = std::async(std::launch::async, [&] { Quit(); });
   EXPECT_EQ(quit.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "deadlock";
@@ -205,6 +224,40 @@ TEST_F(LoadersTest, ALoaderThatOutlivesItsMergeTargetMakesAWorldOfItsOwn)
   EXPECT_EQ(WorldNames(), std::vector<std::string>{"a.slow"});
 }
 
+// The drop tells which keys were held as the files were dropped: keys let
+// go or pressed before the window takes the drop change nothing.
+TEST_F(LoadersTest, TheShiftHeldAtTheDropDecidesWhetherItMerges)
+{
+  Launch();
+  Drop({Sample("nff/lamp.nff")});
+  ASSERT_TRUE(WaitForLoaded(1));
+  pScene* world = nullptr;
+  InMain([&] { world = Worlds()->WorldAt(0)->Scene(); });
+  auto objects = [&] {
+    int32 count = -1;
+    if (world->Lock()) {
+      count = world->objects.CountItems();
+      world->Unlock();
+    }
+    return count;
+  };
+  int32 before = objects();
+
+  ASSERT_TRUE(mainWindow->Lock());
+  Drop({Sample("off/cube.off")}, B_SHIFT_KEY);
+  platform::headless::SetModifiers(0);
+  mainWindow->Unlock();
+  ASSERT_TRUE(WaitFor([&] { return CountLoaders() == 0 && objects() > before; }));
+  EXPECT_EQ(WorldNames(), std::vector<std::string>{"lamp.nff"});
+
+  ASSERT_TRUE(mainWindow->Lock());
+  Drop({Sample("dxf/house.dxf")});
+  platform::headless::SetModifiers(B_SHIFT_KEY);
+  mainWindow->Unlock();
+  EXPECT_TRUE(WaitForLoaded(2));
+  platform::headless::SetModifiers(0);
+}
+
 TEST_F(LoadersTest, ALateOrForeignSceneLoadedIsDroppedAndItsSceneDeleted)
 {
   Launch();
@@ -212,13 +265,15 @@ TEST_F(LoadersTest, ALateOrForeignSceneLoadedIsDroppedAndItsSceneDeleted)
   Drop({a});
   ASSERT_TRUE(WaitFor([&] { return CountLoaders() == 1; }));
   void* listed = nullptr;
-  InLoad([&] { listed = Loader(a); });
+  InLoad([&] { listed = Job(a); });
 
-  // A report naming a loader that is not listed, and one naming a listed
-  // loader by a wrong serial: neither touches the loaders, both scenes go.
+  // A report naming a load that is not listed, and one naming a listed load
+  // by a wrong serial: neither touches the loads, both scenes go.
   int somewhere = 0;
+  std::vector<pScene*> scenes;
   for (void* source : {static_cast<void*>(&somewhere), listed}) {
     auto* scene = new pScene("late", 1, 1, 1, 1, 1, 1);
+    scenes.push_back(scene);
     PendingScenes::Default().Add(scene);
     BMessage late(SCENE_LOADED);
     late.AddPointer("source", source);
@@ -226,18 +281,27 @@ TEST_F(LoadersTest, ALateOrForeignSceneLoadedIsDroppedAndItsSceneDeleted)
     late.AddInt64("loader_serial", -1);
     be_app_messenger.SendMessage(&late);
   }
-  snooze(100000);
+  // Handled after the reports: the file is still loading.
+  Drop({a});
+  ASSERT_TRUE(WaitForPrinted("a.slow is already loading\n"));
   EXPECT_EQ(CountLoaders(), 1);
-  // The load window's own quit takes its roster away; loaders then report
-  // to an application that has none.
+  for (pScene* scene : scenes)
+    EXPECT_FALSE(PendingScenes::Default().Take(scene)) << "the application took it";
+
+  // The load window's own quit takes its list away; loads then report to an
+  // application that has none, and no load is made any more.
   loadWindow->PostMessage(B_QUIT_REQUESTED);
   ASSERT_TRUE(WaitFor([&] {
     bool gone = false;
     InLoad([&] { gone = Loaders() == nullptr; });
     return gone;
   }));
-  Drop({Sample("nff/lamp.nff")});
-  snooze(200000);
+  // The refs are taken from the last to the first: the directory's line
+  // comes after the model was refused.
+  Drop({Sample("nff"), Sample("nff/lamp.nff")});
+  ASSERT_TRUE(WaitForPrinted("Cannot open 'nff'"));
+  EXPECT_TRUE(app->Loads().IsClosed());
+  EXPECT_EQ(app->Loads().Count(), 0);
   EXPECT_TRUE(WorldNames().empty());
 }
 
@@ -267,7 +331,9 @@ TEST_F(LoadersTest, AFileThatCannotBeReadKeepsItsRowShowingWhyUntilDismissed)
       WaitFor([&] { return shown().find("expected a length") != std::string::npos; }, 3000000))
       << shown() << " / " << CountLoaders();
   EXPECT_NE(shown().find("cut.3ds"), std::string::npos);
-  snooze(200000);
+  // Handled after the failure was shown: the file still counts as loading.
+  Drop({cut});
+  ASSERT_TRUE(WaitForPrinted("cut.3ds is already loading\n"));
   EXPECT_EQ(CountLoaders(), 1) << "the row stays";
   EXPECT_TRUE(WorldNames().empty());
   EXPECT_FALSE(PlayEnabled(cut));

@@ -1,10 +1,5 @@
 #include "ViewerTesting.h"
 
-#include "viewer/FrameCountingView.h"
-#include "viewer/VelurnAppli.h"
-#include "viewer/VelurnMessages.h"
-#include "viewer/WorldItem.h"
-#include "viewer/WorldsRoster.h"
 #include "lib/sorvane/pScene.h"
 #include "platform/app/Application.h"
 #include "platform/app/Message.h"
@@ -12,6 +7,12 @@
 #include "platform/interface/Menu.h"
 #include "platform/interface/MenuItem.h"
 #include "platform/interface/Window.h"
+#include "velurn/Readers.h"
+#include "viewer/FrameCountingView.h"
+#include "viewer/VelurnAppli.h"
+#include "viewer/VelurnMessages.h"
+#include "viewer/WorldItem.h"
+#include "viewer/WorldsRoster.h"
 
 #include <algorithm>
 #include <cmath>
@@ -85,18 +86,21 @@ protected:
 
 }  // namespace
 
-TEST_F(WorldsTest, OpensSamplesOfSeveralFormatsAsWorlds)
+TEST_F(WorldsTest, OpensTheSamplesOfEveryFormatAsWorlds)
 {
   Launch();
-  Drop({Sample("nff/lamp.nff"), Sample("3ds/scene.3ds"), Sample("dxf/house.dxf"),
-        Sample("off/cube.off"), Sample("lwob/crate.lwo"), Sample("lwo2/stool.lwo")});
-  ASSERT_TRUE(WaitForLoaded(6));
-  std::vector<std::string> names = WorldNames();
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"crate.lwo", "cube.off", "house.dxf", "lamp.nff",
-                                             "scene.3ds", "stool.lwo"}));
-  EXPECT_EQ(Selected(), 0);
-  EXPECT_EQ(Shown(), SceneAt(0));
+  std::vector<std::string> samples, expected;
+  for (const velurn::DeclaredReader& reader : velurn::DeclaredReaders()) {
+    samples.emplace_back(reader.samples.front());
+    expected.push_back(std::filesystem::path(samples.back()).filename().string());
+  }
+  Drop(samples);
+  ASSERT_TRUE(WaitForLoaded(samples.size()));
+  // Listed in the order given, whatever order the loads ended in; the
+  // first world to arrive is shown, wherever its row went.
+  EXPECT_EQ(WorldNames(), expected);
+  ASSERT_GE(Selected(), 0);
+  EXPECT_EQ(Shown(), SceneAt(Selected()));
   InLoad([&] { EXPECT_TRUE(loadWindow->IsHidden()); });
 }
 
@@ -169,7 +173,7 @@ TEST_F(WorldsTest, AMergeHeldBackWhileFilesAreComingIsShownWhenTheLastEnds)
   int32 objects = CountObjects(world);
   std::string slow = SlowFile("a.slow");
   Drop({slow});
-  // The window reads the modifiers when it takes the drop.
+  // The slow file is loading when the merge comes.
   ASSERT_TRUE(WaitFor([&] { return CountLoaders() == 1; }));
   Drop({Sample("off/cube.off")}, B_SHIFT_KEY);
   ASSERT_TRUE(WaitFor([&] { return CountLoaders() == 1 && CountObjects(world) > objects; }));

@@ -107,6 +107,24 @@ TEST(Objects, MalformedFacesAreSkippedByNormals)
   EXPECT_EQ((*o->normals)[2], pVector3(0, 0, 1));
 }
 
+TEST(Objects, GivenNormalsAreKeptAndNormalised)
+{
+  std::unique_ptr<pObject> o(MakeObject({pPoint3(0, 0, 0), pPoint3(1, 0, 0), pPoint3(0, 1, 0)}));
+  pMaterial m("m");
+  o->faces.AddItem(new pFace(&m, 0, 1, 2));
+  o->normals->Assign(3, pVector3(2, 0, 0));
+  o->givenNormals = true;
+  o->ClearNormals();
+  o->SetNormals(true);
+  o->NormNormals();
+  EXPECT_EQ((*o->normals)[0], pVector3(1, 0, 0));
+  EXPECT_EQ(m.faceCount, 1);
+
+  // One normal short of the vertices: computed from the faces after all.
+  o->normals->Assign(2, pVector3(2, 0, 0));
+  EXPECT_EQ(NormalAfterAccumulating(o.get(), 2), pVector3(0, 0, 1));
+}
+
 TEST(Objects, BoundsAreCentredOnTheBox)
 {
   std::unique_ptr<pObject> o(MakeObject({pPoint3(0, 0, 0), pPoint3(4, 0, 0), pPoint3(1, 3, 0)}));

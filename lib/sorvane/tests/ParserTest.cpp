@@ -1,6 +1,10 @@
 #include "SorvaneTestSupport.h"
+#include "lib/sorvane/SorvaneVertexIndex.h"
+
+#include "qev/QEVexception.h"
 
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -40,6 +44,23 @@ TEST_F(ParserTest, NewVertexSharesExactlyEqualPoints)
   EXPECT_EQ(parser.NewVertex(o, pPoint3(NAN, 0, 0)), 3);
   EXPECT_EQ(parser.NewVertex(o, pPoint3(NAN, 0, 0)), 4);
   EXPECT_EQ(o->CountVertices(), 5);
+}
+
+// Room made in advance changes no answer: the points held before are still
+// found, with their lowest index, and new ones are added after them.
+TEST(VertexIndexTest, ReserveKeepsWhatTheIndexHolds)
+{
+  pPointsArray points(16, 16);
+  SorvaneVertexIndex index;
+  for (int32 i = 0; i < 100; i++)
+    EXPECT_EQ(index.FindOrAdd(points, pPoint3(float(i), 0, 0)), i);
+  points.AddItem(pPoint3(3, 0, 0));
+  index.Reserve(points, 1 << 17);
+  EXPECT_EQ(index.FindOrAdd(points, pPoint3(3, 0, 0)), 3);
+  EXPECT_EQ(index.FindOrAdd(points, pPoint3(99, 0, 0)), 99);
+  EXPECT_EQ(index.FindOrAdd(points, pPoint3(-0.0f, 0, 0)), 0);
+  EXPECT_EQ(index.FindOrAdd(points, pPoint3(0, 1, 0)), 101);
+  EXPECT_EQ(points.CountItems(), 102);
 }
 
 TEST_F(ParserTest, NewVertexFollowsTheListBehindItsBack)
@@ -349,4 +370,33 @@ TEST_F(ParserTest, DegenerateLathesBuildEmptyObjects)
   for (int32 i = 0; i < flat->CountVertices(); i++)
     EXPECT_TRUE(std::isfinite((*flat->vertices)[i].x));
   EXPECT_EQ(parser.scene->objects.CountItems(), 3);
+}
+
+// Tessellated primitives and multiplied inserts are charged against the
+// load's limit before they are built: a few bytes of file cannot allocate
+// far past it, and the refusal is the framework's out-of-memory error.
+TEST_F(ParserTest, GeometryIsChargedAgainstTheLoadLimitBeforeItIsBuilt)
+{
+  if (std::getenv("VELURN_LOAD_LIMIT_MB") != nullptr)
+    GTEST_SKIP() << "VELURN_LOAD_LIMIT_MB sets the limit";
+  const uint64 limit = uint64(1) << 20;
+  SorvaneParser::SetDefaultLoadLimit(limit);
+  EXPECT_EQ(SorvaneParser::LoadLimit(), limit);
+  pMaterial* m = parser.NewMaterial("m");
+  long spheres = 0;
+  try {
+    for (; spheres < 1000; spheres++)
+      parser.BuildSphere(pSphere(pPoint3(0, 0, 0), 1), m, 32, 32);
+    ADD_FAILURE() << "a thousand spheres of 1,000 faces fit in 1 MB";
+  } catch (const QEVexception& e) {
+    EXPECT_EQ(e.GetCode(), QEV_ERR_NO_MEMORY);
+  }
+  EXPECT_GT(spheres, 5);
+  EXPECT_LT(spheres, 30);
+  // Charges that land in the scene only later count too.
+  parser.Reset();
+  parser.scene = new pScene("test", 2, 2, 16, 16, 16, 16);
+  EXPECT_THROW(for (int i = 0; i < 100; i++) parser.ChargeGeometry(1000, 1000), QEVexception);
+  SorvaneParser::SetDefaultLoadLimit(0);
+  EXPECT_GT(SorvaneParser::LoadLimit(), limit);
 }

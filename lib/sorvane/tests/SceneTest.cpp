@@ -314,3 +314,93 @@ TEST(Scene, MoveAndScaleCarryLightsAndView)
   EXPECT_EQ(spot->direction, pVector3(0, 0, 1));
   EXPECT_FLOAT_EQ(spot->position.x, (1 + shift.x) * f);
 }
+
+namespace {
+
+// A unit cube's eight corners and its six faces as quads.
+pObject* AddCube(pScene* s, pMaterial* m, float size)
+{
+  pObject* o = new pObject("cube", 8, 8, 6, 6);
+  for (int32 i = 0; i < 8; i++)
+    o->vertices->AddItem(pPoint3(i & 1 ? size : 0, i & 2 ? size : 0, i & 4 ? size : 0));
+  const int32 quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                             {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+  for (const auto& q : quads)
+    o->faces.AddItem(new pFace(m, q[0], q[1], q[2], q[3]));
+  s->objects.AddItem(o);
+  return o;
+}
+
+}  // namespace
+
+// Cubes far beyond float's squares (1e20) and far below them (1e-25) fit the
+// unit sphere like any other, with finite unit normals.
+TEST(Scene, PreprocessFitsAnyFiniteScale)
+{
+  for (float size : {1e-30f, 1e-25f, 1.0f, 1e20f, 1e30f}) {
+    SCOPED_TRACE(size);
+    std::unique_ptr<pScene> s(NewScene());
+    AddCube(s.get(), AddMaterial(s.get(), "m"), size);
+    pSphere unit(pPoint3(0, 0, 0), 1);
+    s->Preprocess(&unit, nullptr, 0, 1);
+    ASSERT_TRUE(AllFinite(*s));
+    EXPECT_NEAR(s->sphere.radius, 1, 1e-4f);
+    const pObject& cube = *s->objects[0];
+    EXPECT_NEAR(pVector3((*cube.vertices)[0], (*cube.vertices)[7]).Length(), 2, 1e-4f);
+    for (int32 v = 0; v < 8; v++)
+      EXPECT_NEAR((*cube.normals)[v].Length(), 1, 1e-4f);
+  }
+}
+
+// One stray vertex a million times farther out does not shrink the model to
+// a dot: the bounds are those of the bulk.
+TEST(Scene, BoundsAreThoseOfTheBulkWhenAFewPointsLieFarOut)
+{
+  std::unique_ptr<pScene> s(NewScene());
+  pMaterial* m = AddMaterial(s.get(), "m");
+  pObject* cube = AddCube(s.get(), m, 2);
+  cube->vertices->AddItem(pPoint3(2e6f, 0, 0));
+  cube->faces.AddItem(new pFace(m, 0, 1, 8));
+  pSphere unit(pPoint3(0, 0, 0), 1);
+  s->Preprocess(&unit, nullptr, 0, 1);
+  EXPECT_NEAR(s->sphere.radius, 1, 1e-4f);
+  EXPECT_NEAR(pVector3((*cube->vertices)[0], (*cube->vertices)[7]).Length(), 2, 1e-3f);
+  ExpectNear(s->sphere.center, 0, 0, 0, 1e-4f);
+
+  // A model whose parts merely differ in size keeps its whole bounds.
+  std::unique_ptr<pScene> t(NewScene());
+  AddCube(t.get(), m, 1);
+  AddTriangle(t.get(), m, pPoint3(50, 0, 0), 10);
+  t->SetBounds(nullptr, 0, 1);
+  EXPECT_NEAR(t->box.max.x, 60, 1e-4f);
+}
+
+// A NaN or infinite vertex loses only the faces, dots and lines that use it.
+TEST(Scene, NonFiniteVerticesLoseOnlyWhatUsesThem)
+{
+  std::unique_ptr<pScene> s(NewScene());
+  pMaterial* m = AddMaterial(s.get(), "m");
+  pObject* cube = AddCube(s.get(), m, 1);
+  (*cube->vertices)[7] = pPoint3(NAN, 0, 0);
+  cube->linePoints.SetAlloc(3, 0);
+  cube->linePoints.AddItem(pPoint3(0, 0, 0));
+  cube->linePoints.AddItem(pPoint3(INFINITY, 0, 0));
+  cube->linePoints.AddItem(pPoint3(1, 1, 1));
+  cube->lines.SetAlloc(2, 0);
+  cube->lines.AddItem(pSegment{0, 1});
+  cube->lines.AddItem(pSegment{0, 2});
+  cube->dots.SetAlloc(2, 0);
+  cube->dots.AddItem(1);
+  cube->dots.AddItem(2);
+  EXPECT_EQ(s->DropNonFiniteVertices(), 3 + 1 + 1);
+  EXPECT_EQ(cube->CountFaces(), 3);
+  EXPECT_EQ(cube->CountVertices(), 8);
+  ASSERT_EQ(cube->lines.CountItems(), 1);
+  EXPECT_EQ(cube->lines[0].second, 2);
+  ASSERT_EQ(cube->dots.CountItems(), 1);
+  EXPECT_EQ(cube->dots[0], 2);
+  pSphere unit(pPoint3(0, 0, 0), 1);
+  s->Preprocess(&unit, nullptr, 0, 1);
+  EXPECT_TRUE(AllFinite(*s));
+  EXPECT_NEAR(s->sphere.radius, 1, 1e-4f);
+}

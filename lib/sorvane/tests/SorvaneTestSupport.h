@@ -16,6 +16,7 @@ public:
   using SorvaneParser::BuildSpinObject;
   using SorvaneParser::BuildSpinObject2;
   using SorvaneParser::BuildTorus;
+  using SorvaneParser::ChargeGeometry;
   using SorvaneParser::JoinFaces;
   using SorvaneParser::NewDirectionalLight;
   using SorvaneParser::NewMaterial;

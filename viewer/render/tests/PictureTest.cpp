@@ -340,3 +340,23 @@ TEST_F(PictureTest, CulledSphereLooksTheSameWhateverItsFaceOrder)
     EXPECT_TRUE(pictures[0] == pictures[1]);
   }
 }
+
+// A sheet lying flat across the front view (a floor, a wall seen from its
+// end) opens looking at its broad side, not at its edge.
+TEST_F(PictureTest, AModelFlatAcrossTheFrontViewIsSeenFromItsBroadSide)
+{
+  for (int flatAxis : {0, 1}) {
+    SCOPED_TRACE(flatAxis == 0 ? "thin in x" : "thin in y");
+    pScene* scene = NewScene(0, 0, 0);
+    pMaterial* red = add_material(scene, 1, 0, 0);
+    pObject* o = new pObject("sheet", 4, 0, 1, 0);
+    for (int corner = 0; corner < 4; corner++) {
+      float a = corner == 1 || corner == 2 ? 1.0f : -1.0f, b = corner >= 2 ? 1.0f : -1.0f;
+      o->vertices->AddItem(flatAxis == 0 ? pPoint3(0, a, b) : pPoint3(a, 0, b));
+    }
+    o->faces.AddItem(new pFace(red, 0, 1, 2, 3));
+    scene->objects.AddItem(o);
+    ShowFramed(scene);
+    EXPECT_GT(count_rgb(Shot(), kViewRect, kRed), 320 * 240 / 8);
+  }
+}

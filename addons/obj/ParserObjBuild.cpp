@@ -1,0 +1,268 @@
+// The objects of an OBJ file, built once it is read: each corner's
+// position, texture coordinate, normal and smoothing group picks its
+// vertex, and the faces name those vertices.
+#include "addons/obj/ParserObj.h"
+
+#include "lib/sorvane/SorvaneVertexIndex.h"
+
+#include <cstdio>
+
+namespace {
+
+// Each item's place among the items equal to it: the lowest. Empty when
+// every item is unique, so that the common case costs no table.
+std::vector<int32> SamePlaces(const pPointsArray& items)
+{
+  std::vector<int32> places;
+  int32 count = items.CountItems();
+  if (count < 2)
+    return places;
+  SorvaneVertexIndex index;
+  index.Sync(items);
+  bool unique = true;
+  places.resize(size_t(count));
+  for (int32 i = 0; i < count; i++) {
+    int32 same = index.Find(items, items[i]);
+    places[size_t(i)] = same >= 0 ? same : i;
+    unique = unique && places[size_t(i)] == i;
+  }
+  if (unique)
+    ReleaseAll(places);
+  return places;
+}
+
+int32 SameAs(const std::vector<int32>& places, int32 i)
+{
+  return places.empty() || i < 0 ? i : places[size_t(i)];
+}
+
+template <class T>
+uint64 Bytes(const std::vector<T>& v)
+{
+  return uint64(v.capacity()) * sizeof(T);
+}
+
+}  // namespace
+
+uint64 ParserObj::HeldBytes() const
+{
+  uint64 bytes =
+      uint64(fPositions.Capacity() + fTexCoords.Capacity() + fNormals.Capacity()) * sizeof(pPoint3)
+      + Bytes(fColors) + Bytes(fForward);
+  for (const auto& group : fGroups)
+    bytes += sizeof(Group) + Bytes(group->positions) + Bytes(group->texCoords)
+             + Bytes(group->normals) + Bytes(group->faces) + Bytes(group->runs)
+             + Bytes(group->polylineVertices) + Bytes(group->polylines);
+  return bytes;
+}
+
+// Measured again each time the input has grown by a sixteenth.
+void ParserObj::ChargeRead(uint64 position)
+{
+  if (position < fNextCharge)
+    return;
+  fNextCharge = position + std::max<uint64>(4096, position / 16);
+  if (HeldBytes() > LoadLimit())
+    OverBudget();
+}
+
+// The objects at their largest: every corner a vertex of its own.
+void ParserObj::ChargeBuild()
+{
+  uint64 bytes = HeldBytes() + uint64(fPositions.CountItems()) * sizeof(JoinSlot);
+  for (const auto& group : fGroups) {
+    uint64 corners = group->positions.size() + group->polylineVertices.size();
+    bytes += sizeof(pObject) + uint64(group->kept) * sizeof(pFace)
+             + corners * (sizeof(pPoint3) + sizeof(pVector3) + 2 * sizeof(int32));
+    if (!group->texCoords.empty())
+      bytes += corners * sizeof(pTexPoint);
+  }
+  if (bytes > LoadLimit())
+    OverBudget();
+}
+
+void ParserObj::OverBudget()
+{
+  char text[160];
+  std::snprintf(text, sizeof(text),
+                "the scene takes more than the load limit of %llu MB (VELURN_LOAD_LIMIT_MB)",
+                static_cast<unsigned long long>(LoadLimit() >> 20));
+  throw QEVparserException(QEV_ERR_NO_MEMORY, text);
+}
+
+// Faces that named a vertex, texture coordinate or normal beyond those read
+// so far: the whole file is read now.
+void ParserObj::CheckForwardFaces()
+{
+  struct List {
+    const std::vector<int32>& places;
+    int32 count;
+    const char* what;
+  };
+  for (const Forward& forward : fForward) {
+    Group& group = *forward.group;
+    uint32 corners = group.faces[forward.face];
+    const List lists[] = {{group.positions, fPositions.CountItems(), "vertex"},
+                          {group.texCoords, fTexCoords.CountItems(), "texture coordinate"},
+                          {group.normals, fNormals.CountItems(), "normal"}};
+    for (const List& list : lists) {
+      for (size_t c = forward.corner; c < forward.corner + corners && c < list.places.size(); c++) {
+        if (list.places[c] < list.count)
+          continue;
+        TraceLine(forward.line) << "face dropped: " << list.what << ' ' << long(list.places[c] + 1)
+                                << " is not in 1.." << long(list.count) << QEVbufferEol;
+        group.faces[forward.face] |= kDropped;
+        group.kept--;
+        break;
+      }
+      if (group.faces[forward.face] & kDropped)
+        break;
+    }
+  }
+  ReleaseAll(fForward);
+}
+
+void ParserObj::BuildObjects()
+{
+  fSamePosition = SamePlaces(fPositions);
+  fSameTexCoord = SamePlaces(fTexCoords);
+  fSameNormal = SamePlaces(fNormals);
+  fSlots.assign(size_t(fPositions.CountItems()), JoinSlot{0, 0, 0, 0, 0});
+  fStamp = 0;
+  for (auto& group : fGroups) {
+    BuildGroup(*group);
+    // What is built needs the memory more.
+    group = nullptr;
+  }
+}
+
+void ParserObj::BuildGroup(Group& group)
+{
+  if (group.kept == 0 && group.polylines.empty())
+    return;
+  pObject* object = NewObject(group.name.c_str(), 0, 0, group.kept, 0);
+  fStamp++;
+  // Clearing walks every bucket: a table a large object grew is dropped, so
+  // many small objects after it cost what they hold.
+  if (fExtraVertices.bucket_count() > 64)
+    ReleaseAll(fExtraVertices);
+  else
+    fExtraVertices.clear();
+  fVertexPositions.clear();
+  fVertexTexCoords.clear();
+  bool textured = !group.texCoords.empty();
+  bool normals = !group.normals.empty();
+  size_t corner = 0;
+  size_t run = 0;
+  pMaterial* material = nullptr;
+  int32 smoothing = kSmooth;
+  for (uint32 f = 0; f < group.faces.size(); f++) {
+    while (run < group.runs.size() && group.runs[run].face == f) {
+      material = group.runs[run].material;
+      smoothing = group.runs[run].smoothing;
+      run++;
+    }
+    uint32 count = group.faces[f] & ~kDropped;
+    const int32* positions = group.positions.data() + corner;
+    if (!(group.faces[f] & kDropped)) {
+      pMaterial* m = material;
+      if (!fColors.empty())
+        if (pMaterial* colored = ColorMaterial(positions, count))
+          m = colored;
+      if (m == nullptr)
+        m = DefaultMaterial();
+      fCorners.resize(count);
+      for (uint32 k = 0; k < count; k++) {
+        int32 t = textured ? group.texCoords[corner + k] : -1;
+        int32 n = normals ? group.normals[corner + k] : -1;
+        fCorners[k] = Join(positions[k], t, n, smoothing);
+      }
+      if (count == 3)
+        object->faces.AddItem(pFace(m, fCorners[0], fCorners[1], fCorners[2]));
+      else
+        object->faces.AddItem(pFace(m, long(count), fCorners.data()));
+    }
+    corner += count;
+  }
+  int32 vertices = int32(fVertexPositions.size());
+  object->vertices->SetAlloc(vertices, 0);
+  for (int32 p : fVertexPositions)
+    object->vertices->AddItem(fPositions[p]);
+  if (textured) {
+    object->texPoints.SetAlloc(vertices, 0);
+    for (int32 t : fVertexTexCoords) {
+      if (t < 0) {
+        object->texPoints.AddItem(pTexPoint(0, 0, 0, 1));
+        continue;
+      }
+      const pPoint3& uvw = fTexCoords[t];
+      object->texPoints.AddItem(pTexPoint(uvw.x, uvw.y, uvw.z, 1));
+    }
+  }
+  BuildPolylines(group, object);
+}
+
+// The first vertex of a position sits in its slot; corners that differ from
+// it in texture coordinate, normal or smoothing group find theirs in a table.
+int32 ParserObj::Join(int32 position, int32 texCoord, int32 normal, int32 smoothing)
+{
+  int32 p = SameAs(fSamePosition, position);
+  int32 t = SameAs(fSameTexCoord, texCoord);
+  if (smoothing == kFlat)
+    return AddVertex(p, t);
+  int32 n = SameAs(fSameNormal, normal);
+  JoinSlot& slot = fSlots[size_t(p)];
+  if (slot.stamp != fStamp) {
+    slot = {fStamp, t, n, smoothing, AddVertex(p, t)};
+    return slot.vertex;
+  }
+  if (slot.texCoord == t && slot.normal == n && slot.smoothing == smoothing)
+    return slot.vertex;
+  auto [at, added] = fExtraVertices.try_emplace(JoinKey{p, t, n, smoothing}, 0);
+  if (added)
+    at->second = AddVertex(p, t);
+  return at->second;
+}
+
+int32 ParserObj::AddVertex(int32 position, int32 texCoord)
+{
+  fVertexPositions.push_back(position);
+  fVertexTexCoords.push_back(texCoord);
+  return int32(fVertexPositions.size() - 1);
+}
+
+// Lines and points index the object's line points, one per vertex they use.
+void ParserObj::BuildPolylines(Group& group, pObject* object)
+{
+  if (group.polylines.empty())
+    return;
+  std::unordered_map<int32, int32> points;
+  int32 count = fPositions.CountItems();
+  object->linePoints.SetAlloc(16, 0);
+  object->dots.SetAlloc(16, 0);
+  object->lines.SetAlloc(16, 0);
+  for (const Polyline& polyline : group.polylines) {
+    const int32* v = group.polylineVertices.data() + polyline.first;
+    bool inside = true;
+    for (uint32 i = 0; i < polyline.count && inside; i++) {
+      if (v[i] < count)
+        continue;
+      TraceLine(polyline.line) << (polyline.points ? "points" : "line") << " dropped: vertex "
+                               << long(v[i] + 1) << " is not in 1.." << long(count) << QEVbufferEol;
+      inside = false;
+    }
+    if (!inside)
+      continue;
+    int32 previous = -1;
+    for (uint32 i = 0; i < polyline.count; i++) {
+      auto [at, added] = points.try_emplace(v[i], object->linePoints.CountItems());
+      if (added)
+        object->linePoints.AddItem(fPositions[v[i]]);
+      if (polyline.points)
+        object->dots.AddItem(at->second);
+      else if (previous >= 0)
+        object->lines.AddItem(pSegment(previous, at->second));
+      previous = at->second;
+    }
+  }
+}
