@@ -61,6 +61,7 @@ TEST_F(KeysTest, DigitsTurnAndZoomTheCameraAndEachRedraws)
   for (const Case& c : cases) {
     pViewSys expected = Camera();
     c.turn(expected);
+    SettleView();
     int32 before = view->Passes();
     PressKey(c.key);
     ASSERT_TRUE(platform::headless::Settle(window));
@@ -95,6 +96,7 @@ TEST_F(KeysTest, EscapeGivesBackTheFirstPicturesCamera)
     PressKey(key);
   ASSERT_TRUE(platform::headless::Settle(window));
   EXPECT_FALSE(Camera().from.Eq(initial.from, 1e-3f));
+  SettleView();
   int32 before = view->Passes();
   const char escape[] = {B_ESCAPE, 0};
   PressKey(escape);

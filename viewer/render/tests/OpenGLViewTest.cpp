@@ -252,8 +252,9 @@ TEST_F(RenderTest, ReturningToAWorldAppliesAllItsOptionsAgain)
   EXPECT_TRUE(lit());
   Show(b, &other);
   EXPECT_FALSE(lit());
-  int32 before = view->Passes();
+  int32 before = 0;
   Locked([&] {
+    before = view->Passes();
     view->SetScene(a, &modes);
     EXPECT_EQ(modes.appliedLighting, RenderModes::kNeverApplied);
     EXPECT_EQ(modes.appliedProjection, RenderModes::kNeverApplied);

@@ -204,6 +204,7 @@ TEST_F(PictureTest, DraggingTurnsOrRollsTheCameraAndTheWheelZooms)
   EXPECT_TRUE(rolled.n.Eq(turned.n, 1e-4f));
   EXPECT_FALSE(rolled.v.Eq(turned.v, 1e-3f));
   // A notch towards the user zooms out as '7' does.
+  SettleView();
   int32 before = view->Passes();
   ASSERT_EQ(platform::headless::Wheel(window, BPoint(160, 120), 1), B_OK);
   ASSERT_TRUE(platform::headless::Settle(window));

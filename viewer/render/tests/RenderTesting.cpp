@@ -155,10 +155,15 @@ void RenderTest::Locked(const std::function<void()>& f)
   window->Unlock();
 }
 
+// Counted and asked under one hold of the window: a pass still due for an
+// earlier request, which takes the window first, is not taken for this one.
 void RenderTest::Show(pScene* shown, RenderModes* record)
 {
-  int32 before = view->Passes();
-  Locked([&] { view->SetScene(shown, record); });
+  int32 before = 0;
+  Locked([&] {
+    before = view->Passes();
+    view->SetScene(shown, record);
+  });
   if (shown != nullptr) {
     ASSERT_TRUE(view->WaitForPasses(before));
   }
@@ -166,8 +171,28 @@ void RenderTest::Show(pScene* shown, RenderModes* record)
 
 void RenderTest::Change(const std::function<void(RenderModes&)>& edit)
 {
-  Locked([&] { edit(*view->Modes()); });
-  Show(view->Scene(), view->Modes());
+  int32 before = 0;
+  Locked([&] {
+    before = view->Passes();
+    edit(*view->Modes());
+    view->SetScene(view->Scene(), view->Modes());
+  });
+  ASSERT_TRUE(view->WaitForPasses(before));
+}
+
+void RenderTest::SettleView()
+{
+  for (;;) {
+    int32 passes = 0;
+    bool pending = false;
+    Locked([&] {
+      passes = view->Passes();
+      pending = view->RedrawPending();
+    });
+    if (!pending)
+      return;
+    ASSERT_TRUE(view->WaitForPasses(passes));
+  }
 }
 
 platform::headless::Image RenderTest::Frame(int32 passesBefore)
@@ -185,6 +210,7 @@ platform::headless::Image RenderTest::Shot()
 
 platform::headless::Image RenderTest::Redrawn(const std::function<void()>& request)
 {
+  SettleView();
   int32 before = view->Passes();
   request();
   return Frame(before);

@@ -67,10 +67,14 @@ protected:
   void Show(pScene* shown, RenderModes* record);
   // Changes the record as the panel would, and waits for the frame.
   void Change(const std::function<void(RenderModes&)>& edit);
+  // Waits until no redraw asked is left to draw.
+  void SettleView();
   // Waits for the next pass and reads the window.
   platform::headless::Image Frame(int32 passesBefore);
   // The window as the last pass left it.
   platform::headless::Image Shot();
+  // The frame of a request made after every earlier one is drawn; the
+  // request may come through the window's queue (a key, a click).
   platform::headless::Image Redrawn(const std::function<void()>& request);
   void ClickControl(const char* name);
   // Opens a menu field of the panel and chooses an item.

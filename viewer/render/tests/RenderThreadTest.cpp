@@ -101,8 +101,9 @@ TEST_F(RenderThreadTest, DetachingWhileTheThreadWaitsForTheWindowDoesNotDeadlock
   });
   EXPECT_LT(find_thread("renderer"), 0);
   // Attached again, it draws again.
-  int32 before = view->Passes();
+  int32 before = 0;
   Locked([&] {
+    before = view->Passes();
     window->AddChild(view);
     view->SetScene(scene, &modes);
   });
