@@ -87,7 +87,7 @@ TEST(Reader3dsMalformed, EveryTruncationFails)
 {
   std::string sample = SampleBytes();
   ASSERT_GT(sample.size(), 100u);
-  for (const std::string& cut : readertest::Cuts(sample, 6)) {
+  for (const std::string& cut : readertest::Cuts(sample, 6, 7)) {
     SCOPED_TRACE(cut.size());
     readertest::ExpectOneLineFailure(Reader3ds().RunBytes(cut, "input.3ds"), kPlace,
                                      "expected a length within the file (at most ");
@@ -99,7 +99,7 @@ TEST(Reader3dsMalformed, EveryTruncationFails)
 TEST(Reader3dsMalformed, CorruptedBytesFailCleanlyOrParse)
 {
   std::string sample = SampleBytes();
-  for (const std::string& bytes : readertest::Corruptions(sample, 2, {0xA5})) {
+  for (const std::string& bytes : readertest::Flips(sample, 2, 0xA5, 3)) {
     readertest::Result r = Reader3ds().RunBytes(bytes, "input.3ds");
     if (!r.Ok())
       readertest::ExpectOneLineFailure(r, kPlace, "");

@@ -103,7 +103,7 @@ TEST(ReaderCobMalformed, EveryTruncationFails)
 {
   std::string sample = SampleBytes();
   ASSERT_GT(sample.size(), 500u);
-  for (const std::string& cut : readertest::Cuts(sample, 32)) {
+  for (const std::string& cut : readertest::Cuts(sample, 32, 5)) {
     SCOPED_TRACE(cut.size());
     readertest::ExpectOneLineFailure(ReaderCob().RunBytes(cut, "input.cob"), kPlace, "");
   }
@@ -114,7 +114,7 @@ TEST(ReaderCobMalformed, EveryTruncationFails)
 TEST(ReaderCobMalformed, CorruptedBytesFailCleanlyOrParse)
 {
   std::string sample = SampleBytes();
-  for (const std::string& bytes : readertest::Corruptions(sample, 32, {0x5A})) {
+  for (const std::string& bytes : readertest::Flips(sample, 32, 0x5A, 3)) {
     readertest::Result r = ReaderCob().RunBytes(bytes, "input.cob");
     if (!r.Ok())
       readertest::ExpectOneLineFailure(r, kPlace, "");

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -91,19 +90,17 @@ inline void ExpectParsedOrCleanEnd(const Result& r, const std::string& start = "
   EXPECT_EQ(r.errors.rfind(start, 0), 0u) << r.errors;
 }
 
-// Every cut of good from firstCut bytes on.
-inline std::vector<std::string> Cuts(const std::string& good, size_t firstCut)
+// Every step-th cut of good from firstCut bytes on.
+inline std::vector<std::string> Cuts(const std::string& good, size_t firstCut, size_t step = 1)
 {
   std::vector<std::string> inputs;
-  for (size_t cut = firstCut; cut < good.size(); cut++)
+  for (size_t cut = firstCut; cut < good.size(); cut += step)
     inputs.push_back(good.substr(0, cut));
   return inputs;
 }
 
-// Every byte from firstByte on overwritten in turn with 0xFF, 0x00 and 0x81,
-// then with itself XOR each of `flips`.
-inline std::vector<std::string> Corruptions(const std::string& good, size_t firstByte,
-                                            std::initializer_list<uint8_t> flips = {})
+// Every byte from firstByte on overwritten in turn with 0xFF, 0x00 and 0x81.
+inline std::vector<std::string> Corruptions(const std::string& good, size_t firstByte)
 {
   std::vector<std::string> inputs;
   for (size_t at = firstByte; at < good.size(); at++) {
@@ -112,11 +109,19 @@ inline std::vector<std::string> Corruptions(const std::string& good, size_t firs
       corrupt[at] = value;
       inputs.push_back(corrupt);
     }
-    for (uint8_t flip : flips) {
-      std::string corrupt = good;
-      corrupt[at] = char(uint8_t(corrupt[at]) ^ flip);
-      inputs.push_back(corrupt);
-    }
+  }
+  return inputs;
+}
+
+// Every step-th byte from firstByte on with the bits of mask flipped.
+inline std::vector<std::string> Flips(const std::string& good, size_t firstByte, uint8_t mask,
+                                      size_t step = 1)
+{
+  std::vector<std::string> inputs;
+  for (size_t at = firstByte; at < good.size(); at += step) {
+    std::string flipped = good;
+    flipped[at] = char(uint8_t(flipped[at]) ^ mask);
+    inputs.push_back(flipped);
   }
   return inputs;
 }

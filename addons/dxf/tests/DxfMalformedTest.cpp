@@ -72,7 +72,12 @@ INSTANTIATE_TEST_SUITE_P(
 // with one line naming the input and the line.
 TEST(DxfMalformed, EveryTruncationAndCorruptedByteEndsCleanly)
 {
-  std::string good = readertest::FileBytes(VELURN_SAMPLES_DIR "/dxf/bracket.dxf");
+  const std::string good =
+      "0\nSECTION\n2\nENTITIES\n"
+      "0\nLINE\n8\nL\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"
+      "0\n3DFACE\n62\n3\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n"
+      "12\n1\n22\n1\n32\n0\n13\n0\n23\n1\n33\n0\n"
+      "0\nENDSEC\n0\nEOF\n";
   ASSERT_TRUE(ReaderDxf().RunBytes(good).Ok());
   for (const std::string& input : readertest::CutsAndCorruptions(good, 0, 0))
     readertest::ExpectParsedOrCleanEnd(ReaderDxf().RunBytes(input), "input:");

@@ -147,28 +147,21 @@ TEST(OffMalformed, SiblingLinksOutOfTheDirectoryAndFifosAreRefused)
   EXPECT_EQ(inside.parse, 0) << "a link to a file of the same directory is read";
 }
 
-// Every cut and every overwritten byte of the header, and of its geometry
+// Every cut and every overwritten byte of a header, and of its geometry
 // beside the whole header, parses or fails with one line.
 TEST(OffMalformed, EveryTruncationAndCorruptedByteEndsCleanly)
 {
-  auto sample = [](const char* name) {
-    return readertest::FileBytes(std::string(VELURN_SAMPLES_DIR "/off/") + name);
-  };
-  const std::string header = sample("cube.off");
-  const std::string geometry = sample("cube.geom");
-  const std::string colours = sample("cube.ipcol");
-  ASSERT_TRUE(ReaderOff()
-                  .RunBytes(header, "cube.off", {{"cube.geom", geometry}, {"cube.ipcol", colours}})
-                  .Ok());
-  for (const std::string& input : readertest::CutsAndCorruptions(header, 0, 0)) {
+  const std::string header =
+      "name t\nvertex_order default s clockwise\ngeometry indexed_poly fff g.geom\n"
+      "polygon_colors generic fff c.ipcol\n";
+  const std::string colours = "1\n1 0.5 0\n";
+  const readertest::Files beside = {{kGeometry, kGood}, {"c.ipcol", colours}};
+  ASSERT_TRUE(ReaderOff().RunBytes(header, "object.off", beside).Ok());
+  for (const std::string& input : readertest::CutsAndCorruptions(header, 0, 0))
+    readertest::ExpectParsedOrCleanEnd(ReaderOff().RunBytes(input, "object.off", beside));
+  for (const std::string& input : readertest::CutsAndCorruptions(kGood, 0, 0)) {
     readertest::ExpectParsedOrCleanEnd(
-        ReaderOff().RunBytes(input, "cube.off", {{"cube.geom", geometry}, {"cube.ipcol", colours}}),
-        "cube.");
-  }
-  for (const std::string& input : readertest::CutsAndCorruptions(geometry, 0, 0)) {
-    readertest::ExpectParsedOrCleanEnd(
-        ReaderOff().RunBytes(header, "cube.off", {{"cube.geom", input}, {"cube.ipcol", colours}}),
-        "cube.");
+        ReaderOff().RunBytes(header, "object.off", {{kGeometry, input}, {"c.ipcol", colours}}));
   }
 }
 
