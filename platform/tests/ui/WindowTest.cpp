@@ -59,6 +59,11 @@ public:
         fTried.notify_all();
         if (!window->Lock())
           break;
+        {
+          std::lock_guard<std::mutex> guard(fMutex);
+          fPasses++;
+        }
+        fTried.notify_all();
         window->Unlock();
         // A pass's worth of time away from the window.
         snooze(500);
@@ -74,16 +79,18 @@ public:
       std::abort();
   }
 
-  int Tries()
-  {
-    std::lock_guard<std::mutex> guard(fMutex);
-    return fTries;
-  }
-  // Until the thread has gone for the window more than `count` times.
-  bool WaitForTries(int count)
+  // Until the thread has had the window more than `count` times.
+  bool WaitForPasses(int count)
   {
     std::unique_lock<std::mutex> guard(fMutex);
-    return fTried.wait_for(guard, std::chrono::seconds(5), [&] { return fTries > count; });
+    return fTried.wait_for(guard, std::chrono::seconds(5), [&] { return fPasses > count; });
+  }
+  // With the window locked by the caller: until the thread has gone for it
+  // once more than it had it, so that it waits for it.
+  bool WaitUntilItWaitsForTheWindow()
+  {
+    std::unique_lock<std::mutex> guard(fMutex);
+    return fTried.wait_for(guard, std::chrono::seconds(5), [&] { return fTries > fPasses; });
   }
 
   bool joinedInTime = false;
@@ -93,6 +100,7 @@ private:
   std::mutex fMutex;
   std::condition_variable fTried;
   int fTries = 0;
+  int fPasses = 0;
 };
 
 double cpu_seconds()
@@ -151,10 +159,10 @@ TEST(Window, ClosingWhileAnotherThreadWaitsForTheLockDoesNotDeadlock)
   RenderedView* view = new RenderedView;
   window->AddChild(view);
   window->Show();
-  ASSERT_TRUE(view->WaitForTries(5)) << "five passes";
+  ASSERT_TRUE(view->WaitForPasses(4)) << "five passes";
   // The thread goes for the lock we hold, and waits for it when we quit.
   ASSERT_TRUE(window->Lock());
-  ASSERT_TRUE(view->WaitForTries(view->Tries()));
+  ASSERT_TRUE(view->WaitUntilItWaitsForTheWindow());
   bigtime_t start = system_time();
   window->Quit();
   EXPECT_LT(system_time() - start, 4000000);
