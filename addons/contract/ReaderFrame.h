@@ -25,6 +25,17 @@ struct ReaderFrameValues {
   uint32 traceFlags = 620;
 };
 
+// The scene's processing reported to the host as the framework's hosts
+// follow it: (value, 1, 1), after the read's (bytes, size, seconds).
+class AppliProgress : public SorvaneProgress {
+public:
+  explicit AppliProgress(QEVappliInterface* appli) : fAppli(appli) {}
+  void Progress(float done) override { fAppli->Progress(done, 1.0f, 1.0f); }
+
+private:
+  QEVappliInterface* fAppli;
+};
+
 // A framework parser with its trace output at hand, for the readers'
 // `Trace() << ...` lines; also the base of parsers that read part of another
 // parser's input into its scene.
@@ -96,7 +107,9 @@ protected:
                               << " faces, dots or lines dropped: a coordinate is no finite number"
                               << QEVbufferEol;
     pSphere unit(pPoint3(0.0f, 0.0f, 0.0f), 1.0f);
-    scene->Preprocess(&unit, this->GetAppliInterface(), 0.0f, 1.0f);
+    QEVappliInterface* appli = this->GetAppliInterface();
+    AppliProgress progress(appli);
+    scene->Preprocess(&unit, appli != nullptr ? &progress : nullptr, 0.0f, 1.0f);
     if (values.setsAmbient) {
       float g = values.ambientGrey;
       scene->ambientLight.Set(g, g, g);

@@ -3,7 +3,7 @@
 #include "lib/sorvane/pColor.h"
 #include "lib/sorvane/pColor4.h"
 #include "lib/sorvane/pDirectionalLight.h"
-#include "lib/sorvane/pFloatColor4.h"
+#include "lib/sorvane/pSpectra4.h"
 #include "lib/sorvane/pSpotlight.h"
 #include "lib/sorvane/pTexPoint.h"
 #include "qev/QEVtextBufferedOutput.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lib/sorvane/pColor.h"
-#include "lib/sorvane/pFloatColor.h"
+#include "lib/sorvane/pSpectra.h"
 #include "platform/support/SupportDefs.h"
 
 class pMaterial;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lib/sorvane/pFloatColor.h"
+#include "lib/sorvane/pSpectra.h"
 #include "platform/support/SupportDefs.h"
 
 class pVector3;

@@ -57,3 +57,16 @@ private:
   void SetColumn(int j, const pVector3& c);
   pVector3 Column(int j) const;
 };
+
+// The matrix applied to a point or a vector as a column vector:
+// (v·X, v·Y, v·Z), of the type of v.
+template <class V>
+V operator*(const SorvaneTuple<V, 3>& v, const pMatrix3& m)
+{
+  return V(v * m.X, v * m.Y, v * m.Z);
+}
+template <class V>
+V& operator*=(SorvaneTuple<V, 3>& v, const pMatrix3& m)
+{
+  return static_cast<V&>(v) = v * m;
+}

@@ -65,3 +65,16 @@ private:
   void SetColumn(int j, const pVector4& c);
   pVector4 Column(int j) const;
 };
+
+// The matrix applied to a point or a vector as a column vector:
+// (v·X, v·Y, v·Z, v·W), of the type of v.
+template <class V>
+V operator*(const SorvaneTuple<V, 4>& v, const pMatrix4& m)
+{
+  return V(v * m.X, v * m.Y, v * m.Z, v * m.W);
+}
+template <class V>
+V& operator*=(SorvaneTuple<V, 4>& v, const pMatrix4& m)
+{
+  return static_cast<V&>(v) = v * m;
+}

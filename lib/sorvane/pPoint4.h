@@ -1,44 +1,21 @@
 #pragma once
 
-class pPoint3;
-class pVector4;
-class pMatrix4;
+#include "lib/sorvane/SorvaneTuple.h"
+#include "lib/sorvane/pPoint3.h"
 
 // A homogeneous position. The default constructor leaves the components
-// uninitialised.
-class pPoint4 {
+// uninitialised. Its arithmetic, with points and vectors alike, is
+// SorvaneTuple's; the matrix product is beside pMatrix4.
+class pPoint4 : public SorvaneTuple<pPoint4, 4> {
 public:
   float x, y, z, w;
 
   pPoint4() = default;
+  // Out of line on purpose (see SorvaneTuple).
   pPoint4(float x, float y, float z, float w);
-
-  pPoint4& operator=(const pVector4& v);
-  void Set(float x, float y, float z, float w);
-  void Clear();
-
-  pPoint4 operator*(float f) const;
-  pPoint4 operator/(float f) const;
-  pPoint4& operator*=(float f);
-  pPoint4& operator/=(float f);
-
-  float operator*(const pPoint4& p) const;
-  float operator*(const pVector4& v) const;
-  pPoint4 operator*(const pMatrix4& m) const;
-  pPoint4& operator*=(const pMatrix4& m);
-
-  pPoint4 operator+(const pPoint4& p) const;
-  pPoint4 operator+(const pVector4& v) const;
-  pPoint4 operator-(const pPoint4& p) const;
-  pPoint4 operator-(const pVector4& v) const;
-  pPoint4& operator+=(const pPoint4& p);
-  pPoint4& operator+=(const pVector4& v);
-  pPoint4& operator-=(const pPoint4& p);
-  pPoint4& operator-=(const pVector4& v);
-
-  int operator==(const pPoint4& p) const;
-  int operator!=(const pPoint4& p) const;
+  // Also from a vector.
+  using SorvaneTuple::operator=;
 
   // (x/w, y/w, z/w), or (x, y, z) when w is 0.
-  pPoint3 Perspective() const;
+  pPoint3 Perspective() const { return PerspectiveAs<pPoint3>(); }
 };

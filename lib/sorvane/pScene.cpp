@@ -1,16 +1,16 @@
 #include "lib/sorvane/pScene.h"
 
+#include "lib/sorvane/SorvaneProgress.h"
 #include "lib/sorvane/SorvaneString.h"
-#include "qev/QEVappliInterface.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-static void Report(QEVappliInterface* app, float value)
+static void Report(SorvaneProgress* progress, float value)
 {
-  if (app != nullptr)
-    app->Progress(value, 1.0f, 1.0f);
+  if (progress != nullptr)
+    progress->Progress(value);
 }
 
 pScene::pScene(const char* n, long lightInitial, long lightStep, long materialInitial,
@@ -44,16 +44,16 @@ void pScene::SetMaterialCounts()
       objects[i]->CountMaterials();
 }
 
-void pScene::SetNormals(QEVappliInterface* app, float from, float to)
+void pScene::SetNormals(SorvaneProgress* progress, float from, float to)
 {
-  SetNormals(app, from, to, false);
+  SetNormals(progress, from, to, false);
 }
 
-void pScene::SetNormals(QEVappliInterface* app, float from, float to, bool countMaterials)
+void pScene::SetNormals(SorvaneProgress* progress, float from, float to, bool countMaterials)
 {
   int32 n = objects.CountItems();
   float d = n > 0 ? (to - from) * 0.5f / n : 0;
-  Report(app, from);
+  Report(progress, from);
   // All clear before any accumulates, all accumulate before any normalises,
   // so objects sharing a vertex list are smoothed across each other.
   for (int32 i = 0; i < n; i++)
@@ -63,26 +63,26 @@ void pScene::SetNormals(QEVappliInterface* app, float from, float to, bool count
   for (int32 i = 0; i < n; i++) {
     if (objects[i] != nullptr)
       objects[i]->SetNormals(countMaterials);
-    Report(app, v += d);
+    Report(progress, v += d);
   }
   v = from + (to - from) * 0.5f;
   for (int32 i = 0; i < n; i++) {
     if (objects[i] != nullptr)
       objects[i]->NormNormals();
-    Report(app, v += d);
+    Report(progress, v += d);
   }
 }
 
-void pScene::SetBounds(QEVappliInterface* app, float from, float to)
+void pScene::SetBounds(SorvaneProgress* progress, float from, float to)
 {
   int32 n = objects.CountItems();
   float d = n > 0 ? (to - from) * 0.5f / n : 0;
-  Report(app, from);
+  Report(progress, from);
   float v = from;
   for (int32 i = 0; i < n; i++) {
     if (objects[i] != nullptr)
       objects[i]->SetBounds();
-    Report(app, v += d);
+    Report(progress, v += d);
   }
   v = from + (to - from) * 0.5f;
   // An object with nothing in it has no place: letting its empty box join
@@ -93,7 +93,7 @@ void pScene::SetBounds(QEVappliInterface* app, float from, float to)
       box = first ? objects[i]->box : box | objects[i]->box;
       first = false;
     }
-    Report(app, v += d);
+    Report(progress, v += d);
   }
   pPoint3 c = box.Center();
   float r = 0;
@@ -119,10 +119,10 @@ void pScene::SetBounds(QEVappliInterface* app, float from, float to)
   FitBoundsToBulk();
 }
 
-void pScene::MoveBy(const pVector3& t, QEVappliInterface* app, float from, float to)
+void pScene::MoveBy(const pVector3& t, SorvaneProgress* progress, float from, float to)
 {
   int32 n = objects.CountItems();
-  Report(app, from);
+  Report(progress, from);
   for (int32 i = 0; i < lights.CountItems(); i++)
     if (lights[i] != nullptr)
       lights[i]->MoveBy(t);
@@ -131,14 +131,14 @@ void pScene::MoveBy(const pVector3& t, QEVappliInterface* app, float from, float
   for (int32 k = 1; k <= n; k++) {
     if (objects[k - 1] != nullptr)
       objects[k - 1]->MoveBy(t);
-    Report(app, from + k * (to - from) / n);
+    Report(progress, from + k * (to - from) / n);
   }
 }
 
-void pScene::ScaleBy(float f, QEVappliInterface* app, float from, float to)
+void pScene::ScaleBy(float f, SorvaneProgress* progress, float from, float to)
 {
   int32 n = objects.CountItems();
-  Report(app, from);
+  Report(progress, from);
   for (int32 i = 0; i < lights.CountItems(); i++)
     if (lights[i] != nullptr)
       lights[i]->ScaleBy(f);
@@ -146,7 +146,7 @@ void pScene::ScaleBy(float f, QEVappliInterface* app, float from, float to)
   for (int32 k = 1; k <= n; k++) {
     if (objects[k - 1] != nullptr)
       objects[k - 1]->ScaleBy(f);
-    Report(app, from + k * (to - from) / n);
+    Report(progress, from + k * (to - from) / n);
   }
 }
 
@@ -158,21 +158,21 @@ float pScene::ScaleFactor(float radius) const
   return std::isfinite(f) ? f : 1.0f;
 }
 
-void pScene::MoveTo(const pPoint3& center, QEVappliInterface* app, float from, float to)
+void pScene::MoveTo(const pPoint3& center, SorvaneProgress* progress, float from, float to)
 {
-  MoveBy(pVector3(sphere.center, center), app, from, to);
+  MoveBy(pVector3(sphere.center, center), progress, from, to);
 }
 
-void pScene::ScaleTo(float radius, QEVappliInterface* app, float from, float to)
+void pScene::ScaleTo(float radius, SorvaneProgress* progress, float from, float to)
 {
-  ScaleBy(ScaleFactor(radius), app, from, to);
+  ScaleBy(ScaleFactor(radius), progress, from, to);
 }
 
-void pScene::NormalizeTo(const pSphere& target, QEVappliInterface* app, float from, float to)
+void pScene::NormalizeTo(const pSphere& target, SorvaneProgress* progress, float from, float to)
 {
   float middle = from + (to - from) * 0.5f;
-  MoveTo(target.center, app, from, middle);
-  ScaleTo(target.radius, app, middle, to);
+  MoveTo(target.center, progress, from, middle);
+  ScaleTo(target.radius, progress, middle, to);
 }
 
 namespace {
@@ -181,27 +181,27 @@ const float kFloatSafeRadius = 1e15f;
 
 }  // namespace
 
-void pScene::Preprocess(const pSphere* target, QEVappliInterface* app, float from, float to)
+void pScene::Preprocess(const pSphere* target, SorvaneProgress* progress, float from, float to)
 {
   float s = (to - from) * 0.2f;
   // The material counts are taken in the normals' walk over the faces.
   ClearMaterialCounts();
-  SetNormals(app, from, from + s, true);
-  SetBounds(app, from + s, from + 2 * s);
+  SetNormals(progress, from, from + s, true);
+  SetBounds(progress, from + s, from + 2 * s);
   unnormalizedSphere = sphere;
   if (target == nullptr)
     return;
-  NormalizeTo(*target, app, from + 2 * s, from + 4 * s);
+  NormalizeTo(*target, progress, from + 2 * s, from + 4 * s);
   // Face normals are cross products of edges: far beyond 1e19 or below
   // 1e-19 they overflow or vanish in float, so they are made again at the
   // fitted size.
   float r = unnormalizedSphere.radius;
   if (r > kFloatSafeRadius || (r > 0 && r < 1 / kFloatSafeRadius)) {
-    SetNormals(app, from + 4 * s, from + 4.5f * s, false);
-    SetBounds(app, from + 4.5f * s, from + 5 * s);
+    SetNormals(progress, from + 4 * s, from + 4.5f * s, false);
+    SetBounds(progress, from + 4.5f * s, from + 5 * s);
     return;
   }
-  SetBounds(app, from + 4 * s, from + 5 * s);
+  SetBounds(progress, from + 4 * s, from + 5 * s);
 }
 
 bool pScene::IsNormalized() const

@@ -1,23 +1,22 @@
 #pragma once
 
 #include "lib/sorvane/pBox.h"
-#include "lib/sorvane/pFloatColor.h"
 #include "lib/sorvane/pLightsArray.h"
 #include "lib/sorvane/pMaterialsArray.h"
 #include "lib/sorvane/pObjectsArray.h"
+#include "lib/sorvane/pSpectra.h"
 #include "lib/sorvane/pSphere.h"
 #include "lib/sorvane/pViewSys.h"
 #include "platform/support/Locker.h"
 
-class QEVappliInterface;
+class SorvaneProgress;
 
 // The whole model a reader builds and the viewer shows. The library takes
 // no lock itself: once a scene is shown, every thread that reads or changes
 // it brackets the access with Lock and Unlock.
 //
-// The operations taking `app` report progress to it, when it is not null,
-// as (value, 1, 1): `from` first, then values rising in equal steps per
-// object towards `to`.
+// The operations taking `progress` report to it, when it is not null,
+// `from` first, then values rising in equal steps per object towards `to`.
 class pScene {
 public:
   // The bounding sphere of the data as read, kept by Preprocess.
@@ -44,15 +43,15 @@ public:
   void Unlock() { fLock.Unlock(); }
 
   void SetMaterialCounts();
-  void SetNormals(QEVappliInterface* app, float from, float to);
-  void SetBounds(QEVappliInterface* app, float from, float to);
-  void MoveTo(const pPoint3& center, QEVappliInterface* app, float from, float to);
+  void SetNormals(SorvaneProgress* progress, float from, float to);
+  void SetBounds(SorvaneProgress* progress, float from, float to);
+  void MoveTo(const pPoint3& center, SorvaneProgress* progress, float from, float to);
   // Leaves the scene unscaled when its bounding sphere has no radius.
-  void ScaleTo(float radius, QEVappliInterface* app, float from, float to);
-  void NormalizeTo(const pSphere& target, QEVappliInterface* app, float from, float to);
+  void ScaleTo(float radius, SorvaneProgress* progress, float from, float to);
+  void NormalizeTo(const pSphere& target, SorvaneProgress* progress, float from, float to);
   // Material counts, normals, bounds, and the fit into `target` (none when
   // null), in five equal slices of the progress range.
-  void Preprocess(const pSphere* target, QEVappliInterface* app, float from, float to);
+  void Preprocess(const pSphere* target, SorvaneProgress* progress, float from, float to);
 
   // Drops the faces, dots and lines that use a vertex or point that is no
   // finite number, and moves such points onto a finite one of their list;
@@ -74,10 +73,10 @@ private:
   bool FitBoundsToBulk();
 
   void ClearMaterialCounts();
-  void SetNormals(QEVappliInterface* app, float from, float to, bool countMaterials);
+  void SetNormals(SorvaneProgress* progress, float from, float to, bool countMaterials);
   float ScaleFactor(float radius) const;
-  void ScaleBy(float f, QEVappliInterface* app, float from, float to);
-  void MoveBy(const pVector3& t, QEVappliInterface* app, float from, float to);
+  void ScaleBy(float f, SorvaneProgress* progress, float from, float to);
+  void MoveBy(const pVector3& t, SorvaneProgress* progress, float from, float to);
 
   BLocker fLock;
 };

@@ -1,59 +1,36 @@
 #pragma once
 
-class pPoint3;
-class pMatrix3;
+#include "lib/sorvane/SorvaneTuple.h"
+#include "lib/sorvane/pPoint3.h"
 
 // A direction or displacement. The default constructor leaves the components
-// uninitialised.
-class pVector3 {
+// uninitialised. Its arithmetic, with points and vectors alike, is
+// SorvaneTuple's; the matrix product is beside pMatrix3.
+class pVector3 : public SorvaneTuple<pVector3, 3> {
 public:
   float x, y, z;
 
   pVector3() = default;
+  // Out of line on purpose (see SorvaneTuple).
   pVector3(float x, float y, float z);
   // The vector from a to b.
-  pVector3(const pPoint3& a, const pPoint3& b);
+  pVector3(const pPoint3& a, const pPoint3& b) { Set(a, b); }
+  // Also from a point.
+  using SorvaneTuple::operator=;
 
-  pVector3& operator=(const pPoint3& p);
-  void Set(float x, float y, float z);
-  void Set(const pPoint3& a, const pPoint3& b);
-  void Clear();
+  using SorvaneTuple::Set;
+  void Set(const pPoint3& a, const pPoint3& b) { *this = b - a; }
 
-  pVector3 operator*(float f) const;
-  pVector3 operator/(float f) const;
-  pVector3& operator*=(float f);
-  pVector3& operator/=(float f);
+  // The cross product.
+  pVector3 operator^(const pVector3& v) const
+  {
+    return pVector3(y * v.z - z * v.y, z * v.x - x * v.z, x * v.y - y * v.x);
+  }
 
-  float operator*(const pPoint3& p) const;
-  float operator*(const pVector3& v) const;
-  pVector3 operator*(const pMatrix3& m) const;
-  pVector3& operator*=(const pMatrix3& m);
-  pVector3 operator^(const pVector3& v) const;
-
-  pVector3 operator+(const pPoint3& p) const;
-  pVector3 operator+(const pVector3& v) const;
-  pVector3 operator-(const pPoint3& p) const;
-  pVector3 operator-(const pVector3& v) const;
-  pVector3& operator+=(const pPoint3& p);
-  pVector3& operator+=(const pVector3& v);
-  pVector3& operator-=(const pPoint3& p);
-  pVector3& operator-=(const pVector3& v);
-
-  int operator==(const pVector3& v) const;
-  int operator!=(const pVector3& v) const;
-
-  pVector3 ProjectXoY() const;
-  pVector3 ProjectYoZ() const;
-  pVector3 ProjectXoZ() const;
-  pVector3 MirrorXoY() const;
-  pVector3 MirrorYoZ() const;
-  pVector3 MirrorXoZ() const;
-
-  bool Eq(const pVector3& o, float tol) const;
-  float Length2() const;
-  float Length() const;
+  using SorvaneTuple::Length;
+  using SorvaneTuple::Length2;
   // Divides by the length; the zero vector is left as it is.
-  pVector3& Norm();
+  using SorvaneTuple::Norm;
   bool Colinear(const pVector3& o, float tol) const;
   bool Orthogonal(const pVector3& o, float tol) const;
 };

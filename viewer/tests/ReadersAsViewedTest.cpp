@@ -36,15 +36,15 @@ std::string add_on(std::string_view reader)
 }
 
 struct Report {
-  float done, total;
+  float done, total, seconds;
 };
 
 // Keeps every progress report.
 class Recorder : public QEVappliInterface {
 public:
-  int32 Progress(float done, float total, float) override
+  int32 Progress(float done, float total, float seconds) override
   {
-    reports.push_back(Report{done, total});
+    reports.push_back(Report{done, total, seconds});
     return 0;
   }
   int32 ReportMessage(int32, const char*) override { return 0; }
@@ -175,7 +175,7 @@ TEST(SampleWinding, FacesTurnAlikeAndClosedObjectsFaceOutwards)
 }
 
 // Reading reports bytes up to done == total; processing then reports
-// (value, 1, 1) from 0, and reading says nothing more.
+// (value, 1, 1) from 0 up to 1, and reading says nothing more.
 TEST(ReaderProgress, TheReadIsCompleteBeforeProcessingStarts)
 {
   for (const velurn::DeclaredReader& declared : velurn::DeclaredReaders()) {
@@ -194,6 +194,10 @@ TEST(ReaderProgress, TheReadIsCompleteBeforeProcessingStarts)
     EXPECT_EQ(start->done, 0.0f) << reader;
     EXPECT_TRUE(std::all_of(start, recorder.reports.end(), processing))
         << reader << ": a read report after processing";
+    EXPECT_TRUE(std::all_of(start, recorder.reports.end(),
+                            [](const Report& r) { return r.seconds == 1.0f; }))
+        << reader;
+    EXPECT_NEAR(recorder.reports.back().done, 1.0f, 1e-5f) << reader;
   }
 }
 

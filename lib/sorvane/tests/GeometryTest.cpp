@@ -1,7 +1,9 @@
 #include "SorvaneTestSupport.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <type_traits>
 
 TEST(Points, ClearGivesZerosAndTexPointOne)
 {
@@ -85,6 +87,83 @@ TEST(Homogeneous, PerspectiveDividesUnlessWIsZero)
   EXPECT_EQ(pVector4(2, 4, 6, 2).Perspective(), pVector3(1, 2, 3));
   EXPECT_FLOAT_EQ(pVector4(1, 1, 1, 1).Length(), 2);
   EXPECT_FLOAT_EQ(pPoint4(1, 2, 3, 4) * pVector4(1, 1, 1, 1), 10);
+}
+
+TEST(Homogeneous, ArithmeticTakesInW)
+{
+  pPoint4 p(1, 2, 3, 4);
+  pVector4 v(4, 3, 2, 1);
+  EXPECT_EQ(p + v, pPoint4(5, 5, 5, 5));
+  EXPECT_EQ(v - p, pVector4(3, 1, -1, -3));
+  EXPECT_EQ(p * 2, pPoint4(2, 4, 6, 8));
+  EXPECT_EQ(v / 2, pVector4(2, 1.5f, 1, 0.5f));
+  EXPECT_EQ(pVector4(p, pPoint4(0, 0, 0, 0)), pVector4(-1, -2, -3, -4));
+  EXPECT_NE(p, pPoint4(1, 2, 3, 5));
+  pPoint4 q;
+  q = v;
+  q -= p;
+  q *= 2;
+  EXPECT_EQ(q, pPoint4(6, 2, -2, -6));
+  EXPECT_FLOAT_EQ(v.Length2(), 30);
+}
+
+// A sum of products begins with the first product, not with 0, so that a
+// negative zero stays negative as the traces print it.
+TEST(Vectors, DotKeepsTheSignOfZero)
+{
+  EXPECT_TRUE(std::signbit(pVector3(-1, -1, -1) * pPoint3(0, 0, 0)));
+  EXPECT_TRUE(std::signbit(pPoint4(-1, -1, -1, -1) * pVector4(0, 0, 0, 0)));
+}
+
+// The operators keep the types of the left operand, and each family has
+// only the members it had.
+template <class T>
+concept HasEq = requires(T t)
+{
+  t.Eq(t, 1.0f);
+};
+template <class T>
+concept HasLength = requires(T t)
+{
+  t.Length();
+};
+template <class T>
+concept HasProjections = requires(T t)
+{
+  t.ProjectXoY();
+};
+static_assert(std::is_same_v<decltype(pPoint3() + pVector3()), pPoint3>);
+static_assert(std::is_same_v<decltype(pVector3() - pPoint3()), pVector3>);
+static_assert(std::is_same_v<decltype(pPoint3() * pVector3()), float>);
+static_assert(std::is_same_v<decltype(pPoint3() * pMatrix3()), pPoint3>);
+static_assert(std::is_same_v<decltype(pVector4() * pMatrix4()), pVector4>);
+static_assert(std::is_same_v<decltype(pPoint4().Perspective()), pPoint3>);
+static_assert(HasEq<pPoint3> && HasEq<pVector3> && !HasEq<pPoint4> && !HasEq<pVector4>);
+static_assert(
+    HasLength<pVector3> && HasLength<pVector4> && !HasLength<pPoint3> && !HasLength<pPoint4>);
+static_assert(HasProjections<pVector3> && !HasProjections<pPoint4>);
+static_assert(sizeof(pPoint4) == 4 * sizeof(float) && std::is_trivially_copyable_v<pVector4>);
+
+struct Doubles {
+  double v[3];
+};
+
+// The shape of a reader's code: a point made of a file's doubles, read back
+// as doubles, in a function of its own as the optimiser sees it.
+[[gnu::noinline]] void RoundTrip(const Doubles& in, double out[3])
+{
+  pPoint3 p(float(in.v[0]), float(in.v[1]), float(in.v[2]));
+  double back[3] = {p.x, p.y, p.z};
+  std::memcpy(out, back, sizeof back);
+}
+
+TEST(Points, ComponentsMadeOfDoublesAreFloats)
+{
+  Doubles in{{0.1, 0.2, 0.3}};
+  double out[3];
+  RoundTrip(in, out);
+  for (int i = 0; i < 3; i++)
+    EXPECT_EQ(out[i], double(float(in.v[i]))) << i;
 }
 
 TEST(Points, ProjectAndMirrorOnLineAndPlane)

@@ -93,20 +93,17 @@ TEST(Scene, PreprocessReportsFiveSlices)
   pMaterial* m = AddMaterial(s.get(), "m");
   AddTriangle(s.get(), m, pPoint3(0, 0, 0));
   AddTriangle(s.get(), m, pPoint3(5, 0, 0));
-  ProgressRecorder app;
+  ProgressRecorder progress;
   pSphere unit(pPoint3(0, 0, 0), 1);
-  s->Preprocess(&unit, &app, 0, 1);
+  s->Preprocess(&unit, &progress, 0, 1);
   float expected[] = {0,    0.05f, 0.1f, 0.15f, 0.2f,   // normals
                       0.2f, 0.25f, 0.3f, 0.35f, 0.4f,   // bounds
                       0.4f, 0.5f,  0.6f,                // move
                       0.6f, 0.7f,  0.8f,                // scale
                       0.8f, 0.85f, 0.9f, 0.95f, 1.0f};  // bounds again
-  ASSERT_EQ(app.reports.size(), std::size(expected));
-  for (size_t i = 0; i < app.reports.size(); i++) {
-    EXPECT_NEAR(app.reports[i].done, expected[i], 1e-6f) << i;
-    EXPECT_EQ(app.reports[i].total, 1.0f);
-    EXPECT_EQ(app.reports[i].seconds, 1.0f);
-  }
+  ASSERT_EQ(progress.reports.size(), std::size(expected));
+  for (size_t i = 0; i < progress.reports.size(); i++)
+    EXPECT_NEAR(progress.reports[i], expected[i], 1e-6f) << i;
 }
 
 TEST(Scene, PreprocessWithoutTargetStopsAtTwoFifths)
@@ -114,12 +111,12 @@ TEST(Scene, PreprocessWithoutTargetStopsAtTwoFifths)
   std::unique_ptr<pScene> s(NewScene());
   pMaterial* m = AddMaterial(s.get(), "m");
   pObject* o = AddTriangle(s.get(), m, pPoint3(3, 4, 5));
-  ProgressRecorder app;
-  s->Preprocess(nullptr, &app, 0.5f, 1.0f);
+  ProgressRecorder progress;
+  s->Preprocess(nullptr, &progress, 0.5f, 1.0f);
   EXPECT_EQ((*o->vertices)[0], pPoint3(3, 4, 5));
-  ASSERT_FALSE(app.reports.empty());
-  EXPECT_FLOAT_EQ(app.reports.front().done, 0.5f);
-  EXPECT_NEAR(app.reports.back().done, 0.7f, 1e-6f);
+  ASSERT_FALSE(progress.reports.empty());
+  EXPECT_FLOAT_EQ(progress.reports.front(), 0.5f);
+  EXPECT_NEAR(progress.reports.back(), 0.7f, 1e-6f);
   EXPECT_EQ(m->faceCount, 1);
   EXPECT_EQ(s->unnormalizedSphere, s->sphere);
   EXPECT_FALSE(s->IsNormalized());
@@ -158,9 +155,9 @@ TEST(Scene, ResultsDoNotDependOnProgressReporting)
     AddTriangle(s, m, pPoint3(1, 2, 3), 4);
     AddTriangle(s, m, pPoint3(-1, 0, 2), 1);
   }
-  ProgressRecorder app;
+  ProgressRecorder progress;
   pSphere target(pPoint3(0, 0, 0), 2);
-  a->Preprocess(&target, &app, 0, 1);
+  a->Preprocess(&target, &progress, 0, 1);
   b->Preprocess(&target, nullptr, 0, 1);
   EXPECT_EQ(a->sphere, b->sphere);
   for (int32 i = 0; i < 2; i++)

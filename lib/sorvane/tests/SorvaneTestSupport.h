@@ -1,7 +1,6 @@
 #pragma once
 
 #include "lib/sorvane/Sorvane.h"
-#include "qev/QEVappliInterface.h"
 
 #include <gtest/gtest.h>
 
@@ -29,19 +28,11 @@ public:
 };
 
 // Records every progress report.
-class ProgressRecorder : public QEVappliInterface {
+class ProgressRecorder : public SorvaneProgress {
 public:
-  struct Report {
-    float done, total, seconds;
-  };
-  std::vector<Report> reports;
+  std::vector<float> reports;
 
-  int32 Progress(float done, float total, float seconds) override
-  {
-    reports.push_back({done, total, seconds});
-    return 0;
-  }
-  int32 ReportMessage(int32, const char*) override { return 0; }
+  void Progress(float done) override { reports.push_back(done); }
 };
 
 inline void ExpectNear(const pPoint3& p, float x, float y, float z, float tol = 1e-5f)

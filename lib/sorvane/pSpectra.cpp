@@ -1,4 +1,4 @@
-#include "lib/sorvane/pFloatColor.h"
+#include "lib/sorvane/pSpectra.h"
 
 #include "lib/sorvane/pColor.h"
 
