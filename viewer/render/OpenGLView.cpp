@@ -423,7 +423,13 @@ void OpenGLView::FrameResized(float width, float height)
 
 void OpenGLView::RequestRedraw()
 {
+  fRedrawsAsked++;
   release_sem(renderSem);
+}
+
+bool OpenGLView::RedrawPending() const
+{
+  return fRedrawsDrawn < fRedrawsAsked;
 }
 
 // `quitting` is looked at before quit sem is taken: the detaching side
@@ -448,8 +454,9 @@ void OpenGLView::RenderPass()
 {
   bool locked = LockWindowForPass();
   int32 pending = 0;
-  if (get_sem_count(renderSem, &pending) == B_OK && pending > 0)
-    acquire_sem_etc(renderSem, pending, 0, 0);
+  if (get_sem_count(renderSem, &pending) != B_OK || pending < 0
+      || (pending > 0 && acquire_sem_etc(renderSem, pending, 0, 0) != B_OK))
+    pending = 0;
   if (!locked)
     return;
   {
@@ -457,6 +464,7 @@ void OpenGLView::RenderPass()
     ApplyRenderModes();
     Draw(Bounds());
   }
+  fRedrawsDrawn += 1 + pending;
   // Taken by LockWindowForPass, in tries that look for the view's leaving.
   fPassWindow->Unlock();
 }
@@ -475,6 +483,7 @@ bool OpenGLView::LockWindowForPass()
     }
     if (status != B_TIMED_OUT && status != B_WOULD_BLOCK)
       return false;
+    PassWaitsForWindow();
   }
   return false;
 }

@@ -40,6 +40,8 @@ public:
   void MouseUp(BPoint where) override;
   // With the GL context locked.
   virtual void RenderScene();
+  // With the window locked: a redraw was asked that no pass has drawn yet.
+  bool RedrawPending() const;
 
   void SetConfigView(OpenGLConfigView* view);
   // Shows a world, or nothing for a null scene; with the window locked.
@@ -71,6 +73,11 @@ public:
   const char* GLRenderer() const { return fGlRenderer; }
   const char* GLVersion() const { return fGlVersion; }
   int32 MaxLights() const { return maxLights; }
+
+protected:
+  // On the render thread, each time a pass has waited a while for the
+  // window, locked elsewhere, and goes on waiting.
+  virtual void PassWaitsForWindow() {}
 
 private:
   static int32 RenderLoop(void* data);
@@ -115,6 +122,9 @@ private:
   sem_id renderSem;
   sem_id quitSem;
   std::atomic<bool> quitting;
+  // Redraws asked, and those the passes so far have drawn.
+  std::atomic<int64> fRedrawsAsked{0};
+  std::atomic<int64> fRedrawsDrawn{0};
 
   // The window the render thread locks for its passes, set before it starts.
   BWindow* fPassWindow;

@@ -76,7 +76,8 @@ TEST_F(RenderTest, TrianglesQuadsAndPolygonsAreDrawnAndFacesNamingNoVertexAreLef
               {{0.5f, 0, 0}, {0.6f, 0.2f, 0}, {0.8f, 0.2f, 0}, {0.9f, 0, 0}, {0.7f, -0.2f, 0}});
   finish(scene);
   Show(scene, &modes);
-  Locked([&] { modes.culling = 0x1401; });  // the render thread reads it under the lock
+  Locked(
+      [&] { modes.culling = RenderModes::kCullOff; });  // the render thread reads it under the lock
   auto image = Redrawn([&] { Show(scene, &modes); });
   EXPECT_RGB(image, 67, 120, kRed);
   EXPECT_RGB(image, 160, 120, kGreen);
@@ -168,9 +169,9 @@ TEST_F(RenderTest, TransparencyDrawsOpaqueFacesFirstAndBlendsByOpacity)
     rgb_color centre;
   };
   const Case cases[] = {
-      {0x1701, 0.5f, kRed},
-      {0x1702, 0.5f, make_color(128, 255, 0)},
-      {0x1702, 0.25f, make_color(64, 255, 0)},
+      {RenderModes::kTransparencyOff, 0.5f, kRed},
+      {RenderModes::kTransparencyOn, 0.5f, make_color(128, 255, 0)},
+      {RenderModes::kTransparencyOn, 0.25f, make_color(64, 255, 0)},
   };
   for (const Case& c : cases) {
     // The transparent square comes first and lies in front of the opaque one.
@@ -198,7 +199,7 @@ TEST_F(RenderTest, TheProjectionFollowsTheRecord)
   // (the view spans 1.1 up and down, the framing margin).
   auto image = Shot();
   EXPECT_RGB(image, 160, 120 - 65, kRed);
-  Change([](RenderModes& m) { m.projection = 0x1002; });
+  Change([](RenderModes& m) { m.projection = RenderModes::kOrthographic; });
   image = Shot();
   EXPECT_RGB(image, 160, 120 - 52, kRed);
   EXPECT_RGB(image, 160, 120 - 58, kBlue);
@@ -237,7 +238,7 @@ TEST_F(RenderTest, ReturningToAWorldAppliesAllItsOptionsAgain)
   add_square(b, add_material(b, 0, 1, 0), 0, 0.5f);
   RenderModes other;
   modes.lighting = 0;
-  modes.culling = 0x1401;
+  modes.culling = RenderModes::kCullOff;
   auto lit = [&] {
     bool on = false;
     Locked([&] {
@@ -251,16 +252,17 @@ TEST_F(RenderTest, ReturningToAWorldAppliesAllItsOptionsAgain)
   EXPECT_TRUE(lit());
   Show(b, &other);
   EXPECT_FALSE(lit());
-  int32 before = view->Passes();
+  int32 before = 0;
   Locked([&] {
+    before = view->Passes();
     view->SetScene(a, &modes);
-    EXPECT_EQ(modes.appliedLighting, -1);
-    EXPECT_EQ(modes.appliedProjection, -1);
+    EXPECT_EQ(modes.appliedLighting, RenderModes::kNeverApplied);
+    EXPECT_EQ(modes.appliedProjection, RenderModes::kNeverApplied);
   });
   EXPECT_TRUE(view->WaitForPasses(before));
   EXPECT_TRUE(lit());
   EXPECT_EQ(modes.appliedLighting, 0);
-  EXPECT_EQ(modes.appliedCulling, 0x1401);
+  EXPECT_EQ(modes.appliedCulling, RenderModes::kCullOff);
   EXPECT_EQ(other.lighting, RenderModes().lighting);
 }
 

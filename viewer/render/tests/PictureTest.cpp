@@ -107,7 +107,7 @@ TEST_F(PictureTest, ASixColouredCubeShowsOnlyTheFaceTowardsTheEye)
   pScene* scene = NewScene(0, 0, 0);
   add_cube(scene);
   ShowFramed(scene);
-  for (int16 culling : {0x1401, 0x1402}) {
+  for (int16 culling : {RenderModes::kCullOff, RenderModes::kCullClockwise}) {
     Change([&](RenderModes& m) { m.culling = culling; });
     auto image = Shot();
     EXPECT_RGB(image, 160, 120, kFaceColours[4]) << "culling " << std::hex << culling;
@@ -119,7 +119,7 @@ TEST_F(PictureTest, ASixColouredCubeShowsOnlyTheFaceTowardsTheEye)
         EXPECT_EQ(seen, 0) << "face " << f << ", culling " << std::hex << culling;
     }
   }
-  Change([](RenderModes& m) { m.culling = 0x1403; });
+  Change([](RenderModes& m) { m.culling = RenderModes::kCullCounterClockwise; });
   EXPECT_RGB(Shot(), 160, 120, kFaceColours[5]);
 }
 
@@ -204,6 +204,7 @@ TEST_F(PictureTest, DraggingTurnsOrRollsTheCameraAndTheWheelZooms)
   EXPECT_TRUE(rolled.n.Eq(turned.n, 1e-4f));
   EXPECT_FALSE(rolled.v.Eq(turned.v, 1e-3f));
   // A notch towards the user zooms out as '7' does.
+  SettleView();
   int32 before = view->Passes();
   ASSERT_EQ(platform::headless::Wheel(window, BPoint(160, 120), 1), B_OK);
   ASSERT_TRUE(platform::headless::Settle(window));

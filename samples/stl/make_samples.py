@@ -1,16 +1,18 @@
 #!/usr/bin/env python3
-"""Writes the STL samples:
-samples/stl/colored.stl   binary: a cube whose sides carry VisCAM/SolidView
-                          attribute colours (bit 15 set, red in bits 10-14),
-                          the bottom left uncoloured, and one facet without
-                          area that the reader drops;
-samples/stl/two-solids.stl  ASCII: a pedestal and a pyramid on it, one solid
-                          each, numbers as CAD programs write them."""
+"""The STL samples; scripts/samples/make-samples writes them.
+colored.stl      binary: a cube whose sides carry VisCAM/SolidView
+                 attribute colours (bit 15 set, red in bits 10-14), the
+                 bottom left uncoloured, and one facet without area that
+                 the reader drops;
+two-solids.stl   ASCII: a pedestal and a pyramid on it, one solid each,
+                 numbers as CAD programs write them."""
 import os
-import struct
+import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-SAMPLES = os.path.join(HERE, "..", "..", "..", "samples", "stl")
+# The byte writers every maker shares.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
+                                "samples"))
+from samplebytes import le  # noqa: E402
 
 
 def sub(a, b):
@@ -57,9 +59,9 @@ def colored():
     # A sliver with two equal corners: no area, dropped.
     facets.append(((0.0, 0.0, 0.0), ((0, 0, 2), (2, 2, 2), (2, 2, 2)), viscam(31, 0, 0)))
     header = b"Velurn sample: a cube with VisCAM colours".ljust(80, b" ")
-    data = header + struct.pack("<I", len(facets))
+    data = header + le("I", len(facets))
     for n, t, attribute in facets:
-        data += struct.pack("<12fH", *n, *t[0], *t[1], *t[2], attribute)
+        data += le("12fH", *n, *t[0], *t[1], *t[2], attribute)
     return data
 
 
@@ -85,13 +87,5 @@ def two_solids():
     return "\n".join(solid("pedestal", pedestal) + solid("pyramid", pyramid)) + "\n"
 
 
-def main():
-    os.makedirs(SAMPLES, exist_ok=True)
-    with open(os.path.join(SAMPLES, "colored.stl"), "wb") as f:
-        f.write(colored())
-    with open(os.path.join(SAMPLES, "two-solids.stl"), "w") as f:
-        f.write(two_solids())
-
-
-if __name__ == "__main__":
-    main()
+def samples():
+    return {"colored.stl": colored(), "two-solids.stl": two_solids().encode()}

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the glTF samples of samples/gltf/ that need no codec:
+"""The glTF samples that need no codec; scripts/samples/make-samples writes
+them:
 
 steps.glb      three steps of one box mesh placed by three nodes, on a plate,
                in three materials, with a camera, a point light and a sun
@@ -9,17 +10,20 @@ pyramid.gltf   a pyramid on its own buffer file (pyramid.bin): a fan for its
 wire.gltf      an outline (line loop), a line strip and points, its buffer in
                a data URI
 
-The Draco and meshopt samples are written by make_compressed_samples
-(MakeCompressedSamples.cpp beside this file).
+The Draco and meshopt samples are written by the build's
+gltf-make-compressed-samples (addons/gltf/tests/MakeCompressedSamples.cpp),
+which make-samples runs when given the build.
 """
 
 import base64
 import json
 import os
-import struct
+import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = os.path.normpath(os.path.join(HERE, "..", "..", "..", "samples", "gltf"))
+# The byte writers every maker shares.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
+                                "samples"))
+from samplebytes import le  # noqa: E402
 
 FLOAT, UBYTE, USHORT, UINT = 5126, 5121, 5123, 5125
 ARRAY_BUFFER, ELEMENT_ARRAY_BUFFER = 34962, 34963
@@ -47,7 +51,7 @@ class Builder:
         size = {"SCALAR": 1, "VEC2": 2, "VEC3": 3, "VEC4": 4}[kind]
         code = {FLOAT: "f", UBYTE: "B", USHORT: "H", UINT: "I"}[component]
         flat = [c for v in values for c in (v if isinstance(v, (list, tuple)) else [v])]
-        view = self.view(struct.pack("<%d%s" % (len(flat), code), *flat), target)
+        view = self.view(le("%d%s" % (len(flat), code), *flat), target)
         acc = {"bufferView": view, "componentType": component, "count": len(values), "type": kind}
         if minmax:
             acc["min"] = [min(v[i] for v in values) for i in range(size)]
@@ -82,9 +86,9 @@ def glb(document, binary):
     text = json.dumps(document, separators=(",", ":")).encode()
     text += b" " * (-len(text) % 4)
     binary = bytes(binary) + b"\0" * (-len(binary) % 4)
-    chunks = struct.pack("<II", len(text), 0x4E4F534A) + text
-    chunks += struct.pack("<II", len(binary), 0x004E4942) + binary
-    return struct.pack("<III", 0x46546C67, 2, 12 + len(chunks)) + chunks
+    chunks = le("II", len(text), 0x4E4F534A) + text
+    chunks += le("II", len(binary), 0x004E4942) + binary
+    return le("III", 0x46546C67, 2, 12 + len(chunks)) + chunks
 
 
 def steps():
@@ -158,8 +162,8 @@ def pyramid():
     raised = [2, 5, 8, 11]
     b.accessors[sides]["sparse"] = {
         "count": 4,
-        "indices": {"bufferView": b.view(struct.pack("<4B", *raised)), "componentType": UBYTE},
-        "values": {"bufferView": b.view(struct.pack("<12f", *(apex * 4)))},
+        "indices": {"bufferView": b.view(le("4B", *raised)), "componentType": UBYTE},
+        "values": {"bufferView": b.view(le("12f", *(apex * 4)))},
     }
     uv = b.accessor("VEC2", FLOAT, uvs)
     # The base, seen from below: a fan round its corners.
@@ -219,18 +223,6 @@ def wire():
     return json.dumps(document, indent=1).encode() + b"\n"
 
 
-def main():
-    os.makedirs(OUT, exist_ok=True)
-    with open(os.path.join(OUT, "steps.glb"), "wb") as f:
-        f.write(steps())
+def samples():
     text, binary = pyramid()
-    with open(os.path.join(OUT, "pyramid.gltf"), "wb") as f:
-        f.write(text)
-    with open(os.path.join(OUT, "pyramid.bin"), "wb") as f:
-        f.write(binary)
-    with open(os.path.join(OUT, "wire.gltf"), "wb") as f:
-        f.write(wire())
-
-
-if __name__ == "__main__":
-    main()
+    return {"steps.glb": steps(), "pyramid.gltf": text, "pyramid.bin": binary, "wire.gltf": wire()}

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the PLY samples into samples/ply/:
+"""The PLY samples; scripts/samples/make-samples writes them.
 
 house.ply  binary little-endian: a house of quads and triangles with vertex
            normals, one colour per face (walls, roof, door), a confidence
@@ -13,10 +13,12 @@ scan.ply   binary big-endian: a point cloud of 240 points on a twisted
 
 import math
 import os
-import struct
+import sys
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
-OUT = os.path.join(ROOT, "samples", "ply")
+# The byte writers every maker shares.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
+                                "samples"))
+from samplebytes import be, le  # noqa: E402
 
 
 def normalised(v):
@@ -48,11 +50,11 @@ def house():
     body = b""
     for x, y, z in points:
         nx, ny, nz = normalised((x, y - 0.8, z))
-        body += struct.pack("<7f", x, y, z, nx, ny, nz, 0.9)
+        body += le("7f", x, y, z, nx, ny, nz, 0.9)
     for corners, (r, g, b) in faces:
-        body += struct.pack("<B%di" % len(corners), len(corners), *corners)
-        body += struct.pack("<3B", r, g, b)
-    body += struct.pack("<4i", 8, 9, 0, 6)
+        body += le("B%di" % len(corners), len(corners), *corners)
+        body += le("3B", r, g, b)
+    body += le("4i", 8, 9, 0, 6)
     return header.encode() + body
 
 
@@ -110,16 +112,9 @@ def scan():
               "element vertex %d\nproperty float32 x\nproperty float32 y\nproperty float32 z\n"
               "property uint8 red\nproperty uint8 green\nproperty uint8 blue\n"
               "property float32 intensity\nend_header\n") % len(points)
-    body = b"".join(struct.pack(">3f3Bf", *p) for p in points)
+    body = b"".join(be("3f3Bf", *p) for p in points)
     return header.encode() + body
 
 
-def main():
-    os.makedirs(OUT, exist_ok=True)
-    for name, data in (("house.ply", house()), ("crate.ply", crate()), ("scan.ply", scan())):
-        with open(os.path.join(OUT, name), "wb") as f:
-            f.write(data)
-
-
-if __name__ == "__main__":
-    main()
+def samples():
+    return {"house.ply": house(), "crate.ply": crate(), "scan.ply": scan()}

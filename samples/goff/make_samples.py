@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the Geomview OFF samples into samples/goff/:
+"""The Geomview OFF samples; scripts/samples/make-samples writes them.
 
 colour-cube.off   COFF: a cube whose corners have colours, three faces with
                   colours of their own (bytes, floats with alpha, a colour-map
@@ -10,10 +10,12 @@ binary-prism.off  STOFF BINARY: a triangular prism with texture coordinates,
                   big-endian as Geomview writes it, two faces coloured.
 """
 import os
-import struct
+import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = os.path.join(HERE, "..", "..", "..", "samples", "goff")
+# The byte writers every maker shares.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
+                                "samples"))
+from samplebytes import be  # noqa: E402
 
 
 def outward(points, corners):
@@ -75,24 +77,16 @@ def binary_prism():
         ((0, 1, 4, 3), ()),
         ((1, 2, 5, 4), ()),
         ((2, 0, 3, 5), ()))]
-    data = b"STOFF BINARY\n" + struct.pack(">3i", len(verts), len(faces), 9)
+    data = b"STOFF BINARY\n" + be("3i", len(verts), len(faces), 9)
     for v in verts:
-        data += struct.pack(">5f", *v)
+        data += be("5f", *v)
     for corners, colour in faces:
-        data += struct.pack(">i", len(corners)) + struct.pack(f">{len(corners)}i", *corners)
-        data += struct.pack(">i", len(colour)) + struct.pack(f">{len(colour)}f", *colour)
+        data += be("i", len(corners)) + be(f"{len(corners)}i", *corners)
+        data += be("i", len(colour)) + be(f"{len(colour)}f", *colour)
     return data
 
 
-def main():
-    os.makedirs(OUT, exist_ok=True)
-    for name, content in (("colour-cube.off", colour_cube()),
-                          ("shaded-tetra.off", shaded_tetra()),
-                          ("binary-prism.off", binary_prism())):
-        data = content.encode() if isinstance(content, str) else content
-        with open(os.path.join(OUT, name), "wb") as f:
-            f.write(data)
-
-
-if __name__ == "__main__":
-    main()
+def samples():
+    files = {"colour-cube.off": colour_cube(), "shaded-tetra.off": shaded_tetra(),
+             "binary-prism.off": binary_prism()}
+    return {name: data.encode() if isinstance(data, str) else data for name, data in files.items()}

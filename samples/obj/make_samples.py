@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the OBJ samples into samples/obj/:
+"""The OBJ samples; scripts/samples/make-samples writes them.
 
 chair.obj and materials/chair.mtl: a seat with a textured cushion, a back
 and four legs, one group each; texture coordinates and normals, faces with
@@ -9,10 +9,6 @@ in a subfolder with a texture map and its options.
 colours.obj: a pyramid whose vertices carry colours, lit flat (s off), with
 its apex marked by a point.
 """
-import os
-
-root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..")
-out = os.path.join(root, "samples", "obj")
 
 
 def box(lines, x0, y0, z0, x1, y1, z1):
@@ -52,8 +48,6 @@ def chair():
         box(obj, x, 0.0, z, x + 0.05, 0.45, z + 0.05)
     obj += ["# a stretcher between the front legs, continued on a second line",
             "l -32 \\", "  -24"]
-    with open(os.path.join(out, "chair.obj"), "w", newline="\n") as f:
-        f.write("\n".join(obj) + "\n")
     mtl = ["# chair materials",
            "newmtl wood", "Ka 0.2 0.1 0.05", "Kd 0.6 0.35 0.15", "Ks 0.1 0.1 0.1",
            "Ns 200", "illum 2", "",
@@ -61,9 +55,8 @@ def chair():
            "map_Kd -s 2 2 -o 0.25 0 -clamp on cushion weave.png", "",
            "newmtl metal", "Kd 0.5 0.5 0.55", "Ks 0.9 0.9 0.9", "Ns 900", "Ke 0 0 0.05",
            "illum 2", ""]
-    os.makedirs(os.path.join(out, "materials"), exist_ok=True)
-    with open(os.path.join(out, "materials", "chair.mtl"), "w", newline="\n") as f:
-        f.write("\n".join(mtl))
+    return {"chair.obj": ("\n".join(obj) + "\n").encode(),
+            "materials/chair.mtl": "\n".join(mtl).encode()}
 
 
 def colours():
@@ -75,10 +68,8 @@ def colours():
            "s off",
            "f 1 2 3 4", "f 1 5 2", "f 2 5 3", "f 3 5 4", "f 4 5 1",
            "p 5"]
-    with open(os.path.join(out, "colours.obj"), "w", newline="\r\n") as f:
-        f.write("\n".join(obj) + "\n")
+    return {"colours.obj": "".join(line + "\r\n" for line in obj).encode()}
 
 
-os.makedirs(out, exist_ok=True)
-chair()
-colours()
+def samples():
+    return {**chair(), **colours()}
