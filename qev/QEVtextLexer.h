@@ -128,6 +128,24 @@ public:
     SetMarkOutside(mark);
   }
 
+  // The window from the current character: at least want bytes of it
+  // unless the input ends before; their count. The bytes stay in place
+  // until the lexer next reads.
+  uint64 Window(uint64 want, const unsigned char*& data)
+  {
+    Load(want);
+    data = fData + fPos;
+    return fSize - fPos;
+  }
+  bool WindowIsLast() const { return WindowReachesEnd(); }
+  // Moves to mark and runs the checks NextToken runs there: for statements
+  // converted apart from the lexer, in the order the lexer would meet them.
+  void CheckAt(const QEVtextMark& mark)
+  {
+    SetMark(mark);
+    CheckRead();
+  }
+
   QEVlexemeTable& GetLexemeTable() { return fTable; }
   QEVlexemeBuffer* GetLexemeBuffer() { return fLexemes; }
   // A name for a token: the keyword, or "<number>", "<word>", "<end of input>".
