@@ -6,6 +6,8 @@
 #include "qev/QEVlexer.h"
 #include "qev/QEVreadMonitor.h"
 
+#include <limits>
+
 // A place in a text input, to go back to.
 struct QEVtextMark {
   uint64 position;
@@ -138,13 +140,19 @@ public:
     return fSize - fPos;
   }
   bool WindowIsLast() const { return WindowReachesEnd(); }
-  // Moves to mark and runs the checks NextToken runs there: for statements
-  // converted apart from the lexer, in the order the lexer would meet them.
+  // For statements read apart from the lexer, in the order it would meet
+  // them: runs the checks NextToken runs at mark, and takes its line for
+  // the messages of errors, without moving; SetMark moves on afterwards.
   void CheckAt(const QEVtextMark& mark)
   {
-    SetMark(mark);
-    CheckRead();
+    fLine = mark.line;
+    if (mark.position >= fNextCheck)
+      fNextCheck = fMonitor ? fMonitor->Check(mark.position, fInput->Size(), fInput->Stride())
+                            : std::numeric_limits<uint64>::max();
+    else if (fMonitor)
+      fMonitor->ThrowIfAborted();
   }
+  void SetLine(int32 line) { fLine = line; }
 
   QEVlexemeTable& GetLexemeTable() { return fTable; }
   QEVlexemeBuffer* GetLexemeBuffer() { return fLexemes; }

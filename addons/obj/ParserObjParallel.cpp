@@ -9,7 +9,11 @@
 #include "addons/obj/ParserObj.h"
 #include "qev/QEVparallel.h"
 
+#include <algorithm>
 #include <cstring>
+#include <exception>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -19,9 +23,11 @@ enum class Kind : uint8 { kVertex, kTexCoord, kNormal, kFace, kLexed };
 // from the window's.
 struct Converted {
   Kind kind;
-  uint32 count;  // numbers or corners
+  uint32 count;  // numbers, corners, or the length of the text
   int32 line;
-  uint64 end;  // its line feed, or the input's end
+  int32 lastLine;  // of a statement continued over lines
+  uint64 end;      // its line feed, or the input's end
+  uint64 text;     // where its text starts in the range's
 };
 
 bool IsBlank(char c)
@@ -41,6 +47,8 @@ struct ParserObj::ConvertedRange {
   std::vector<Converted> statements;
   std::vector<float> numbers;
   std::vector<int64> corners;
+  // The statements the serial code reads, as the lexer gives them.
+  std::string texts;
   int32 lines = 0;  // line feeds in the range
 
   void Convert(const char* text, uint64 at, uint64 end);
@@ -60,7 +68,7 @@ bool ParserObj::ConvertedRange::Numbers(ObjStatement& statement, uint32 least, u
   // Texture coordinates and normals keep three.
   uint32 kept = kind == Kind::kVertex ? count : 3;
   numbers.insert(numbers.end(), v, v + kept);
-  statements.push_back({kind, kept, line, feed});
+  statements.push_back({kind, kept, line, line, feed, 0});
   return true;
 }
 
@@ -81,16 +89,23 @@ void ParserObj::ConvertedRange::Convert(const char* text, uint64 at, uint64 end)
       continue;
     }
     int32 first = line;
+    uint64 text0 = texts.size();
     uint64 stop = LexerObj::TrimmedEnd(text, start, feed);
     bool joined = found != nullptr && stop > start && text[stop - 1] == '\\';
     bool lexed = joined;
+    if (joined)
+      texts.append(text + start, size_t(stop - start - 1)).push_back(' ');
     while (joined) {
+      // Joined to the next line by a blank, as the lexer joins them.
       line++;
       at = feed + 1;
       found = at < end ? std::memchr(text + at, '\n', size_t(end - at)) : nullptr;
       feed = found ? uint64(static_cast<const char*>(found) - text) : end;
       uint64 last = LexerObj::TrimmedEnd(text, at, feed);
       joined = found != nullptr && last > at && text[last - 1] == '\\';
+      texts.append(text + at, size_t(last - at - (joined ? 1 : 0)));
+      if (joined)
+        texts.push_back(' ');
     }
     if (!lexed) {
       ObjStatement statement(text + start, size_t(stop - start));
@@ -117,15 +132,19 @@ void ParserObj::ConvertedRange::Convert(const char* text, uint64 at, uint64 end)
           if (lexed)
             corners.resize(mark);
           else
-            statements.push_back({Kind::kFace, count, first, feed});
+            statements.push_back({Kind::kFace, count, first, first, feed, 0});
           break;
         }
         default:
           lexed = true;
       }
     }
-    if (lexed)
-      statements.push_back({Kind::kLexed, 0, first, feed});
+    if (lexed) {
+      if (texts.size() == text0)
+        texts.append(text + start, size_t(stop - start));
+      statements.push_back(
+          {Kind::kLexed, uint32(texts.size() - text0), first, line, feed, text0});
+    }
     line += found != nullptr;
     at = feed + 1;
   }
@@ -135,45 +154,85 @@ void ParserObj::ConvertedRange::Convert(const char* text, uint64 at, uint64 end)
 void ParserObj::ReadInParallel(const QEVparallelSettings& settings)
 {
   LexerObj* lexer = Lexer();
-  int32 threads = settings.threads;
-  uint64 want = settings.windowBytes * uint64(threads);
-  std::vector<ConvertedRange> ranges(static_cast<size_t>(threads));
-  for (;;) {
+  // While one window is read in order, the next is converted.
+  int32 jobs = std::max(settings.threads - 1, 1);
+  uint64 want = settings.windowBytes * uint64(jobs);
+  std::vector<ConvertedRange> ranges[2] = {std::vector<ConvertedRange>(size_t(jobs)),
+                                           std::vector<ConvertedRange>(size_t(jobs))};
+  QEVtextMark start = lexer->GetMark();
+  QEVtextMark previous = start;
+  bool any = false;
+  std::exception_ptr failure;
+  // Takes the window at start, converting it into ranges; false when what
+  // is left goes to the serial loop: the tail, or a line longer than a window.
+  auto convert = [&](std::vector<ConvertedRange>& into, uint64& cut, bool& last,
+                     std::thread& worker) {
+    lexer->SetMark(start);
     const unsigned char* data;
     uint64 held = lexer->Window(want, data);
-    bool last = lexer->WindowIsLast();
-    // The tail, and a line longer than a window, go to the serial loop.
-    uint64 cut = last ? held : QEVlastClosedLine(data, held, Closes);
+    last = lexer->WindowIsLast();
+    cut = last ? held : QEVlastClosedLine(data, held, Closes);
     if (cut == 0 || (last && cut < settings.windowBytes))
-      return;
-    QEVtextMark start = lexer->GetMark();
-    const char* text = reinterpret_cast<const char*>(data);
-    uint64 from = 0;
+      return false;
+    std::vector<uint64> bounds = QEVsplitLines(data, cut, jobs, Closes);
     // A byte order mark, as the lexer passes over it.
-    if (start.position == 0 && cut >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0)
-      from = 3;
-    std::vector<uint64> bounds = QEVsplitLines(data, cut, threads, Closes);
-    bounds[0] = from;
-    QEVrunJobs(threads, [&](int32 k) {
-      ConvertedRange& range = ranges[size_t(k)];
-      range.statements.clear();
-      range.numbers.clear();
-      range.corners.clear();
-      range.Convert(text, bounds[size_t(k)], bounds[size_t(k) + 1]);
+    if (start.position == 0 && cut >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0)
+      bounds[0] = 3;
+    worker = std::thread([&into, &failure, bounds = std::move(bounds), data, jobs] {
+      try {
+        QEVrunJobs(jobs, [&](int32 k) {
+        ConvertedRange& range = into[size_t(k)];
+        range.statements.clear();
+        range.numbers.clear();
+        range.corners.clear();
+        range.texts.clear();
+          range.Convert(reinterpret_cast<const char*>(data), bounds[size_t(k)],
+                        bounds[size_t(k) + 1]);
+        });
+      } catch (...) {
+        failure = std::current_exception();
+      }
     });
-    QEVtextMark previous = start;
-    int32 lines = start.line;
-    size_t statements = 0;
-    for (const ConvertedRange& range : ranges) {
-      ReadConverted(range, start.position, lines, previous);
-      lines += range.lines;
-      statements += range.statements.size();
+    return true;
+  };
+  // A failed read waits for the conversion under way before it goes on.
+  std::thread worker;
+  struct Joiner {
+    std::thread& thread;
+    ~Joiner()
+    {
+      if (thread.joinable())
+        thread.join();
     }
-    // Only blank lines and comments after the last statement: past them.
-    lexer->SetMark(statements == 0 ? QEVtextMark{start.position + cut, lines} : previous);
-    if (last)
-      return;
+  } joiner{worker};
+
+  uint64 cut = 0;
+  bool last = false;
+  int32 current = 0;
+  bool more = convert(ranges[0], cut, last, worker);
+  while (more) {
+    worker.join();
+    if (failure)
+      std::rethrow_exception(failure);
+    QEVtextMark windowStart = start;
+    int32 lines = start.line;
+    for (const ConvertedRange& range : ranges[current])
+      lines += range.lines;
+    start = {windowStart.position + cut, lines};
+    more = !last && convert(ranges[1 - current], cut, last, worker);
+    lines = windowStart.line;
+    for (const ConvertedRange& range : ranges[current]) {
+      ReadConverted(range, windowStart.position, lines, previous);
+      lines += range.lines;
+      any = any || !range.statements.empty();
+    }
+    current = 1 - current;
   }
+  if (worker.joinable())
+    worker.join();
+  // On from the last statement read, or past the blank lines and comments
+  // that were all there was.
+  lexer->SetMark(any ? previous : start);
 }
 
 void ParserObj::ReadConverted(const ConvertedRange& range, uint64 base, int32 lines,
@@ -183,35 +242,34 @@ void ParserObj::ReadConverted(const ConvertedRange& range, uint64 base, int32 li
   const float* numbers = range.numbers.data();
   const int64* corners = range.corners.data();
   for (const Converted& statement : range.statements) {
-    if (statement.kind == Kind::kLexed) {
-      lexer->SetMark(previous);
-      lexer->NextToken();
-      ReadLexedStatement();
-      previous = lexer->GetMark();
-      continue;
-    }
     // The checks the lexer makes before each statement, where it makes them.
     lexer->CheckAt(previous);
     fLine = lines + statement.line;
     switch (statement.kind) {
       case Kind::kVertex:
         StoreVertex(numbers, int32(statement.count));
+        numbers += statement.count;
         break;
       case Kind::kTexCoord:
         fTexCoords.AddItem(pPoint3(numbers[0], numbers[1], numbers[2]));
+        numbers += 3;
         break;
       case Kind::kNormal:
         fNormals.AddItem(pPoint3(numbers[0], numbers[1], numbers[2]));
+        numbers += 3;
         break;
       case Kind::kFace:
         ReadFaceFrom(ConvertedCorners{corners, corners + 3 * statement.count});
         corners += 3 * statement.count;
         break;
-      case Kind::kLexed:
+      case Kind::kLexed: {
+        // An error names the line the statement ends on, as the lexer's.
+        lexer->SetLine(lines + statement.lastLine);
+        ObjStatement text(range.texts.data() + statement.text, statement.count);
+        ReadStatement(text);
         break;
+      }
     }
-    if (statement.kind != Kind::kFace)
-      numbers += statement.count;
-    previous = {base + statement.end, fLine};
+    previous = {base + statement.end, lines + statement.lastLine};
   }
 }
