@@ -141,8 +141,7 @@ private:
   void ReadStatement(ObjStatement& statement);
   // Windows of the input converted on several threads, then read in order.
   void ReadInParallel(const QEVparallelSettings& settings);
-  void ReadConverted(const ConvertedRange& range, uint64 base, int32 lines,
-                     QEVtextMark& previous);
+  void ReadConverted(const ConvertedRange& range, uint64 base, int32 lines, QEVtextMark& previous);
   void ReadVertex(ObjStatement& statement);
   void StoreVertex(const float* v, int32 count);
   void ReadTexCoord(ObjStatement& statement);

@@ -142,8 +142,7 @@ void ParserObj::ConvertedRange::Convert(const char* text, uint64 at, uint64 end)
     if (lexed) {
       if (texts.size() == text0)
         texts.append(text + start, size_t(stop - start));
-      statements.push_back(
-          {Kind::kLexed, uint32(texts.size() - text0), first, line, feed, text0});
+      statements.push_back({Kind::kLexed, uint32(texts.size() - text0), first, line, feed, text0});
     }
     line += found != nullptr;
     at = feed + 1;
@@ -181,11 +180,11 @@ void ParserObj::ReadInParallel(const QEVparallelSettings& settings)
     worker = std::thread([&into, &failure, bounds = std::move(bounds), data, jobs] {
       try {
         QEVrunJobs(jobs, [&](int32 k) {
-        ConvertedRange& range = into[size_t(k)];
-        range.statements.clear();
-        range.numbers.clear();
-        range.corners.clear();
-        range.texts.clear();
+          ConvertedRange& range = into[size_t(k)];
+          range.statements.clear();
+          range.numbers.clear();
+          range.corners.clear();
+          range.texts.clear();
           range.Convert(reinterpret_cast<const char*>(data), bounds[size_t(k)],
                         bounds[size_t(k) + 1]);
         });

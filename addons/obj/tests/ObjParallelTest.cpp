@@ -47,9 +47,9 @@ void ExpectSameAsSerial(const std::string& dir, const std::string& file,
   ASSERT_NE(serial.find("__ processing"), std::string::npos) << serial;
   for (int threads : {1, 2, 3, 8}) {
     for (int window : {64, 4096}) {
-      std::string env = extra + " VELURN_THREADS=" + std::to_string(threads)
-                        + " VELURN_PARALLEL_MIN_BYTES=0 VELURN_PARALLEL_WINDOW_BYTES="
-                        + std::to_string(window);
+      std::string env =
+          extra + " VELURN_THREADS=" + std::to_string(threads)
+          + " VELURN_PARALLEL_MIN_BYTES=0 VELURN_PARALLEL_WINDOW_BYTES=" + std::to_string(window);
       std::string parallel = Probe(dir, file, env);
       // The first difference is enough to see what went wrong.
       if (parallel != serial) {
@@ -57,8 +57,9 @@ void ExpectSameAsSerial(const std::string& dir, const std::string& file,
         while (at < serial.size() && at < parallel.size() && serial[at] == parallel[at])
           at++;
         size_t from = at > 200 ? at - 200 : 0;
-        ADD_FAILURE() << file << " with " << env << " differs at byte " << at << ":\nserial: "
-                      << serial.substr(from, 400) << "\nparallel: " << parallel.substr(from, 400);
+        ADD_FAILURE() << file << " with " << env << " differs at byte " << at
+                      << ":\nserial: " << serial.substr(from, 400)
+                      << "\nparallel: " << parallel.substr(from, 400);
         return;
       }
     }
@@ -121,8 +122,8 @@ TEST(ObjParallel, GeneratedFilesLoadAsSerially)
   dir.Write("mixed.obj", Mixed(60));
   ExpectSameAsSerial(dir.Path(), "mixed.obj");
   // Comments and blank lines alone over whole windows.
-  dir.Write("sparse.obj", "v 0 0 0\n" + std::string(20000, '\n') + "# x\n" + Mixed(2)
-                              + "\n" + std::string(9000, '#') + "\n\n");
+  dir.Write("sparse.obj", "v 0 0 0\n" + std::string(20000, '\n') + "# x\n" + Mixed(2) + "\n"
+                              + std::string(9000, '#') + "\n\n");
   ExpectSameAsSerial(dir.Path(), "sparse.obj");
   // One line longer than any window.
   dir.Write("long.obj", Mixed(3) + "\nf" + std::string(30000, ' ') + "1 2 3\n" + Mixed(3));
@@ -134,9 +135,9 @@ TEST(ObjParallel, ErrorsInLaterRangesAreTheSerialOnes)
 {
   readertest::TempDir dir;
   dir.Write("m.mtl", kMaterials);
-  const char* faults[] = {"v 1 x 2\n",     "f 1 2 three\n", "vn 0 1\n",  "v 1 2 3 4 5\n",
-                          "vt\n",          "s on\n",        "\x01\x02\n", "v 1 2 \\\n x\n",
-                          "g a\x01 b\n",   "f 1 2 \\\n3 x\n"};
+  const char* faults[] = {"v 1 x 2\n",   "f 1 2 three\n",  "vn 0 1\n",   "v 1 2 3 4 5\n",
+                          "vt\n",        "s on\n",         "\x01\x02\n", "v 1 2 \\\n x\n",
+                          "g a\x01 b\n", "f 1 2 \\\n3 x\n"};
   int i = 0;
   for (const char* fault : faults) {
     std::string name = "fault" + std::to_string(i++) + ".obj";
