@@ -130,6 +130,33 @@ TEST(ObjParallel, GeneratedFilesLoadAsSerially)
   ExpectSameAsSerial(dir.Path(), "long.obj");
 }
 
+// Enough positions, texture coordinates and normals given twice (and -0
+// beside 0) for the vertex join to share them out over threads.
+TEST(ObjParallel, JoinedVerticesAsSerially)
+{
+  std::string text;
+  const int kSide = 200;
+  for (int copy = 0; copy < 2; copy++)
+    for (int j = 0; j < kSide; j++)
+      for (int i = 0; i < kSide; i++) {
+        std::string x = std::to_string(i), y = std::to_string(j);
+        text += "v " + x + " " + y + (copy ? " -0\n" : " 0\n");
+        text += "vt " + x + " " + y + "\nvn 0 0 " + (copy ? "-1\n" : "1\n");
+      }
+  text += "v nan 0 0\nv nan 0 0\n";
+  int half = kSide * kSide;
+  for (int f = 0; f + kSide + 1 < half; f += 7) {
+    int a = f + 1, b = f + 2 + half, c = f + kSide + 1;
+    text += "f " + std::to_string(a) + "/" + std::to_string(a) + "/" + std::to_string(a) + " "
+            + std::to_string(b) + "/" + std::to_string(b) + "/" + std::to_string(b) + " "
+            + std::to_string(c) + "/" + std::to_string(c + half) + "/" + std::to_string(c) + "\n";
+  }
+  text += "f -1 -2 1\n";
+  readertest::TempDir dir;
+  dir.Write("joined.obj", text);
+  ExpectSameAsSerial(dir.Path(), "joined.obj");
+}
+
 // The first error in file order, with its line, as the serial load gives it.
 TEST(ObjParallel, ErrorsInLaterRangesAreTheSerialOnes)
 {
