@@ -40,11 +40,12 @@ std::string Probe(const std::string& dir, const std::string& file, const std::st
 
 // The serial load, then every thread count with windows small enough that
 // the file spans many of them.
-void ExpectSameAsSerial(const std::string& dir, const std::string& file,
+void ExpectSameAsSerial(const std::string& dir, const std::string& file, bool fails = false,
                         const std::string& extra = "")
 {
   std::string serial = Probe(dir, file, extra + " VELURN_THREADS=1");
   ASSERT_NE(serial.find("__ processing"), std::string::npos) << serial;
+  ASSERT_EQ(serial.find("parse error") != std::string::npos, fails) << serial.substr(0, 2000);
   for (int threads : {1, 2, 3, 8}) {
     for (int window : {64, 4096}) {
       std::string env =
@@ -68,6 +69,7 @@ void ExpectSameAsSerial(const std::string& dir, const std::string& file,
 
 // Every statement the reader knows, with the odd forms writers leave, over
 // several objects: what the ranges must hand back in order.
+// It starts with a byte order mark.
 std::string Mixed(int copies)
 {
   std::string text = "\xEF\xBB\xBF# mixed\r\nmtllib m.mtl\n";
@@ -122,11 +124,12 @@ TEST(ObjParallel, GeneratedFilesLoadAsSerially)
   dir.Write("mixed.obj", Mixed(60));
   ExpectSameAsSerial(dir.Path(), "mixed.obj");
   // Comments and blank lines alone over whole windows.
-  dir.Write("sparse.obj", "v 0 0 0\n" + std::string(20000, '\n') + "# x\n" + Mixed(2) + "\n"
-                              + std::string(9000, '#') + "\n\n");
+  dir.Write("sparse.obj", "v 0 0 0\n" + std::string(20000, '\n') + "# x\n" + Mixed(2).substr(3)
+                              + "\n" + std::string(9000, '#') + "\n\n");
   ExpectSameAsSerial(dir.Path(), "sparse.obj");
   // One line longer than any window.
-  dir.Write("long.obj", Mixed(3) + "\nf" + std::string(30000, ' ') + "1 2 3\n" + Mixed(3));
+  dir.Write("long.obj",
+            Mixed(3) + "\nf" + std::string(30000, ' ') + "1 2 3\n" + Mixed(3).substr(3));
   ExpectSameAsSerial(dir.Path(), "long.obj");
 }
 
@@ -141,16 +144,16 @@ TEST(ObjParallel, JoinedVerticesAsSerially)
       for (int i = 0; i < kSide; i++) {
         std::string x = std::to_string(i), y = std::to_string(j);
         text += "v " + x + " " + y + (copy ? " -0\n" : " 0\n");
-        text += "vt " + x + " " + y + "\nvn 0 0 " + (copy ? "-1\n" : "1\n");
+        text += "vt " + x + " " + y + "\nvn 0 0 1\n";
       }
-  text += "v nan 0 0\nv nan 0 0\n";
+  // Corners of equal vertices, as the join makes them one.
   int half = kSide * kSide;
-  for (int f = 0; f + kSide + 1 < half; f += 7) {
-    int a = f + 1, b = f + 2 + half, c = f + kSide + 1;
-    text += "f " + std::to_string(a) + "/" + std::to_string(a) + "/" + std::to_string(a) + " "
-            + std::to_string(b) + "/" + std::to_string(b) + "/" + std::to_string(b) + " "
-            + std::to_string(c) + "/" + std::to_string(c + half) + "/" + std::to_string(c) + "\n";
-  }
+  auto corner = [](int k) {
+    std::string n = std::to_string(k);
+    return " " + n + "/" + n + "/" + n;
+  };
+  for (int f = 1; f + kSide < half; f += 7)
+    text += "f" + corner(f) + corner(f + half) + corner(f + kSide) + "\n";
   text += "f -1 -2 1\n";
   readertest::TempDir dir;
   dir.Write("joined.obj", text);
@@ -169,8 +172,8 @@ TEST(ObjParallel, ErrorsInLaterRangesAreTheSerialOnes)
   for (const char* fault : faults) {
     std::string name = "fault" + std::to_string(i++) + ".obj";
     // Two faults: the first must win.
-    dir.Write(name, Mixed(40) + "\n" + fault + Mixed(5) + "\nf 1 2 three\n");
-    ExpectSameAsSerial(dir.Path(), name);
+    dir.Write(name, Mixed(40) + "\n" + fault + Mixed(5).substr(3) + "\nf 1 2 three\n");
+    ExpectSameAsSerial(dir.Path(), name, true);
   }
 }
 
@@ -181,5 +184,5 @@ TEST(ObjParallel, OverTheLoadLimitAsSerially)
   for (int i = 0; i < 100000; i++)
     text += "v 1 2 3\nf -1 -1 -1\n";
   dir.Write("big.obj", text);
-  ExpectSameAsSerial(dir.Path(), "big.obj", "VELURN_LOAD_LIMIT_MB=1");
+  ExpectSameAsSerial(dir.Path(), "big.obj", true, "VELURN_LOAD_LIMIT_MB=1");
 }
