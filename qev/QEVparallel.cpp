@@ -41,8 +41,9 @@ const QEVparallelSettings& QEVparallelSettings::Get()
     threads = std::min<uint64>(threads, 64);
     QEVparallelSettings s;
     s.threads = int32(threads);
-    // Below about this the threads cost more than they save.
-    s.minimumBytes = FromEnvironment("VELURN_PARALLEL_MIN_BYTES", uint64(2) << 20);
+    // Below about this the threads cost more than they save (measured on
+    // generated OBJ files: even at 15 MB, ahead from 30 MB).
+    s.minimumBytes = FromEnvironment("VELURN_PARALLEL_MIN_BYTES", uint64(24) << 20);
     s.windowBytes = std::max<uint64>(FromEnvironment("VELURN_PARALLEL_WINDOW_BYTES", 1 << 20), 1);
     return s;
   }();
