@@ -2,13 +2,13 @@
 // main window's 320 x 240, on whatever OpenGL EGL gives (Mesa's llvmpipe
 // here). A pass is measured from the redraw request to its frame being in
 // the window.
-#include "viewer/render/OpenGLView.h"
-#include "viewer/render/RenderModes.h"
-#include "viewer/render/tests/SphereVertices.h"
 #include "lib/sorvane/Sorvane.h"
 #include "platform/app/Application.h"
 #include "platform/headless/Headless.h"
 #include "platform/interface/Window.h"
+#include "viewer/render/OpenGLView.h"
+#include "viewer/render/RenderModes.h"
+#include "viewer/render/tests/SphereVertices.h"
 
 #include <benchmark/benchmark.h>
 
