@@ -50,13 +50,6 @@ bool blocks(const Flat& p, const Flat& a, const Flat& b, const Flat& c)
   return !same(p, a) && !same(p, b) && !same(p, c) && turn(a, b, p) >= 0 && turn(b, c, p) >= 0
          && turn(c, a, p) >= 0;
 }
-
-void fan(const int32* corners, int32 count, std::vector<uint32>* out)
-{
-  for (int32 i = 1; i + 1 < count; i++)
-    out->insert(out->end(), {uint32(corners[0]), uint32(corners[i]), uint32(corners[i + 1])});
-}
-
 }  // namespace
 
 bool IsConvex(const pPoint3* points, const int32* corners, int32 count)
