@@ -1,10 +1,11 @@
 #pragma once
 
-#include "viewer/ButtonPictures.h"
 #include "platform/app/Application.h"
+#include "platform/graphics/GraphicsDefs.h"
 #include "platform/graphics/Rect.h"
 #include "platform/storage/Node.h"
 #include "platform/storage/Path.h"
+#include "viewer/ButtonPictures.h"
 
 #include <memory>
 #include <vector>
@@ -51,8 +52,11 @@ public:
   void ShowViewOnly();
   // The 3-D view at that size, the window grown to fit.
   void SetViewSize(int width, int height);
-  // Worlds made from now on start with lighting or smooth shading on.
+  // Worlds made from now on start lit or unlit, smooth or flat.
   void StartWorldsWith(bool lighting, bool smooth);
+  // New worlds open with the file's camera where it gives one; the view's
+  // backdrop is that plain colour (none: the view's own).
+  void StartViewWith(bool fileCamera, const rgb_color* background);
   // How often at most a world on show is redrawn for merges while files
   // are still coming; before Run.
   void SetMergeShowInterval(bigtime_t interval) { fMergeShowInterval = interval; }
@@ -123,7 +127,7 @@ private:
   int64 fFramesAtShow = 0;
   // Selection messages the list is still to send for SelectWorld's changes.
   int32 fSelectionEchoes = 0;
-  bool fStartLighting = false;
+  bool fStartLighting = true;
   bool fStartSmooth = false;
   bigtime_t fMergeShowInterval = 200000;
   bigtime_t fLastMergeShown = 0;

@@ -1,6 +1,9 @@
 // Worlds: selecting, deleting, and making them of loaded scenes.
 #include "viewer/VelurnAppli.h"
 
+#include "lib/sorvane/pScene.h"
+#include "platform/support/Autolock.h"
+#include "qev/QEVtextBufferedOutput.h"
 #include "viewer/FrameCountingView.h"
 #include "viewer/LoaderItem.h"
 #include "viewer/LoadersRoster.h"
@@ -9,9 +12,6 @@
 #include "viewer/VelurnWindow.h"
 #include "viewer/WorldItem.h"
 #include "viewer/WorldsRoster.h"
-#include "lib/sorvane/pScene.h"
-#include "platform/support/Autolock.h"
-#include "qev/QEVtextBufferedOutput.h"
 
 #include <cstdio>
 #include <memory>
@@ -152,12 +152,25 @@ void VelurnAppli::StartWorldsWith(bool lighting, bool smooth)
   fStartSmooth = smooth;
 }
 
+void VelurnAppli::StartViewWith(bool fileCamera, const rgb_color* background)
+{
+  BAutolock lock(mainWindow);
+  if (!lock.IsLocked())
+    return;
+  openGLView->StartWithFileCamera(fileCamera);
+  if (background != nullptr)
+    openGLView->SetBackgroundColour(
+        pSpectra(background->red / 255.0f, background->green / 255.0f, background->blue / 255.0f));
+}
+
 void VelurnAppli::AddWorld(LoaderItem* loader, pScene* scene)
 {
   // The world owns the scene from here.
   auto world = std::make_unique<WorldItem>(scene, loader->GetRef(), 0, true);
   if (fStartLighting)
     world->Modes()->lighting &= ~RenderModes::kLightingOff;
+  else
+    world->Modes()->lighting |= RenderModes::kLightingOff;
   if (fStartSmooth)
     world->Modes()->shading = RenderModes::kSmooth;
   BAutolock lock(mainWindow);

@@ -52,6 +52,38 @@ GLContext::GLContext(int32 width, int32 height, uint32 options)
   }
   fDisplay = shared.display;
   fOpaque = !(options & BGL_ALPHA);
+  // Edges are smoothed with several samples a pixel when asked; without
+  // such a configuration the frame is drawn with one.
+  EGLConfig config;
+  bool found = false;
+  if (options & BGL_MULTISAMPLE)
+    found = ChooseConfig(options, kMultisamples, &config);
+  if (!found)
+    found = ChooseConfig(options, 0, &config);
+  if (!found) {
+    fStatus = B_ERROR;
+    fError = "no EGL configuration for these options";
+    std::fprintf(stderr, "OpenGL view: %s\n", fError.c_str());
+    return;
+  }
+  EGLint samples = 0;
+  eglGetConfigAttrib(fDisplay, config, EGL_SAMPLES, &samples);
+  fSamples = samples;
+  fConfig = config;
+  // No version asked: Mesa gives its compatibility profile, where the
+  // fixed-function calls work.
+  fContext = eglCreateContext(fDisplay, config, EGL_NO_CONTEXT, nullptr);
+  if (fContext == EGL_NO_CONTEXT || !MakeSurface(width, height)) {
+    fStatus = B_ERROR;
+    fError = "cannot create an OpenGL context";
+    std::fprintf(stderr, "OpenGL view: %s (EGL error 0x%x)\n", fError.c_str(), eglGetError());
+    return;
+  }
+  fStatus = B_OK;
+}
+
+bool GLContext::ChooseConfig(uint32 options, int32 samples, void** config)
+{
   EGLint attributes[] = {EGL_SURFACE_TYPE,
                          EGL_PBUFFER_BIT,
                          EGL_RENDERABLE_TYPE,
@@ -68,27 +100,15 @@ GLContext::GLContext(int32 width, int32 height, uint32 options)
                          (options & BGL_DEPTH) ? 24 : 0,
                          EGL_STENCIL_SIZE,
                          (options & BGL_STENCIL) ? 8 : 0,
+                         EGL_SAMPLE_BUFFERS,
+                         samples > 0 ? 1 : 0,
+                         EGL_SAMPLES,
+                         samples,
                          EGL_NONE};
-  EGLConfig config;
   EGLint count = 0;
-  if (!eglBindAPI(EGL_OPENGL_API) || !eglChooseConfig(fDisplay, attributes, &config, 1, &count)
-      || count < 1) {
-    fStatus = B_ERROR;
-    fError = "no EGL configuration for these options";
-    std::fprintf(stderr, "OpenGL view: %s\n", fError.c_str());
-    return;
-  }
-  fConfig = config;
-  // No version asked: Mesa gives its compatibility profile, where the
-  // fixed-function calls work.
-  fContext = eglCreateContext(fDisplay, config, EGL_NO_CONTEXT, nullptr);
-  if (fContext == EGL_NO_CONTEXT || !MakeSurface(width, height)) {
-    fStatus = B_ERROR;
-    fError = "cannot create an OpenGL context";
-    std::fprintf(stderr, "OpenGL view: %s (EGL error 0x%x)\n", fError.c_str(), eglGetError());
-    return;
-  }
-  fStatus = B_OK;
+  return eglBindAPI(EGL_OPENGL_API)
+         && eglChooseConfig(fDisplay, attributes, reinterpret_cast<EGLConfig*>(config), 1, &count)
+         && count >= 1;
 }
 
 GLContext::~GLContext()

@@ -16,6 +16,8 @@ public:
   ~GLContext();
 
   status_t InitCheck() const { return fStatus; }
+  // Samples a pixel of the frame: 0 when it is not multisampled.
+  int32 Samples() const { return fSamples; }
   const std::string& Error() const { return fError; }
 
   // Nests; the context is current on the locking thread until the last
@@ -27,7 +29,11 @@ public:
   // With the context locked: the frame as 0xAARRGGBB, bottom row first.
   bool ReadPixels(std::vector<uint32>* pixels, int32* width, int32* height);
 
+  // Samples a pixel asked for with BGL_MULTISAMPLE.
+  static constexpr int32 kMultisamples = 4;
+
 private:
+  bool ChooseConfig(uint32 options, int32 samples, void** config);
   bool MakeSurface(int32 width, int32 height);
 
   void* fDisplay = nullptr;
@@ -41,6 +47,7 @@ private:
   int32 fHeight = 0;
   std::recursive_mutex fMutex;
   int32 fDepth = 0;
+  int32 fSamples = 0;
   status_t fStatus = B_NO_INIT;
   std::string fError;
 };

@@ -78,3 +78,8 @@ status_t BGLView::InitCheck() const
 {
   return fContext->InitCheck();
 }
+
+int32 BGLView::Samples() const
+{
+  return fContext->Samples();
+}

@@ -19,6 +19,8 @@ enum {
   BGL_ALPHA = 8,
   BGL_DEPTH = 16,
   BGL_STENCIL = 32,
+  // Several samples a pixel (smooth edges), where the driver offers them.
+  BGL_MULTISAMPLE = 64,
 };
 
 // A view drawn with OpenGL (compatibility profile, so the fixed-function
@@ -46,6 +48,8 @@ public:
 
   // The context's status: B_OK, or why it could not be made.
   status_t InitCheck() const;
+  // Samples a pixel of the frame; 0 when it is not multisampled.
+  int32 Samples() const;
 
 private:
   std::unique_ptr<platform::GLContext> fContext;

@@ -3,12 +3,13 @@
 #define GL_GLEXT_PROTOTYPES
 #include "viewer/render/OpenGLView.h"
 
-#include "viewer/render/Frustum.h"
-#include "viewer/render/RenderModes.h"
 #include "lib/sorvane/pDirectionalLight.h"
+#include "lib/sorvane/pObject.h"
 #include "lib/sorvane/pScene.h"
 #include "lib/sorvane/pSpotlight.h"
 #include "platform/support/Autolock.h"
+#include "viewer/render/Frustum.h"
+#include "viewer/render/RenderModes.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -24,13 +25,19 @@ void light_colour(GLenum light, GLenum what, const pSpectra& c)
   glLightfv(light, what, rgba);
 }
 
-// Flat lit faces are lit by their own normals: OpenGL would take one
-// corner's vertex normal for the whole face.
-FaceNormals normals_for(const RenderModes& modes)
-{
-  bool lit = !(modes.lighting & RenderModes::kLightingOff);
-  return lit && modes.shading == RenderModes::kFlat ? FaceNormals::kFace : FaceNormals::kVertex;
-}
+// The lights that follow the camera, in its terms: a headlight along the
+// line of sight, which lights every face towards the eye, and a key light
+// from above left, whose highlights fall off a face seen head-on. With the
+// soft ambient a face seen head-on shows its diffuse colour.
+const GLfloat kHeadlight[4] = {0, 0, 1, 0};
+const float kHeadlightStrength = 0.5f;
+const GLfloat kKeyLight[4] = {-0.42426f, 0.56569f, 0.70711f, 0};
+const float kKeyLightStrength = 0.65f;
+const float kSoftAmbient = 0.05f;
+
+// The gradient behind models whose file gives no background colour.
+const GLfloat kGradientTop[3] = {0.34f, 0.35f, 0.37f};
+const GLfloat kGradientBottom[3] = {0.09f, 0.09f, 0.10f};
 
 // Dots and lines carry neither colour nor normals: white and unlit, whatever
 // the materials, so they neither take the colour the faces drawn before them
@@ -38,6 +45,10 @@ FaceNormals normals_for(const RenderModes& modes)
 template <typename Draw>
 void draw_plain(Draw draw)
 {
+  GLint program = 0;
+  glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+  if (program != 0)
+    LightingProgram::UseNone();
   GLboolean lit = glIsEnabled(GL_LIGHTING);
   if (lit)
     glDisable(GL_LIGHTING);
@@ -45,6 +56,8 @@ void draw_plain(Draw draw)
   draw();
   if (lit)
     glEnable(GL_LIGHTING);
+  if (program != 0)
+    glUseProgram(GLuint(program));
 }
 
 }  // namespace
@@ -57,6 +70,58 @@ void OpenGLView::ClearBuffers()
   if (modes != nullptr && modes->zBuffer == RenderModes::kZBufferOn)
     buffers |= GL_DEPTH_BUFFER_BIT;
   glClear(buffers);
+}
+
+// Cleared, and the gradient behind a model that asks for one.
+void OpenGLView::ClearFrame()
+{
+  ClearBuffers();
+  if (GradientBehind())
+    DrawGradient();
+}
+
+bool OpenGLView::GradientBehind() const
+{
+  return scene != nullptr && !fPlainBackground && !scene->backgroundGiven;
+}
+
+// Over the whole view, beneath everything: neither depth nor the render
+// options touch it.
+void OpenGLView::DrawGradient()
+{
+  glPushAttrib(GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT | GL_LIGHTING_BIT | GL_POLYGON_BIT);
+  GLint program = 0;
+  glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+  LightingProgram::UseNone();
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDisable(GL_TEXTURE_2D);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  glShadeModel(GL_SMOOTH);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glBegin(GL_QUADS);
+  glColor3fv(kGradientBottom);
+  glVertex2f(-1, -1);
+  glVertex2f(1, -1);
+  glColor3fv(kGradientTop);
+  glVertex2f(1, 1);
+  glVertex2f(-1, 1);
+  glEnd();
+  glPopMatrix();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopAttrib();
+  glUseProgram(GLuint(program));
 }
 
 // Sets only the options that changed since they were last given to OpenGL.
@@ -118,16 +183,10 @@ void OpenGLView::ApplyLighting()
   glLightModelf(GL_LIGHT_MODEL_LOCAL_VIEWER,
                 (modes->lighting & RenderModes::kLocalViewer) ? 1.0f : 0.0f);
   glLightModelf(GL_LIGHT_MODEL_TWO_SIDE, (modes->lighting & RenderModes::kTwoSides) ? 1.0f : 0.0f);
-  if (BAutolock lock(scene); lock.IsLocked()) {
-    int32 count = std::min(maxLights, scene->lights.CountItems());
-    for (int32 i = 0; i < count; i++) {
-      pLight* light = scene->lights[i];
-      if (light != nullptr && light->IsOn())
-        glEnable(GL_LIGHT0 + i);
-    }
+  for (int32 i = 0; i < std::min(maxLights, LightingProgram::kLights); i++) {
+    if (fLightsOn[i])
+      glEnable(GL_LIGHT0 + i);
   }
-  if (fHeadlight)
-    glEnable(GL_LIGHT0);
   glEnable(GL_LIGHTING);
 }
 
@@ -144,7 +203,7 @@ void OpenGLView::SetProjection(float a)
   }
   float r = heightToWidth;
   float far = 4 * depth;
-  a *= kFrameMargin;
+  a *= OrthographicHalfHeight();
   if (r < 1)
     glOrtho(-a / r, a / r, -a, a, -1.0, far);
   else
@@ -152,11 +211,14 @@ void OpenGLView::SetProjection(float a)
 }
 
 // Every light gets its whole state, so that nothing of the world shown
-// before stays on it; the positions follow at each pass (PlaceLights).
+// before stays on it; the positions follow at each pass (PlaceLights). The
+// reader's stand-in for lights a file does not give counts as none.
 void OpenGLView::SetupLights()
 {
   for (int32 i = 0; i < maxLights; i++)
     ResetLight(GL_LIGHT0 + i);
+  for (bool& on : fLightsOn)
+    on = false;
   fHeadlight = false;
   bool anyOn = false;
   {
@@ -166,20 +228,36 @@ void OpenGLView::SetupLights()
     GLfloat ambient[4] = {scene->ambientLight.r, scene->ambientLight.g, scene->ambientLight.b,
                           1.0f};
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
-    int32 count = std::min(maxLights, scene->lights.CountItems());
-    for (int32 i = 0; i < count; i++) {
+    for (int32 i = 0; i < scene->lights.CountItems(); i++) {
+      const pLight* l = scene->lights[i];
+      anyOn = anyOn || (l != nullptr && l->IsOn() && !l->IsStandIn());
+    }
+    int32 count = std::min({maxLights, scene->lights.CountItems(), LightingProgram::kLights});
+    for (int32 i = 0; anyOn && i < count; i++) {
       const pLight* l = scene->lights[i];
       if (l != nullptr) {
         SetupLight(GL_LIGHT0 + i, *l);
-        anyOn = anyOn || l->IsOn();
+        fLightsOn[i] = l->IsOn();
       }
     }
   }
-  if (!anyOn && maxLights > 0) {
-    fHeadlight = true;
-    light_colour(GL_LIGHT0, GL_DIFFUSE, pSpectra(1, 1, 1));
-    glEnable(GL_LIGHT0);
-  }
+  if (!anyOn && maxLights >= 2)
+    SetupCameraLights();
+}
+
+void OpenGLView::SetupCameraLights()
+{
+  fHeadlight = true;
+  GLfloat ambient[4] = {kSoftAmbient, kSoftAmbient, kSoftAmbient, 1.0f};
+  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+  float head = kHeadlightStrength;
+  light_colour(GL_LIGHT0, GL_DIFFUSE, pSpectra(head, head, head));
+  float key = kKeyLightStrength;
+  light_colour(GL_LIGHT1, GL_DIFFUSE, pSpectra(key, key, key));
+  light_colour(GL_LIGHT1, GL_SPECULAR, pSpectra(1, 1, 1));
+  glEnable(GL_LIGHT0);
+  glEnable(GL_LIGHT1);
+  fLightsOn[0] = fLightsOn[1] = true;
 }
 
 // OpenGL's own defaults for a light other than light 0: black, unattenuated,
@@ -227,12 +305,12 @@ void OpenGLView::PlaceLights()
   if (fHeadlight) {
     glPushMatrix();
     glLoadIdentity();
-    GLfloat eye[4] = {0, 0, 1, 0};
-    glLightfv(GL_LIGHT0, GL_POSITION, eye);
+    glLightfv(GL_LIGHT0, GL_POSITION, kHeadlight);
+    glLightfv(GL_LIGHT1, GL_POSITION, kKeyLight);
     glPopMatrix();
     return;
   }
-  int32 count = std::min(maxLights, scene->lights.CountItems());
+  int32 count = std::min({maxLights, scene->lights.CountItems(), LightingProgram::kLights});
   for (int32 i = 0; i < count; i++) {
     const pLight* l = scene->lights[i];
     if (l == nullptr)
@@ -262,25 +340,39 @@ void OpenGLView::RenderScene()
   BAutolock lock(scene);
   if (!lock.IsLocked())
     return;
+  // Its field follows the camera's distance.
+  if (modes->projection == RenderModes::kOrthographic)
+    SetProjection(1.0f);
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
   viewSys->BuildMatrix();
   glLoadMatrixf(viewSys->GetMatrix());
   PlaceLights();
   Frustum view = Frustum::Current();
+  FaceStyle style;
+  style.textures = &fTextures;
+  bool lit = !(modes->lighting & RenderModes::kLightingOff);
+  if (lit && fProgram.Use()) {
+    style.program = &fProgram;
+    fProgram.SetFaces(modes->shading == RenderModes::kFlat,
+                      (modes->lighting & RenderModes::kTwoSides) != 0,
+                      (modes->lighting & RenderModes::kLocalViewer) != 0);
+    fProgram.SetLightsOn(fLightsOn);
+  }
   int32 count = scene->objects.CountItems();
   if (modes->frontFaces == RenderModes::kDots) {
     for (int32 i = 0; i < count; i++)
       DrawDots(i);
   } else if (modes->transparency == RenderModes::kTransparencyOff) {
     for (int32 i = 0; i < count; i++)
-      DrawObject(i, FacePass::kAll, view);
+      DrawObject(i, FacePass::kAll, view, style);
   } else {
     for (int32 i = 0; i < count; i++)
-      DrawObject(i, FacePass::kOpaque, view);
+      DrawObject(i, FacePass::kOpaque, view, style);
     for (int32 i = 0; i < count; i++)
-      DrawObject(i, FacePass::kTransparent, view);
+      DrawObject(i, FacePass::kTransparent, view, style);
   }
+  LightingProgram::UseNone();
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
   glPopMatrix();
@@ -298,12 +390,12 @@ void OpenGLView::DrawDots(int32 index)
 
 // Transparent faces add their colour weighted by their opacity, leave the
 // depth buffer alone and show both sides; culling comes back as it was.
-void OpenGLView::DrawObject(int32 index, FacePass pass, const Frustum& view)
+void OpenGLView::DrawObject(int32 index, FacePass pass, const Frustum& view, const FaceStyle& style)
 {
   const pObject* source = scene->objects[index];
   if (source == nullptr)
     return;
-  ObjectGeometry& object = fGeometry.Find(*scene, index, normals_for(*modes));
+  ObjectGeometry& object = fGeometry.Find(*scene, index);
   glPushMatrix();
   draw_plain([&] { object.DrawDotsAndLines(); });
   bool blended = pass == FacePass::kTransparent && object.HasFaces(pass);
@@ -315,7 +407,7 @@ void OpenGLView::DrawObject(int32 index, FacePass pass, const Frustum& view)
     culled = glIsEnabled(GL_CULL_FACE);
     glDisable(GL_CULL_FACE);
   }
-  object.DrawFaces(*source, pass, &view);
+  object.DrawFaces(*source, pass, &view, style);
   if (blended) {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

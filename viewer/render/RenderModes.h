@@ -38,6 +38,8 @@ public:
     kZBufferGroup = 0x1500,
     kLightingGroup = 0x1600,
     kTransparencyGroup = 0x1700,
+    // The backdrop, an option of the view rather than of a world.
+    kBackgroundGroup = 0x1800,
   };
 
   int16 projection;

@@ -407,7 +407,7 @@ TEST_F(CommandLine, ASnapshotOnAFullDiskSaysSoAndKeepsTheOldPicture)
 {
   std::string tiny = dir + "/tiny";
   fs::create_directory(tiny);
-  if (mount("tmpfs", tiny.c_str(), "tmpfs", 0, "size=12k") != 0)
+  if (mount("tmpfs", tiny.c_str(), "tmpfs", 0, "size=64k") != 0)
     GTEST_SKIP() << "no file system of our own here";
   std::string png = tiny + "/out.png";
   Outcome first = run({"--snapshot", png, sample("nff/lamp.nff")});
@@ -426,7 +426,8 @@ TEST_F(CommandLine, ASnapshotOnAFullDiskSaysSoAndKeepsTheOldPicture)
 }
 
 // The first picture of every declared sample: the model whole, with the
-// view's background on all four edges, and something of it drawn.
+// view's background on all four edges, and something of it drawn. A plain
+// background tells the model from it exactly.
 TEST_F(CommandLine, EverySampleShowsWholeInItsSnapshot)
 {
   std::vector<std::string> files;
@@ -435,12 +436,13 @@ TEST_F(CommandLine, EverySampleShowsWholeInItsSnapshot)
   ASSERT_FALSE(files.empty());
   for (const std::string& file : files) {
     std::string png = dir + "/view.png";
-    Outcome snap = run({"--view-only", "--snapshot", png, file});
+    Outcome snap = run({"--view-only", "--background", "1,2,3", "--snapshot", png, file});
     ASSERT_EQ(snap.status, 0) << file << ": " << snap.err;
     Png image = read_png(png);
     ASSERT_EQ(image.width, 320) << file;
     ASSERT_EQ(image.height, 240) << file;
     uint32_t background = image.At(0, 0);
+    EXPECT_EQ(background, 0x010203u) << file;
     int edge = 0;
     for (int x = 0; x < 320; x++)
       edge += (image.At(x, 0) != background) + (image.At(x, 239) != background);

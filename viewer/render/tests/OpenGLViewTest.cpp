@@ -178,7 +178,7 @@ TEST_F(RenderTest, TransparencyDrawsOpaqueFacesFirstAndBlendsByOpacity)
     add_square(scene, add_material(scene, 1, 0, 0, c.opacity), 0.3f, 0.3f);
     add_square(scene, add_material(scene, 0, 1, 0), 0, 0.5f);
     finish(scene);
-    RenderModes* record = new RenderModes;
+    RenderModes* record = new RenderModes(Unlit());
     record->transparency = c.transparency;
     Show(scene, record);
     auto image = Shot();
@@ -189,19 +189,27 @@ TEST_F(RenderTest, TransparencyDrawsOpaqueFacesFirstAndBlendsByOpacity)
   }
 }
 
+// Both projections show the plane of the camera's target alike: a square
+// there, 1.5 from the eye, spans 69 pixels from the middle either way. One
+// nearer the eye (1 away) is larger in perspective, about 104 pixels; and
+// zooming out shrinks it orthographically too.
 TEST_F(RenderTest, TheProjectionFollowsTheRecord)
 {
   pScene* scene = NewScene(0, 0, 1);
-  add_square(scene, add_material(scene, 1, 0, 0), 0, 0.5f);
+  add_square(scene, add_material(scene, 1, 0, 0), 0.5f, 0.5f);
   Show(scene, &modes);
-  // 0.5 across in perspective is about 69 pixels, orthographically 55
-  // (the view spans 1.1 up and down, the framing margin).
   auto image = Shot();
-  EXPECT_RGB(image, 160, 120 - 65, kRed);
+  EXPECT_RGB(image, 160, 120 - 100, kRed);
   Change([](RenderModes& m) { m.projection = 0x1002; });
   image = Shot();
-  EXPECT_RGB(image, 160, 120 - 52, kRed);
-  EXPECT_RGB(image, 160, 120 - 58, kBlue);
+  EXPECT_RGB(image, 160, 120 - 65, kRed);
+  EXPECT_RGB(image, 160, 120 - 74, kBlue);
+  // Out to 1.8 from the eye: 58 pixels.
+  Locked([&] { scene->view.Zoom(0.3f); });
+  Show(scene, &modes);
+  image = Shot();
+  EXPECT_RGB(image, 160, 120 - 55, kRed);
+  EXPECT_RGB(image, 160, 120 - 62, kBlue);
 }
 
 TEST_F(RenderTest, LightsUpToTheLimitAreGivenToOpenGLAndOnesThatAreOffStayDark)
@@ -235,7 +243,7 @@ TEST_F(RenderTest, ReturningToAWorldAppliesAllItsOptionsAgain)
   add_square(a, add_material(a, 1, 0, 0), 0, 0.5f);
   pScene* b = NewScene();
   add_square(b, add_material(b, 0, 1, 0), 0, 0.5f);
-  RenderModes other;
+  RenderModes other = Unlit();
   modes.lighting = 0;
   modes.culling = 0x1401;
   auto lit = [&] {
@@ -261,7 +269,7 @@ TEST_F(RenderTest, ReturningToAWorldAppliesAllItsOptionsAgain)
   EXPECT_TRUE(lit());
   EXPECT_EQ(modes.appliedLighting, 0);
   EXPECT_EQ(modes.appliedCulling, 0x1401);
-  EXPECT_EQ(other.lighting, RenderModes().lighting);
+  EXPECT_EQ(other.lighting, Unlit().lighting);
 }
 
 // A merge adds objects under the scene's lock; showing the world again

@@ -11,7 +11,7 @@ TEST(RenderModes, DefaultsAreNeverAppliedAndMarkAppliedCopiesEveryOption)
   EXPECT_EQ(m.shading, 0x1301);
   EXPECT_EQ(m.culling, 0x1401);  // culling off: every model shows its outside
   EXPECT_EQ(m.zBuffer, 0x1502);
-  EXPECT_EQ(m.lighting, 5);  // off; once on, both sides of a face are lit
+  EXPECT_EQ(m.lighting, 4);  // on, both sides of a face lit
   EXPECT_EQ(m.transparency, 0x1701);
   EXPECT_EQ(m.reserved1, 0x2001);
   EXPECT_EQ(m.reserved2, 0x2101);

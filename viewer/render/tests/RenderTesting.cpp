@@ -1,6 +1,5 @@
 #include "RenderTesting.h"
 
-#include "viewer/render/ViewerMessages.h"
 #include "lib/sorvane/pMaterial.h"
 #include "lib/sorvane/pObject.h"
 #include "platform/app/Message.h"
@@ -8,6 +7,7 @@
 #include "platform/interface/Menu.h"
 #include "platform/interface/MenuField.h"
 #include "platform/interface/MenuItem.h"
+#include "viewer/render/ViewerMessages.h"
 
 #include <chrono>
 #include <cmath>
@@ -96,8 +96,16 @@ void ViewerWindow::MessageReceived(BMessage* message)
   BWindow::MessageReceived(message);
 }
 
+RenderModes RenderTest::Unlit()
+{
+  RenderModes unlit;
+  unlit.lighting |= RenderModes::kLightingOff;
+  return unlit;
+}
+
 void RenderTest::SetUp()
 {
+  modes = Unlit();
   platform::select_display("headless");
   app = new BApplication("application/x-vnd.Velurn-render-tests");
   window = new ViewerWindow(BRect(100, 100, 509, 447));
@@ -210,6 +218,7 @@ pScene* new_scene(float r, float g, float b)
 {
   pScene* scene = new pScene("test scene", 4, 4, 4, 4, 4, 4);
   scene->background.Set(r, g, b);
+  scene->backgroundGiven = true;
   return scene;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "viewer/render/OpenGLConfigView.h"
-#include "viewer/render/OpenGLView.h"
-#include "viewer/render/RenderModes.h"
 #include "lib/sorvane/pScene.h"
 #include "platform/app/Application.h"
 #include "platform/headless/Headless.h"
 #include "platform/interface/Window.h"
+#include "viewer/render/OpenGLConfigView.h"
+#include "viewer/render/OpenGLView.h"
+#include "viewer/render/RenderModes.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +68,10 @@ protected:
   // Opens a menu field of the panel and chooses an item.
   void Choose(const char* field, const char* popup, const char* item);
   void PressKey(const char* bytes);
+
+  // New worlds are lit; most tests here check what is drawn where by exact
+  // colours, and draw unlit. Those about lighting say so.
+  static RenderModes Unlit();
 
   BApplication* app = nullptr;
   ViewerWindow* window = nullptr;
