@@ -2,6 +2,7 @@
 
 #include "platform/opengl/GLView.h"
 
+#define GL_GLEXT_PROTOTYPES
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GL/gl.h>
@@ -52,38 +53,8 @@ GLContext::GLContext(int32 width, int32 height, uint32 options)
   }
   fDisplay = shared.display;
   fOpaque = !(options & BGL_ALPHA);
-  // Edges are smoothed with several samples a pixel when asked; without
-  // such a configuration the frame is drawn with one.
-  EGLConfig config;
-  bool found = false;
-  if (options & BGL_MULTISAMPLE)
-    found = ChooseConfig(options, kMultisamples, &config);
-  if (!found)
-    found = ChooseConfig(options, 0, &config);
-  if (!found) {
-    fStatus = B_ERROR;
-    fError = "no EGL configuration for these options";
-    std::fprintf(stderr, "OpenGL view: %s\n", fError.c_str());
-    return;
-  }
-  EGLint samples = 0;
-  eglGetConfigAttrib(fDisplay, config, EGL_SAMPLES, &samples);
-  fSamples = samples;
-  fConfig = config;
-  // No version asked: Mesa gives its compatibility profile, where the
-  // fixed-function calls work.
-  fContext = eglCreateContext(fDisplay, config, EGL_NO_CONTEXT, nullptr);
-  if (fContext == EGL_NO_CONTEXT || !MakeSurface(width, height)) {
-    fStatus = B_ERROR;
-    fError = "cannot create an OpenGL context";
-    std::fprintf(stderr, "OpenGL view: %s (EGL error 0x%x)\n", fError.c_str(), eglGetError());
-    return;
-  }
-  fStatus = B_OK;
-}
-
-bool GLContext::ChooseConfig(uint32 options, int32 samples, void** config)
-{
+  fMultisample = (options & BGL_MULTISAMPLE) != 0;
+  fStencil = (options & BGL_STENCIL) != 0;
   EGLint attributes[] = {EGL_SURFACE_TYPE,
                          EGL_PBUFFER_BIT,
                          EGL_RENDERABLE_TYPE,
@@ -100,21 +71,40 @@ bool GLContext::ChooseConfig(uint32 options, int32 samples, void** config)
                          (options & BGL_DEPTH) ? 24 : 0,
                          EGL_STENCIL_SIZE,
                          (options & BGL_STENCIL) ? 8 : 0,
-                         EGL_SAMPLE_BUFFERS,
-                         samples > 0 ? 1 : 0,
-                         EGL_SAMPLES,
-                         samples,
                          EGL_NONE};
+  EGLConfig config;
   EGLint count = 0;
-  return eglBindAPI(EGL_OPENGL_API)
-         && eglChooseConfig(fDisplay, attributes, reinterpret_cast<EGLConfig*>(config), 1, &count)
-         && count >= 1;
+  if (!eglBindAPI(EGL_OPENGL_API) || !eglChooseConfig(fDisplay, attributes, &config, 1, &count)
+      || count < 1) {
+    fStatus = B_ERROR;
+    fError = "no EGL configuration for these options";
+    std::fprintf(stderr, "OpenGL view: %s\n", fError.c_str());
+    return;
+  }
+  fConfig = config;
+  // No version asked: Mesa gives its compatibility profile, where the
+  // fixed-function calls work.
+  fContext = eglCreateContext(fDisplay, config, EGL_NO_CONTEXT, nullptr);
+  if (fContext == EGL_NO_CONTEXT || !MakeSurface(width, height)) {
+    fStatus = B_ERROR;
+    fError = "cannot create an OpenGL context";
+    std::fprintf(stderr, "OpenGL view: %s (EGL error 0x%x)\n", fError.c_str(), eglGetError());
+    return;
+  }
+  fStatus = B_OK;
 }
 
 GLContext::~GLContext()
 {
   if (fDisplay == nullptr)
     return;
+  if (fFramebuffer != 0 && fSurface != nullptr && fContext != nullptr) {
+    std::lock_guard<std::recursive_mutex> guard(fMutex);
+    if (eglMakeCurrent(fDisplay, fSurface, fSurface, fContext)) {
+      DropFramebuffer();
+      eglMakeCurrent(fDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    }
+  }
   if (fSurface != nullptr)
     eglDestroySurface(fDisplay, fSurface);
   if (fContext != nullptr)
@@ -144,16 +134,101 @@ bool GLContext::MakeSurface(int32 width, int32 height)
 void GLContext::Lock()
 {
   fMutex.lock();
-  if (fDepth++ == 0 && fStatus == B_OK)
+  if (fDepth++ == 0 && fStatus == B_OK) {
     eglMakeCurrent(fDisplay, fSurface, fSurface, fContext);
+    BindFramebuffer();
+  }
+}
+
+void GLContext::BindFramebuffer()
+{
+  bool wanted = fMultisample && fMultisampleNow && int64(fWidth) * fHeight <= kMultisampledPixels;
+  if (!wanted) {
+    if (fFramebuffer != 0)
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return;
+  }
+  if (fFramebuffer != 0 && fFramebufferWidth == 2 * fWidth && fFramebufferHeight == 2 * fHeight) {
+    glBindFramebuffer(GL_FRAMEBUFFER, fFramebuffer);
+    return;
+  }
+  DropFramebuffer();
+  int32 width = 2 * fWidth;
+  int32 height = 2 * fHeight;
+  glGenFramebuffers(1, &fFramebuffer);
+  glGenRenderbuffers(1, &fColourBuffer);
+  glGenRenderbuffers(1, &fDepthBuffer);
+  glBindRenderbuffer(GL_RENDERBUFFER, fColourBuffer);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, fDepthBuffer);
+  glRenderbufferStorage(GL_RENDERBUFFER, fStencil ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT24,
+                        width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, fFramebuffer);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, fColourBuffer);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER,
+                            fStencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
+                            GL_RENDERBUFFER, fDepthBuffer);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    // Drawn with one sample rather than not at all.
+    DropFramebuffer();
+    fMultisample = false;
+    return;
+  }
+  fFramebufferWidth = width;
+  fFramebufferHeight = height;
+}
+
+void GLContext::DropFramebuffer()
+{
+  if (fFramebuffer == 0)
+    return;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDeleteFramebuffers(1, &fFramebuffer);
+  glDeleteRenderbuffers(1, &fColourBuffer);
+  glDeleteRenderbuffers(1, &fDepthBuffer);
+  fFramebuffer = fColourBuffer = fDepthBuffer = 0;
+  fFramebufferWidth = fFramebufferHeight = 0;
+}
+
+// The framebuffer drawn into is the large one.
+bool GLContext::Multisampled() const
+{
+  if (fFramebuffer == 0 || !fMultisampleNow)
+    return false;
+  GLint bound = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+  return GLuint(bound) == fFramebuffer;
+}
+
+int32 GLContext::Samples()
+{
+  return Multisampled() ? 4 : 0;
+}
+
+int32 GLContext::Scale()
+{
+  return Multisampled() ? 2 : 1;
+}
+
+void GLContext::SetMultisampled(bool multisampled)
+{
+  fMultisampleNow = multisampled;
+  if (fDepth > 0 && fStatus == B_OK)
+    BindFramebuffer();
 }
 
 void GLContext::Unlock()
 {
   if (fDepth == 0)
     return;
-  if (--fDepth == 0 && fStatus == B_OK)
+  // The thread's state goes with the context: a detached thread still
+  // freeing it as it ends races the process freeing every thread's state
+  // at exit.
+  if (--fDepth == 0 && fStatus == B_OK) {
     eglMakeCurrent(fDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglReleaseThread();
+  }
   fMutex.unlock();
 }
 
@@ -164,7 +239,11 @@ bool GLContext::Resize(int32 width, int32 height)
   if (width == fWidth && height == fHeight)
     return true;
   std::lock_guard<std::recursive_mutex> guard(fMutex);
-  return MakeSurface(width, height);
+  if (!MakeSurface(width, height))
+    return false;
+  if (fDepth > 0)
+    BindFramebuffer();
+  return true;
 }
 
 bool GLContext::ReadPixels(std::vector<uint32>* pixels, int32* width, int32* height)
@@ -175,11 +254,23 @@ bool GLContext::ReadPixels(std::vector<uint32>* pixels, int32* width, int32* hei
   if (fDepth == 0)
     return false;
   pixels->resize(size_t(fWidth) * fHeight);
+  // Each pixel the mean of its four: halving along both sides, the linear
+  // filter samples the middle of every square of four.
+  bool multisampled = Multisampled();
+  if (multisampled) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, fFramebufferWidth, fFramebufferHeight, 0, 0, fWidth, fHeight,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  }
   GLint alignment;
   glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glReadPixels(0, 0, fWidth, fHeight, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels->data());
   glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+  if (multisampled)
+    glBindFramebuffer(GL_FRAMEBUFFER, fFramebuffer);
   if (fOpaque) {
     for (uint32& pixel : *pixels)
       pixel |= 0xFF000000u;

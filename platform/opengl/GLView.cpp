@@ -81,5 +81,18 @@ status_t BGLView::InitCheck() const
 
 int32 BGLView::Samples() const
 {
-  return fContext->Samples();
+  fContext->Lock();
+  int32 samples = fContext->Samples();
+  fContext->Unlock();
+  return samples;
+}
+
+void BGLView::SetMultisampled(bool multisampled)
+{
+  fContext->SetMultisampled(multisampled);
+}
+
+int32 BGLView::PixelScale() const
+{
+  return fContext->Scale();
 }

@@ -5,90 +5,88 @@
 #include <GL/glext.h>
 
 #include <cstdio>
-#include <string>
 
 namespace {
 
 // ftransform keeps the positions exactly those of the fixed-function
-// drawing of dots and lines, so that lines on faces stay on top.
-const char* const kVertexShader = R"(#version 120
-varying vec3 eyePosition;
-varying vec3 eyeNormal;
-void main()
+// drawing of dots and lines, so that lines on faces stay on top. What a
+// setup does not use is not passed on: each value costs every triangle.
+std::string vertex_source(bool position, bool textured)
 {
-  vec4 p = gl_ModelViewMatrix * gl_Vertex;
-  eyePosition = p.xyz / p.w;
-  eyeNormal = gl_NormalMatrix * gl_Normal;
-  gl_TexCoord[0] = gl_MultiTexCoord0;
-  gl_Position = ftransform();
-}
-)";
-
-// The fixed-function lighting equation, per pixel. A flat face's normal is
-// the plane's, from the slopes of the position across the screen: it points
-// at the eye, and away from it on a face seen from behind. Lit on both
-// sides, a face seen from behind is lit as its front would be.
-const char* const kFragmentShader = R"(#version 120
-uniform bool flatFaces;
-uniform bool twoSides;
-uniform bool localViewer;
-uniform bool lightOn[8];
-uniform bool textured;
-uniform sampler2D diffuseMap;
-varying vec3 eyePosition;
-varying vec3 eyeNormal;
-void main()
-{
-  vec3 n;
-  if (flatFaces) {
-    n = normalize(cross(dFdx(eyePosition), dFdy(eyePosition)));
-    if (!gl_FrontFacing && !twoSides)
-      n = -n;
-  } else {
-    n = normalize(eyeNormal);
-    if (!gl_FrontFacing && twoSides)
-      n = -n;
-  }
-  vec3 v = localViewer ? normalize(-eyePosition) : vec3(0.0, 0.0, 1.0);
-  vec4 diffuse = gl_FrontMaterial.diffuse;
+  std::string code = "#version 120\n";
+  if (position)
+    code += "varying vec3 eyePosition;\n";
+  code += "varying vec3 eyeNormal;\nvoid main()\n{\n";
+  if (position)
+    code += "  vec4 p = gl_ModelViewMatrix * gl_Vertex;\n  eyePosition = p.xyz / p.w;\n";
+  code += "  eyeNormal = gl_NormalMatrix * gl_Normal;\n";
   if (textured)
-    diffuse *= texture2D(diffuseMap, gl_TexCoord[0].st);
-  float shininess = max(gl_FrontMaterial.shininess, 1.0);
-  vec3 colour = gl_FrontMaterial.emission.rgb
-                + gl_LightModel.ambient.rgb * gl_FrontMaterial.ambient.rgb;
-  for (int i = 0; i < 8; i++) {
-    if (!lightOn[i])
-      continue;
-    vec3 l;
-    float strength = 1.0;
-    vec4 position = gl_LightSource[i].position;
-    if (position.w == 0.0) {
-      l = normalize(position.xyz);
-    } else {
-      vec3 towards = position.xyz / position.w - eyePosition;
-      float d = length(towards);
-      l = towards / max(d, 1e-20);
-      strength = 1.0 / max(gl_LightSource[i].constantAttenuation
-                           + gl_LightSource[i].linearAttenuation * d
-                           + gl_LightSource[i].quadraticAttenuation * d * d, 1e-20);
-      if (gl_LightSource[i].spotCutoff <= 90.0) {
-        float c = dot(-l, normalize(gl_LightSource[i].spotDirection));
-        strength *= c < gl_LightSource[i].spotCosCutoff
-                    ? 0.0 : pow(max(c, 0.0), gl_LightSource[i].spotExponent);
-      }
-    }
-    colour += strength * gl_LightSource[i].ambient.rgb * gl_FrontMaterial.ambient.rgb;
-    float lambert = dot(n, l);
-    if (lambert > 0.0) {
-      colour += strength * lambert * gl_LightSource[i].diffuse.rgb * diffuse.rgb;
-      float highlight = pow(max(dot(n, normalize(l + v)), 0.0), shininess);
-      colour += strength * highlight * gl_LightSource[i].specular.rgb
-                * gl_FrontMaterial.specular.rgb;
-    }
-  }
-  gl_FragColor = vec4(colour, diffuse.a);
+    code += "  gl_TexCoord[0] = gl_MultiTexCoord0;\n";
+  return code + "  gl_Position = ftransform();\n}\n";
 }
-)";
+
+// Whether the fragments need their place: for the plane of a flat face,
+// the direction to a light with a place, or to the eye.
+bool needs_position(const LightingProgram::Setup& setup)
+{
+  if (setup.flat || setup.localViewer)
+    return true;
+  for (const LightingProgram::Light& light : setup.lights) {
+    if (light.kind == LightingProgram::Kind::kPositional
+        || light.kind == LightingProgram::Kind::kSpot)
+      return true;
+  }
+  return false;
+}
+
+// A flat face's normal is the plane's, from the slopes of the position
+// across the screen: it points at the eye, and away from it on a face seen
+// from behind. Lit on both sides, a face seen from behind is lit as its
+// front would be.
+const char* const kNormal[2][2] = {
+    {"  vec3 n = normalize(eyeNormal);\n",
+     "  vec3 n = normalize(eyeNormal);\n  if (!gl_FrontFacing)\n    n = -n;\n"},
+    {"  vec3 n = normalize(cross(dFdx(eyePosition), dFdy(eyePosition)));\n"
+     "  if (!gl_FrontFacing)\n    n = -n;\n",
+     "  vec3 n = normalize(cross(dFdx(eyePosition), dFdy(eyePosition)));\n"}};
+
+// The fixed-function lighting equation for one light, from the products of
+// the light's and the material's colours OpenGL keeps. Directions of
+// directional lights and spots come in unit length.
+std::string light_terms(int32 i, const LightingProgram::Light& light)
+{
+  using Kind = LightingProgram::Kind;
+  std::string s = "gl_LightSource[" + std::to_string(i) + "]";
+  std::string product = "gl_FrontLightProduct[" + std::to_string(i) + "]";
+  std::string code = "  {\n";
+  if (light.kind == Kind::kDirectional) {
+    code += "    vec3 l = " + s + ".position.xyz;\n    float strength = 1.0;\n";
+  } else {
+    code += "    vec3 towards = " + s + ".position.xyz - eyePosition;\n"
+            "    float d = length(towards);\n"
+            "    vec3 l = towards / max(d, 1e-20);\n"
+            "    float strength = 1.0 / max(" + s + ".constantAttenuation + " + s +
+            ".linearAttenuation * d + " + s + ".quadraticAttenuation * d * d, 1e-20);\n";
+  }
+  if (light.kind == Kind::kSpot) {
+    code += "    float cone = dot(-l, " + s + ".spotDirection);\n"
+            "    strength *= cone < " + s + ".spotCosCutoff ? 0.0 : pow(max(cone, 0.0), " + s +
+            ".spotExponent);\n";
+  }
+  code +=
+      "    float lambert = dot(n, l);\n"
+      "    colour += strength * max(lambert, 0.0) * "
+      + product + ".diffuse.rgb * texel;\n";
+  if (light.ambient)
+    code += "    colour += strength * " + product + ".ambient.rgb;\n";
+  if (light.specular) {
+    code +=
+        "    float highlight = pow(max(dot(n, normalize(l + v)), 0.0), shininess);\n"
+        "    colour += (lambert > 0.0 ? strength * highlight : 0.0) * "
+        + product + ".specular.rgb;\n";
+  }
+  return code + "  }\n";
+}
 
 std::string info_log(GLuint object, bool program)
 {
@@ -126,20 +124,49 @@ GLuint compile(GLenum kind, const char* source, std::string* error)
 
 }  // namespace
 
-void LightingProgram::Release()
+std::string LightingProgram::FragmentSource(const Setup& setup)
 {
-  if (fProgram != 0)
-    glDeleteProgram(fProgram);
-  fProgram = 0;
+  std::string code = "#version 120\n";
+  if (needs_position(setup))
+    code += "varying vec3 eyePosition;\n";
+  code += "varying vec3 eyeNormal;\n";
+  if (setup.textured)
+    code += "uniform sampler2D diffuseMap;\n";
+  code += "void main()\n{\n";
+  code += kNormal[setup.flat][setup.twoSides];
+  code += setup.localViewer ? "  vec3 v = normalize(-eyePosition);\n"
+                            : "  const vec3 v = vec3(0.0, 0.0, 1.0);\n";
+  code += setup.textured ? "  vec4 map = texture2D(diffuseMap, gl_TexCoord[0].st);\n"
+                           "  vec3 texel = map.rgb;\n"
+                         : "  const vec3 texel = vec3(1.0);\n";
+  code +=
+      "  float shininess = max(gl_FrontMaterial.shininess, 1.0);\n"
+      "  vec3 colour = gl_FrontLightModelProduct.sceneColor.rgb;\n";
+  for (int32 i = 0; i < kLights; i++) {
+    if (setup.lights[i].kind != Kind::kOff)
+      code += light_terms(i, setup.lights[i]);
+  }
+  code += setup.textured ? "  gl_FragColor = vec4(colour, gl_FrontMaterial.diffuse.a * map.a);\n"
+                         : "  gl_FragColor = vec4(colour, gl_FrontMaterial.diffuse.a);\n";
+  return code + "}\n";
 }
 
-bool LightingProgram::Use()
+bool LightingProgram::Use(const Setup& setup)
 {
-  if (fProgram == 0 && !fFailed)
-    fFailed = !Build();
   if (fFailed)
     return false;
-  glUseProgram(fProgram);
+  std::string fragment = FragmentSource(setup);
+  auto found = fPrograms.find(fragment);
+  if (found == fPrograms.end()) {
+    Program program;
+    if (!Build(vertex_source(needs_position(setup), setup.textured), fragment, &program)) {
+      fFailed = true;
+      return false;
+    }
+    found = fPrograms.emplace(fragment, program).first;
+  }
+  fSetup = setup;
+  glUseProgram(found->second.name);
   return true;
 }
 
@@ -148,62 +175,58 @@ void LightingProgram::UseNone()
   glUseProgram(0);
 }
 
-bool LightingProgram::Build()
+void LightingProgram::Release()
+{
+  for (auto& entry : fPrograms)
+    glDeleteProgram(entry.second.name);
+  fPrograms.clear();
+}
+
+void LightingProgram::SetTextured(bool textured)
+{
+  if (textured == fSetup.textured)
+    return;
+  Setup setup = fSetup;
+  setup.textured = textured;
+  Use(setup);
+}
+
+bool LightingProgram::Build(const std::string& vertexSource, const std::string& fragmentSource,
+                            Program* out)
 {
   std::string error;
-  GLuint vertex = compile(GL_VERTEX_SHADER, kVertexShader, &error);
-  GLuint fragment = vertex != 0 ? compile(GL_FRAGMENT_SHADER, kFragmentShader, &error) : 0;
+  GLuint vertex = compile(GL_VERTEX_SHADER, vertexSource.c_str(), &error);
+  GLuint fragment = vertex != 0 ? compile(GL_FRAGMENT_SHADER, fragmentSource.c_str(), &error) : 0;
+  GLuint program = 0;
   if (fragment != 0) {
-    fProgram = glCreateProgram();
-    glAttachShader(fProgram, vertex);
-    glAttachShader(fProgram, fragment);
-    glLinkProgram(fProgram);
+    program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
     GLint linked = GL_FALSE;
-    glGetProgramiv(fProgram, GL_LINK_STATUS, &linked);
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
     if (linked != GL_TRUE) {
-      error = info_log(fProgram, true);
-      glDeleteProgram(fProgram);
-      fProgram = 0;
+      error = info_log(program, true);
+      glDeleteProgram(program);
+      program = 0;
     }
   }
   if (vertex != 0)
     glDeleteShader(vertex);
   if (fragment != 0)
     glDeleteShader(fragment);
-  if (fProgram == 0) {
-    std::fprintf(stderr, "OpenGL view: faces are drawn unlit, the lighting shaders failed: %s\n",
+  if (program == 0) {
+    std::fprintf(stderr,
+                 "OpenGL view: faces are drawn with fixed-function lighting, the shaders "
+                 "failed: %s\n",
                  error.c_str());
     return false;
   }
-  fFlat = glGetUniformLocation(fProgram, "flatFaces");
-  fTwoSides = glGetUniformLocation(fProgram, "twoSides");
-  fLocalViewer = glGetUniformLocation(fProgram, "localViewer");
-  fLightOn = glGetUniformLocation(fProgram, "lightOn");
-  fTextured = glGetUniformLocation(fProgram, "textured");
-  fDiffuseMap = glGetUniformLocation(fProgram, "diffuseMap");
-  glUseProgram(fProgram);
-  glUniform1i(fDiffuseMap, 0);
-  glUniform1i(fTextured, 0);
-  glUseProgram(0);
+  GLint map = glGetUniformLocation(program, "diffuseMap");
+  if (map >= 0) {
+    glUseProgram(program);
+    glUniform1i(map, 0);
+  }
+  out->name = program;
   return true;
-}
-
-void LightingProgram::SetFaces(bool flat, bool twoSides, bool localViewer)
-{
-  glUniform1i(fFlat, flat);
-  glUniform1i(fTwoSides, twoSides);
-  glUniform1i(fLocalViewer, localViewer);
-}
-
-void LightingProgram::SetLightsOn(const bool on[kLights])
-{
-  GLint values[kLights];
-  for (int32 i = 0; i < kLights; i++)
-    values[i] = on[i] ? 1 : 0;
-  glUniform1iv(fLightOn, kLights, values);
-}
-
-void LightingProgram::SetTextured(bool textured)
-{
-  glUniform1i(fTextured, textured);
 }

@@ -260,8 +260,8 @@ void OpenGLView::AttachedToWindow()
   BGLView::AttachedToWindow();
   {
     ContextLock context(this);
+    PrepareFrame();
     ClearBuffers();
-    glViewport(0, 0, Bounds().IntegerWidth() + 1, Bounds().IntegerHeight() + 1);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);
@@ -300,6 +300,7 @@ void OpenGLView::StopRenderThread()
 void OpenGLView::Draw(BRect)
 {
   ContextLock context(this);
+  PrepareFrame();
   ClearFrame();
   if (scene != nullptr)
     RenderScene();
@@ -564,7 +565,7 @@ void OpenGLView::FrameResized(float width, float height)
     BGLView::FrameResized(width, height);
     BRect bounds = Bounds();
     heightToWidth = bounds.Height() / bounds.Width();
-    glViewport(0, 0, int32(bounds.Width()) + 1, int32(bounds.Height()) + 1);
+    PrepareFrame();
     ClearFrame();
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();

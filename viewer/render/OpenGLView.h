@@ -97,6 +97,7 @@ private:
   void RequestRedraw();
   void OptionChanged(BMessage* message);
   void EnableLightingOptions(bool enabled);
+  void PrepareFrame();
   void ClearBuffers();
   void ClearFrame();
   bool GradientBehind() const;
@@ -144,8 +145,8 @@ private:
   SceneGeometry fGeometry;
   // No light of the scene's own is on: lights 0 and 1 follow the camera.
   bool fHeadlight = false;
-  // The GL lights that are on, for the shaders.
-  bool fLightsOn[LightingProgram::kLights] = {};
+  // The GL lights that are on, as the shaders light with them.
+  LightingProgram::Light fLights[LightingProgram::kLights];
   LightingProgram fProgram;
   TextureLookup fTextures;
   bool fStartWithFileCamera = false;

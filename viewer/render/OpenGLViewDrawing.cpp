@@ -16,6 +16,8 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -23,6 +25,38 @@ void light_colour(GLenum light, GLenum what, const pSpectra& c)
 {
   GLfloat rgba[4] = {c.r, c.g, c.b, 1.0f};
   glLightfv(light, what, rgba);
+}
+
+bool black(const pSpectra& c)
+{
+  return !(c.r > 0 || c.g > 0 || c.b > 0);
+}
+
+// What the shaders need to know of a light that is on; a spot of a cone
+// OpenGL cannot draw lights all round, as OpenGL does.
+LightingProgram::Light shader_light(const pLight& l)
+{
+  using Kind = LightingProgram::Kind;
+  LightingProgram::Light light;
+  light.kind = Kind::kDirectional;
+  if (l.IsSpotlight() && static_cast<const pSpotlight&>(l).cutoff <= 90)
+    light.kind = Kind::kSpot;
+  else if (l.IsPositional())
+    light.kind = Kind::kPositional;
+  light.ambient = !black(l.ambient);
+  light.specular = !black(l.specular);
+  return light;
+}
+
+// Unit length, as the shaders take directions; none stays none.
+void unit(GLfloat* v)
+{
+  float length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+  if (length > 0) {
+    v[0] /= length;
+    v[1] /= length;
+    v[2] /= length;
+  }
 }
 
 // The lights that follow the camera, in its terms: a headlight along the
@@ -61,6 +95,22 @@ void draw_plain(Draw draw)
 }
 
 }  // namespace
+
+// Filled faces are drawn multisampled; outlines and dots alone, one pixel
+// wide, are sharper without. The viewport follows the pixels drawn; lines
+// and dots among faces are then a pixel and a half wide, so that one whole
+// pixel of each shows at full strength wherever it falls.
+void OpenGLView::PrepareFrame()
+{
+  bool filled = modes == nullptr || (modes->frontFaces == RenderModes::kFilled);
+  SetMultisampled(filled);
+  int32 scale = PixelScale();
+  BRect bounds = Bounds();
+  glViewport(0, 0, (int32(bounds.Width()) + 1) * scale, (int32(bounds.Height()) + 1) * scale);
+  float width = scale > 1 ? 1.5f * float(scale) : 1.0f;
+  glLineWidth(width);
+  glPointSize(width);
+}
 
 void OpenGLView::ClearBuffers()
 {
@@ -184,7 +234,7 @@ void OpenGLView::ApplyLighting()
                 (modes->lighting & RenderModes::kLocalViewer) ? 1.0f : 0.0f);
   glLightModelf(GL_LIGHT_MODEL_TWO_SIDE, (modes->lighting & RenderModes::kTwoSides) ? 1.0f : 0.0f);
   for (int32 i = 0; i < std::min(maxLights, LightingProgram::kLights); i++) {
-    if (fLightsOn[i])
+    if (fLights[i].kind != LightingProgram::Kind::kOff)
       glEnable(GL_LIGHT0 + i);
   }
   glEnable(GL_LIGHTING);
@@ -217,8 +267,8 @@ void OpenGLView::SetupLights()
 {
   for (int32 i = 0; i < maxLights; i++)
     ResetLight(GL_LIGHT0 + i);
-  for (bool& on : fLightsOn)
-    on = false;
+  for (LightingProgram::Light& light : fLights)
+    light = LightingProgram::Light();
   fHeadlight = false;
   bool anyOn = false;
   {
@@ -237,7 +287,8 @@ void OpenGLView::SetupLights()
       const pLight* l = scene->lights[i];
       if (l != nullptr) {
         SetupLight(GL_LIGHT0 + i, *l);
-        fLightsOn[i] = l->IsOn();
+        if (l->IsOn())
+          fLights[i] = shader_light(*l);
       }
     }
   }
@@ -257,7 +308,8 @@ void OpenGLView::SetupCameraLights()
   light_colour(GL_LIGHT1, GL_SPECULAR, pSpectra(1, 1, 1));
   glEnable(GL_LIGHT0);
   glEnable(GL_LIGHT1);
-  fLightsOn[0] = fLightsOn[1] = true;
+  fLights[0].kind = fLights[1].kind = LightingProgram::Kind::kDirectional;
+  fLights[1].specular = true;
 }
 
 // OpenGL's own defaults for a light other than light 0: black, unattenuated,
@@ -322,11 +374,13 @@ void OpenGLView::PlaceLights()
     } else if (l->IsDirectional()) {
       const pVector3& d = static_cast<const pDirectionalLight*>(l)->direction;
       GLfloat position[4] = {d.x, d.y, d.z, 0.0f};
+      unit(position);
       glLightfv(GL_LIGHT0 + i, GL_POSITION, position);
     }
     if (l->IsSpotlight()) {
       const pVector3& d = static_cast<const pSpotlight*>(l)->direction;
       GLfloat direction[3] = {d.x, d.y, d.z};
+      unit(direction);
       glLightfv(GL_LIGHT0 + i, GL_SPOT_DIRECTION, direction);
     }
   }
@@ -352,13 +406,13 @@ void OpenGLView::RenderScene()
   FaceStyle style;
   style.textures = &fTextures;
   bool lit = !(modes->lighting & RenderModes::kLightingOff);
-  if (lit && fProgram.Use()) {
+  LightingProgram::Setup setup;
+  std::copy(std::begin(fLights), std::end(fLights), setup.lights);
+  setup.flat = modes->shading == RenderModes::kFlat;
+  setup.twoSides = (modes->lighting & RenderModes::kTwoSides) != 0;
+  setup.localViewer = (modes->lighting & RenderModes::kLocalViewer) != 0;
+  if (lit && fProgram.Use(setup))
     style.program = &fProgram;
-    fProgram.SetFaces(modes->shading == RenderModes::kFlat,
-                      (modes->lighting & RenderModes::kTwoSides) != 0,
-                      (modes->lighting & RenderModes::kLocalViewer) != 0);
-    fProgram.SetLightsOn(fLightsOn);
-  }
   int32 count = scene->objects.CountItems();
   if (modes->frontFaces == RenderModes::kDots) {
     for (int32 i = 0; i < count; i++)

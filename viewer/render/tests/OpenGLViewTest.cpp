@@ -132,7 +132,8 @@ TEST_F(RenderTest, DotsModeDrawsWhitePointsOnlyWhateverTheMaterialsAndLights)
 }
 
 // Lines carry no colour of their own: white, lit or not, on the first pass
-// as on the next, whatever colour the faces drawn before them left.
+// as on the next, whatever colour the faces drawn before them left; beside
+// faces their edges are smoothed, in greys.
 TEST_F(RenderTest, LinesAreWhiteWhateverTheFacesBeforeThemAndTheLights)
 {
   pScene* scene = NewScene(0, 0, 0);
@@ -155,7 +156,14 @@ TEST_F(RenderTest, LinesAreWhiteWhateverTheFacesBeforeThemAndTheLights)
         Change([](RenderModes&) {});
       auto image = Shot();
       EXPECT_GT(count_rgb(image, band, kWhite), 200) << "pass " << pass;
-      EXPECT_EQ(count_rgb(image, band, kWhite) + count_rgb(image, band, kBlack), 320 * 71);
+      int32 grey = 0;
+      for (int32 y = 0; y <= 70; y++) {
+        for (int32 x = 0; x < 320; x++) {
+          rgb_color c = image.At(x, y);
+          grey += c.red == c.green && c.green == c.blue;
+        }
+      }
+      EXPECT_EQ(grey, 320 * 71) << "pass " << pass;
     }
   }
 }
