@@ -246,6 +246,27 @@ bool GLContext::Resize(int32 width, int32 height)
   return true;
 }
 
+// Each pixel the mean of its square of four, channel by channel, rounded.
+void GLContext::Average(const uint32* large, uint32* out) const
+{
+  size_t stride = size_t(fFramebufferWidth);
+  for (int32 y = 0; y < fHeight; y++) {
+    const uint32* row = large + size_t(2 * y) * stride;
+    const uint32* next = row + stride;
+    uint32* to = out + size_t(y) * fWidth;
+    for (int32 x = 0; x < fWidth; x++) {
+      uint32 a = row[2 * x], b = row[2 * x + 1], c = next[2 * x], d = next[2 * x + 1];
+      // Two channels at a time, each in a 16-bit lane that the sum of
+      // four (at most 1020, plus 2 to round) cannot overflow.
+      uint32 evenLanes = (a & 0x00FF00FFu) + (b & 0x00FF00FFu) + (c & 0x00FF00FFu)
+                         + (d & 0x00FF00FFu) + 0x00020002u;
+      uint32 oddLanes = ((a >> 8) & 0x00FF00FFu) + ((b >> 8) & 0x00FF00FFu)
+                        + ((c >> 8) & 0x00FF00FFu) + ((d >> 8) & 0x00FF00FFu) + 0x00020002u;
+      to[x] = ((evenLanes >> 2) & 0x00FF00FFu) | (((oddLanes >> 2) & 0x00FF00FFu) << 8);
+    }
+  }
+}
+
 bool GLContext::ReadPixels(std::vector<uint32>* pixels, int32* width, int32* height)
 {
   if (fStatus != B_OK)
@@ -254,23 +275,20 @@ bool GLContext::ReadPixels(std::vector<uint32>* pixels, int32* width, int32* hei
   if (fDepth == 0)
     return false;
   pixels->resize(size_t(fWidth) * fHeight);
-  // Each pixel the mean of its four: halving along both sides, the linear
-  // filter samples the middle of every square of four.
-  bool multisampled = Multisampled();
-  if (multisampled) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fFramebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, fFramebufferWidth, fFramebufferHeight, 0, 0, fWidth, fHeight,
-                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-  }
   GLint alignment;
   glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  glReadPixels(0, 0, fWidth, fHeight, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels->data());
+  if (Multisampled()) {
+    // The large frame, read as it is and averaged here: a blit would need
+    // a shader of its own compiled, which costs a snapshot more.
+    fLarge.resize(size_t(fFramebufferWidth) * fFramebufferHeight);
+    glReadPixels(0, 0, fFramebufferWidth, fFramebufferHeight, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                 fLarge.data());
+    Average(fLarge.data(), pixels->data());
+  } else {
+    glReadPixels(0, 0, fWidth, fHeight, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels->data());
+  }
   glPixelStorei(GL_PACK_ALIGNMENT, alignment);
-  if (multisampled)
-    glBindFramebuffer(GL_FRAMEBUFFER, fFramebuffer);
   if (fOpaque) {
     for (uint32& pixel : *pixels)
       pixel |= 0xFF000000u;

@@ -12,9 +12,8 @@ namespace platform {
 // through EGL on Mesa's surfaceless platform, so no display is needed.
 // Asked for several samples a pixel (BGL_MULTISAMPLE), it draws into a
 // framebuffer twice the pbuffer's size each way instead, four samples a
-// pixel on a square grid, averaged into the pbuffer when the pixels are
-// read: on software OpenGL this costs a large model far less than
-// multisampling, and smooths what faces show inside as well as their edges.
+// pixel on a square grid, averaged when the pixels are read: on software OpenGL this costs a large
+// model far less than multisampling, and smooths what faces show inside as well as their edges.
 // Frames too large for that memory are drawn with one sample.
 class GLContext {
 public:
@@ -55,6 +54,7 @@ private:
   void BindFramebuffer();
   void DropFramebuffer();
   bool Multisampled() const;
+  void Average(const uint32* large, uint32* out) const;
 
   void* fDisplay = nullptr;
   void* fConfig = nullptr;
@@ -78,6 +78,8 @@ private:
   uint32 fDepthBuffer = 0;
   int32 fSamples = 0;
   bool fStencil = false;
+  // Room to read the large frame in.
+  std::vector<uint32> fLarge;
   status_t fStatus = B_NO_INIT;
   std::string fError;
 };

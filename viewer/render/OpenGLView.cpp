@@ -375,19 +375,24 @@ struct CameraPoint {
   float a, b, w;
 };
 
+// Every point, or every `stride`th of each list.
 template <typename Visit>
-void each_point(const pScene& shown, Visit visit)
+void each_point(const pScene& shown, Visit visit, int32 stride = 1)
 {
   for (int32 i = 0; i < shown.objects.CountItems(); i++) {
     const pObject* o = shown.objects[i];
     if (o == nullptr)
       continue;
-    for (int32 k = 0; k < o->CountVertices(); k++)
-      visit((*o->vertices)[k]);
-    for (int32 k = 0; k < o->linePoints.CountItems(); k++)
+    const pPoint3* points = o->CountVertices() > 0 ? o->vertices->Items() : nullptr;
+    for (int32 k = 0; k < o->CountVertices(); k += stride)
+      visit(points[k]);
+    for (int32 k = 0; k < o->linePoints.CountItems(); k += stride)
       visit(o->linePoints[k]);
   }
 }
+
+// Points enough to find the middle of a model's picture from.
+const int32 kCentringPoints = 20000;
 
 }  // namespace
 
@@ -404,13 +409,20 @@ void OpenGLView::FitToModel(pViewSys& camera, const pScene* shown) const
   float tx = std::tan(halfHigh) / heightToWidth * kFrameFill;
   pPoint3 target(-camera.to.x, -camera.to.y, -camera.to.z);
   pVector3 u = camera.u, v = camera.v, n = camera.n;
+  // Plain arithmetic: it runs four times over every point of the model.
+  const float axes[3][3] = {{u.x, u.y, u.z}, {v.x, v.y, v.z}, {n.x, n.y, n.z}};
+  const float origin[3] = {target.x, target.y, target.z};
   auto place = [&](const pPoint3& p) {
-    pVector3 r(target, p);
-    return CameraPoint{r * u, r * v, r * n};
+    float r[3] = {p.x - origin[0], p.y - origin[1], p.z - origin[2]};
+    return CameraPoint{r[0] * axes[0][0] + r[1] * axes[0][1] + r[2] * axes[0][2],
+                       r[0] * axes[1][0] + r[1] * axes[1][1] + r[2] * axes[1][2],
+                       r[0] * axes[2][0] + r[1] * axes[2][1] + r[2] * axes[2][2]};
   };
   bool any = false;
+  int64 count = 0;
   CameraPoint low{0, 0, 0}, high{0, 0, 0};
   each_point(*shown, [&](const pPoint3& p) {
+    count++;
     CameraPoint q = place(p);
     if (!std::isfinite(q.a + q.b + q.w))
       return;
@@ -423,39 +435,45 @@ void OpenGLView::FitToModel(pViewSys& camera, const pScene* shown) const
   if (!any)
     return;
   // Across the view from the box's middle; then once more from the middle
-  // of the projected extent, which perspective shifts towards the near
-  // side.
+  // of the projected extent (of a sample of the points), which perspective
+  // shifts towards the near side. Every point is in the picture either way.
   float a0 = (low.a + high.a) / 2, b0 = (low.b + high.b) / 2;
-  float d = 0;
-  for (int round = 0; round < 2; round++) {
-    d = 0;
-    each_point(*shown, [&](const pPoint3& p) {
-      CameraPoint q = place(p);
-      float need = std::max(std::fabs(q.a - a0) / tx, std::fabs(q.b - b0) / ty) + q.w;
-      if (std::isfinite(need))
-        d = std::max(d, need);
-    });
+  int32 sample = int32(std::max<int64>(1, count / kCentringPoints));
+  auto distance = [&](int32 stride) {
+    float d = 0;
+    each_point(
+        *shown,
+        [&](const pPoint3& p) {
+          CameraPoint q = place(p);
+          float need = std::max(std::fabs(q.a - a0) / tx, std::fabs(q.b - b0) / ty) + q.w;
+          if (std::isfinite(need))
+            d = std::max(d, need);
+        },
+        stride);
     // The nearest point stays in front of the near plane.
-    d = std::max(d, high.w + 0.3f);
-    if (round == 1)
-      break;
-    float left = 0, right = 0, bottom = 0, top = 0;
-    bool first = true;
-    each_point(*shown, [&](const pPoint3& p) {
-      CameraPoint q = place(p);
-      float depth = d - q.w;
-      if (!(depth > 0))
-        return;
-      float x = (q.a - a0) / depth, y = (q.b - b0) / depth;
-      if (first)
-        left = right = x, bottom = top = y;
-      first = false;
-      left = std::min(left, x), right = std::max(right, x);
-      bottom = std::min(bottom, y), top = std::max(top, y);
-    });
-    a0 += (left + right) / 2 * d;
-    b0 += (bottom + top) / 2 * d;
-  }
+    return std::max(d, high.w + 0.3f);
+  };
+  float d = distance(sample);
+  float left = 0, right = 0, bottom = 0, top = 0;
+  bool first = true;
+  each_point(
+      *shown,
+      [&](const pPoint3& p) {
+        CameraPoint q = place(p);
+        float depth = d - q.w;
+        if (!(depth > 0))
+          return;
+        float x = (q.a - a0) / depth, y = (q.b - b0) / depth;
+        if (first)
+          left = right = x, bottom = top = y;
+        first = false;
+        left = std::min(left, x), right = std::max(right, x);
+        bottom = std::min(bottom, y), top = std::max(top, y);
+      },
+      sample);
+  a0 += (left + right) / 2 * d;
+  b0 += (bottom + top) / 2 * d;
+  d = distance(1);
   if (!(d > 0) || !std::isfinite(d))
     return;
   pPoint3 centre = target + u * a0 + v * b0;

@@ -135,43 +135,38 @@ bool OpenGLView::GradientBehind() const
   return scene != nullptr && !fPlainBackground && !scene->backgroundGiven;
 }
 
-// Over the whole view, beneath everything: neither depth nor the render
-// options touch it.
+// Over the whole view, beneath everything, band by band of one shade:
+// clearing costs no shader to compile, where drawing a shaded quad would.
 void OpenGLView::DrawGradient()
 {
-  glPushAttrib(GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT | GL_LIGHTING_BIT | GL_POLYGON_BIT);
-  GLint program = 0;
-  glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-  LightingProgram::UseNone();
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_LIGHTING);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_BLEND);
-  glDisable(GL_TEXTURE_2D);
-  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-  glShadeModel(GL_SMOOTH);
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
-  glBegin(GL_QUADS);
-  glColor3fv(kGradientBottom);
-  glVertex2f(-1, -1);
-  glVertex2f(1, -1);
-  glColor3fv(kGradientTop);
-  glVertex2f(1, 1);
-  glVertex2f(-1, 1);
-  glEnd();
-  glPopMatrix();
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glPopAttrib();
-  glUseProgram(GLuint(program));
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  int32 height = viewport[3];
+  if (height <= 0)
+    return;
+  glEnable(GL_SCISSOR_TEST);
+  auto shade = [&](int32 row) {
+    float t = height > 1 ? float(row) / float(height - 1) : 0.0f;
+    uint32 rgb = 0;
+    for (int32 c = 0; c < 3; c++) {
+      float value = kGradientBottom[c] + (kGradientTop[c] - kGradientBottom[c]) * t;
+      rgb = rgb << 8 | uint32(value * 255.0f + 0.5f);
+    }
+    return rgb;
+  };
+  int32 first = 0;
+  while (first < height) {
+    uint32 rgb = shade(first);
+    int32 end = first + 1;
+    while (end < height && shade(end) == rgb)
+      end++;
+    glScissor(viewport[0], viewport[1] + first, viewport[2], end - first);
+    glClearColor(float(rgb >> 16) / 255.0f, float((rgb >> 8) & 0xFF) / 255.0f,
+                 float(rgb & 0xFF) / 255.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    first = end;
+  }
+  glDisable(GL_SCISSOR_TEST);
 }
 
 // Sets only the options that changed since they were last given to OpenGL.

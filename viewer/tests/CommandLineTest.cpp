@@ -171,7 +171,8 @@ TEST_F(CommandLine, VersionHelpAndWrongArguments)
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(
       help.out.rfind("Usage: Velurn [--merge] [--snapshot FILE.png] [--size WIDTHxHEIGHT]", 0), 0u);
-  for (const char* option : {"--size WxH", "--view-only", "--lighting", "--smooth"})
+  for (const char* option : {"--size WxH", "--view-only", "--lighting", "--no-lighting", "--smooth",
+                             "--background R,G,B", "--camera file"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   for (const std::vector<std::string>& wrong :
        std::vector<std::vector<std::string>>{{"--frobnicate"},
@@ -182,7 +183,11 @@ TEST_F(CommandLine, VersionHelpAndWrongArguments)
                                              {"--size", "640x"},
                                              {"--size", "0x480"},
                                              {"--size", "640x480x2"},
-                                             {"--size=99999x10"}}) {
+                                             {"--size=99999x10"},
+                                             {"--background"},
+                                             {"--background", "1,2"},
+                                             {"--background=256,0,0"},
+                                             {"--camera", "side"}}) {
     Outcome refused = run(wrong);
     EXPECT_EQ(refused.status, 2) << wrong[0];
     EXPECT_EQ(refused.err.rfind("Velurn: ", 0), 0u) << refused.err;
@@ -492,4 +497,13 @@ TEST_F(CommandLine, SizeAndViewOnlyWriteTheViewAtThatSize)
   std::string flat = dir + "/flat.png";
   ASSERT_EQ(run({"--view-only", "--snapshot", flat, sample("off/cube.off")}).status, 0);
   EXPECT_NE(read_png(lit).rgba, read_png(flat).rgba);
+  // Lit is the default; unlit is one option away.
+  std::string litFlat = dir + "/lit-flat.png";
+  ASSERT_EQ(
+      run({"--lighting", "--view-only", "--snapshot", litFlat, sample("off/cube.off")}).status, 0);
+  EXPECT_EQ(read_png(litFlat).rgba, read_png(flat).rgba);
+  std::string unlit = dir + "/unlit.png";
+  ASSERT_EQ(
+      run({"--no-lighting", "--view-only", "--snapshot", unlit, sample("off/cube.off")}).status, 0);
+  EXPECT_NE(read_png(unlit).rgba, read_png(flat).rgba);
 }

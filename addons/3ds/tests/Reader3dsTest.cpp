@@ -133,6 +133,8 @@ TEST(Reader3dsScene, FramesTheScene)
   EXPECT_FLOAT_EQ(def->shininess, 40.0f);
 }
 
+// The background colour is the file's only where it says the solid
+// background is in use.
 TEST(Reader3dsScene, EditColours)
 {
   readertest::Result r = Parse3ds(Edit({Chunk(0x1200, {RgbFloat(0.5f, 0.25f, 1)}),
@@ -140,6 +142,30 @@ TEST(Reader3dsScene, EditColours)
   ASSERT_TRUE(r.Ok()) << r.errors;
   ExpectColor(r.scene->background, 0.5f, 0.25f, 1);
   ExpectColor(r.scene->ambientLight, 0.2f, 0.4f, 1);
+  EXPECT_FALSE(r.scene->backgroundGiven);
+  readertest::Result used =
+      Parse3ds(Edit({Chunk(0x1200, {RgbFloat(0.5f, 0.25f, 1)}), Chunk(0x1201, {}), Triangle("T")}));
+  ASSERT_TRUE(used.Ok()) << used.errors;
+  EXPECT_TRUE(used.scene->backgroundGiven);
+}
+
+// The first camera is the file's view, 3D Studio's z up: from (0, -10, 0)
+// towards the origin; the scene's view keeps eye and target negated.
+TEST(Reader3dsScene, TheFirstCameraIsTheFilesView)
+{
+  auto camera = [](float y) {
+    return Object("Cam", {Chunk(0x4700, {Floats({0, y, 0, 0, 0, 0, 0, 35})})});
+  };
+  readertest::Result r = Parse3ds(Edit({Triangle("T"), camera(-10), camera(10)}));
+  ASSERT_TRUE(r.Ok()) << r.errors;
+  ASSERT_TRUE(r.scene->hasFileView);
+  const pViewSys& view = r.scene->fileView;
+  EXPECT_TRUE(view.n.Eq(pVector3(0, -1, 0), 1e-5f));
+  EXPECT_TRUE(view.v.Eq(pVector3(0, 0, 1), 1e-5f));
+  float f = 1 / r.scene->unnormalizedSphere.radius;
+  EXPECT_NEAR(view.distance, 10 * f, 1e-4f);
+  EXPECT_GT(view.from.y, 0) << "the eye at -y, negated";
+  EXPECT_FALSE(Parse3ds(Edit({Triangle("T")})).scene->hasFileView);
 }
 
 struct MaterialCase {
@@ -277,7 +303,7 @@ TEST(Reader3dsScene, LightsAllOffStillCount)
   EXPECT_STREQ(r.scene->lights[0]->name, "Off");
 }
 
-TEST(Reader3dsScene, CameraAndLocalAxisChangeNothing)
+TEST(Reader3dsScene, CameraAndLocalAxisLeaveTheGeometryAlone)
 {
   std::string camera = Object("Cam", {Chunk(0x4700, {Floats({9, 9, 9, 0, 0, 0, 0, 50})})});
   std::string axis = Chunk(0x4160, {Floats({0, 1, 0, 1, 0, 0, 0, 0, 1, 5, 5, 5})});

@@ -297,3 +297,34 @@ TEST_F(LookTest, TheBackdropIsAGradientUnlessAPlainColourIsGiven)
   Show(scene, &modes);
   EXPECT_RGB(Shot(), 5, 2, kBlack);
 }
+
+// The file's camera is one key away, and back; a view told to start with it
+// opens there.
+TEST_F(LookTest, TheFilesCameraIsOneKeyAway)
+{
+  pScene* scene = NewScene(0, 0, 0);
+  add_cube(scene, add_material(scene, 1, 0, 0));
+  finish(scene);
+  scene->hasFileView = true;
+  scene->fileView.SetTo(pPoint3(-3, -2, -4), pPoint3(0, 0, 0), 0);
+  Locked([&] { view->FrameScene(scene); });
+  Show(scene, &modes);
+  pViewSys framed;
+  Locked([&] { framed = scene->view; });
+  EXPECT_FALSE(framed.from == scene->fileView.from);
+
+  platform::headless::Image atFile = Redrawn([&] { PressKey("c"); });
+  Locked([&] { EXPECT_TRUE(scene->view.from == scene->fileView.from); });
+  EXPECT_GT(count_rgb(atFile, kViewRect, kRed), 1000) << "the cube in sight from there";
+  Redrawn([&] { PressKey("c"); });
+  Locked([&] {
+    EXPECT_TRUE(scene->view.from.Eq(framed.from, 1e-5f));
+    EXPECT_TRUE(scene->view.n.Eq(framed.n, 1e-5f));
+  });
+
+  Locked([&] {
+    view->StartWithFileCamera(true);
+    view->FrameScene(scene);
+    EXPECT_TRUE(scene->view.from == scene->fileView.from);
+  });
+}
