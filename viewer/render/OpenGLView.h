@@ -26,9 +26,9 @@ class pViewSys;
 //
 // Lit faces are shaded per pixel (LightingProgram). A scene with lights of
 // its own that are on is lit by them and its ambient light; one without
-// (the reader's stand-in light only) by two lights that follow the camera,
-// a headlight and a key light from above left, and a soft ambient, so that
-// a face towards the eye shows its own colour. Edges are multisampled where
+// (the reader's stand-in light only) by lights that follow the camera, a
+// headlight, a key light from above left and a fill from below right, and a
+// soft ambient, so that a face towards the eye shows its own colour. Edges are multisampled where
 // the driver can. Behind the model: the file's background colour, else a
 // dark vertical gradient, or a plain colour when asked.
 class OpenGLView : public BGLView {
@@ -143,7 +143,7 @@ private:
   // The window the render thread locks for its passes, set before it starts.
   BWindow* fPassWindow;
   SceneGeometry fGeometry;
-  // No light of the scene's own is on: lights 0 and 1 follow the camera.
+  // No light of the scene's own is on: lights 0 to 2 follow the camera.
   bool fHeadlight = false;
   // The GL lights that are on, as the shaders light with them.
   LightingProgram::Light fLights[LightingProgram::kLights];

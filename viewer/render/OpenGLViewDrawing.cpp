@@ -60,13 +60,20 @@ void unit(GLfloat* v)
 }
 
 // The lights that follow the camera, in its terms: a headlight along the
-// line of sight, which lights every face towards the eye, and a key light
-// from above left, whose highlights fall off a face seen head-on. With the
-// soft ambient a face seen head-on shows its diffuse colour.
-const GLfloat kHeadlight[4] = {0, 0, 1, 0};
-const float kHeadlightStrength = 0.5f;
-const GLfloat kKeyLight[4] = {-0.42426f, 0.56569f, 0.70711f, 0};
-const float kKeyLightStrength = 0.65f;
+// line of sight, which lights every face towards the eye evenly; a key
+// light from above left, whose highlights fall off a face seen head-on; and
+// a fill from below right, so that faces turned down or aside are seen too.
+// With the soft ambient a face seen head-on shows its diffuse colour.
+struct CameraLight {
+  GLfloat direction[4];
+  float strength;
+  bool highlights;
+};
+const CameraLight kCameraLights[] = {
+    {{0, 0, 1, 0}, 0.35f, false},
+    {{-0.42426f, 0.56569f, 0.70711f, 0}, 0.55f, true},
+    {{0.39801f, -0.59702f, 0.69652f, 0}, 0.3f, false},
+};
 const float kSoftAmbient = 0.05f;
 
 // The gradient behind models whose file gives no background colour.
@@ -287,7 +294,7 @@ void OpenGLView::SetupLights()
       }
     }
   }
-  if (!anyOn && maxLights >= 2)
+  if (!anyOn && maxLights >= int32(std::size(kCameraLights)))
     SetupCameraLights();
 }
 
@@ -296,15 +303,17 @@ void OpenGLView::SetupCameraLights()
   fHeadlight = true;
   GLfloat ambient[4] = {kSoftAmbient, kSoftAmbient, kSoftAmbient, 1.0f};
   glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
-  float head = kHeadlightStrength;
-  light_colour(GL_LIGHT0, GL_DIFFUSE, pSpectra(head, head, head));
-  float key = kKeyLightStrength;
-  light_colour(GL_LIGHT1, GL_DIFFUSE, pSpectra(key, key, key));
-  light_colour(GL_LIGHT1, GL_SPECULAR, pSpectra(1, 1, 1));
-  glEnable(GL_LIGHT0);
-  glEnable(GL_LIGHT1);
-  fLights[0].kind = fLights[1].kind = LightingProgram::Kind::kDirectional;
-  fLights[1].specular = true;
+  for (size_t i = 0; i < std::size(kCameraLights); i++) {
+    const CameraLight& light = kCameraLights[i];
+    GLenum name = GLenum(GL_LIGHT0 + i);
+    float k = light.strength;
+    light_colour(name, GL_DIFFUSE, pSpectra(k, k, k));
+    if (light.highlights)
+      light_colour(name, GL_SPECULAR, pSpectra(1, 1, 1));
+    glEnable(name);
+    fLights[i].kind = LightingProgram::Kind::kDirectional;
+    fLights[i].specular = light.highlights;
+  }
 }
 
 // OpenGL's own defaults for a light other than light 0: black, unattenuated,
@@ -352,8 +361,8 @@ void OpenGLView::PlaceLights()
   if (fHeadlight) {
     glPushMatrix();
     glLoadIdentity();
-    glLightfv(GL_LIGHT0, GL_POSITION, kHeadlight);
-    glLightfv(GL_LIGHT1, GL_POSITION, kKeyLight);
+    for (size_t i = 0; i < std::size(kCameraLights); i++)
+      glLightfv(GLenum(GL_LIGHT0 + i), GL_POSITION, kCameraLights[i].direction);
     glPopMatrix();
     return;
   }
