@@ -412,7 +412,11 @@ void OpenGLView::RenderScene()
   bool lit = !(modes->lighting & RenderModes::kLightingOff);
   LightingProgram::Setup setup;
   std::copy(std::begin(fLights), std::end(fLights), setup.lights);
-  setup.flat = modes->shading == RenderModes::kFlat;
+  // An outline has no plane to take a normal from: it is lit by the
+  // vertices' normals.
+  bool outlines =
+      modes->frontFaces != RenderModes::kFilled || modes->backFaces != RenderModes::kFilled;
+  setup.flat = modes->shading == RenderModes::kFlat && !outlines;
   setup.twoSides = (modes->lighting & RenderModes::kTwoSides) != 0;
   setup.localViewer = (modes->lighting & RenderModes::kLocalViewer) != 0;
   if (lit && fProgram.Use(setup))

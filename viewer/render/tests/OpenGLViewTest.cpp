@@ -89,6 +89,7 @@ TEST_F(RenderTest, LineModeOutlinesQuadsWithoutTheirDiagonals)
 {
   pScene* scene = NewScene(0, 0, 0);
   add_square(scene, add_material(scene, 1, 0, 0), 0, 0.5f);
+  finish(scene);
   modes.frontFaces = 2;
   modes.backFaces = 2;
   Show(scene, &modes);
@@ -100,6 +101,23 @@ TEST_F(RenderTest, LineModeOutlinesQuadsWithoutTheirDiagonals)
   // The corners' diagonal runs through (130, 90) and (190, 150).
   EXPECT_RGB(image, 130, 90, kBlack);
   EXPECT_RGB(image, 190, 150, kBlack);
+  // Lit on both sides, flat or smooth, the outlines keep their colour: an
+  // outline has no plane to take a normal from.
+  for (int16 shading : {int16(RenderModes::kFlat), int16(RenderModes::kSmooth)}) {
+    Change([&](RenderModes& m) {
+      m.lighting = RenderModes::kTwoSides;
+      m.shading = shading;
+    });
+    auto lit = Shot();
+    int32 reddish = 0;
+    for (int32 y = 0; y < 240; y++) {
+      for (int32 x = 0; x < 320; x++) {
+        rgb_color c = lit.At(x, y);
+        reddish += c.red > 200 && c.green < 40 && c.blue < 40;
+      }
+    }
+    EXPECT_GT(reddish, 4 * 120) << "shading " << std::hex << shading;
+  }
 }
 
 TEST_F(RenderTest, DotsModeDrawsWhitePointsOnlyWhateverTheMaterialsAndLights)
