@@ -4,7 +4,8 @@
 #include <vector>
 
 // Velurn [--merge] [--snapshot FILE.png [--force]] [--size WxH] [--view-only]
-// [--lighting] [--smooth] [MODEL ...], --help, --version.
+// [--lighting | --no-lighting] [--smooth] [--background R,G,B]
+// [--camera framed|file] [MODEL ...], --help, --version.
 struct CommandLine {
   bool merge = false;
   bool help = false;
@@ -17,9 +18,16 @@ struct CommandLine {
   int viewHeight = 0;
   // Snapshots hold the 3-D view alone.
   bool viewOnly = false;
-  // New worlds start with lighting, or smooth shading, on.
-  bool lighting = false;
+  // New worlds start lit (or not), and with smooth shading.
+  bool lighting = true;
   bool smooth = false;
+  // A plain background of that colour, 0 to 255 a component.
+  bool background = false;
+  int backgroundRed = 0;
+  int backgroundGreen = 0;
+  int backgroundBlue = 0;
+  // New worlds open with the file's own camera where it gives one.
+  bool fileCamera = false;
   std::vector<std::string> models;
   // Why the arguments were refused; empty when they were not.
   std::string error;
@@ -27,6 +35,8 @@ struct CommandLine {
   bool Parse(int argc, const char* const* argv);
   // WIDTHxHEIGHT into the view size; false when it is no such size.
   bool ParseSize(const std::string& text);
+  // R,G,B into the background colour; false when it is no such colour.
+  bool ParseColour(const std::string& text);
 
   static const char* Usage();
 };

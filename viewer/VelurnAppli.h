@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/app/Application.h"
+#include "platform/graphics/GraphicsDefs.h"
 #include "platform/graphics/Rect.h"
 #include "platform/storage/Node.h"
 #include "platform/storage/Path.h"
@@ -59,8 +60,11 @@ public:
   void ShowViewOnly();
   // The 3-D view at that size, the window grown to fit.
   void SetViewSize(int width, int height);
-  // Worlds made from now on start with lighting or smooth shading on.
+  // Worlds made from now on start lit or unlit, smooth or flat.
   void StartWorldsWith(bool lighting, bool smooth);
+  // New worlds open with the file's camera where it gives one; the view's
+  // backdrop is that plain colour (none: the view's own).
+  void StartViewWith(bool fileCamera, const rgb_color* background);
   // How often at most a world on show is redrawn for merges while files
   // are still coming; before Run.
   void SetMergeShowInterval(bigtime_t interval) { fMergeShowInterval = interval; }
@@ -144,7 +148,7 @@ private:
   // The 3-D view's frame count when the world on show was last shown: a
   // later frame is its picture.
   int64 fFramesAtShow = 0;
-  bool fStartLighting = false;
+  bool fStartLighting = true;
   bool fStartSmooth = false;
   bigtime_t fMergeShowInterval = 200000;
   bigtime_t fLastMergeShown = 0;

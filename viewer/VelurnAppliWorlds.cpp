@@ -114,6 +114,17 @@ void VelurnAppli::StartWorldsWith(bool lighting, bool smooth)
   fStartSmooth = smooth;
 }
 
+void VelurnAppli::StartViewWith(bool fileCamera, const rgb_color* background)
+{
+  BAutolock lock(mainWindow);
+  if (!lock.IsLocked())
+    return;
+  openGLView->StartWithFileCamera(fileCamera);
+  if (background != nullptr)
+    openGLView->SetBackgroundColour(
+        pSpectra(background->red / 255.0f, background->green / 255.0f, background->blue / 255.0f));
+}
+
 void VelurnAppli::AddWorld(const LoadJob& job, pScene* scene)
 {
   // The world owns the scene from here; refused, it goes with it.
@@ -121,6 +132,8 @@ void VelurnAppli::AddWorld(const LoadJob& job, pScene* scene)
   made->SetOrigin(OriginOf(job));
   if (fStartLighting)
     made->Modes()->lighting &= ~RenderModes::kLightingOff;
+  else
+    made->Modes()->lighting |= RenderModes::kLightingOff;
   if (fStartSmooth)
     made->Modes()->shading = RenderModes::kSmooth;
   BAutolock lock(mainWindow);

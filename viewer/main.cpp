@@ -113,6 +113,9 @@ int main(int argc, char** argv)
   if (line.viewWidth > 0)
     app->SetViewSize(line.viewWidth, line.viewHeight);
   app->StartWorldsWith(line.lighting, line.smooth);
+  rgb_color background = make_color(uint8(line.backgroundRed), uint8(line.backgroundGreen),
+                                    uint8(line.backgroundBlue));
+  app->StartViewWith(line.fileCamera, line.background ? &background : nullptr);
   app->OpenAtStart(refs, line.merge);
   if (!line.snapshot.empty())
     app->SnapshotTo(line.snapshot.c_str());

@@ -33,8 +33,9 @@ bool OpenGLView::ShowFrom(CameraPreset preset)
       return;
     }
     const float* from = kFrom[preset];
-    float d = FramingDistance(scene) / std::hypot(from[0], from[1], from[2]);
     const pPoint3& c = scene->sphere.center;
-    camera.SetTo(pPoint3(c.x + from[0] * d, c.y + from[1] * d, c.z + from[2] * d), c, 0);
+    camera.SetTo(pPoint3(c.x + from[0], c.y + from[1], c.z + from[2]), c, 0);
+    // The distance that fits the model's picture from there.
+    FitToModel(camera, scene);
   });
 }

@@ -37,7 +37,10 @@ public:
   // A new world's lighting: off, and both sides lit once it is on. With
   // every face drawn, the back of an open surface, or of a face a file winds
   // the other way, would otherwise be lit from behind and show black.
-  static constexpr int16 kDefaultLighting = kLightingOff | kTwoSides;
+  // Lit, both sides: with every face drawn, the back of an open surface,
+  // or of a face a file winds the other way, would otherwise be lit from
+  // behind and show black.
+  static constexpr int16 kDefaultLighting = kTwoSides;
 
   // The group codes that the panel's change message carries.
   enum : int32 {
@@ -49,6 +52,8 @@ public:
     kZBufferGroup = 0x1500,
     kLightingGroup = 0x1600,
     kTransparencyGroup = 0x1700,
+    // The backdrop, an option of the view rather than of a world.
+    kBackgroundGroup = 0x1800,
   };
 
   int16 projection;

@@ -172,7 +172,8 @@ TEST_F(CommandLine, VersionHelpAndWrongArguments)
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(
       help.out.rfind("Usage: Velurn [--merge] [--snapshot FILE.png] [--size WIDTHxHEIGHT]", 0), 0u);
-  for (const char* option : {"--size WxH", "--view-only", "--lighting", "--smooth"})
+  for (const char* option : {"--size WxH", "--view-only", "--lighting", "--no-lighting", "--smooth",
+                             "--background R,G,B", "--camera file"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   for (const std::vector<std::string>& wrong :
        std::vector<std::vector<std::string>>{{"--frobnicate"},
@@ -183,7 +184,11 @@ TEST_F(CommandLine, VersionHelpAndWrongArguments)
                                              {"--size", "640x"},
                                              {"--size", "0x480"},
                                              {"--size", "640x480x2"},
-                                             {"--size=99999x10"}}) {
+                                             {"--size=99999x10"},
+                                             {"--background"},
+                                             {"--background", "1,2"},
+                                             {"--background=256,0,0"},
+                                             {"--camera", "side"}}) {
     Outcome refused = run(wrong);
     EXPECT_EQ(refused.status, 2) << wrong[0];
     EXPECT_EQ(refused.err.rfind("Velurn: ", 0), 0u) << refused.err;
@@ -408,7 +413,7 @@ TEST_F(CommandLine, ASnapshotOnAFullDiskSaysSoAndKeepsTheOldPicture)
 {
   std::string tiny = dir + "/tiny";
   fs::create_directory(tiny);
-  if (mount("tmpfs", tiny.c_str(), "tmpfs", 0, "size=12k") != 0)
+  if (mount("tmpfs", tiny.c_str(), "tmpfs", 0, "size=64k") != 0)
     GTEST_SKIP() << "no file system of our own here";
   std::string png = tiny + "/out.png";
   Outcome first = run({"--snapshot", png, sample("nff/lamp.nff")});
@@ -427,7 +432,8 @@ TEST_F(CommandLine, ASnapshotOnAFullDiskSaysSoAndKeepsTheOldPicture)
 }
 
 // The first picture of every declared sample: the model whole, with the
-// view's background on all four edges, and something of it drawn.
+// view's background on all four edges, and something of it drawn. A plain
+// background tells the model from it exactly.
 TEST_F(CommandLine, EverySampleShowsWholeInItsSnapshot)
 {
   std::vector<std::string> files;
@@ -436,12 +442,13 @@ TEST_F(CommandLine, EverySampleShowsWholeInItsSnapshot)
   ASSERT_FALSE(files.empty());
   for (const std::string& file : files) {
     std::string png = dir + "/view.png";
-    Outcome snap = run({"--view-only", "--snapshot", png, file});
+    Outcome snap = run({"--view-only", "--background", "1,2,3", "--snapshot", png, file});
     ASSERT_EQ(snap.status, 0) << file << ": " << snap.err;
     Png image = read_png(png);
     ASSERT_EQ(image.width, 320) << file;
     ASSERT_EQ(image.height, 240) << file;
     uint32_t background = image.At(0, 0);
+    EXPECT_EQ(background, 0x010203u) << file;
     int edge = 0;
     for (int x = 0; x < 320; x++)
       edge += (image.At(x, 0) != background) + (image.At(x, 239) != background);
@@ -491,6 +498,15 @@ TEST_F(CommandLine, SizeAndViewOnlyWriteTheViewAtThatSize)
   std::string flat = dir + "/flat.png";
   ASSERT_EQ(run({"--view-only", "--snapshot", flat, sample("off/cube.off")}).status, 0);
   EXPECT_NE(read_png(lit).rgba, read_png(flat).rgba);
+  // Lit is the default; unlit is one option away.
+  std::string litFlat = dir + "/lit-flat.png";
+  ASSERT_EQ(
+      run({"--lighting", "--view-only", "--snapshot", litFlat, sample("off/cube.off")}).status, 0);
+  EXPECT_EQ(read_png(litFlat).rgba, read_png(flat).rgba);
+  std::string unlit = dir + "/unlit.png";
+  ASSERT_EQ(
+      run({"--no-lighting", "--view-only", "--snapshot", unlit, sample("off/cube.off")}).status, 0);
+  EXPECT_NE(read_png(unlit).rgba, read_png(flat).rgba);
 }
 
 // A desktop entry's %U passes file:// URIs, encoded.

@@ -400,16 +400,18 @@ TEST_F(DesktopTest, CameraPresetsLookFromEachSideAndCloseWorldEmptiesTheView)
   Launch();
   Drop({Sample("nff/lamp.nff")});
   ASSERT_TRUE(WaitForLoaded(1));
+  // The eye as seen from what it looks at: framing may shift both across
+  // the line of sight to centre the picture.
+  pPoint3 centre;
   auto eye = [&] {
     pPoint3 from;
     InMain([&] {
       BAutolock lock(View()->Scene());
       from = View()->Scene()->view.from;
+      centre = View()->Scene()->view.to;
     });
     return from;
   };
-  pPoint3 centre;
-  InMain([&] { centre = View()->Scene()->sphere.center; });
   const pPoint3 first = eye();
   struct Case {
     const char* key;

@@ -153,12 +153,13 @@ TEST_F(ViewTest, TheWindowsOwnRedrawsShowTheLastFrame)
 TEST_F(ViewTest, PanelClicksChangeTheShownWorldsOptionsOnly)
 {
   OpenLamp();
-  platform::headless::Image unlit = Redrawn();
-  EXPECT_EQ(ModesOf(0).lighting & RenderModes::kLightingOff, RenderModes::kLightingOff);
+  platform::headless::Image lit = Redrawn();
+  EXPECT_EQ(ModesOf(0).lighting & RenderModes::kLightingOff, 0) << "a new world is lit";
   platform::headless::Click(mainWindow, PanelPoint("lighting"));
-  ASSERT_TRUE(WaitFor([&] { return (ModesOf(0).lighting & RenderModes::kLightingOff) == 0; }));
-  InMain([&] { EXPECT_TRUE(dynamic_cast<BControl*>(mainWindow->FindView("local"))->IsEnabled()); });
-  EXPECT_GT(differing(unlit, Redrawn()), 100) << "lighting changed nothing on screen";
+  ASSERT_TRUE(WaitFor([&] { return (ModesOf(0).lighting & RenderModes::kLightingOff) != 0; }));
+  InMain(
+      [&] { EXPECT_FALSE(dynamic_cast<BControl*>(mainWindow->FindView("local"))->IsEnabled()); });
+  EXPECT_GT(differing(lit, Redrawn()), 100) << "lighting changed nothing on screen";
 
   Choose("render front", "front faces popup", "dots");
   ASSERT_TRUE(WaitFor([&] { return ModesOf(0).frontFaces == RenderModes::kDots; }));

@@ -7,6 +7,7 @@
 #include "platform/interface/PopUpMenu.h"
 #include "viewer/render/ViewerMessages.h"
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ const Child kChildren[] = {
     {"render front", "front faces:", M::kFrontFacesGroup, BRect(144, 19, 283, 34)},
     {"render back", "back faces:", M::kBackFacesGroup, BRect(144, 38, 283, 53)},
     {"culling", "culling:", M::kCullingGroup, BRect(101, 57, 283, 72)},
+    // The backdrop, an option of the view, beside "two sides".
+    {"background", "plain backdrop", M::kBackgroundGroup, BRect(164, 87, 283, 102)},
 };
 
 const char* const kCheckBoxes[] = {"projection", "shading", "zbuffer",    "lighting",
@@ -69,12 +72,13 @@ protected:
   }
 };
 
-TEST_F(PanelTest, TenControlsInTwoColumnsEachSendingItsGroupAndThePanelFitsThem)
+TEST_F(PanelTest, ElevenControlsInTwoColumnsEachSendingItsGroupAndThePanelFitsThem)
 {
   Locked([&] {
     EXPECT_EQ(panel->Frame(), BRect(0, 245, 283, 347));
-    ASSERT_EQ(panel->CountChildren(), 10);
-    for (int32 i = 0; i < 10; i++) {
+    const int32 count = int32(std::size(kChildren));
+    ASSERT_EQ(panel->CountChildren(), count);
+    for (int32 i = 0; i < count; i++) {
       const Child& c = kChildren[i];
       BView* child = panel->ChildAt(i);
       EXPECT_STREQ(child->Name(), c.name);
@@ -85,6 +89,9 @@ TEST_F(PanelTest, TenControlsInTwoColumnsEachSendingItsGroupAndThePanelFitsThem)
         EXPECT_EQ(control->Message()->what, RENDER_MODE_CHANGED);
         EXPECT_EQ(mode_of(control->Message()), c.mode) << c.name;
         EXPECT_EQ(child->Flags(), uint32(B_WILL_DRAW | B_NAVIGABLE));
+        float width, height;
+        child->GetPreferredSize(&width, &height);
+        EXPECT_LE(width, child->Bounds().Width() + 1) << c.name << " shows its label whole";
         continue;
       }
       BMenuField* field = dynamic_cast<BMenuField*>(child);
@@ -117,6 +124,7 @@ TEST_F(PanelTest, WithoutAWorldEveryControlIsOffAndDisabledAndClicksSendNothing)
       EXPECT_EQ(Control(name)->Value(), B_CONTROL_OFF) << name;
       EXPECT_FALSE(Control(name)->IsEnabled()) << name;
     }
+    EXPECT_FALSE(Control("background")->IsEnabled());
     for (const Menu& m : kMenus)
       EXPECT_FALSE(Field(m.field)->IsEnabled()) << m.field;
   });

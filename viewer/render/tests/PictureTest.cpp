@@ -9,6 +9,8 @@
 #include "lib/sorvane/pSpotlight.h"
 #include "lib/sorvane/pViewSys.h"
 
+#include <algorithm>
+
 namespace {
 
 const rgb_color kFaceColours[6] = {make_color(255, 0, 0),   make_color(0, 255, 0),
@@ -133,8 +135,9 @@ TEST_F(PictureTest, OneTriangleIsVisibleWoundEitherWay)
   }
 }
 
-// The bounding sphere fits whatever the view's aspect: a wide and a tall
-// view both leave background on all four sides of a square model.
+// The model fits whatever the view's aspect: a wide and a tall view both
+// leave background on all four sides of a square model, which fills at
+// least 80 % of the narrower side.
 TEST_F(PictureTest, TheFirstPictureShowsTheWholeModelWithBackgroundAllRound)
 {
   for (BPoint size : {BPoint(319, 239), BPoint(319, 99), BPoint(99, 239)}) {
@@ -152,7 +155,13 @@ TEST_F(PictureTest, TheFirstPictureShowsTheWholeModelWithBackgroundAllRound)
     EXPECT_EQ(border, 2 * 2 * int32(size.x + 1) + 2 * 2 * int32(size.y + 1))
         << size.x + 1 << " x " << size.y + 1;
     EXPECT_RGB(image, int32(size.x / 2), int32(size.y / 2), kRed);
-    EXPECT_GT(count_rgb(image, all, kRed), int32((size.x + 1) * (size.y + 1) / 16));
+    int32 across = 0, up = 0;
+    for (int32 x = 0; x <= int32(size.x); x++)
+      across += same_rgb(image.At(x, int32(size.y / 2)), kRed);
+    for (int32 y = 0; y <= int32(size.y); y++)
+      up += same_rgb(image.At(int32(size.x / 2), y), kRed);
+    float narrower = std::min(size.x, size.y) + 1;
+    EXPECT_GE(std::min(across, up), int32(0.8f * narrower)) << across << " x " << up;
   }
 }
 

@@ -13,7 +13,7 @@ TEST(RenderModes, DefaultsAreNeverAppliedAndMarkAppliedCopiesEveryOption)
   EXPECT_EQ(m.culling, M::kCullOff);  // every model shows its outside
   EXPECT_EQ(m.zBuffer, M::kZBufferOn);
   EXPECT_EQ(m.lighting, M::kDefaultLighting);
-  EXPECT_EQ(m.lighting, M::kLightingOff | M::kTwoSides);
+  EXPECT_EQ(m.lighting, M::kTwoSides);  // on, both sides of a face lit
   EXPECT_EQ(m.transparency, M::kTransparencyOff);
   EXPECT_EQ(m.reserved1, M::kReserved1Initial);
   EXPECT_EQ(m.reserved2, M::kReserved2Initial);

@@ -118,8 +118,16 @@ void ViewerWindow::MessageReceived(BMessage* message)
   BWindow::MessageReceived(message);
 }
 
+RenderModes RenderTest::Unlit()
+{
+  RenderModes unlit;
+  unlit.lighting |= RenderModes::kLightingOff;
+  return unlit;
+}
+
 void RenderTest::SetUp()
 {
+  modes = Unlit();
   platform::select_display("headless");
   app = new BApplication("application/x-vnd.Velurn-render-tests");
   window = new ViewerWindow(BRect(100, 100, 509, 447));
@@ -258,6 +266,7 @@ pScene* new_scene(float r, float g, float b)
 {
   pScene* scene = new pScene("test scene", 4, 4, 4, 4, 4, 4);
   scene->background.Set(r, g, b);
+  scene->backgroundGiven = true;
   return scene;
 }
 

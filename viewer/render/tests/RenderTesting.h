@@ -81,6 +81,10 @@ protected:
   void Choose(const char* field, const char* popup, const char* item);
   void PressKey(const char* bytes);
 
+  // New worlds are lit; most tests here check what is drawn where by exact
+  // colours, and draw unlit. Those about lighting say so.
+  static RenderModes Unlit();
+
   BApplication* app = nullptr;
   ViewerWindow* window = nullptr;
   CountingView* view = nullptr;
