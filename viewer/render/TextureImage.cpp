@@ -134,6 +134,45 @@ bool PngSize(const uint8* data, size_t size, int& width, int& height)
   return true;
 }
 
+// The decoder (stb_image 2.27) fills a JPEG Huffman table of any number of
+// codes into room for 256. Such a table is corrupt: the markers are walked
+// as the decoder walks them, and a file holding one is refused before the
+// decoder sees it.
+bool JpegTablesFit(const uint8* data, size_t size)
+{
+  if (size < 2 || data[0] != 0xFF || data[1] != 0xD8)
+    return true;
+  auto byte = [&](size_t at) { return at < size ? data[at] : uint8(0); };
+  size_t at = 2;
+  while (at + 4 <= size) {
+    uint8 marker = data[at + 1];
+    // Entropy-coded data between the segments, stuffed bytes, restarts,
+    // fill bytes.
+    if (data[at] != 0xFF || marker == 0x00 || marker == 0xFF || (marker >= 0xD0 && marker <= 0xD7)) {
+      at++;
+      continue;
+    }
+    if (marker == 0xD9)
+      return true;
+    size_t length = size_t(data[at + 2]) << 8 | data[at + 3];
+    if (marker == 0xC4) {
+      int64 left = int64(length) - 2;
+      size_t table = at + 4;
+      while (left > 0) {
+        int32 codes = 0;
+        for (size_t i = 1; i <= 16; i++)
+          codes += byte(table + i);
+        if (codes > 256)
+          return false;
+        table += 17 + size_t(codes);
+        left -= 17 + codes;
+      }
+    }
+    at += 2 + length;
+  }
+  return true;
+}
+
 // The decoder's top-down rows, bottom row first.
 TextureLevel BottomUp(const uint8* rows, int32 width, int32 height)
 {
@@ -227,6 +266,10 @@ TextureDecode DecodeTexture(const uint8* data, size_t size, const TextureLimits&
     return result;
   }
 
+  if (!JpegTablesFit(data, size)) {
+    result.error = "cannot be decoded: a Huffman table of more than 256 codes";
+    return result;
+  }
   int decodedWidth = 0, decodedHeight = 0;
   TextureLevel level;
   {

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 using namespace texturetest;
 
@@ -169,6 +172,16 @@ TEST(TextureLimitsTest, AFileLargerThanTakenIsRefused)
   EXPECT_EQ(decoded.error, "a file of " + std::to_string(bytes.size()) + " bytes, more than the 50 taken");
 }
 
+// A JPEG whose first Huffman table counts 510 codes of 16 bits.
+std::string JpegOfTooManyCodes()
+{
+  std::string jpeg = Jpeg(Quarters(), 90);
+  size_t table = jpeg.find("\xFF\xC4");
+  jpeg[table + 4 + 15] = char(255);
+  jpeg[table + 4 + 16] = char(255);
+  return jpeg;
+}
+
 TEST(TextureBroken, BadBytesGiveAReasonAndNoImage)
 {
   std::string png = Png(Quarters());
@@ -183,6 +196,7 @@ TEST(TextureBroken, BadBytesGiveAReasonAndNoImage)
       {"cut png", png.substr(0, png.size() / 2), "cannot be decoded"},
       {"png header only", png.substr(0, 33), "cannot be decoded"},
       {"cut jpeg header", Jpeg(Quarters(), 90).substr(0, 20), "not a readable"},
+      {"jpeg of too many codes", JpegOfTooManyCodes(), "a Huffman table of more than 256 codes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -191,6 +205,41 @@ TEST(TextureBroken, BadBytesGiveAReasonAndNoImage)
     EXPECT_NE(decoded.error.find(c.message), std::string::npos) << decoded.error;
     EXPECT_EQ(decoded.error.find('\n'), std::string::npos);
   }
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::filesystem::path> FuzzInputs()
+{
+  std::vector<std::filesystem::path> inputs;
+  for (const char* set : {"seeds", "regressions"}) {
+    std::filesystem::path dir = std::filesystem::path(VELURN_FUZZ_DIR) / set / "texture";
+    if (std::filesystem::is_directory(dir))
+      for (const auto& entry : std::filesystem::directory_iterator(dir))
+        inputs.push_back(entry.path());
+  }
+  return inputs;
+}
+
+// What fuzzing found stays found: every seed and regression decodes or
+// fails with one line, as the fuzz target requires.
+TEST(TextureFuzzInputs, DecodeOrFailCleanly)
+{
+  std::vector<std::filesystem::path> inputs = FuzzInputs();
+  ASSERT_FALSE(inputs.empty());
+  int decoded = 0;
+  for (const std::filesystem::path& path : inputs) {
+    SCOPED_TRACE(path.string());
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    TextureDecode result = Decode(bytes);
+    EXPECT_EQ(bool(result.image), result.error.empty());
+    EXPECT_EQ(result.error.find('\n'), std::string::npos);
+    decoded += result.image ? 1 : 0;
+  }
+  EXPECT_GT(decoded, 0);
 }
 
 }  // namespace
