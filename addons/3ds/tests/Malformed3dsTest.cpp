@@ -58,6 +58,13 @@ TEST(Reader3dsMalformed, FailsWithOneLine)
        "bytes, found none"},
       {"material name without a terminator", Edit({Chunk(0xAFFF, {Chunk(0xA000, {"RED"})})}),
        "chunk MAT_NAME (0xA000) at offset 18: expected a NUL-terminated name"},
+      {"mapping coordinate count beyond the chunk",
+       Edit({Object("T", {TriMesh({Chunk(0x4140, {U16(5000), Floats({0, 0})})})})}),
+       "chunk TRI_MAPCOORD (0x4140) at offset 26: expected at most 1 mapping coordinates in its "
+       "last 8 bytes, found a count of 5000"},
+      {"map file name without a terminator",
+       Edit({Material("M", {Chunk(0xA200, {Chunk(0xA300, {"wood.png"})})})}),
+       "chunk MAT_MAPFILE (0xA300) at offset"},
   };
   readertest::Reader reader("3ds");
   for (const Malformed& c : cases) {
