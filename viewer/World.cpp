@@ -14,7 +14,10 @@ entry_ref target_of(const entry_ref& ref)
 }  // namespace
 
 World::World(pScene* scene, const entry_ref& ref)
-    : fRef(target_of(ref)), fScene(scene), fName(scene->name != nullptr ? scene->name : "")
+    : fRef(target_of(ref)),
+      fScene(scene),
+      fName(scene->name != nullptr ? scene->name : ""),
+      fTextures(fRef)
 {
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/storage/Entry.h"
 #include "viewer/render/RenderModes.h"
+#include "viewer/render/TextureCache.h"
 
 #include <memory>
 #include <string>
@@ -24,10 +25,13 @@ public:
   RenderModes* Modes() { return &fModes; }
   // The scene's name, as the worlds list shows it.
   const char* Name() const { return fName.c_str(); }
+  // Its materials' textures, found beside its file and decoded once.
+  TextureCache& Textures() { return fTextures; }
 
 private:
   entry_ref fRef;
   std::unique_ptr<pScene> fScene;
   RenderModes fModes;
   std::string fName;
+  TextureCache fTextures;
 };

@@ -237,6 +237,11 @@ TextureDecode DecodeTexture(const uint8* data, size_t size, const TextureLimits&
                    + std::to_string(limits.maxFileBytes) + " taken";
     return result;
   }
+  // Even the header's reading builds the tables.
+  if (!JpegTablesFit(data, size)) {
+    result.error = "cannot be read: a JPEG Huffman table of more than 256 codes";
+    return result;
+  }
   int width = 0, height = 0, channels = 0;
   bool known;
   {
@@ -266,10 +271,6 @@ TextureDecode DecodeTexture(const uint8* data, size_t size, const TextureLimits&
     return result;
   }
 
-  if (!JpegTablesFit(data, size)) {
-    result.error = "cannot be decoded: a Huffman table of more than 256 codes";
-    return result;
-  }
   int decodedWidth = 0, decodedHeight = 0;
   TextureLevel level;
   {

@@ -196,7 +196,7 @@ TEST(TextureBroken, BadBytesGiveAReasonAndNoImage)
       {"cut png", png.substr(0, png.size() / 2), "cannot be decoded"},
       {"png header only", png.substr(0, 33), "cannot be decoded"},
       {"cut jpeg header", Jpeg(Quarters(), 90).substr(0, 20), "not a readable"},
-      {"jpeg of too many codes", JpegOfTooManyCodes(), "a Huffman table of more than 256 codes"},
+      {"jpeg of too many codes", JpegOfTooManyCodes(), "a JPEG Huffman table of more than 256 codes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
