@@ -113,7 +113,52 @@ std::string Reason(const char* action)
     return "not a readable PNG, JPEG, TGA, BMP or GIF image";
   if (std::strcmp(reason, "outofmem") == 0)
     return std::string(action) + ": the decoder needs more memory than the image justifies";
-  return std::string(action) + ": " + reason;
+  // A PNG's unknown chunk is named by its type's bytes, which may be any.
+  std::string text = reason;
+  for (char& c : text)
+    if (uint8(c) < 32 || uint8(c) >= 127)
+      c = '?';
+  return std::string(action) + ": " + text;
+}
+
+uint32 BigEndian32(const uint8* p)
+{
+  return uint32(p[0]) << 24 | uint32(p[1]) << 16 | uint32(p[2]) << 8 | uint32(p[3]);
+}
+
+// The decoder copies a PNG's data chunks into a buffer it makes for the
+// first one that has bytes, and before it, an empty one is copied from
+// nowhere. Empty data chunks add nothing: a copy without them is the same
+// image. False when there are none to leave out.
+bool WithoutEmptyPngData(const uint8* data, size_t size, std::vector<uint8>& copy)
+{
+  static const uint8 kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  const uint32 kData = 0x49444154;  // IDAT
+  if (size < 8 || std::memcmp(data, kSignature, 8) != 0)
+    return false;
+  bool empty = false;
+  for (size_t at = 8; at + 12 <= size;) {
+    uint32 length = BigEndian32(data + at);
+    if (length == 0 && BigEndian32(data + at + 4) == kData)
+      empty = true;
+    if (length > size - at - 12)
+      break;
+    at += 12 + size_t(length);
+  }
+  if (!empty)
+    return false;
+  copy.assign(data, data + 8);
+  size_t at = 8;
+  while (at + 12 <= size) {
+    uint32 length = BigEndian32(data + at);
+    if (length > size - at - 12)
+      break;
+    if (length != 0 || BigEndian32(data + at + 4) != kData)
+      copy.insert(copy.end(), data + at, data + at + 12 + length);
+    at += 12 + size_t(length);
+  }
+  copy.insert(copy.end(), data + at, data + size);
+  return true;
 }
 
 // A PNG's size from its header: the decoder's own reading of it refuses a
@@ -140,10 +185,12 @@ bool PngSize(const uint8* data, size_t size, int& width, int& height)
 // decoder sees it.
 bool JpegTablesFit(const uint8* data, size_t size)
 {
-  if (size < 2 || data[0] != 0xFF || data[1] != 0xD8)
+  // The decoder takes a file for a JPEG when its first byte is a marker's;
+  // fill bytes may come before the start of the image.
+  if (size < 2 || data[0] != 0xFF)
     return true;
   auto byte = [&](size_t at) { return at < size ? data[at] : uint8(0); };
-  size_t at = 2;
+  size_t at = 0;
   while (at + 4 <= size) {
     uint8 marker = data[at + 1];
     // Entropy-coded data between the segments, stuffed bytes, restarts,
@@ -154,6 +201,11 @@ bool JpegTablesFit(const uint8* data, size_t size)
     }
     if (marker == 0xD9)
       return true;
+    // The start of the image, and the marker without a length.
+    if (marker == 0xD8 || marker == 0x01) {
+      at += 2;
+      continue;
+    }
     size_t length = size_t(data[at + 2]) << 8 | data[at + 3];
     if (marker == 0xC4) {
       int64 left = int64(length) - 2;
@@ -231,6 +283,11 @@ TextureLevel ScaleTexture(const TextureLevel& source, int32 width, int32 height)
 
 TextureDecode DecodeTexture(const uint8* data, size_t size, const TextureLimits& limits)
 {
+  std::vector<uint8> copy;
+  if (WithoutEmptyPngData(data, size, copy)) {
+    data = copy.data();
+    size = copy.size();
+  }
   TextureDecode result;
   if (size > size_t(limits.maxFileBytes) || size > size_t(INT_MAX)) {
     result.error = "a file of " + std::to_string(size) + " bytes, more than the "

@@ -108,6 +108,13 @@ std::string PngInflating(uint32_t width, uint32_t height, size_t inflated)
          + PngChunk("IEND", "");
 }
 
+std::string PngWithChunk(const Picture& picture, const std::string& type, const std::string& data)
+{
+  std::string png = Png(picture);
+  size_t first = png.find("IDAT") - 4;
+  return png.substr(0, first) + PngChunk(type.c_str(), data) + png.substr(first);
+}
+
 std::string Jpeg(const Picture& picture, int quality)
 {
   jpeg_compress_struct jpeg;

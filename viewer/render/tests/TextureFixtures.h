@@ -32,6 +32,9 @@ std::string Png(const Picture& picture);
 std::string PngHeaderOnly(uint32_t width, uint32_t height);
 // A PNG of width x height whose data inflates to `inflated` bytes of zeros.
 std::string PngInflating(uint32_t width, uint32_t height, size_t inflated);
+// The picture's PNG with a chunk of that type and data before its first
+// data chunk.
+std::string PngWithChunk(const Picture& picture, const std::string& type, const std::string& data);
 std::string Jpeg(const Picture& picture, int quality);
 std::string Bmp(const Picture& picture);
 std::string Tga(const Picture& picture);

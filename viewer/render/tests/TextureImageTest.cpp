@@ -182,6 +182,16 @@ std::string JpegOfTooManyCodes()
   return jpeg;
 }
 
+// An empty data chunk is as good as none, even before the first that has
+// bytes (where the decoder would copy it from nowhere).
+TEST(TextureFormatsEdges, AnEmptyPngDataChunkChangesNothing)
+{
+  TextureDecode decoded = Decode(PngWithChunk(Quarters(), "IDAT", ""));
+  ASSERT_TRUE(decoded.image) << decoded.error;
+  EXPECT_EQ(PixelOf(*decoded.image, 0, 7), (Rgba{255, 0, 0, 255}));
+  EXPECT_EQ(PixelOf(*decoded.image, 7, 0), (Rgba{255, 255, 255, 255}));
+}
+
 TEST(TextureBroken, BadBytesGiveAReasonAndNoImage)
 {
   std::string png = Png(Quarters());
@@ -197,13 +207,18 @@ TEST(TextureBroken, BadBytesGiveAReasonAndNoImage)
       {"png header only", png.substr(0, 33), "cannot be decoded"},
       {"cut jpeg header", Jpeg(Quarters(), 90).substr(0, 20), "not a readable"},
       {"jpeg of too many codes", JpegOfTooManyCodes(), "a JPEG Huffman table of more than 256 codes"},
+      {"jpeg of too many codes after fill bytes", "\xFF" + JpegOfTooManyCodes(),
+       "a JPEG Huffman table of more than 256 codes"},
+      {"png chunk of an unknown critical type", PngWithChunk(Quarters(), "\x01\x02\x1b[", "x"),
+       "cannot be decoded: ???[ PNG chunk not known"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TextureDecode decoded = Decode(c.bytes);
     EXPECT_FALSE(decoded.image);
     EXPECT_NE(decoded.error.find(c.message), std::string::npos) << decoded.error;
-    EXPECT_EQ(decoded.error.find('\n'), std::string::npos);
+    for (char ch : decoded.error)
+      EXPECT_GE(uint8(ch), 32) << decoded.error;
   }
 }
 
