@@ -111,5 +111,5 @@ private:
   std::vector<MaterialRecord> fMaterials;
   std::vector<int32> fCorners;
   std::vector<int32> fCornerTextures;  // beside fCorners
-  bool fText = false;  // the chunks are text
+  bool fText = false;                  // the chunks are text
 };

@@ -81,8 +81,8 @@ int32 TexturedCorners::Apply(pObject& object) const
       }
       if (Bits(coords[size_t(v)].s) == Bits(st.s) && Bits(coords[size_t(v)].t) == Bits(st.t))
         continue;
-      auto [copy, added] = copies.try_emplace(CopyKey{v, Bits(st.s), Bits(st.t)},
-                                              n + int32(copyOf.size()));
+      auto [copy, added] =
+          copies.try_emplace(CopyKey{v, Bits(st.s), Bits(st.t)}, n + int32(copyOf.size()));
       if (added) {
         copyOf.push_back(v);
         coords.push_back(st);

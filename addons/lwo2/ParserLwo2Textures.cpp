@@ -318,7 +318,8 @@ void ParserLwo2::TextureLayer(pObject& layer)
   for (int32 f = 0; f < layer.faces.CountItems(); f++) {
     const pFace& face = *layer.faces[f];
     auto surface = fTexturedSurfaces.find(face.material);
-    const UvLookup* lookup = surface != fTexturedSurfaces.end() ? lookupOf(surface->second) : nullptr;
+    const UvLookup* lookup =
+        surface != fTexturedSurfaces.end() ? lookupOf(surface->second) : nullptr;
     if (lookup == nullptr)
       continue;
     textured++;

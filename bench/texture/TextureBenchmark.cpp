@@ -71,7 +71,10 @@ void BM_DecodeJpeg(benchmark::State& state)
   Decode(state, true);
 }
 // {side, largest texture}
-BENCHMARK(BM_DecodePng)->Args({1024, 4096})->Args({4096, 4096})->Args({4096, 2048})
+BENCHMARK(BM_DecodePng)
+    ->Args({1024, 4096})
+    ->Args({4096, 4096})
+    ->Args({4096, 2048})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeJpeg)->Args({1024, 4096})->Args({4096, 4096})->Unit(benchmark::kMillisecond);
 
@@ -125,7 +128,10 @@ void BM_SplitSeams(benchmark::State& state)
   state.counters["corners"] = double(n) * n * 6;
 }
 // {quads a side, a seam every k columns}
-BENCHMARK(BM_SplitSeams)->Args({500, 1000})->Args({500, 10})->Args({1000, 10})
+BENCHMARK(BM_SplitSeams)
+    ->Args({500, 1000})
+    ->Args({500, 10})
+    ->Args({1000, 10})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

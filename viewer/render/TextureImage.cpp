@@ -60,10 +60,7 @@ void BudgetFree(void* p)
 // Sets the budget for one decoder call and takes its peak when it ends.
 class BudgetScope {
 public:
-  BudgetScope(int64 limit, int64& peak) : fPeak(peak)
-  {
-    gBudget = DecoderBudget{limit, 0, 0};
-  }
+  BudgetScope(int64 limit, int64& peak) : fPeak(peak) { gBudget = DecoderBudget{limit, 0, 0}; }
   ~BudgetScope() { fPeak = std::max(fPeak, gBudget.peak); }
 
 private:
@@ -165,8 +162,8 @@ bool WithoutEmptyPngData(const uint8* data, size_t size, std::vector<uint8>& cop
 // large one as no image at all, where the size is the better reason.
 bool PngSize(const uint8* data, size_t size, int& width, int& height)
 {
-  static const uint8 kStart[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13,
-                                 'I', 'H', 'D', 'R'};
+  static const uint8 kStart[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                 0,    0,   0,   13,  'I',  'H',  'D',  'R'};
   if (size < sizeof(kStart) + 8 || std::memcmp(data, kStart, sizeof(kStart)) != 0)
     return false;
   auto be32 = [&](size_t at) {
@@ -195,7 +192,8 @@ bool JpegTablesFit(const uint8* data, size_t size)
     uint8 marker = data[at + 1];
     // Entropy-coded data between the segments, stuffed bytes, restarts,
     // fill bytes.
-    if (data[at] != 0xFF || marker == 0x00 || marker == 0xFF || (marker >= 0xD0 && marker <= 0xD7)) {
+    if (data[at] != 0xFF || marker == 0x00 || marker == 0xFF
+        || (marker >= 0xD0 && marker <= 0xD7)) {
       at++;
       continue;
     }
@@ -316,8 +314,8 @@ TextureDecode DecodeTexture(const uint8* data, size_t size, const TextureLimits&
   int32 side = limits.maxSide;
   if (width <= 0 || height <= 0 || width > side || height > side) {
     result.error = std::to_string(width) + " x " + std::to_string(height)
-                   + " pixels, more than the " + std::to_string(side) + " x "
-                   + std::to_string(side) + " taken";
+                   + " pixels, more than the " + std::to_string(side) + " x " + std::to_string(side)
+                   + " taken";
     return result;
   }
   int64 bytes = int64(width) * height * 4;
@@ -331,10 +329,9 @@ TextureDecode DecodeTexture(const uint8* data, size_t size, const TextureLimits&
   int decodedWidth = 0, decodedHeight = 0;
   TextureLevel level;
   {
-    BudgetScope budget(kDecoderCopies * bytes + int64(size) + kDecoderReserve,
-                       result.decoderPeak);
-    stbi_uc* rows = stbi_load_from_memory(data, int(size), &decodedWidth, &decodedHeight,
-                                          &channels, 4);
+    BudgetScope budget(kDecoderCopies * bytes + int64(size) + kDecoderReserve, result.decoderPeak);
+    stbi_uc* rows =
+        stbi_load_from_memory(data, int(size), &decodedWidth, &decodedHeight, &channels, 4);
     if (rows == nullptr) {
       result.error = Reason("cannot be decoded");
       return result;

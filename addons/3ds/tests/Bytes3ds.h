@@ -149,7 +149,8 @@ inline std::string MapCoords(std::initializer_list<std::initializer_list<float>>
 }
 
 // MAT_TEXTUREMAP naming its file, with the given parameter chunks.
-inline std::string TextureMap(const std::string& file, std::initializer_list<std::string> parts = {})
+inline std::string TextureMap(const std::string& file,
+                              std::initializer_list<std::string> parts = {})
 {
   std::string body = IntPercent(100) + Chunk(0xA300, {Name(file)});
   for (const std::string& part : parts)

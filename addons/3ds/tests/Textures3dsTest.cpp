@@ -29,9 +29,9 @@ TEST(Textures3ds, MappingCoordinatesGoToTheirVerticesAndTheMapToItsMaterial)
                TextureMap("WOOD.JPG", {Chunk(0xA351, {U16(0x10)}), Chunk(0xA354, {F32(2)}),
                                        Chunk(0xA356, {F32(3)}), Chunk(0xA358, {F32(0.25f)}),
                                        Chunk(0xA35A, {F32(0.5f)}), Chunk(0xA35C, {F32(90)})})});
-  std::string mesh = Object(
-      "Board", {TriMesh({kQuad, MapCoords({{0, 0}, {1, 0}, {1, 1}, {0, 1}}),
-                         Faces({{0, 1, 2}, {0, 2, 3}}, {FaceMaterial("Wood", {0, 1})})})});
+  std::string mesh =
+      Object("Board", {TriMesh({kQuad, MapCoords({{0, 0}, {1, 0}, {1, 1}, {0, 1}}),
+                                Faces({{0, 1, 2}, {0, 2, 3}}, {FaceMaterial("Wood", {0, 1})})})});
   readertest::Traced run = RunTraced(Edit({wood, mesh}));
   ASSERT_TRUE(run.result.Ok()) << run.result.errors;
   const pScene& scene = *run.result.scene;
@@ -100,10 +100,10 @@ TEST(Textures3ds, MapsAndCoordinatesThatCannotBeUsedAreDropped)
 
 TEST(Textures3ds, ALaterCoordinateListReplacesAnEarlierOne)
 {
-  readertest::Traced run =
-      RunTraced(Edit({Object("O", {TriMesh({Vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}),
-                                      MapCoords({{9, 9}, {9, 9}, {9, 9}}),
-                                      MapCoords({{0, 0}, {1, 0}, {0, 1}}), Faces({{0, 1, 2}})})})}));
+  readertest::Traced run = RunTraced(Edit({Object(
+      "O",
+      {TriMesh({Vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), MapCoords({{9, 9}, {9, 9}, {9, 9}}),
+                MapCoords({{0, 0}, {1, 0}, {0, 1}}), Faces({{0, 1, 2}})})})}));
   ASSERT_TRUE(run.result.Ok()) << run.result.errors;
   const pObject& o = *run.result.scene->objects[0];
   EXPECT_EQ(CornerTextures(o, *o.faces[0]), (ST{{0, 0}, {1, 0}, {0, 1}}));

@@ -10,8 +10,8 @@ using namespace bytescob;
 
 namespace {
 
-using readertest::CornerTextures;
 using readertest::Corners;
+using readertest::CornerTextures;
 using ST = std::vector<std::pair<float, float>>;
 using Ints = std::vector<int32>;
 
@@ -35,7 +35,8 @@ std::string Strip(bool seam, const std::string& material, int32_t badTexture = -
       {0, {{0, 0}, {3, 2}, {4, 3}, {1, 1}}},
       {0, {{1, right}, {4, rightTop}, {5, 7}, {2, badTexture < 0 ? 6 : badTexture}}},
   };
-  return le.Header() + le.Chunk("PolH", 2, 7, 0, le.TexturedPolygonsData("Strip", points, map, faces))
+  return le.Header()
+         + le.Chunk("PolH", 2, 7, 0, le.TexturedPolygonsData("Strip", points, map, faces))
          + le.Chunk("Mat1", 5, 8, 7, le.MaterialData(0, 1, 1, 1) + material) + le.End();
 }
 

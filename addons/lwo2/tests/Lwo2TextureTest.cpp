@@ -18,8 +18,7 @@ std::string Square(const std::string& after)
 {
   return Tags({"Wood"}) + Layer(0, "Board") + SquarePoints()
          + VertexMap("uv", {{0, 0, 0}, {1, 1, 0}, {2, 1, 1}, {3, 0, 1}})
-         + Polygons("FACE", {{0, 1, 2}, {0, 2, 3}}) + PolygonTags("SURF", {{0, 0}, {1, 0}})
-         + after;
+         + Polygons("FACE", {{0, 1, 2}, {0, 2, 3}}) + PolygonTags("SURF", {{0, 0}, {1, 0}}) + after;
 }
 
 std::string WoodImage(const std::string& fields)
@@ -59,7 +58,7 @@ TEST(Lwo2Textures, AColourImageOnAUvMapTexturesItsSurfaceAndItsPoints)
 TEST(Lwo2Textures, CornerValuesSplitTheirPointsWhereTheyDiffer)
 {
   readertest::Traced run = Load(Square(CornerMap("uv", {{0, 1, 0.5f, 0.5f}, {2, 1, 1, 1}})
-                                      + Clip(1, "wood.png") + WoodImage(kUvImage)));
+                                       + Clip(1, "wood.png") + WoodImage(kUvImage)));
   ASSERT_TRUE(run.result.Ok()) << run.result.errors;
   const pObject& board = *run.result.scene->objects[0];
   ASSERT_EQ(board.CountVertices(), 6);
@@ -77,7 +76,7 @@ TEST(Lwo2Textures, TheSurfacesUvMapIsTakenAmongSeveral)
 {
   std::string second = VertexMap("other", {{0, 0.5f, 0.5f}, {1, 0.5f, 0.5f}, {2, 0.5f, 0.5f}});
   readertest::Traced run = Load(Square(second + Clip(1, "wood.png")
-                                      + WoodImage(Projection(5) + Image(1) + UvMapOf("other"))));
+                                       + WoodImage(Projection(5) + Image(1) + UvMapOf("other"))));
   ASSERT_TRUE(run.result.Ok()) << run.result.errors;
   const pObject& board = *run.result.scene->objects[0];
   EXPECT_EQ(CornerTextures(board, *board.faces[0]), (ST{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}}));
@@ -115,8 +114,7 @@ TEST(Lwo2Textures, ImagesThatAreNotDrawnLeaveTheSurfaceAsItWas)
        "*** surface 'Wood': its image names no clip with a still"},
       {"a clip without a still", Square(Chunk("CLIP", Bytes().U32(1)) + WoodImage(kUvImage)),
        "clip 1: no still image"},
-      {"the bump channel",
-       Square(Clip(1, "w.png") + Surface("Wood", ImageBlock("BUMP", kUvImage))),
+      {"the bump channel", Square(Clip(1, "w.png") + Surface("Wood", ImageBlock("BUMP", kUvImage))),
        "channel: BUMP"},
       {"a disabled layer",
        Square(Clip(1, "w.png")
@@ -138,9 +136,9 @@ TEST(Lwo2Textures, ImagesThatAreNotDrawnLeaveTheSurfaceAsItWas)
 
 TEST(Lwo2Textures, ValuesBeyondThePointsOrPolygonsAreIgnored)
 {
-  readertest::Traced run = Load(Square(VertexMap("uv", {{9, 0.5f, 0.5f}})
-                                      + CornerMap("uv", {{0, 7, 1, 1}, {8, 0, 1, 1}})
-                                      + Clip(1, "w.png") + WoodImage(kUvImage)));
+  readertest::Traced run =
+      Load(Square(VertexMap("uv", {{9, 0.5f, 0.5f}}) + CornerMap("uv", {{0, 7, 1, 1}, {8, 0, 1, 1}})
+                  + Clip(1, "w.png") + WoodImage(kUvImage)));
   ASSERT_TRUE(run.result.Ok()) << run.result.errors;
   EXPECT_NE(run.trace.find("1 values ignored, a point beyond the 5 points\n"), std::string::npos)
       << run.trace;

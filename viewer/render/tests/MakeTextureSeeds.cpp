@@ -23,12 +23,9 @@ int main(int argc, char** argv)
     for (int x = 0; x < 16; x++)
       ramp.pixels.push_back(Rgba{uint8_t(x * 16), uint8_t(y * 64), 128, uint8_t(255 - x * 16)});
   const std::pair<const char*, std::string> seeds[] = {
-      {"quarters.png", Png(quarters)},
-      {"ramp.png", Png(ramp)},
-      {"quarters.jpg", Jpeg(quarters, 90)},
-      {"ramp-low.jpg", Jpeg(ramp, 30)},
-      {"quarters.bmp", Bmp(quarters)},
-      {"ramp.tga", Tga(ramp)},
+      {"quarters.png", Png(quarters)},      {"ramp.png", Png(ramp)},
+      {"quarters.jpg", Jpeg(quarters, 90)}, {"ramp-low.jpg", Jpeg(ramp, 30)},
+      {"quarters.bmp", Bmp(quarters)},      {"ramp.tga", Tga(ramp)},
       {"quarters.gif", Gif(quarters)},
   };
   for (const auto& [name, bytes] : seeds) {

@@ -169,7 +169,8 @@ TEST(TextureLimitsTest, AFileLargerThanTakenIsRefused)
   std::string bytes = Png(Quarters());
   TextureDecode decoded = Decode(bytes, limits);
   EXPECT_FALSE(decoded.image);
-  EXPECT_EQ(decoded.error, "a file of " + std::to_string(bytes.size()) + " bytes, more than the 50 taken");
+  EXPECT_EQ(decoded.error,
+            "a file of " + std::to_string(bytes.size()) + " bytes, more than the 50 taken");
 }
 
 // A JPEG whose first Huffman table counts 510 codes of 16 bits.
@@ -206,7 +207,8 @@ TEST(TextureBroken, BadBytesGiveAReasonAndNoImage)
       {"cut png", png.substr(0, png.size() / 2), "cannot be decoded"},
       {"png header only", png.substr(0, 33), "cannot be decoded"},
       {"cut jpeg header", Jpeg(Quarters(), 90).substr(0, 20), "not a readable"},
-      {"jpeg of too many codes", JpegOfTooManyCodes(), "a JPEG Huffman table of more than 256 codes"},
+      {"jpeg of too many codes", JpegOfTooManyCodes(),
+       "a JPEG Huffman table of more than 256 codes"},
       {"jpeg of too many codes after fill bytes", "\xFF" + JpegOfTooManyCodes(),
        "a JPEG Huffman table of more than 256 codes"},
       {"png chunk of an unknown critical type", PngWithChunk(Quarters(), "\x01\x02\x1b[", "x"),

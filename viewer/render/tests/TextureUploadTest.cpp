@@ -15,8 +15,8 @@ namespace {
 TextureImage Quarters()
 {
   TextureImage image;
-  image.levels.push_back(TextureLevel{
-      2, 2, {0, 0, 255, 255, 255, 255, 255, 255, 255, 0, 0, 255, 0, 255, 0, 255}});
+  image.levels.push_back(
+      TextureLevel{2, 2, {0, 0, 255, 255, 255, 255, 255, 255, 255, 0, 0, 255, 0, 255, 0, 255}});
   image.levels.push_back(ScaleTexture(image.levels[0], 1, 1));
   return image;
 }
