@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
 """Writes samples/lwo2/stool.lwo: a stool of two layers (the seat, and the
 legs pivoting under it), faces, a patch cage, a curve the reader skips,
-surfaces with their levels, and the chunks a modeller adds besides."""
+surfaces with their levels, and the chunks a modeller adds besides; and
+samples/lwo2/tiles.lwo with tiles.png: a cube each side of which shows the
+whole image, laid on by a UV map whose corner values split the cube's
+points at its edges."""
 import math
 import os
 import struct
+import zlib
 
 def chunk(cid, body, size=">I"):
     data = cid + struct.pack(size, len(body)) + body
@@ -100,6 +104,54 @@ body = b"LWO2" + b"".join(
     [chunk(b"TAGS", name("Wood") + name("Steel") + name("Cushion") + name("Legs"))]
     + seat_chunks + leg_chunks
     + [chunk(b"SURF", wood), chunk(b"SURF", steel), chunk(b"CLIP", b"\0\0\0\1STIL")])
-out = os.path.join(os.path.dirname(__file__), "..", "..", "..", "samples", "lwo2", "stool.lwo")
-with open(os.path.normpath(out), "wb") as f:
+here = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..", "..", "samples", "lwo2"))
+with open(os.path.join(here, "stool.lwo"), "wb") as f:
     f.write(b"FORM" + struct.pack(">I", len(body)) + body)
+
+
+def png(width, height, pixel):
+    def png_chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    rows = b"".join(b"\0" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header)
+            + png_chunk(b"IDAT", zlib.compress(rows, 9)) + png_chunk(b"IEND", b""))
+
+
+# Four coloured quarters in a dark frame, red at the top left.
+def tile(x, y):
+    if min(x, y, 63 - x, 63 - y) < 3:
+        return (40, 40, 40)
+    return [[(220, 40, 40), (40, 180, 60)], [(50, 80, 220), (230, 200, 40)]][y // 32][x // 32]
+
+
+# Each side's corners, as SIDES lists them, take the image's corners: the
+# bottom left, top left, top right, bottom right.
+cube = box(-0.5, -0.5, -0.5, 0.5, 0.5, 0.5)
+corner_uv = [(0, 0), (0, 1), (1, 1), (1, 0)]
+corner_values = b"".join(index(p) + index(f) + struct.pack(">2f", *corner_uv[k])
+                         for f, side in enumerate(SIDES) for k, p in enumerate(side))
+block = sub(b"BLOK", b"".join([
+    sub(b"IMAP", name("\x80") + sub(b"CHAN", b"COLR") + sub(b"ENAB", struct.pack(">H", 1))),
+    sub(b"PROJ", struct.pack(">H", 5)),
+    sub(b"IMAG", index(1)),
+    sub(b"WRAP", struct.pack(">HH", 1, 1)),
+    sub(b"VMAP", name("uv")),
+]))
+tiles = b"LWO2" + b"".join([
+    chunk(b"TAGS", name("Tiles")),
+    layer(0, "Cube", (0.0, 0.0, 0.0)),
+    points(cube),
+    chunk(b"VMAP", b"TXUV" + struct.pack(">H", 2) + name("uv")
+          + b"".join(index(p) + struct.pack(">2f", 0.5, 0.5) for p in range(8))),
+    polygons(b"FACE", [list(s) for s in SIDES]),
+    tags(b"SURF", [(i, 0) for i in range(6)]),
+    chunk(b"VMAD", b"TXUV" + struct.pack(">H", 2) + name("uv") + corner_values),
+    chunk(b"CLIP", struct.pack(">I", 1) + sub(b"STIL", name("tiles.png"))),
+    chunk(b"SURF", name("Tiles") + name("") + sub(b"COLR", struct.pack(">3fH", 1, 1, 1, 0))
+          + level(b"DIFF", 1.0) + block),
+])
+with open(os.path.join(here, "tiles.lwo"), "wb") as f:
+    f.write(b"FORM" + struct.pack(">I", len(tiles)) + tiles)
+with open(os.path.join(here, "tiles.png"), "wb") as f:
+    f.write(png(64, 64, tile))
