@@ -35,6 +35,11 @@ void* BudgetRealloc(void* old, size_t size)
   uint8* grown = static_cast<uint8*>(std::realloc(block, size + kBlockHeader));
   if (grown == nullptr)
     return nullptr;
+  // Fresh bytes are zeroed: the decoder reads some it never wrote (the
+  // Huffman tables a corrupt JPEG's scan names but never defines), and
+  // zeros keep it in bounds, and the same on every run.
+  if (size > oldSize)
+    std::memset(grown + kBlockHeader + oldSize, 0, size - oldSize);
   std::memcpy(grown, &size, sizeof(size));
   gBudget.inUse += int64(size) - int64(oldSize);
   gBudget.peak = std::max(gBudget.peak, gBudget.inUse);

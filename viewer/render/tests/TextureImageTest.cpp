@@ -193,6 +193,24 @@ TEST(TextureFormatsEdges, AnEmptyPngDataChunkChangesNothing)
   EXPECT_EQ(PixelOf(*decoded.image, 7, 0), (Rgba{255, 255, 255, 255}));
 }
 
+// A scan naming Huffman tables the file never defines decodes from tables
+// of zeros, the same every time, instead of from whatever memory held.
+TEST(TextureFormatsEdges, AScanOfUndefinedTablesDecodesTheSameEachTime)
+{
+  std::string jpeg = Jpeg(Quarters(), 90);
+  size_t scan = jpeg.find("\xFF\xDA");
+  ASSERT_NE(scan, std::string::npos);
+  int components = uint8(jpeg[scan + 4]);
+  for (int c = 0; c < components; c++)
+    jpeg[scan + 6 + 2 * size_t(c)] = char(0x33);  // DC and AC tables 3
+  TextureDecode first = Decode(jpeg);
+  TextureDecode second = Decode(jpeg);
+  ASSERT_EQ(bool(first.image), bool(second.image));
+  EXPECT_EQ(first.error, second.error);
+  if (first.image)
+    EXPECT_EQ(first.image->levels[0].pixels, second.image->levels[0].pixels);
+}
+
 TEST(TextureBroken, BadBytesGiveAReasonAndNoImage)
 {
   std::string png = Png(Quarters());
