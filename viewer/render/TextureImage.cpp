@@ -138,28 +138,28 @@ bool WithoutEmptyPngData(const uint8* data, size_t size, std::vector<uint8>& cop
   const uint32 kData = 0x49444154;  // IDAT
   if (size < 8 || std::memcmp(data, kSignature, 8) != 0)
     return false;
+  // Chunks by their headers; the last may be cut short, even in its CRC.
+  auto walk = [&](auto&& visit) {
+    size_t at = 8;
+    while (at + 8 <= size) {
+      uint32 length = BigEndian32(data + at);
+      bool emptyData = length == 0 && BigEndian32(data + at + 4) == kData;
+      size_t end = length > size - at - 8 ? size : std::min(size, at + 12 + size_t(length));
+      visit(at, end, emptyData);
+      at = end;
+    }
+    if (at < size)
+      visit(at, size, false);
+  };
   bool empty = false;
-  for (size_t at = 8; at + 12 <= size;) {
-    uint32 length = BigEndian32(data + at);
-    if (length == 0 && BigEndian32(data + at + 4) == kData)
-      empty = true;
-    if (length > size - at - 12)
-      break;
-    at += 12 + size_t(length);
-  }
+  walk([&](size_t, size_t, bool emptyData) { empty = empty || emptyData; });
   if (!empty)
     return false;
   copy.assign(data, data + 8);
-  size_t at = 8;
-  while (at + 12 <= size) {
-    uint32 length = BigEndian32(data + at);
-    if (length > size - at - 12)
-      break;
-    if (length != 0 || BigEndian32(data + at + 4) != kData)
-      copy.insert(copy.end(), data + at, data + at + 12 + length);
-    at += 12 + size_t(length);
-  }
-  copy.insert(copy.end(), data + at, data + size);
+  walk([&](size_t at, size_t end, bool emptyData) {
+    if (!emptyData)
+      copy.insert(copy.end(), data + at, data + end);
+  });
   return true;
 }
 

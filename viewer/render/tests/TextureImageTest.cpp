@@ -191,6 +191,12 @@ TEST(TextureFormatsEdges, AnEmptyPngDataChunkChangesNothing)
   ASSERT_TRUE(decoded.image) << decoded.error;
   EXPECT_EQ(PixelOf(*decoded.image, 0, 7), (Rgba{255, 0, 0, 255}));
   EXPECT_EQ(PixelOf(*decoded.image, 7, 0), (Rgba{255, 255, 255, 255}));
+  // The file's last chunk an empty data chunk cut short in its CRC.
+  std::string png = Png(Quarters());
+  std::string cut = png.substr(0, png.find("IDAT") - 4) + std::string("\0\0\0\0IDAT\0\0", 10);
+  TextureDecode broken = Decode(cut);
+  EXPECT_FALSE(broken.image);
+  EXPECT_NE(broken.error.find("cannot be decoded"), std::string::npos) << broken.error;
 }
 
 // A scan naming Huffman tables the file never defines decodes from tables
