@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 // Velurn [--merge] [--snapshot FILE.png [--force]] [--size WxH] [--view-only]
-// [--lighting] [--smooth] [MODEL ...], --help, --version.
+// [--lighting] [--smooth] [--time-limit SECONDS] [MODEL ...], --help,
+// --version.
 struct CommandLine {
   bool merge = false;
   bool help = false;
@@ -20,6 +22,9 @@ struct CommandLine {
   // New worlds start with lighting, or smooth shading, on.
   bool lighting = false;
   bool smooth = false;
+  // Seconds a snapshot may take, or each load without one; 0 for no limit,
+  // below 0 for the default (kSnapshotSeconds for a snapshot, else none).
+  double timeLimit = -1;
   std::vector<std::string> models;
   // Why the arguments were refused; empty when they were not.
   std::string error;
@@ -27,6 +32,15 @@ struct CommandLine {
   bool Parse(int argc, const char* const* argv);
   // WIDTHxHEIGHT into the view size; false when it is no such size.
   bool ParseSize(const std::string& text);
+  // SECONDS into the time limit; false when it is no such number.
+  bool ParseTimeLimit(const std::string& text);
+  // The limit in force, in microseconds; 0 for none.
+  int64_t TimeLimit() const;
+
+  // What a snapshot may take unless told otherwise: a file manager makes
+  // one for every file of a folder it shows.
+  static constexpr double kSnapshotSeconds = 10;
+  static constexpr double kMostSeconds = 86400;
 
   static const char* Usage();
 };

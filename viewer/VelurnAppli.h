@@ -10,6 +10,7 @@
 #include "viewer/ReaderModules.h"
 #include "viewer/Worlds.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ class AddOnsRoster;
 class BPicture;
 class LoadersRoster;
 class FrameCountingView;
+class SnapshotGuard;
 class SnapshotTaker;
 class VelurnLoadWindow;
 class VelurnWindow;
@@ -50,8 +52,14 @@ public:
   // merge, the files after the first go into the first one's world.
   void OpenAtStart(const std::vector<entry_ref>& refs, bool merge);
   // Writes the main window to a PNG once everything is loaded and drawn,
-  // then quits; ExitStatus tells how it went.
-  void SnapshotTo(const char* path);
+  // then quits; ExitStatus tells how it went. The guard, when there is one,
+  // bounds the waits and decides whether the picture may be written.
+  void SnapshotTo(const char* path, SnapshotGuard* guard = nullptr);
+  // What the snapshot's guard does when the time is up, from its thread:
+  // the drawing stops, and the application stops the loads and quits.
+  std::function<void()> TimeUpAction() const;
+  // Loads made from now on are stopped once they take longer; 0: never.
+  void SetLoadTimeLimit(bigtime_t limit) { fLoadTimeLimit = limit; }
   // The main window shows the 3-D view alone, and snapshots hold its
   // pixels alone.
   void ShowViewOnly();
@@ -96,6 +104,7 @@ private:
   void ContinueStart();
   void ShowSelectedWorld();
   void CheckSnapshot();
+  bool CanDrawSnapshot(World* world);
   int32 FirstFileWorld() const;
   void FinishSnapshot(int status);
 
@@ -126,6 +135,9 @@ private:
   std::unique_ptr<SnapshotTaker> fSnapshot;
   int fExitStatus = 0;
   bool fSnapshotViewOnly = false;
+  // The 3-D view's size asked for, 0 x 0 for the built one.
+  BPoint fSnapshotViewSize;
+  bigtime_t fLoadTimeLimit = 0;
   // The 3-D view's frame count when the world on show was last shown: a
   // later frame is its picture.
   int64 fFramesAtShow = 0;

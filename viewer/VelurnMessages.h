@@ -11,6 +11,7 @@ enum : uint32 {
   STOP_LOADER = 0x27737470,    // 'stp: "loader_item", stop or dismiss it
   PLAY_LOADER = 0x27706C7A,    // 'plz: "loader_item", start, pause or resume
   CLOSE_LOADERS = 0x27636C64,  // 'cld: the load window is closing its list
+  SNAPSHOT_TIME_UP = 0x2774696D,  // 'tim: the snapshot's time is up
 };
 
 inline constexpr const char* kWorldField = "world";

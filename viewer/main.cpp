@@ -1,8 +1,10 @@
 #include "lib/sorvane/SorvaneParser.h"
 #include "platform/display/Display.h"
+#include "platform/opengl/GLContext.h"
 #include "platform/storage/Entry.h"
 #include "qev/QEVtextBufferedOutput.h"
 #include "viewer/CommandLine.h"
+#include "viewer/SnapshotGuard.h"
 #include "viewer/SnapshotTaker.h"
 #include "viewer/VelurnAppli.h"
 
@@ -66,6 +68,18 @@ int open_display(bool snapshot)
   return kExitNoDisplay;
 }
 
+// Without OpenGL a snapshot would be of the window's widgets or a blank
+// view; the view's own complaint would make a second line.
+int check_opengl()
+{
+  std::string reason;
+  if (platform::GLContext::Probe(&reason))
+    return kExitOk;
+  std::fprintf(stderr, "Velurn: cannot draw off-screen: %s; no snapshot written\n",
+               reason.c_str());
+  return kExitFailed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -85,7 +99,13 @@ int main(int argc, char** argv)
     std::printf("Velurn %s\n", VELURN_VERSION);
     return kExitOk;
   }
+  // The time counts from here; SIGINT and SIGTERM are the guard's from here.
+  std::unique_ptr<SnapshotGuard> guard;
   if (!line.snapshot.empty()) {
+    // The driver's own warnings would add lines to the one that says why.
+    setenv("EGL_LOG_LEVEL", "fatal", 0);
+    SnapshotGuard::BlockSignals();
+    guard = std::make_unique<SnapshotGuard>(line.TimeLimit());
     SorvaneParser::SetDefaultLoadLimit(kSnapshotLoadLimit);
     std::string refusal = SnapshotTaker::Refusal(line.snapshot, line.models, line.force);
     if (!refusal.empty()) {
@@ -100,6 +120,10 @@ int main(int argc, char** argv)
   }
   if (int status = open_display(!line.snapshot.empty()); status != kExitOk)
     return status;
+  if (!line.snapshot.empty()) {
+    if (int status = check_opengl(); status != kExitOk)
+      return status;
+  }
 
   auto app = std::make_unique<VelurnAppli>();
   if (line.viewOnly)
@@ -108,8 +132,12 @@ int main(int argc, char** argv)
     app->SetViewSize(line.viewWidth, line.viewHeight);
   app->StartWorldsWith(line.lighting, line.smooth);
   app->OpenAtStart(refs, line.merge);
-  if (!line.snapshot.empty())
-    app->SnapshotTo(line.snapshot.c_str());
+  if (guard != nullptr) {
+    guard->SetExpired(app->TimeUpAction());
+    app->SnapshotTo(line.snapshot.c_str(), guard.get());
+  } else {
+    app->SetLoadTimeLimit(line.TimeLimit());
+  }
   app->Run();
   return app->ExitStatus();
 }

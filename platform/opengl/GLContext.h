@@ -17,6 +17,9 @@ public:
 
   status_t InitCheck() const { return fStatus; }
   const std::string& Error() const { return fError; }
+  // Whether a context of BGLView's usual options can be made and drawn
+  // with; why not in *reason.
+  static bool Probe(std::string* reason);
 
   // Nests; the context is current on the locking thread until the last
   // Unlock.

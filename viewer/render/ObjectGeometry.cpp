@@ -73,19 +73,24 @@ void send_material(const pMaterial& m)
 
 }  // namespace
 
-ObjectGeometry::ObjectGeometry(const pObject& object, FaceNormals normals)
+ObjectGeometry::ObjectGeometry(const pObject& object, FaceNormals normals,
+                               const std::atomic<bool>* cancel)
     : fKey(KeyOf(object)),
       fNormals(normals),
+      fCancel(cancel),
       fVertexCount(object.CountVertices()),
       fLinePointCount(object.linePoints.CountItems()),
       fFaceCount(object.CountFaces())
 {
   for (int32 i = 0; i < fFaceCount; i++) {
+    if (Stop(i))
+      return;
     if (object.faces[i] != nullptr && is_transparent(*object.faces[i]))
       fTransparentFaces++;
   }
   UploadPoints(object);
-  UploadLines(object);
+  if (!fCancelled)
+    UploadLines(object);
 }
 
 ObjectGeometry::~ObjectGeometry()
@@ -128,6 +133,14 @@ bool ObjectGeometry::Matches(const pObject& object) const
   return KeyOf(object) == fKey;
 }
 
+bool ObjectGeometry::Stop(int32 step)
+{
+  if (!fCancelled && step % kCheckEvery == 0 && fCancel != nullptr
+      && fCancel->load(std::memory_order_relaxed))
+    fCancelled = true;
+  return fCancelled;
+}
+
 // Each point's position and normal side by side, the vertices (lit flat:
 // see FaceCorners.h) then the line points: one stream for the driver to
 // fetch. Missing vertex normals and those of line points are zero.
@@ -150,6 +163,8 @@ void ObjectGeometry::UploadPoints(const pObject& object)
     interleaved[at + 2] = xyz[2];
   };
   for (int32 i = 0; i < fVertexCount; i++) {
+    if (Stop(i))
+      return;
     put(size_t(i) * kPointFloats, &(*object.vertices)[i].x);
     if (i < normals)
       put(size_t(i) * kPointFloats + 3, &(*object.normals)[i].x);
@@ -169,11 +184,15 @@ void ObjectGeometry::UploadLines(const pObject& object)
   std::vector<uint32> indices;
   auto exists = [this](int32 i) { return i >= 0 && i < fLinePointCount; };
   for (int32 i = 0; i < object.dots.CountItems(); i++) {
+    if (Stop(i))
+      return;
     if (exists(object.dots[i]))
       indices.push_back(uint32(fFirstLinePoint + object.dots[i]));
   }
   fDotCount = int32(indices.size());
   for (int32 i = 0; i < object.lines.CountItems(); i++) {
+    if (Stop(i))
+      return;
     const pSegment& s = object.lines[i];
     if (exists(s.first) && exists(s.second)) {
       indices.push_back(uint32(fFirstLinePoint + s.first));
@@ -210,9 +229,15 @@ void ObjectGeometry::BindArrays() const
   glNormalPointer(GL_FLOAT, stride, byte_offset(3 * sizeof(float)));
 }
 
+// Nothing more is drawn once the drawing is cancelled.
+bool ObjectGeometry::Drawable() const
+{
+  return !fCancelled && (fCancel == nullptr || !fCancel->load(std::memory_order_relaxed));
+}
+
 void ObjectGeometry::DrawDots() const
 {
-  if (fPointBuffer == 0)
+  if (fPointBuffer == 0 || !Drawable())
     return;
   BindArrays();
   if (fDotCount > 0) {
@@ -225,7 +250,7 @@ void ObjectGeometry::DrawDots() const
 
 void ObjectGeometry::DrawDotsAndLines() const
 {
-  if (fLineBuffer == 0)
+  if (fLineBuffer == 0 || !Drawable())
     return;
   BindArrays();
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, fLineBuffer);
@@ -239,15 +264,18 @@ void ObjectGeometry::DrawDotsAndLines() const
 
 void ObjectGeometry::DrawFaces(const pObject& object, FacePass pass, const Frustum* view)
 {
-  if (fPointBuffer == 0 || !HasFaces(pass))
+  if (fPointBuffer == 0 || !HasFaces(pass) || !Drawable())
     return;
   Pass& faces = PassFor(object, pass);
+  if (fCancelled)
+    return;
   BindArrays();
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, faces.indexBuffer);
   Culling culling = view != nullptr ? CurrentCulling() : Culling();
   if ((culling.counterClockwise || culling.clockwise) && !faces.conesBuilt)
     BuildCones(&faces);
-  DrawRuns(faces, view, culling);
+  if (!fCancelled)
+    DrawRuns(faces, view, culling);
 }
 
 // A pass that takes every face, or none, is the pass of all faces.
@@ -271,6 +299,8 @@ void ObjectGeometry::BuildPass(const pObject& object, FacePass pass, Pass* out)
   face_corners::Renumbering corners(fVertexCount);
   bool ownCorners = fNormals == FaceNormals::kFace;
   for (int32 i = 0; i < object.CountFaces(); i++) {
+    if (Stop(i))
+      return;
     if (object.faces[i] == nullptr)
       continue;
     const pFace& face = *object.faces[i];
@@ -426,6 +456,8 @@ void ObjectGeometry::BuildCones(Pass* pass)
   for (const Run& run : pass->runs) {
     int32 corners = run.primitive == GL_QUADS ? 4 : 3;
     for (int32 i = run.firstChunk; i < run.firstChunk + run.chunkCount; i++) {
+      if (Stop(i))
+        return;
       Chunk& chunk = pass->chunks[i];
       chunk.normals =
           normal_cone(points, indices.data() + chunk.first, chunk.count, corners, normals);

@@ -3,6 +3,7 @@
 #include "viewer/render/Frustum.h"
 #include "platform/support/SupportDefs.h"
 
+#include <atomic>
 #include <vector>
 
 class pMaterial;
@@ -26,10 +27,14 @@ enum class FaceNormals { kVertex, kFace };
 // the chunks outside the field of view and those culling would wholly
 // discard. Faces, dots and segments naming a point the object does not have
 // are left out.
+// A compile looks at `cancel` every kCheckEvery faces or points: once it is
+// set, the compile stops where it is, the object stays incomplete and
+// nothing of it is drawn.
 // Every call needs the GL context locked.
 class ObjectGeometry {
 public:
-  explicit ObjectGeometry(const pObject& object, FaceNormals normals = FaceNormals::kVertex);
+  explicit ObjectGeometry(const pObject& object, FaceNormals normals = FaceNormals::kVertex,
+                          const std::atomic<bool>* cancel = nullptr);
   ~ObjectGeometry();
 
   ObjectGeometry(const ObjectGeometry&) = delete;
@@ -39,6 +44,8 @@ public:
   // contents as far as the lists tell).
   bool Matches(const pObject& object) const;
   FaceNormals Normals() const { return fNormals; }
+  // Not cut short by `cancel`: what drawing it shows is the whole object.
+  bool Complete() const { return !fCancelled; }
 
   // The dots, then every vertex (with face normals, and the copies that
   // light faces) as points.
@@ -54,6 +61,8 @@ public:
   // Faces in a chunk: small enough to leave out much of a close view,
   // large enough that the chunks cost little to test.
   static constexpr int32 kChunkFaces = 32;
+  // Faces or points compiled between two looks at `cancel`.
+  static constexpr int32 kCheckEvery = 4096;
 
 private:
   struct Run {
@@ -112,6 +121,10 @@ private:
   };
 
   static Key KeyOf(const pObject& object);
+  // Whether the compile is to stop, looked at every kCheckEvery steps;
+  // `step` counts them.
+  bool Stop(int32 step);
+  bool Drawable() const;
   void UploadPoints(const pObject& object);
   void UploadLines(const pObject& object);
   Pass& PassFor(const pObject& object, FacePass pass);
@@ -125,6 +138,8 @@ private:
 
   Key fKey;
   FaceNormals fNormals;
+  const std::atomic<bool>* fCancel;
+  bool fCancelled = false;
   int32 fVertexCount = 0;
   // Where the line points start in the point buffer.
   int32 fFirstLinePoint = 0;

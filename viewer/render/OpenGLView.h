@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 class BWindow;
 class Frustum;
@@ -40,6 +41,13 @@ public:
   void MouseUp(BPoint where) override;
   // With the GL context locked.
   virtual void RenderScene();
+  // Stops the geometry compile and the drawing of the pass under way at
+  // their next look, and of every pass after: the view is going away or its
+  // picture is no longer wanted. From any thread, without the window's lock.
+  void CancelDrawing() { fGeometry.Cancel(); }
+  bool DrawingCancelled() const { return fGeometry.Cancelled(); }
+  // The flag CancelDrawing sets, for a thread that may outlive the view.
+  std::shared_ptr<std::atomic<bool>> DrawingCancelFlag() const { return fGeometry.CancelFlag(); }
 
   void SetConfigView(OpenGLConfigView* view);
   // Shows a world, or nothing for a null scene; with the window locked.
