@@ -45,6 +45,7 @@ void ViewerTest::SetUp()
   fs::create_directory(addOnsDir);
   LinkAddOns();
   // The user's own add-ons folder is one of the test's too.
+  fs::create_directory(appDir + "/data");
   setenv("XDG_DATA_HOME", (appDir + "/data").c_str(), 1);
   // The node monitor finds a watched directory by its path from here.
   ASSERT_EQ(chdir(appDir.c_str()), 0);
