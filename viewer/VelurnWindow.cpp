@@ -73,6 +73,8 @@ void VelurnWindow::KeepLayout()
 
 void VelurnWindow::FrameResized(float width, float height)
 {
+  if (beforeLayOut)
+    beforeLayOut();
   if (fPlaced.empty())
     return;
   float w = std::max(width, SmallestBounds().Width());

@@ -2,6 +2,7 @@
 
 #include "platform/interface/Window.h"
 
+#include <functional>
 #include <vector>
 
 // The main window: add-ons list, worlds list, 3-D view and its options.
@@ -33,6 +34,10 @@ public:
   // came: the drop carries the modifiers held. False for a message without
   // refs.
   static bool ForwardRefs(BMessage* message);
+
+  // Tests: runs on the window's thread when a resize comes back as a
+  // message, before anything is laid out for it.
+  std::function<void()> beforeLayOut;
 
 private:
   struct Placed {

@@ -14,6 +14,7 @@
 #include "platform/interface/Window.h"
 
 #include <fcntl.h>
+#include <png.h>
 #include <unistd.h>
 #include <climits>
 #include <cstdio>
@@ -115,6 +116,15 @@ void ViewerTest::Launch(const std::function<void(VelurnAppli*)>& before)
   // locked, ReadyToRun has also started watching the directory.
   ASSERT_TRUE(app->Lock());
   app->Unlock();
+}
+
+int ViewerTest::RunToEnd(const std::function<void(VelurnAppli*)>& before)
+{
+  auto viewer = std::make_unique<VelurnAppli>();
+  viewer->SetAppDirectory(appDir.c_str());
+  before(viewer.get());
+  viewer->Run();
+  return viewer->ExitStatus();
 }
 
 void ViewerTest::Quit()
@@ -285,4 +295,20 @@ int32 count_other(const platform::headless::Image& image, BRect rect, rgb_color 
 std::ostream& operator<<(std::ostream& out, rgb_color c)
 {
   return out << "(" << int(c.red) << ", " << int(c.green) << ", " << int(c.blue) << ")";
+}
+
+platform::headless::Image read_png(const std::string& path)
+{
+  platform::headless::Image image;
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&png, path.c_str()))
+    return image;
+  png.format = PNG_FORMAT_BGRA;
+  image.pixels.resize(size_t(png.width) * png.height);
+  if (!png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr))
+    return platform::headless::Image();
+  image.width = int32(png.width);
+  image.height = int32(png.height);
+  return image;
 }
