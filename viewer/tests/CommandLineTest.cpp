@@ -216,7 +216,7 @@ TEST_F(CommandLine, VersionHelpAndWrongArguments)
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(
       help.out.rfind("Usage: Velurn [--merge] [--snapshot FILE.png] [--size WIDTHxHEIGHT]", 0), 0u);
-  for (const char* option : {"--size WxH", "--view-only", "--lighting", "--smooth"})
+  for (const char* option : {"--size WxH", "--view-only", "--lighting", "--smooth", "--time-limit"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   for (const std::vector<std::string>& wrong :
        std::vector<std::vector<std::string>>{{"--frobnicate"},
@@ -227,7 +227,13 @@ TEST_F(CommandLine, VersionHelpAndWrongArguments)
                                              {"--size", "640x"},
                                              {"--size", "0x480"},
                                              {"--size", "640x480x2"},
-                                             {"--size=99999x10"}}) {
+                                             {"--size=99999x10"},
+                                             {"--time-limit"},
+                                             {"--time-limit", "-1"},
+                                             {"--time-limit", "soon"},
+                                             {"--time-limit", "5s"},
+                                             {"--time-limit=nan"},
+                                             {"--time-limit=1e9"}}) {
     Outcome refused = run(wrong);
     EXPECT_EQ(refused.status, 2) << wrong[0];
     EXPECT_EQ(refused.err.rfind("Velurn: ", 0), 0u) << refused.err;
