@@ -23,7 +23,7 @@ namespace fuzzhost {
 namespace {
 
 // The snapshot's load limit (viewer/main.cpp).
-const uint64 kSnapshotLoadLimit = uint64(512) << 20;
+const uint64 kSnapshotLoadLimit = uint64(192) << 20;
 
 bool finite(const float* values, int count)
 {

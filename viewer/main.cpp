@@ -17,8 +17,10 @@
 
 namespace {
 
-// What a thumbnail may take: a file manager runs one per file of a folder.
-const uint64 kSnapshotLoadLimit = uint64(512) << 20;
+// What a thumbnail's scene may take: a file manager runs one per file of a
+// folder. Drawing it takes about as much again, and the driver's copy more:
+// at 512 MB a megabyte of NFF primitives took the process to 950 MB.
+const uint64 kSnapshotLoadLimit = uint64(192) << 20;
 
 // The files of the command line as refs; names that are no entry are
 // reported and left out.
@@ -75,8 +77,7 @@ int check_opengl()
   std::string reason;
   if (platform::GLContext::Probe(&reason))
     return kExitOk;
-  std::fprintf(stderr, "Velurn: cannot draw off-screen: %s; no snapshot written\n",
-               reason.c_str());
+  std::fprintf(stderr, "Velurn: cannot draw off-screen: %s; no snapshot written\n", reason.c_str());
   return kExitFailed;
 }
 

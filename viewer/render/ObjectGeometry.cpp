@@ -482,31 +482,100 @@ ObjectGeometry::Culling ObjectGeometry::CurrentCulling()
 }
 
 // Material state is sent only where consecutive faces change material.
-void ObjectGeometry::DrawRuns(Pass& pass, const Frustum* view, Culling culling)
+void ObjectGeometry::DrawRuns(Pass& pass, const Frustum* view, Culling culling) const
 {
   const pMaterial* last = nullptr;
   for (const Run& run : pass.runs) {
+    if (!Drawable())
+      return;
     if (run.material != nullptr && run.material != last) {
       last = run.material;
       send_material(*run.material);
     }
     if (run.primitive == GL_POLYGON) {
-      glMultiDrawElements(GL_POLYGON, pass.polygonCounts.data() + run.first, GL_UNSIGNED_INT,
-                          pass.polygonOffsets.data() + run.first, run.count);
+      DrawPieces(GL_POLYGON, pass.polygonCounts.data() + run.first,
+                 pass.polygonOffsets.data() + run.first, run.count);
     } else if (view != nullptr && run.chunkCount > 0) {
       DrawVisible(run, pass, *view, culling);
     } else {
-      glDrawElements(run.primitive, run.count, GL_UNSIGNED_INT,
-                     byte_offset(run.first * sizeof(uint32)));
+      const void* offset = byte_offset(run.first * sizeof(uint32));
+      DrawPieces(run.primitive, &run.count, &offset, 1);
     }
   }
+}
+
+namespace {
+
+// Of the thread that draws: the indices sent since the driver last finished
+// drawing, and since when; how many it is made to finish after, grown or
+// shrunk towards what it draws in a slice of time.
+thread_local int64 tUnfinished = 0;
+thread_local bigtime_t tSliceStart = 0;
+thread_local int64 tSlice = 192;
+const int64 kLeastSlice = 48;
+const int64 kMostSlice = int64(3) << 20;
+
+}  // namespace
+
+// A piece longer than a slice is cut into slices of whole faces.
+bool ObjectGeometry::DrawPieces(uint32 primitive, const int32* counts, const void* const* offsets,
+                                int32 pieces) const
+{
+  if (fCancel == nullptr) {
+    if (pieces == 1)
+      glDrawElements(primitive, counts[0], GL_UNSIGNED_INT, offsets[0]);
+    else if (pieces > 1)
+      glMultiDrawElements(primitive, counts, GL_UNSIGNED_INT, offsets, pieces);
+    return true;
+  }
+  int32 corners = primitive == GL_QUADS ? 4 : primitive == GL_TRIANGLES ? 3 : 0;
+  auto sent = [this](int64 indices) {
+    tUnfinished += indices;
+    if (tUnfinished < tSlice)
+      return true;
+    glFinish();
+    bigtime_t took = std::max<bigtime_t>(system_time() - tSliceStart, 1);
+    double scale = std::clamp(double(kDrawSlice) / double(took), 0.25, 4.0);
+    tSlice = std::clamp(int64(double(tUnfinished) * scale), kLeastSlice, kMostSlice);
+    tUnfinished = 0;
+    tSliceStart = system_time();
+    return Drawable();
+  };
+  if (tUnfinished == 0)
+    tSliceStart = system_time();
+  int32 first = 0;
+  while (first < pieces) {
+    int64 indices = counts[first];
+    if (indices > tSlice && corners > 0) {
+      const char* at = static_cast<const char*>(offsets[first]);
+      for (int32 done = 0; done < counts[first];) {
+        int32 slice = int32(std::max<int64>(corners, tSlice - tSlice % corners));
+        int32 count = std::min(slice, counts[first] - done);
+        glDrawElements(primitive, count, GL_UNSIGNED_INT, at + size_t(done) * sizeof(uint32));
+        done += count;
+        if (!sent(count))
+          return false;
+      }
+      first++;
+      continue;
+    }
+    int32 end = first + 1;
+    while (end < pieces && indices + counts[end] <= tSlice)
+      indices += counts[end++];
+    glMultiDrawElements(primitive, counts + first, GL_UNSIGNED_INT, offsets + first, end - first);
+    if (!sent(indices))
+      return false;
+    first = end;
+  }
+  return true;
 }
 
 // Neighbouring chunks that show make one stretch, but for those wholly in
 // the view and those across its edges: software OpenGL sends every face of
 // a batch with one corner outside through its clipper. All stretches go in
 // one call.
-void ObjectGeometry::DrawVisible(const Run& run, Pass& pass, const Frustum& view, Culling culling)
+void ObjectGeometry::DrawVisible(const Run& run, Pass& pass, const Frustum& view,
+                                 Culling culling) const
 {
   pass.drawCounts.clear();
   pass.drawOffsets.clear();
@@ -532,10 +601,6 @@ void ObjectGeometry::DrawVisible(const Run& run, Pass& pass, const Frustum& view
     end = chunk.first + chunk.count;
     lastInside = inside;
   }
-  if (pass.drawCounts.size() == 1) {
-    glDrawElements(run.primitive, pass.drawCounts[0], GL_UNSIGNED_INT, pass.drawOffsets[0]);
-  } else if (!pass.drawCounts.empty()) {
-    glMultiDrawElements(run.primitive, pass.drawCounts.data(), GL_UNSIGNED_INT,
-                        pass.drawOffsets.data(), GLsizei(pass.drawCounts.size()));
-  }
+  DrawPieces(run.primitive, pass.drawCounts.data(), pass.drawOffsets.data(),
+             int32(pass.drawCounts.size()));
 }

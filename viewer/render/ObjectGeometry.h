@@ -1,7 +1,8 @@
 #pragma once
 
-#include "viewer/render/Frustum.h"
+#include "platform/kernel/OS.h"
 #include "platform/support/SupportDefs.h"
+#include "viewer/render/Frustum.h"
 
 #include <atomic>
 #include <vector>
@@ -63,6 +64,10 @@ public:
   static constexpr int32 kChunkFaces = 32;
   // Faces or points compiled between two looks at `cancel`.
   static constexpr int32 kCheckEvery = 4096;
+  // How long the driver may draw between two looks at `cancel`: software
+  // OpenGL draws when it is made to finish, and a frame of large faces
+  // over each other can take it seconds.
+  static constexpr bigtime_t kDrawSlice = 100000;
 
 private:
   struct Run {
@@ -133,8 +138,12 @@ private:
   void BindArrays() const;
   static Culling CurrentCulling();
   void BuildCones(Pass* pass);
-  static void DrawRuns(Pass& pass, const Frustum* view, Culling culling);
-  static void DrawVisible(const Run& run, Pass& pass, const Frustum& view, Culling culling);
+  void DrawRuns(Pass& pass, const Frustum* view, Culling culling) const;
+  void DrawVisible(const Run& run, Pass& pass, const Frustum& view, Culling culling) const;
+  // Draws the pieces (index counts, byte offsets) in as few calls as the
+  // cancel allows; false once cancelled.
+  bool DrawPieces(uint32 primitive, const int32* counts, const void* const* offsets,
+                  int32 pieces) const;
 
   Key fKey;
   FaceNormals fNormals;
