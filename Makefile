@@ -6,7 +6,7 @@ CTEST_FLAGS ?= --output-on-failure -j2 --timeout $(CTEST_TIMEOUT)
 # Extra configure options, e.g. CMAKE_ARGS="-DVELURN_FOLDERS=platform;qev".
 CMAKE_ARGS ?=
 
-.PHONY: all deps configure build test asan tsan bench bench-compare bench-floor bench-growth bench-snapshot fuzz fuzz-replay corpus run golden readme format-check install deb clean
+.PHONY: all deps configure build test asan tsan bench bench-compare bench-floor bench-growth bench-parallel bench-snapshot fuzz fuzz-replay corpus run golden readme format-check install deb clean
 
 all: build
 
@@ -31,7 +31,7 @@ asan: deps
 tsan: deps
 	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DVELURN_SANITIZE=thread $(CMAKE_ARGS)
 	cmake --build build-tsan -j$(JOBS)
-	TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan $(CTEST_FLAGS) -L 'app|platform'
+	TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan $(CTEST_FLAGS) -L 'app|platform|threads'
 
 bench: build
 	scripts/run-benchmarks $(BUILD_DIR)
@@ -47,6 +47,10 @@ bench-floor: build
 # How our load grows from 100,000 to 10,000,000 triangles (NFF, DXF, 3DS, trueSpace).
 bench-growth: build
 	bench/growth/run-growth $(BUILD_DIR)
+
+# Big OBJ files loaded with 1, 2, 4 and 8 threads.
+bench-parallel: build
+	bench/parallel/run-parallel $(BUILD_DIR)
 
 # A snapshot of a million-triangle 3DS against f3d's --output, under Xvfb.
 bench-snapshot: build

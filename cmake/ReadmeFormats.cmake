@@ -1,9 +1,13 @@
-# cmake -DREADME=<README.md> -DBLOCK=<formats.md> -DMODE=check|write -P ReadmeFormats.cmake
-# The README's list of formats is made from the readers' declarations: check
-# fails when the text between its markers is not BLOCK; write puts BLOCK there.
+# cmake -DREADME=<README.md> -DBLOCK=<formats.md> [-DMARKER=formats] -DMODE=check|write -P ReadmeFormats.cmake
+# The README's generated blocks (the formats from the readers' declarations,
+# the keys from viewer/keys.txt): check fails when the text between its
+# markers is not BLOCK; write puts BLOCK there.
 cmake_minimum_required(VERSION 3.25)
-set(_begin "<!-- formats -->\n")
-set(_end "<!-- /formats -->\n")
+if(NOT MARKER)
+  set(MARKER formats)
+endif()
+set(_begin "<!-- ${MARKER} -->\n")
+set(_end "<!-- /${MARKER} -->\n")
 file(READ ${README} _readme)
 file(READ ${BLOCK} _block)
 string(FIND "${_readme}" "${_begin}" _at)
@@ -17,15 +21,15 @@ math(EXPR _count "${_until} - ${_inside}")
 string(SUBSTRING "${_readme}" ${_inside} ${_count} _shown)
 if(MODE STREQUAL "check")
   if(NOT _shown STREQUAL _block)
-    message(FATAL_ERROR "The README's formats differ from the readers' declarations; "
-      "`make readme` rewrites them (from ${BLOCK}).")
+    message(FATAL_ERROR "The README's ${MARKER} block differs from its source; "
+      "`make readme` rewrites it (from ${BLOCK}).")
   endif()
 elseif(MODE STREQUAL "write")
   if(NOT _shown STREQUAL _block)
     string(SUBSTRING "${_readme}" 0 ${_inside} _before)
     string(SUBSTRING "${_readme}" ${_until} -1 _after)
     file(WRITE ${README} "${_before}${_block}${_after}")
-    message(STATUS "${README}: formats rewritten")
+    message(STATUS "${README}: ${MARKER} rewritten")
   endif()
 else()
   message(FATAL_ERROR "MODE is check or write")

@@ -123,7 +123,7 @@ uint64 QEVbufferedInput::Fill(uint64 offset, uint64 want)
       continue;
     if (n < 0) {
       std::string reason = errno_text(errno);
-      throw QEVfileException(QEV_ERR_FILE, "QEVbufferedInput::Fill", fPath.c_str(), reason.c_str());
+      throw QEVfileException(QEV_ERR_FILE, "", fPath.c_str(), reason.c_str());
     }
     if (n == 0) {
       // Cut short since it was opened: the input ends here.

@@ -2,6 +2,7 @@
 
 #include "qev/QEVtextBufferedOutput.h"
 
+#include <cctype>
 #include <cstdio>
 
 std::string QEVquoted(const std::string& text)
@@ -32,15 +33,38 @@ void write_quoted(QEVtextBufferedOutput& out, const std::string& text)
   out << QEVquoted(text).c_str();
 }
 
-// "<number> (token 257)" or "'from' (token 261)".
-void write_token(QEVtextBufferedOutput& out, const std::string& name, int32 token)
+// A lexeme in words, as a user reads it: "a number", "'from'", "the end of
+// the input"; never the lexer's token numbers.
+void write_token(QEVtextBufferedOutput& out, const std::string& name)
 {
-  if (name.empty())
-    out << "token " << token;
-  else if (name[0] == '<')
-    out << name.c_str() << " (token " << token << ')';
+  if (name.empty() || name == "<unknown>")
+    out << "something else";
+  else if (name == "<number>")
+    out << "a number";
+  else if (name == "<integer>")
+    out << "an integer";
+  else if (name == "<word>")
+    out << "a word";
+  else if (name == "<end of input>")
+    out << "the end of input";
+  else if (name[0] == '<' && name.back() == '>')
+    out << name.substr(1, name.size() - 2).c_str();
   else
-    out << '\'' << name.c_str() << "' (token " << token << ')';
+    out << '\'' << name.c_str() << '\'';
+}
+
+// What was found: its text when it has one of its own, else its kind.
+void write_found(QEVtextBufferedOutput& out, const std::string& name, const std::string& text,
+                 bool hasText)
+{
+  if (hasText && !text.empty() && text != name) {
+    std::string quoted = QEVquoted(text);
+    quoted.front() = '\'';
+    quoted.back() = '\'';
+    out << quoted.c_str();
+  } else {
+    write_token(out, name);
+  }
 }
 
 const char* literal_name(int32 type)
@@ -68,6 +92,47 @@ QEVexception::QEVexception(int32 code, const char* where) : fCode(code), fWhere(
 
 QEVexception::~QEVexception() = default;
 
+namespace {
+
+// "ParserDxf::Match" names code, not a place in the file: a user is never
+// shown it.
+bool is_code_name(const std::string& where)
+{
+  size_t colons = where.find("::");
+  if (colons == std::string::npos || colons == 0)
+    return false;
+  for (char c : where) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != ':')
+      return false;
+  }
+  return true;
+}
+
+// The place as a user reads it: without a leading name of code.
+std::string shown_place(const std::string& where)
+{
+  if (is_code_name(where))
+    return std::string();
+  size_t colon = where.find(": ");
+  if (colon != std::string::npos && is_code_name(where.substr(0, colon)))
+    return where.substr(colon + 2);
+  return where;
+}
+
+}  // namespace
+
+void QEVexception::WritePlace(QEVtextBufferedOutput& out) const
+{
+  std::string place = shown_place(fWhere);
+  if (!place.empty())
+    out << place.c_str() << ": ";
+}
+
+std::string QEVwithoutCodeName(const std::string& message)
+{
+  return shown_place(message);
+}
+
 void QEVexception::_Output(QEVtextBufferedOutput& out) const
 {
   if (fWhere.empty())
@@ -90,15 +155,11 @@ QEVmismatchToken::QEVmismatchToken(const char* where, int32 expected, const char
 
 void QEVmismatchToken::_Output(QEVtextBufferedOutput& out) const
 {
-  QEVexception::_Output(out);
-  out << ": expected ";
-  write_token(out, fExpectedName, fExpected);
+  WritePlace(out);
+  out << "expected ";
+  write_token(out, fExpectedName);
   out << ", found ";
-  write_token(out, fFoundName, fFound);
-  if (fHasText && fFoundText != fFoundName) {
-    out << ' ';
-    write_quoted(out, fFoundText);
-  }
+  write_found(out, fFoundName, fFoundText, fHasText);
 }
 
 QEVmismatchLiteral::QEVmismatchLiteral(const char* where, int32 expectedType, int32 foundToken,
@@ -115,15 +176,14 @@ QEVmismatchLiteral::QEVmismatchLiteral(const char* where, int32 expectedType, in
 
 void QEVmismatchLiteral::_Output(QEVtextBufferedOutput& out) const
 {
-  QEVexception::_Output(out);
-  out << ": expected " << literal_name(fExpectedType) << " (" << fExpectedType << "), found ";
-  if (fFoundType != QEV_LITERAL_NONE)
-    out << literal_name(fFoundType) << " (" << fFoundType << ") ";
-  write_token(out, fFoundName, fFoundToken);
-  if (!fFoundText.empty() && fFoundText != fFoundName) {
-    out << ' ';
-    write_quoted(out, fFoundText);
-  }
+  WritePlace(out);
+  out << "expected " << literal_name(fExpectedType) << ", found ";
+  if (!fFoundText.empty())
+    write_found(out, "", fFoundText, true);
+  else if (fFoundType != QEV_LITERAL_NONE)
+    out << literal_name(fFoundType);
+  else
+    write_token(out, fFoundName);
 }
 
 QEVmismatchLength::QEVmismatchLength(const char* where, int64 expected, int64 found)
@@ -133,8 +193,8 @@ QEVmismatchLength::QEVmismatchLength(const char* where, int64 expected, int64 fo
 
 void QEVmismatchLength::_Output(QEVtextBufferedOutput& out) const
 {
-  QEVexception::_Output(out);
-  out << ": expected length " << fExpected << ", found " << fFound;
+  WritePlace(out);
+  out << "expected length " << fExpected << ", found " << fFound;
 }
 
 QEVillegalCharacter::QEVillegalCharacter(const char* where, int character)
@@ -144,14 +204,14 @@ QEVillegalCharacter::QEVillegalCharacter(const char* where, int character)
 
 void QEVillegalCharacter::_Output(QEVtextBufferedOutput& out) const
 {
-  QEVexception::_Output(out);
+  WritePlace(out);
   if (fCharacter < 0) {
-    out << ": unexpected end of input";
+    out << "unexpected end of input";
     return;
   }
   char code[8];
   std::snprintf(code, sizeof(code), "0x%02x", unsigned(fCharacter & 255));
-  out << ": illegal character ";
+  out << "illegal character ";
   if (fCharacter > 32 && fCharacter < 127)
     out << '\'' << char(fCharacter) << "' (" << code << ')';
   else
@@ -168,8 +228,8 @@ QEVendOfInput::QEVendOfInput(const char* where, const char* expected, uint64 nee
 
 void QEVendOfInput::_Output(QEVtextBufferedOutput& out) const
 {
-  QEVexception::_Output(out);
-  out << ": unexpected end of input: expected " << fExpected.c_str() << " (" << fNeeded
+  WritePlace(out);
+  out << "unexpected end of input: expected " << fExpected.c_str() << " (" << fNeeded
       << " bytes), found " << fLeft << " bytes";
 }
 
@@ -181,8 +241,8 @@ QEVfileException::QEVfileException(int32 code, const char* where, const char* fi
 
 void QEVfileException::_Output(QEVtextBufferedOutput& out) const
 {
-  QEVexception::_Output(out);
-  out << ": cannot open ";
+  WritePlace(out);
+  out << "cannot open ";
   write_quoted(out, fFile);
   if (!fReason.empty())
     out << ": " << fReason.c_str();

@@ -13,6 +13,9 @@ inline constexpr size_t kQEVmaxQuoted = 40;
 // The text in double quotes, control bytes escaped, cut after kQEVmaxQuoted
 // bytes with "...".
 std::string QEVquoted(const std::string& text);
+// The message without a leading name of code ("ParserDxf::Match: "): users
+// are told what is wrong in the file, not where in the program.
+std::string QEVwithoutCodeName(const std::string& message);
 
 // Base of every framework error. Thrown by value, caught by reference; the
 // framework turns one leaving a hook into the error code and one message line
@@ -28,6 +31,10 @@ public:
   int32 GetCode() const { return fCode; }
   const char* GetWhere() const { return fWhere.c_str(); }
 
+protected:
+  // "<where>: ", or nothing when the error has no place of its own.
+  void WritePlace(QEVtextBufferedOutput& out) const;
+
 private:
   int32 fCode;
   std::string fWhere;
@@ -39,7 +46,7 @@ public:
   QEVparserException(int32 code, const char* where) : QEVexception(code, where) {}
 };
 
-// "expected <name> (<token>), found <name> (<token>) "<text>"".
+// "expected 'name', found 'OFF'": in words, never token numbers.
 class QEVmismatchToken : public QEVparserException {
 public:
   QEVmismatchToken(const char* where, int32 expected, const char* expectedName, int32 found,

@@ -143,7 +143,9 @@ void QEVparser::Report(int32 code, const QEVexception& error)
     PointHeaderAtInput();
     fErrors->WriteHeader(line);
   }
-  error._Output(line);
+  QEVtextBufferedOutput detail(256, QEV_OUTPUT_KEEP);
+  error._Output(detail);
+  line << QEVwithoutCodeName(std::string(detail.String(), detail.Length())).c_str();
   // One line of printable text, whatever the exception wrote: names quoted
   // from a file may hold control characters, a terminal escape among them.
   std::string text = QEVprintable(line.String(), line.Length(), true);
@@ -189,15 +191,13 @@ int32 QEVparser::SetInput(entry_ref ref, unsigned char option)
   fAccepted = false;
   fMonitor.ClearAbort();
   if (fLexer == nullptr)
-    return Fail(QEV_ERR_NO_INPUT,
-                QEVparserException(QEV_ERR_NO_INPUT, "QEVparser::SetInput: no lexer"));
+    return Fail(QEV_ERR_NO_INPUT, QEVparserException(QEV_ERR_NO_INPUT, "no lexer for this input"));
   fLexer->Close();
   if (fLexer->_SetInput(ref) != B_OK) {
     std::string path = path_of(ref);
     const char* reason = fLexer->GetBufferedInput()->GetOpenError();
     fLexer->Close();
-    return Fail(QEV_ERR_FILE,
-                QEVfileException(QEV_ERR_FILE, "QEVparser::SetInput", path.c_str(), reason));
+    return Fail(QEV_ERR_FILE, QEVfileException(QEV_ERR_FILE, "", path.c_str(), reason));
   }
   _Rewind();
   PointHeaderAtInput();
@@ -216,8 +216,7 @@ int32 QEVparser::SetInput(entry_ref ref, unsigned char option)
 int32 QEVparser::Parse()
 {
   if (!fAccepted || fLexer == nullptr || !fLexer->HasInput())
-    return Fail(QEV_ERR_NO_INPUT,
-                QEVparserException(QEV_ERR_NO_INPUT, "QEVparser::Parse: no input accepted"));
+    return Fail(QEV_ERR_NO_INPUT, QEVparserException(QEV_ERR_NO_INPUT, "no input accepted"));
   fLexer->Restart();
   _Rewind();
   PointHeaderAtInput();

@@ -345,7 +345,7 @@ bool QEVtextLexer::SkipComment(int)
 void QEVtextLexer::ProcessIllegal(int c)
 {
   Skip();
-  throw QEVillegalCharacter("QEVtextLexer::ProcessIllegal", c);
+  throw QEVillegalCharacter("", c);
 }
 
 void QEVtextLexer::SkipSpaces()
@@ -412,7 +412,7 @@ int32 QEVtextLexer::LexAnyNumber()
   uint64 p = scan.end;
   if (scan.digits == 0) {
     fPos = p;
-    throw QEVillegalCharacter("QEVtextLexer::LexNumber", CurrentChar());
+    throw QEVillegalCharacter("", CurrentChar());
   }
   uint64 mantissa = scan.mantissa;
   int32 significant = scan.significant;

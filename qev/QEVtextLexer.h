@@ -6,6 +6,8 @@
 #include "qev/QEVlexer.h"
 #include "qev/QEVreadMonitor.h"
 
+#include <limits>
+
 // A place in a text input, to go back to.
 struct QEVtextMark {
   uint64 position;
@@ -127,6 +129,30 @@ public:
     }
     SetMarkOutside(mark);
   }
+
+  // The window from the current character: at least want bytes of it
+  // unless the input ends before; their count. The bytes stay in place
+  // until the lexer next reads.
+  uint64 Window(uint64 want, const unsigned char*& data)
+  {
+    Load(want);
+    data = fData + fPos;
+    return fSize - fPos;
+  }
+  bool WindowIsLast() const { return WindowReachesEnd(); }
+  // For statements read apart from the lexer, in the order it would meet
+  // them: runs the checks NextToken runs at mark, and takes its line for
+  // the messages of errors, without moving; SetMark moves on afterwards.
+  void CheckAt(const QEVtextMark& mark)
+  {
+    fLine = mark.line;
+    if (mark.position >= fNextCheck)
+      fNextCheck = fMonitor ? fMonitor->Check(mark.position, fInput->Size(), fInput->Stride())
+                            : std::numeric_limits<uint64>::max();
+    else if (fMonitor)
+      fMonitor->ThrowIfAborted();
+  }
+  void SetLine(int32 line) { fLine = line; }
 
   QEVlexemeTable& GetLexemeTable() { return fTable; }
   QEVlexemeBuffer* GetLexemeBuffer() { return fLexemes; }

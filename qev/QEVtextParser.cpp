@@ -21,7 +21,7 @@ void QEVtextParser::SetLexer(QEVtextLexer* lexer)
 int32 QEVtextParser::Fetch()
 {
   if (fTextLexer == nullptr)
-    throw QEVparserException(QEV_ERR_NO_INPUT, "QEVtextParser: no lexer");
+    throw QEVparserException(QEV_ERR_NO_INPUT, "no input");
   fTokenStart = fTextLexer->GetMark();
   fToken = fTextLexer->NextToken();
   fHasToken = true;
@@ -39,8 +39,8 @@ void QEVtextParser::GiveBack()
 void QEVtextParser::Mismatch(int32 token)
 {
   if (token >= QEV_LITERAL_INTEGER && token <= QEV_LITERAL_WORD)
-    GenerateMismatchLiteral("QEVtextParser::Match", token, fToken);
-  GenerateMismatchToken("QEVtextParser::Match", token, fToken);
+    GenerateMismatchLiteral("", token, fToken);
+  GenerateMismatchToken("", token, fToken);
 }
 
 int32 QEVtextParser::NextToken()
@@ -55,11 +55,11 @@ void QEVtextParser::LexFloatsOneByOne(float* values, int32 count)
   for (int32 i = 0; i < count; i++) {
     Current();
     if (!HasLiteral(QEV_LITERAL_FLOAT))
-      GenerateMismatchLiteral("QEVtextParser::LexFloat", QEV_LITERAL_FLOAT, fToken);
+      GenerateMismatchLiteral("", QEV_LITERAL_FLOAT, fToken);
     values[i] = float(fTextLexer->GetFloatLiteral());
     // An infinite coordinate or colour would poison every bound computed later.
     if (!std::isfinite(values[i])) {
-      std::string where = "QEVtextParser::LexFloat: number outside the float range: ";
+      std::string where = "number outside the float range: ";
       std::string literal = fTextLexer->GetStringLiteral();
       if (literal.size() > kQEVmaxQuoted)
         literal = literal.substr(0, kQEVmaxQuoted) + "...";
@@ -74,7 +74,7 @@ char* QEVtextParser::LexIdentifier()
 {
   Current();
   if (!HasLiteral(QEV_LITERAL_WORD))
-    GenerateMismatchToken("QEVtextParser::LexIdentifier", QEV_TOKEN_WORD, fToken);
+    GenerateMismatchToken("", QEV_TOKEN_WORD, fToken);
   char* text = fTextLexer->DetachStringLiteral();
   Consume();
   return text;
@@ -83,15 +83,14 @@ char* QEVtextParser::LexIdentifier()
 char* QEVtextParser::LexWord()
 {
   if (fTextLexer == nullptr)
-    throw QEVparserException(QEV_ERR_NO_INPUT, "QEVtextParser: no lexer");
+    throw QEVparserException(QEV_ERR_NO_INPUT, "no input");
   GetMonitor().ThrowIfAborted();
   GiveBack();
   fTextLexer->SkipSpaces();
   fTextLexer->GetLexemeBuffer()->Reset();
   fTextLexer->LexWord();
   if (fTextLexer->GetLexemeBuffer()->Length() == 0)
-    throw QEVmismatchToken("QEVtextParser::LexWord", QEV_TOKEN_WORD, "<word>", QEV_TOKEN_END,
-                           "<end of input>");
+    throw QEVmismatchToken("", QEV_TOKEN_WORD, "<word>", QEV_TOKEN_END, "<end of input>");
   return fTextLexer->DetachStringLiteral();
 }
 

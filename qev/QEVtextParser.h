@@ -43,7 +43,7 @@ public:
   {
     CurrentNumber();
     if (!HasLiteral(QEV_LITERAL_INTEGER))
-      GenerateMismatchLiteral("QEVtextParser::LexInt", QEV_LITERAL_INTEGER, fToken);
+      GenerateMismatchLiteral("", QEV_LITERAL_INTEGER, fToken);
     value = long(fTextLexer->GetIntegerLiteral());
     Consume();
   }

@@ -1,5 +1,7 @@
 #include "viewer/CommandLine.h"
 
+#include "viewer/FileUri.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -9,7 +11,7 @@ bool CommandLine::Parse(int argc, const char* const* argv)
   for (int i = 1; i < argc; i++) {
     std::string arg = argv[i];
     if (!options || arg.empty() || arg[0] != '-' || arg == "-") {
-      models.push_back(arg);
+      models.push_back(path_of_argument(arg));
     } else if (arg == "--") {
       options = false;
     } else if (arg == "--merge") {
@@ -24,6 +26,8 @@ bool CommandLine::Parse(int argc, const char* const* argv)
       viewOnly = true;
     } else if (arg == "--lighting") {
       lighting = true;
+    } else if (arg == "--no-lighting") {
+      lighting = false;
     } else if (arg == "--smooth") {
       smooth = true;
     } else if (arg == "--size" || arg.rfind("--size=", 0) == 0) {
@@ -32,6 +36,19 @@ bool CommandLine::Parse(int argc, const char* const* argv)
         error = "--size needs WIDTHxHEIGHT, each from 16 to 8192, not '" + size + "'";
         return false;
       }
+    } else if (arg == "--background" || arg.rfind("--background=", 0) == 0) {
+      std::string colour = arg == "--background" ? (i + 1 < argc ? argv[++i] : "") : arg.substr(13);
+      if (!ParseColour(colour)) {
+        error = "--background needs R,G,B, each from 0 to 255, not '" + colour + "'";
+        return false;
+      }
+    } else if (arg == "--camera" || arg.rfind("--camera=", 0) == 0) {
+      std::string camera = arg == "--camera" ? (i + 1 < argc ? argv[++i] : "") : arg.substr(9);
+      if (camera != "file" && camera != "framed") {
+        error = "--camera needs 'framed' or 'file', not '" + camera + "'";
+        return false;
+      }
+      fileCamera = camera == "file";
     } else if (arg == "--time-limit" || arg.rfind("--time-limit=", 0) == 0) {
       std::string seconds =
           arg == "--time-limit" ? (i + 1 < argc ? argv[++i] : "") : arg.substr(13);
@@ -73,6 +90,23 @@ bool CommandLine::ParseSize(const std::string& text)
   return true;
 }
 
+bool CommandLine::ParseColour(const std::string& text)
+{
+  int rgb[3];
+  char end = '\0';
+  if (std::sscanf(text.c_str(), "%d,%d,%d%c", &rgb[0], &rgb[1], &rgb[2], &end) != 3)
+    return false;
+  for (int c : rgb) {
+    if (c < 0 || c > 255)
+      return false;
+  }
+  background = true;
+  backgroundRed = rgb[0];
+  backgroundGreen = rgb[1];
+  backgroundBlue = rgb[2];
+  return true;
+}
+
 bool CommandLine::ParseTimeLimit(const std::string& text)
 {
   double seconds = 0;
@@ -93,7 +127,8 @@ int64_t CommandLine::TimeLimit() const
 const char* CommandLine::Usage()
 {
   return "Usage: Velurn [--merge] [--snapshot FILE.png] [--size WIDTHxHEIGHT] [--view-only]\n"
-         "              [--lighting] [--smooth] [--time-limit SECONDS] [MODEL ...]\n"
+         "              [--no-lighting] [--smooth] [--background R,G,B]\n"
+         "              [--camera framed|file] [--time-limit SECONDS] [MODEL ...]\n"
          "Shows 3-D model files (DXF, 3D Studio, LightWave, Imagine, trueSpace, CAD-3D,\n"
          "OFF, NFF); each file becomes a world in the worlds list.\n"
          "  --merge            merge the models after the first into its world\n"
@@ -102,8 +137,12 @@ const char* CommandLine::Usage()
          "  --force            let the snapshot replace a file that is no PNG image\n"
          "  --size WxH         make the 3-D view W x H pixels (the window grows to fit)\n"
          "  --view-only        the window shows the 3-D view alone (and so do snapshots)\n"
-         "  --lighting         new worlds start with lighting on\n"
+         "  --no-lighting      new worlds start unlit (--lighting: lit, the default)\n"
          "  --smooth           new worlds start with smooth shading\n"
+         "  --background R,G,B a plain background of that colour (0 to 255 each)\n"
+         "                     instead of the file's colour or the gradient\n"
+         "  --camera file      open with the file's own camera where it gives one\n"
+         "                     (c switches; framed, the whole model, is the default)\n"
          "  --time-limit S     give up a snapshot that takes longer than S seconds\n"
          "                     (10 unless given; 0: no limit); without --snapshot,\n"
          "                     stop each load that takes longer\n"

@@ -5,7 +5,8 @@
 #include <vector>
 
 // Velurn [--merge] [--snapshot FILE.png [--force]] [--size WxH] [--view-only]
-// [--lighting] [--smooth] [--time-limit SECONDS] [MODEL ...], --help,
+// [--lighting | --no-lighting] [--smooth] [--background R,G,B]
+// [--camera framed|file] [--time-limit SECONDS] [MODEL ...], --help,
 // --version.
 struct CommandLine {
   bool merge = false;
@@ -19,12 +20,19 @@ struct CommandLine {
   int viewHeight = 0;
   // Snapshots hold the 3-D view alone.
   bool viewOnly = false;
-  // New worlds start with lighting, or smooth shading, on.
-  bool lighting = false;
+  // New worlds start lit (or not), and with smooth shading.
+  bool lighting = true;
   bool smooth = false;
   // Seconds a snapshot may take, or each load without one; 0 for no limit,
   // below 0 for the default (kSnapshotSeconds for a snapshot, else none).
   double timeLimit = -1;
+  // A plain background of that colour, 0 to 255 a component.
+  bool background = false;
+  int backgroundRed = 0;
+  int backgroundGreen = 0;
+  int backgroundBlue = 0;
+  // New worlds open with the file's own camera where it gives one.
+  bool fileCamera = false;
   std::vector<std::string> models;
   // Why the arguments were refused; empty when they were not.
   std::string error;
@@ -41,6 +49,8 @@ struct CommandLine {
   // one for every file of a folder it shows.
   static constexpr double kSnapshotSeconds = 10;
   static constexpr double kMostSeconds = 86400;
+  // R,G,B into the background colour; false when it is no such colour.
+  bool ParseColour(const std::string& text);
 
   static const char* Usage();
 };

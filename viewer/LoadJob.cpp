@@ -48,6 +48,7 @@ bool LoadJob::Start()
   }
   fRunner = spawned;
   thread = spawned;
+  fStartedAt = system_time();
   return true;
 }
 
@@ -130,7 +131,23 @@ LoadState LoadJob::State() const
 
 void LoadJob::HoldImage(ReaderImageUse use)
 {
+  if (use != nullptr && use->HandlerName() != nullptr)
+    fReaderName = use->HandlerName();
   fImage = std::move(use);
+}
+
+void LoadJob::Refuse(const std::string& reason)
+{
+  {
+    std::lock_guard<std::mutex> guard(fStateLock);
+    fState.failure = reason;
+    fState.failureShown = true;
+    fState.running = false;
+    fState.loading = false;
+    fState.version++;
+  }
+  fRefused = true;
+  Changed();
 }
 
 void LoadJob::ForgetMergeTarget(const pScene* scene)

@@ -78,6 +78,13 @@ public:
   void SetTimeLimit(bigtime_t limit) { fTimeLimit = limit; }
   // Keeps the add-on's image loaded for as long as the parser lives.
   void HoldImage(ReaderImageUse use);
+  // The name of the reader that reads the file, kept after its image goes.
+  const std::string& ReaderName() const { return fReaderName; }
+  // When the thread was spawned; 0 before.
+  bigtime_t StartedAt() const { return fStartedAt; }
+  // A load that never starts: its row shows the reason at once, waiting to
+  // be dismissed (a file no reader takes, a file that cannot be opened).
+  void Refuse(const std::string& reason);
   // The world is going away: its scene is no merge target any more.
   void ForgetMergeTarget(const pScene* scene);
   // The scene the file went into, once the thread has ended; null when the
@@ -120,6 +127,8 @@ private:
   LoadState fState;
   std::string fLastMessage;
   ReaderImageUse fImage;
+  std::string fReaderName;
+  std::atomic<bigtime_t> fStartedAt{0};
   int64 fSerial;
   int64 fOrder = 0;
   bigtime_t fLastShown = 0;

@@ -11,6 +11,7 @@
 #include "viewer/VelurnMessages.h"
 #include "viewer/lists/ListOfViews.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -189,6 +190,14 @@ void LoaderItem::ShowFailure(const LoadState& state)
   fFailureShown = true;
   statusBar->SetBarColor(make_color(255, 0, 0));
   statusBar->Reset();
+  // The whole reason shows: the bar and the row grow to hold it, and the
+  // list scrolls (or the window widens) to it.
+  float wanted = std::ceil(statusBar->StringWidth(state.failure.c_str())) + 6;
+  if (wanted > statusBar->Bounds().Width()) {
+    float grow = wanted - statusBar->Bounds().Width();
+    statusBar->ResizeBy(grow, 0);
+    ResizeBy(grow, 0);
+  }
   statusBar->SetText(state.failure.c_str());
   playButton->SetEnabled(false);
   playButton->SetValue(0);

@@ -52,6 +52,7 @@ void LoadersRoster::MessageReceived(BMessage* message)
     if (auto* row = dynamic_cast<LoaderItem*>(ItemAt(i)))
       row->Refresh();
   }
+  ItemsResized();
 }
 
 // Loads are only ever added after the last.
@@ -67,6 +68,7 @@ void LoadersRoster::ItemAdded(int32 index)
   if (!AddItem(no_match, row.get()))
     return;
   row.release();  // the container owns it now
+  ItemsResized();
   if (CountItems() == 1 && Window()->IsHidden())
     Window()->Show();
 }

@@ -26,12 +26,6 @@ sigset_t ending_signals()
 
 }  // namespace
 
-void SnapshotGuard::BlockSignals()
-{
-  sigset_t set = ending_signals();
-  pthread_sigmask(SIG_BLOCK, &set, nullptr);
-}
-
 SnapshotGuard::SnapshotGuard(bigtime_t limit)
     : fLimit(limit), fDeadline(limit > 0 ? system_time() + limit : B_INFINITE_TIMEOUT)
 {
@@ -119,7 +113,8 @@ void SnapshotGuard::Expire()
     fTimeUp = true;
     expired = fExpired;
   }
-  std::fprintf(stderr, "Velurn: the snapshot took more than %g s (--time-limit); no picture written\n",
+  std::fprintf(stderr,
+               "Velurn: the snapshot took more than %g s (--time-limit); no picture written\n",
                double(fLimit) / 1e6);
   std::fflush(stderr);
   if (expired)

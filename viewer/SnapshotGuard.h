@@ -16,11 +16,8 @@
 // goes and no picture is written.
 class SnapshotGuard {
 public:
-  // Blocks SIGINT and SIGTERM in the calling thread and in every thread made
-  // from it from now on, so that they reach the guard's thread only. Call
-  // before any other thread exists.
-  static void BlockSignals();
-
+  // SIGINT and SIGTERM must be blocked in every thread (block_quit_signals,
+  // before any other thread is made), so that they reach the guard's only.
   // A limit of 0: no time limit, the signals are still watched.
   explicit SnapshotGuard(bigtime_t limit);
   // Unblocks the signals in the calling thread again.

@@ -10,6 +10,7 @@
 #include "viewer/LoadersRoster.h"
 #include "viewer/PendingScenes.h"
 #include "viewer/SnapshotTaker.h"
+#include "viewer/VelurnFilePanel.h"
 #include "viewer/VelurnLoadWindow.h"
 #include "viewer/VelurnMessages.h"
 #include "viewer/VelurnWindow.h"
@@ -20,6 +21,7 @@
 VelurnAppli::VelurnAppli() : BApplication("application/x-vnd.Brix-Velurn")
 {
   BuildMainWindow(BRect(150, 350, 200, 400));
+  BuildOverlays();
   BRect main = mainWindow->Frame();
   float left = main.left + main.Width() + 8;
   BuildLoadWindow(BRect(left, main.top, left + 250, main.top + 200));
@@ -87,6 +89,9 @@ void VelurnAppli::ContinueStart()
 
 void VelurnAppli::ReadyToRun()
 {
+  // A snapshot or a bare view shows no menus.
+  if (!fSnapshot && !fSnapshotViewOnly)
+    BuildMenuBar();
   ScanAddOns();
   std::fflush(stdout);
   if (!fStartRefs.empty())
@@ -135,6 +140,13 @@ void VelurnAppli::MessageReceived(BMessage* message)
       SceneLoaded(source, static_cast<pScene*>(scene), serial);
       break;
     }
+    case OPEN_FILES:
+    case RELOAD_WORLD:
+    case CLOSE_WORLD:
+    case SHOW_INFO:
+    case SHOW_ABOUT:
+      DesktopMessage(message);
+      break;
     default:
       BApplication::MessageReceived(message);
       break;
@@ -152,6 +164,7 @@ bool VelurnAppli::QuitRequested()
   openGLView->CancelDrawing();
   // The snapshot thread reads the main window until it is done.
   fSnapshot.reset();
+  fFilePanel.reset();
   // Quit takes each window's lock with the window, so these are not scoped.
   if (!mainWindow->Lock())
     return false;

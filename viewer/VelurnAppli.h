@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/app/Application.h"
+#include "platform/graphics/GraphicsDefs.h"
 #include "platform/graphics/Rect.h"
 #include "platform/storage/Node.h"
 #include "platform/storage/Path.h"
@@ -11,6 +12,7 @@
 #include "viewer/Worlds.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@ class LoadersRoster;
 class FrameCountingView;
 class SnapshotGuard;
 class SnapshotTaker;
+class VelurnFilePanel;
 class VelurnLoadWindow;
 class VelurnWindow;
 class WorldsRoster;
@@ -65,8 +68,11 @@ public:
   void ShowViewOnly();
   // The 3-D view at that size, the window grown to fit.
   void SetViewSize(int width, int height);
-  // Worlds made from now on start with lighting or smooth shading on.
+  // Worlds made from now on start lit or unlit, smooth or flat.
   void StartWorldsWith(bool lighting, bool smooth);
+  // New worlds open with the file's camera where it gives one; the view's
+  // backdrop is that plain colour (none: the view's own).
+  void StartViewWith(bool fileCamera, const rgb_color* background);
   // How often at most a world on show is redrawn for merges while files
   // are still coming; before Run.
   void SetMergeShowInterval(bigtime_t interval) { fMergeShowInterval = interval; }
@@ -105,6 +111,19 @@ private:
   void ShowSelectedWorld();
   void CheckSnapshot();
   bool CanDrawSnapshot(World* world);
+  void BuildMenuBar();
+  void BuildOverlays();
+  void DesktopMessage(BMessage* message);
+  void OpenFiles();
+  void ReloadWorld();
+  bool ReloadDone(const LoadJob& job, pScene* scene);
+  void ForgetReloads(const World* world);
+  World::Origin OriginOf(const LoadJob& job) const;
+  void RefuseRef(const entry_ref& ref, const std::string& reason);
+  void SetStatus(const std::string& text);
+  std::vector<std::string> FactsOf(const World& world) const;
+  void ToggleFacts();
+  void ShowAbout();
   int32 FirstFileWorld() const;
   void FinishSnapshot(int status);
 
@@ -141,9 +160,16 @@ private:
   // The 3-D view's frame count when the world on show was last shown: a
   // later frame is its picture.
   int64 fFramesAtShow = 0;
-  bool fStartLighting = false;
+  bool fStartLighting = true;
   bool fStartSmooth = false;
   bigtime_t fMergeShowInterval = 200000;
   bigtime_t fLastMergeShown = 0;
   bool fMergeHeldBack = false;
+  std::unique_ptr<VelurnFilePanel> fFilePanel;
+  // Loads that read a world's file again, and the world they are for.
+  struct Reload {
+    int64 serial;
+    World* world;
+  };
+  std::map<const LoadJob*, Reload> fReloads;
 };

@@ -69,11 +69,10 @@ void VelurnAppli::BuildMainWindow(BRect frame)
 
 void VelurnAppli::BuildLoadWindow(BRect frame)
 {
-  loadWindow =
-      new VelurnLoadWindow(frame, "Load Window", B_FLOATING_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL,
-                           B_NOT_RESIZABLE | B_NOT_CLOSABLE | B_NOT_ZOOMABLE
-                               | B_WILL_ACCEPT_FIRST_CLICK | B_AVOID_FRONT | B_AVOID_FOCUS,
-                           B_CURRENT_WORKSPACE);
+  loadWindow = new VelurnLoadWindow(
+      frame, "Load Window", B_FLOATING_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL,
+      B_NOT_CLOSABLE | B_NOT_ZOOMABLE | B_WILL_ACCEPT_FIRST_CLICK | B_AVOID_FRONT | B_AVOID_FOCUS,
+      B_CURRENT_WORKSPACE);
   BRect bounds = loadWindow->Bounds();
   bounds.right += 1;
   bounds.bottom += 1;

@@ -71,6 +71,7 @@ void VelurnAppli::OpenRef(const entry_ref& ref, pScene* target, int64 order)
   std::string reason = why_not_readable(ref, &file);
   if (!reason.empty()) {
     std::printf("Cannot open '%s': %s\n", QEVprintable(ref.name).c_str(), reason.c_str());
+    RefuseRef(ref, "cannot be opened: " + reason);
     return;
   }
   if (fWorlds.Has(file)) {
@@ -85,6 +86,7 @@ void VelurnAppli::OpenRef(const entry_ref& ref, pScene* target, int64 order)
   if (job == nullptr) {
     std::printf("No handler found for '%s' / '%s'\n", QEVprintable(ref.name).c_str(),
                 QEVprintable(file.name).c_str());
+    RefuseRef(ref, "no reader takes this file (not one of the formats of the readers listed)");
     return;
   }
   job->SetOrder(order);

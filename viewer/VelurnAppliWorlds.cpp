@@ -20,6 +20,8 @@ void VelurnAppli::SelectWorld(int32 index)
   if (World* world = fWorlds.At(index)) {
     fFramesAtShow = openGLView->Frames();
     openGLView->SetScene(world->Scene(), world->Modes());
+    entry_ref ref = world->GetRef();
+    mainWindow->SetShownName(ref.name != nullptr ? QEVprintable(ref.name) : "");
   }
 }
 
@@ -44,14 +46,16 @@ void VelurnAppli::DeleteWorld(int32 index)
   int32 selected = fWorlds.Selected();
   // Loads that were to merge into the world make worlds of their own.
   fLoads.ForgetMergeTarget(fWorlds.At(index)->Scene());
+  ForgetReloads(fWorlds.At(index));
   std::unique_ptr<World> world = fWorlds.Remove(index);
   if (index < selected)
     selected--;
   if (selected >= fWorlds.Count())
     selected = fWorlds.Count() - 1;
-  if (fWorlds.Count() == 0)
+  if (fWorlds.Count() == 0) {
     openGLView->SetScene(nullptr, nullptr);
-  else
+    mainWindow->SetShownName("");
+  } else
     SelectWorld(selected);
   std::printf("-- %s\n", QEVprintable(world->Name()).c_str());
   std::fflush(stdout);
@@ -69,9 +73,11 @@ void VelurnAppli::SceneLoaded(const void* source, pScene* scene, int64 serial)
       delete scene;
     return;
   }
-  if (scene != nullptr)
-    AddWorld(*job, scene);
-  else if (job->MergedInto() != nullptr)
+  // A reload's scene goes to its world; a failed one shows why as any load.
+  if (bool reload = ReloadDone(*job, scene); scene != nullptr) {
+    if (!reload)
+      AddWorld(*job, scene);
+  } else if (job->MergedInto() != nullptr)
     ShowMerge(job->MergedInto());
   // A file that could not be read keeps its row, at the end of the list and
   // showing why, until the user dismisses it.
@@ -108,12 +114,26 @@ void VelurnAppli::StartWorldsWith(bool lighting, bool smooth)
   fStartSmooth = smooth;
 }
 
+void VelurnAppli::StartViewWith(bool fileCamera, const rgb_color* background)
+{
+  BAutolock lock(mainWindow);
+  if (!lock.IsLocked())
+    return;
+  openGLView->StartWithFileCamera(fileCamera);
+  if (background != nullptr)
+    openGLView->SetBackgroundColour(
+        pSpectra(background->red / 255.0f, background->green / 255.0f, background->blue / 255.0f));
+}
+
 void VelurnAppli::AddWorld(const LoadJob& job, pScene* scene)
 {
   // The world owns the scene from here; refused, it goes with it.
   auto made = std::make_unique<World>(scene, job.GetRef(), job.Order());
+  made->SetOrigin(OriginOf(job));
   if (fStartLighting)
     made->Modes()->lighting &= ~RenderModes::kLightingOff;
+  else
+    made->Modes()->lighting |= RenderModes::kLightingOff;
   if (fStartSmooth)
     made->Modes()->shading = RenderModes::kSmooth;
   BAutolock lock(mainWindow);

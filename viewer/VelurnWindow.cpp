@@ -34,7 +34,9 @@ void VelurnWindow::MessageReceived(BMessage* message)
   if (message->what == RENDER_MODE_CHANGED) {
     if (BView* view = FindView("openGLview"))
       view->MessageReceived(message);
+    return;
   }
+  DesktopMessage(message);
 }
 
 bool VelurnWindow::QuitRequested()
@@ -52,12 +54,16 @@ struct Rule {
   float left, top, right, bottom;
 };
 
+// clang-format off
 const Rule kRules[] = {
+    {"menuBar", 0, 0, 0, 0},
+    {"status", 0, 0, 1, 0},
     {"addOnsRoster", 0, 0, 0, 0.5f},
     {"worldsRoster", 0, 0.5f, 0, 1},
     {"openGLview", 0, 0, 1, 1},
     {"OpenGL config", 0, 1, 0, 1},
 };
+// clang-format on
 
 }  // namespace
 

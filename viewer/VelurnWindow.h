@@ -3,6 +3,7 @@
 #include "platform/interface/Window.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 // The main window: add-ons list, worlds list, 3-D view and its options.
@@ -13,6 +14,8 @@ public:
   virtual ~VelurnWindow();
 
   void MessageReceived(BMessage* message) override;
+  // The viewer's own keys come first, whichever view has the focus.
+  void DispatchMessage(BMessage* message, BHandler* handler) override;
   // Closing asks the application to quit, which closes the windows.
   bool QuitRequested() override;
   // The 3-D view takes the new width and height, the two lists share the
@@ -38,6 +41,19 @@ public:
   // Tests: runs on the window's thread when a resize comes back as a
   // message, before anything is laid out for it.
   std::function<void()> beforeLayOut;
+  // Puts the menu bar and the status line above the views: the window grows
+  // by their height, the views keep their sizes.
+  void AddMenuBar(BView* bar, BView* status);
+  // The status line's text; with the window locked.
+  void SetStatus(const std::string& text);
+  // Writes the 3-D view as it shows now to a PNG in the pictures folder and
+  // says where in the status line; with the window locked.
+  void SavePicture();
+  // The window's title names the world on show ("lamp.nff - Velurn"), and
+  // pictures are named after it.
+  void SetShownName(const std::string& name);
+  // The keys over the 3-D view, shown or put away.
+  void ToggleKeys();
 
 private:
   struct Placed {
@@ -46,6 +62,9 @@ private:
     BRect frame;
   };
   void LayOut(float width, float height);
+  bool ViewerKey(BMessage* message);
+  void DesktopMessage(BMessage* message);
+  void ToggleRenderOption(const char* checkBox);
   BRect SmallestBounds() const;
 
   BRect fStartBounds;
@@ -55,4 +74,5 @@ private:
   bool fViewOnly = false;
   BPoint fSizedWindow;
   std::vector<Placed> fPlaced;
+  std::string fShownName;
 };

@@ -1,6 +1,7 @@
 #include "viewer/World.h"
 
 #include "lib/sorvane/pScene.h"
+#include "platform/support/Autolock.h"
 
 namespace {
 
@@ -22,3 +23,16 @@ World::World(pScene* scene, const entry_ref& ref, int64 order)
 }
 
 World::~World() = default;
+
+std::unique_ptr<pScene> World::ReplaceScene(pScene* scene)
+{
+  std::unique_ptr<pScene> old = std::move(fScene);
+  fScene.reset(scene);
+  {
+    BAutolock lock(old.get());
+    if (lock.IsLocked())
+      scene->view = old->view;
+  }
+  fName = scene->name != nullptr ? scene->name : "";
+  return old;
+}

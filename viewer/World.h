@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/kernel/OS.h"
 #include "platform/storage/Entry.h"
 #include "viewer/render/RenderModes.h"
 
@@ -28,10 +29,24 @@ public:
   // worlds in that order, whatever order their loads end in.
   int64 Order() const { return fOrder; }
 
+  // Where the scene came from, for the facts shown of it.
+  struct Origin {
+    std::string reader;
+    int64 fileSize = -1;
+    bigtime_t loadTime = 0;
+  };
+  const Origin& From() const { return fOrigin; }
+  void SetOrigin(const Origin& origin) { fOrigin = origin; }
+  // A fresh read of the file takes the scene's place, with the camera of
+  // the scene it replaces; the caller owns the old scene, which it deletes
+  // once no view shows it.
+  std::unique_ptr<pScene> ReplaceScene(pScene* scene);
+
 private:
   entry_ref fRef;
   std::unique_ptr<pScene> fScene;
   RenderModes fModes;
   std::string fName;
   int64 fOrder;
+  Origin fOrigin;
 };

@@ -1,11 +1,11 @@
 #include "viewer/WorldListView.h"
 
-#include "viewer/VelurnMessages.h"
-#include "viewer/lists/LoiItem.h"
 #include "platform/app/Application.h"
 #include "platform/app/Message.h"
 #include "platform/interface/MenuItem.h"
 #include "platform/interface/PopUpMenu.h"
+#include "viewer/VelurnMessages.h"
+#include "viewer/lists/LoiItem.h"
 
 WorldListView::WorldListView(BRect frame, const char* name, list_view_type type,
                              uint32 resizingMode, uint32 flags)

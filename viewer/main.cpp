@@ -4,6 +4,7 @@
 #include "platform/storage/Entry.h"
 #include "qev/QEVtextBufferedOutput.h"
 #include "viewer/CommandLine.h"
+#include "viewer/QuitSignals.h"
 #include "viewer/SnapshotGuard.h"
 #include "viewer/SnapshotTaker.h"
 #include "viewer/VelurnAppli.h"
@@ -105,7 +106,7 @@ int main(int argc, char** argv)
   if (!line.snapshot.empty()) {
     // The driver's own warnings would add lines to the one that says why.
     setenv("EGL_LOG_LEVEL", "fatal", 0);
-    SnapshotGuard::BlockSignals();
+    block_quit_signals();
     guard = std::make_unique<SnapshotGuard>(line.TimeLimit());
     SorvaneParser::SetDefaultLoadLimit(kSnapshotLoadLimit);
     std::string refusal = SnapshotTaker::Refusal(line.snapshot, line.models, line.force);
@@ -119,6 +120,9 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "Velurn: nothing could be loaded; no snapshot written\n");
     return kExitFailed;
   }
+  // Before the display's thread, which must leave the signals alone.
+  if (line.snapshot.empty())
+    block_quit_signals();
   if (int status = open_display(!line.snapshot.empty()); status != kExitOk)
     return status;
   if (!line.snapshot.empty()) {
@@ -127,11 +131,16 @@ int main(int argc, char** argv)
   }
 
   auto app = std::make_unique<VelurnAppli>();
+  if (line.snapshot.empty())
+    quit_on_signals(BMessenger(app.get()));
   if (line.viewOnly)
     app->ShowViewOnly();
   if (line.viewWidth > 0)
     app->SetViewSize(line.viewWidth, line.viewHeight);
   app->StartWorldsWith(line.lighting, line.smooth);
+  rgb_color background = make_color(uint8(line.backgroundRed), uint8(line.backgroundGreen),
+                                    uint8(line.backgroundBlue));
+  app->StartViewWith(line.fileCamera, line.background ? &background : nullptr);
   app->OpenAtStart(refs, line.merge);
   if (guard != nullptr) {
     guard->SetExpired(app->TimeUpAction());

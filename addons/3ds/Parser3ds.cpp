@@ -37,11 +37,13 @@ int32 Parser3ds::_Parse()
   CheckExtent(main, int64(GetInputSize()), "the file");
 
   BeginScene(kFrame);
+  fColourless.clear();
+  fCameraRead = false;
   scene->ambientLight.Set(0.0f, 0.0f, 0.0f);
+  // Light grey, as other programs draw faces no material list names.
   defaultMaterial = NewMaterial("default material");
-  defaultMaterial->ambient.Set(0.1f, 0.1f, 0.1f);
-  defaultMaterial->diffuse.Set(0.25f, 0.25f, 0.25f);
-  defaultMaterial->specular.Set(0.4f, 0.4f, 0.4f);
+  defaultMaterial->SetAmbientAndDiffuse(pSpectra(0.8f, 0.8f, 0.8f));
+  defaultMaterial->specular.Set(0.3f, 0.3f, 0.3f);
   defaultMaterial->shininess = 40.0f;
 
   ReadMainChunk(main);
@@ -49,18 +51,16 @@ int32 Parser3ds::_Parse()
   return FinishScene(kFrame);
 }
 
+// A material without a single colour chunk gets the colours it lacks; one
+// the file says is black stays black (its highlights show its shape).
 void Parser3ds::ReplaceBlackMaterials()
 {
-  pSpectra black(0.0f, 0.0f, 0.0f);
   pSpectra blue(0.3f, 0.4f, 0.6f);
-  for (int32 i = 0; i < scene->materials.CountItems(); i++) {
-    pMaterial* m = scene->materials[i];
-    if (m->ambient == black && m->diffuse == black) {
-      m->SetAmbientAndDiffuse(blue);
-      m->specular.Set(0.6f, 0.6f, 0.6f);
-      m->shininess = 40.0f;
-    }
+  for (pMaterial* m : fColourless) {
+    m->SetAmbientAndDiffuse(blue);
+    m->specular.Set(0.6f, 0.6f, 0.6f);
   }
+  fColourless.clear();
 }
 
 Chunk3ds Parser3ds::ReadChunkHeader()
@@ -206,6 +206,8 @@ void Parser3ds::ReadEditChunk(const Chunk3ds& chunk)
     // clang-format off
     switch (sub.id) {
       case EDIT_BACKGR: ReadColorChunk(sub, scene->background); return true;
+      // The solid background is in use: walked over, as it holds nothing.
+      case EDIT_UNKNOWN02: scene->backgroundGiven = true; return false;
       case EDIT_AMBIENT: ReadColorChunk(sub, scene->ambientLight); return true;
       case EDIT_OBJECT: ReadObjectChunk(sub); return true;
       case EDIT_MATERIAL: ReadEditMaterialChunk(sub); return true;

@@ -4,6 +4,7 @@
 #include "addons/contract/ReaderFrame.h"
 
 #include <string>
+#include <vector>
 
 // Reads a 3D Studio release 3 mesh file: triangle meshes with their material
 // lists, materials, point lights and spotlights, the background and the
@@ -25,6 +26,7 @@ private:
   void ReadMaterialName(const Chunk3ds& chunk, std::string& name);
   void ReadMaterialColor(const Chunk3ds& chunk, pMaterial* material);
   void ReadMaterialAmount(const Chunk3ds& chunk, pMaterial* material);
+  void ReadShininessStrength(const Chunk3ds& chunk, pMaterial* material, float& strength);
   void ReadObjectChunk(const Chunk3ds& chunk);
   void ReadTriMeshChunk(const Chunk3ds& chunk, const std::string& name);
   void ReadVerticesChunk(const Chunk3ds& chunk, pObject* object);
@@ -63,6 +65,9 @@ private:
 
   QEVlexemeTable chunkNames;
   pMaterial* defaultMaterial = nullptr;
+  // The materials the file gives no colour chunk, in file order.
+  std::vector<pMaterial*> fColourless;
+  bool fCameraRead = false;
 };
 
 // Hands every sub-chunk to handle, skipping those it does not take, and

@@ -1,10 +1,15 @@
 #include "addons/3ds/Parser3ds.h"
 
+// The specular colour is weighed by the shininess strength once the whole
+// material is read, whatever the order of its chunks: 3D Studio draws no
+// highlight at a strength of 0, whatever the colour.
 void Parser3ds::ReadEditMaterialChunk(const Chunk3ds& chunk)
 {
   BeginChunk("ReadEditMaterialChunk", chunk);
   uint32 count = CHUNK_HEADER_SIZE;
   pMaterial* current = nullptr;
+  bool coloured = false;
+  float strength = -1.0f;
   ReadSubChunks(chunk, count, [&](const Chunk3ds& sub) {
     // clang-format off
     switch (sub.id) {
@@ -17,14 +22,32 @@ void Parser3ds::ReadEditMaterialChunk(const Chunk3ds& chunk)
       }
       case MAT_AMBIENTCOLOR:
       case MAT_DIFFUSECOLOR:
-      case MAT_SPECULARCOLOR: ReadMaterialColor(sub, current); return true;
+      case MAT_SPECULARCOLOR: ReadMaterialColor(sub, current); coloured = true; return true;
       case MAT_SHININESS:
       case MAT_TRANSPARENCY: ReadMaterialAmount(sub, current); return true;
+      case MAT_SHIN2PCT: ReadShininessStrength(sub, current, strength); return true;
       default: return false;
     }
     // clang-format on
   });
+  if (current != nullptr && strength >= 0.0f)
+    current->specular *= strength;
+  if (current != nullptr && !coloured)
+    fColourless.push_back(current);
   EndChunk("ReadEditMaterialChunk", chunk, count);
+}
+
+// As a share, 0 to 1.
+void Parser3ds::ReadShininessStrength(const Chunk3ds& chunk, pMaterial* material, float& strength)
+{
+  float amount = 0.0f;
+  bool found = ReadAmountChunk(chunk, amount);
+  if (!material) {
+    Trace() << "*** " << ChunkName(chunk.id) << " before MAT_NAME ignored" << QEVbufferEol;
+    return;
+  }
+  if (found)
+    strength = pSpectra::ComponentClamp(amount * 0.01f, 0.0f, 1.0f);
 }
 
 void Parser3ds::ReadMaterialName(const Chunk3ds& chunk, std::string& name)

@@ -167,9 +167,10 @@ void Parser3ds::ReadLightChunk(const Chunk3ds& chunk, const std::string& name)
     light = NewSpotlight(name.c_str(), position, pVector3(position, target), hotspot, falloff);
   else
     light = NewPositionalLight(name.c_str(), position);
-  // Without a colour chunk the light keeps the library's black.
+  // Without a colour chunk the light keeps the library's black. Its one
+  // colour makes highlights too.
   if (hasColor)
-    light->diffuse = color;
+    light->diffuse = light->specular = color;
   if (!on)
     light->SetOff();
   EndChunk("ReadLightChunk", chunk, count);
@@ -187,14 +188,20 @@ void Parser3ds::ReadSpotChunk(const Chunk3ds& chunk, pPoint3& target, float& hot
   EndChunk("ReadSpotChunk", chunk, count);
 }
 
+// The first camera is the file's view, 3D Studio's z up; its bank and lens
+// are not kept.
 void Parser3ds::ReadCameraChunk(const Chunk3ds& chunk)
 {
   BeginChunk("ReadCameraChunk", chunk);
-  ReadPoint();
-  ReadPoint();
+  pPoint3 eye = ReadPoint();
+  pPoint3 target = ReadPoint();
   float bank, lens;
   ReadFloat(bank);
   ReadFloat(lens);
+  if (!fCameraRead) {
+    fCameraRead = true;
+    SetFileCamera(eye, target, pVector3(0, 0, 1));
+  }
   uint32 count = CHUNK_HEADER_SIZE + CAMERA_SIZE;
   ReadSubChunks(chunk, count, [](const Chunk3ds&) { return false; });
   EndChunk("ReadCameraChunk", chunk, count);

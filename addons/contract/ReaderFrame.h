@@ -3,6 +3,8 @@
 #include "lib/sorvane/Sorvane.h"
 #include "qev/QEV.h"
 
+#include <cmath>
+
 // Initial capacity and grow step of the scene's lights, materials and
 // objects lists.
 struct SceneListSizes {
@@ -106,6 +108,12 @@ protected:
       *this->GetTraceOutput() << dropped
                               << " faces, dots or lines dropped: a coordinate is no finite number"
                               << QEVbufferEol;
+    // A reader that set the scene's camera gave the file's own; it follows
+    // the scene into the unit sphere.
+    if (!SameCamera(scene->view, pViewSys())) {
+      scene->fileView = scene->view;
+      scene->hasFileView = true;
+    }
     pSphere unit(pPoint3(0.0f, 0.0f, 0.0f), 1.0f);
     QEVappliInterface* appli = this->GetAppliInterface();
     AppliProgress progress(appli);
@@ -120,6 +128,36 @@ protected:
     this->SetData(scene);
     scene = nullptr;
     return 0;
+  }
+
+  // The file's camera, from its eye towards the point it looks at, its up
+  // direction as near `up` as the line of sight allows; the scene's view
+  // keeps eye and target negated, as its matrix reads them. A camera on its
+  // target, or one that is no finite number, is left out, and so is any
+  // camera of a format check, which builds no scene.
+  void SetFileCamera(const pPoint3& eye, const pPoint3& target, const pVector3& up)
+  {
+    if (scene == nullptr)
+      return;
+    pVector3 back(target, eye);
+    float distance = back.Length();
+    if (!(distance > 0) || !std::isfinite(distance + eye.x + eye.y + eye.z))
+      return;
+    pVector3 n = back / distance;
+    pVector3 v = up - n * (up * n);
+    if (!(v.Length2() > 1e-12f)) {
+      // Looking along the up direction: any square to the line of sight.
+      pVector3 other = std::fabs(n.y) < 0.9f ? pVector3(0, 1, 0) : pVector3(1, 0, 0);
+      v = other - n * (other * n);
+    }
+    v.Norm();
+    pViewSys& view = scene->view;
+    view.distance = distance;
+    view.from.Set(-eye.x, -eye.y, -eye.z);
+    view.to.Set(-target.x, -target.y, -target.z);
+    view.n = n;
+    view.v = v;
+    view.u = v ^ n;
   }
 
   // Runs a format probe with the trace silenced, restoring its state on every
@@ -152,9 +190,16 @@ private:
     trace->SetIndentation(fTraceIndentation);
   }
 
+  static bool SameCamera(const pViewSys& a, const pViewSys& b)
+  {
+    return a.from == b.from && a.to == b.to && a.distance == b.distance && a.u == b.u && a.v == b.v
+           && a.n == b.n;
+  }
+
   void AddDefaultLight(pVector3 direction)
   {
     pLight* light = NewDirectionalLight("directional light 1", direction);
+    light->SetStandIn();
     light->ambient.Set(0.2f, 0.2f, 0.2f);
     light->diffuse.Set(1.0f, 1.0f, 1.0f);
     light->specular.Set(1.0f, 1.0f, 1.0f);

@@ -93,17 +93,18 @@ const ParserNff::CommandEntry* ParserNff::Find(int32 token)
   return nullptr;
 }
 
-// The camera the file describes is read for its syntax only: the scene keeps
-// its own default view.
+// The camera the file describes is the file's view; its angle, hither and
+// resolution are read for their syntax.
 void ParserNff::ReadViewpoint()
 {
   Match(NFF_VIEWPOINT);
   Match(NFF_FROM);
-  ReadPoint();
+  pPoint3 eye = ReadPoint();
   Match(NFF_AT);
-  ReadPoint();
+  pPoint3 target = ReadPoint();
   Match(NFF_UP);
-  ReadPoint();
+  pPoint3 up = ReadPoint();
+  SetFileCamera(eye, target, pVector3(up.x, up.y, up.z));
   Match(NFF_ANGLE);
   ReadFloat();
   Match(NFF_HITHER);
@@ -117,6 +118,7 @@ void ParserNff::ReadViewpoint()
 void ParserNff::ReadBackground()
 {
   scene->background = ReadColor();
+  scene->backgroundGiven = true;
 }
 
 void ParserNff::ReadLight()

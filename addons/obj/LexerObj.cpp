@@ -71,11 +71,9 @@ bool LexerObj::ReadOneLine()
 }
 
 // A comment starts with "#" at the start of a word: "tex#1.png" is a name.
-void LexerObj::TrimLine(size_t from)
+size_t LexerObj::TrimmedEnd(const char* data, size_t from, size_t end)
 {
-  QEVlexemeBuffer* lexeme = GetLexemeBuffer();
-  const char* data = lexeme->Data();
-  size_t length = lexeme->Length();
+  size_t length = end;
   size_t at = from;
   while (at < length) {
     const void* mark = std::memchr(data + at, '#', length - at);
@@ -90,5 +88,11 @@ void LexerObj::TrimLine(size_t from)
   }
   while (length > from && IsBlank(uint8(data[length - 1])))
     length--;
-  lexeme->Truncate(length);
+  return length;
+}
+
+void LexerObj::TrimLine(size_t from)
+{
+  QEVlexemeBuffer* lexeme = GetLexemeBuffer();
+  lexeme->Truncate(TrimmedEnd(lexeme->Data(), from, lexeme->Length()));
 }

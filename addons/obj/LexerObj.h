@@ -14,6 +14,11 @@ public:
 
   int32 _NextToken() override;
 
+  // Where a statement's text from `from` to `end` ends once a comment and
+  // the blanks before it are dropped: the lexer's rule, for code that reads
+  // lines apart from it.
+  static size_t TrimmedEnd(const char* data, size_t from, size_t end);
+
   // The line the current statement starts on.
   int32 StatementLine() const { return fStatementLine; }
 

@@ -143,3 +143,19 @@ std::string ObjStatement::Found()
     return "the end of the line";
   return "'" + std::string(word.substr(0, 40)) + "'";
 }
+
+bool ObjStatement::Corner(int64& v, int64& vt, int64& vn)
+{
+  vt = vn = 0;
+  if (!Integer(v))
+    return false;
+  if (!Take('/') || AtWordEnd())
+    return true;
+  if (!Take('/')) {
+    if (!Integer(vt))
+      return false;
+    if (!Take('/') || AtWordEnd())
+      return true;
+  }
+  return AtWordEnd() || Integer(vn);
+}

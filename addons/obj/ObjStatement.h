@@ -29,6 +29,9 @@ public:
   std::string_view Loose() const { return fLoose; }
   // An integer that ends at a blank, a slash or the end of the text.
   bool Integer(int64& value);
+  // A corner "v", "v/vt", "v//vn" or "v/vt/vn"; numbers of 0 stand for
+  // none, and so does a number left out after its slash ("1/", "1/2/").
+  bool Corner(int64& v, int64& vt, int64& vn);
   // Takes c when it is the next character (no blanks skipped).
   bool Take(char c)
   {

@@ -3,6 +3,7 @@
 #include "addons/obj/LexerObj.h"
 #include "addons/obj/ObjFormat.h"
 #include "addons/obj/ObjStatement.h"
+#include "qev/QEVparallel.h"
 
 #include <strings.h>
 #include <algorithm>
@@ -20,24 +21,6 @@ const ReaderFrameValues kFrame{.ambientGrey = 0.6f,
 bool IsOff(std::string_view word)
 {
   return word.size() == 3 && strncasecmp(word.data(), "off", 3) == 0;
-}
-
-// A corner "v", "v/vt", "v//vn" or "v/vt/vn"; numbers of 0 stand for none.
-// A number left out after its slash ("1/", "1/2/") is none too.
-bool ReadCorner(ObjStatement& statement, int64& v, int64& vt, int64& vn)
-{
-  vt = vn = 0;
-  if (!statement.Integer(v))
-    return false;
-  if (!statement.Take('/') || statement.AtWordEnd())
-    return true;
-  if (!statement.Take('/')) {
-    if (!statement.Integer(vt))
-      return false;
-    if (!statement.Take('/') || statement.AtWordEnd())
-      return true;
-  }
-  return statement.AtWordEnd() || statement.Integer(vn);
 }
 
 bool ReadNumbers(ObjStatement& statement, int32 least, int32 most)
@@ -71,7 +54,7 @@ LexerObj* ParserObj::Lexer() const
 
 int32 ParserObj::Line() const
 {
-  return Lexer()->StatementLine();
+  return fLine;
 }
 
 QEVtextBufferedOutput& ParserObj::TraceLine(int32 line)
@@ -161,7 +144,7 @@ bool ParserObj::CheckStatement(ObjStatement& statement, bool& decisive)
     case obj::Keyword::kPoint:
       // Neutral File Format files have "f", "l" and "p" lines too.
       while (!statement.AtEnd()) {
-        if (!ReadCorner(statement, v, vt, vn) || v == 0)
+        if (!statement.Corner(v, vt, vn) || v == 0)
           return false;
         corners++;
       }
@@ -227,17 +210,25 @@ int32 ParserObj::_Parse()
   // The lists read take the memory first: the budget counts them as well.
   GetMonitor().SetCheckpoint([this](uint64 position) { ChargeRead(position); });
   LexerObj* lexer = Lexer();
-  QEVlexemeBuffer* text = lexer->GetLexemeBuffer();
-  while (lexer->NextToken() != QEV_TOKEN_END) {
-    ObjStatement statement(text->Data(), text->Length());
-    ReadStatement(statement);
-  }
+  const QEVparallelSettings& parallel = QEVparallelSettings::Get();
+  if (parallel.Parallel(lexer->GetInputSize()))
+    ReadInParallel(parallel);
+  while (lexer->NextToken() != QEV_TOKEN_END)
+    ReadLexedStatement();
   CheckForwardFaces();
   TraceSkipped();
   ChargeBuild();
   BuildObjects();
   Clear();
   return FinishScene(kFrame);
+}
+
+void ParserObj::ReadLexedStatement()
+{
+  QEVlexemeBuffer* text = Lexer()->GetLexemeBuffer();
+  fLine = Lexer()->StatementLine();
+  ObjStatement statement(text->Data(), text->Length());
+  ReadStatement(statement);
 }
 
 void ParserObj::ReadStatement(ObjStatement& statement)
@@ -293,6 +284,11 @@ void ParserObj::ReadVertex(ObjStatement& statement)
     Refuse("v", "a coordinate", statement);
   if (!statement.AtEnd() || count == 5)
     Refuse("v", "3, 4, 6 or 7 numbers", statement);
+  StoreVertex(v, count);
+}
+
+void ParserObj::StoreVertex(const float* v, int32 count)
+{
   fPositions.AddItem(pPoint3(v[0], v[1], v[2]));
   if (count < 6) {
     if (!fColors.empty())
@@ -344,6 +340,18 @@ bool ParserObj::Resolve(int64 number, int32 count, const char* what, int32& plac
 
 void ParserObj::ReadFace(ObjStatement& statement)
 {
+  ReadFaceFrom([&](int64& v, int64& vt, int64& vn) {
+    if (statement.AtEnd())
+      return false;
+    if (!statement.Corner(v, vt, vn))
+      Refuse("f", "a corner (v, v/vt, v//vn or v/vt/vn)", statement);
+    return true;
+  });
+}
+
+template <class NextCorner>
+void ParserObj::ReadFaceFrom(NextCorner next)
+{
   Group& group = CurrentGroup();
   size_t first = group.positions.size();
   uint32 corners = 0;
@@ -352,10 +360,8 @@ void ParserObj::ReadFace(ObjStatement& statement)
   int32 positions = fPositions.CountItems();
   int32 texCoords = fTexCoords.CountItems();
   int32 normals = fNormals.CountItems();
-  while (!statement.AtEnd()) {
-    int64 v, vt, vn;
-    if (!ReadCorner(statement, v, vt, vn))
-      Refuse("f", "a corner (v, v/vt, v//vn or v/vt/vn)", statement);
+  int64 v, vt, vn;
+  while (next(v, vt, vn)) {
     int32 p = 0, t = -1, n = -1;
     drop = drop || !Resolve(v, positions, "vertex", p)
            || (vt != 0 && !Resolve(vt, texCoords, "texture coordinate", t))
@@ -400,6 +406,8 @@ void ParserObj::ReadFace(ObjStatement& statement)
     fForward.push_back({&group, face, first, Line()});
 }
 
+template void ParserObj::ReadFaceFrom(ParserObj::ConvertedCorners next);
+
 // "l" and "p": corners "v" or "v/vt"; the vertices are checked when the
 // objects are built.
 void ParserObj::ReadPolyline(ObjStatement& statement, bool points)
@@ -409,7 +417,7 @@ void ParserObj::ReadPolyline(ObjStatement& statement, bool points)
   Polyline polyline{uint32(group.polylineVertices.size()), 0, Line(), points};
   while (!statement.AtEnd()) {
     int64 v, vt, vn;
-    if (!ReadCorner(statement, v, vt, vn) || vn != 0)
+    if (!statement.Corner(v, vt, vn) || vn != 0)
       Refuse(keyword, "a vertex (v or v/vt)", statement);
     int32 place;
     int64 at = v > 0 ? v - 1 : fPositions.CountItems() + v;

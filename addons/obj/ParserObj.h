@@ -13,6 +13,7 @@
 
 class LexerObj;
 class ObjStatement;
+struct QEVparallelSettings;
 
 // Empties a container and gives its memory back ("c = {}" keeps it).
 template <class Container>
@@ -117,12 +118,38 @@ private:
   static bool LooksLikeObj(const std::string& head);
   static bool CheckStatement(ObjStatement& statement, bool& decisive);
 
+  // The corners of a face converted apart: v, vt, vn each.
+  struct ConvertedCorners {
+    const int64* at;
+    const int64* end;
+    bool operator()(int64& v, int64& vt, int64& vn)
+    {
+      if (at == end)
+        return false;
+      v = at[0];
+      vt = at[1];
+      vn = at[2];
+      at += 3;
+      return true;
+    }
+  };
+  struct ConvertedRange;
+
   void Clear();
+  // The statement the lexer holds.
+  void ReadLexedStatement();
   void ReadStatement(ObjStatement& statement);
+  // Windows of the input converted on several threads, then read in order.
+  void ReadInParallel(const QEVparallelSettings& settings);
+  void ReadConverted(const ConvertedRange& range, uint64 base, int32 lines, QEVtextMark& previous);
   void ReadVertex(ObjStatement& statement);
+  void StoreVertex(const float* v, int32 count);
   void ReadTexCoord(ObjStatement& statement);
   void ReadNormal(ObjStatement& statement);
   void ReadFace(ObjStatement& statement);
+  // next(v, vt, vn) gives each corner in turn, false after the last.
+  template <class NextCorner>
+  void ReadFaceFrom(NextCorner next);
   void ReadPolyline(ObjStatement& statement, bool points);
   void ReadGroupName(ObjStatement& statement, const char* keyword);
   void ReadSmoothing(ObjStatement& statement);
@@ -177,6 +204,8 @@ private:
     std::string word;
   } fLoose;
   uint64 fNextCharge = 0;
+  // The line of the statement being read.
+  int32 fLine = 0;
 
   MtlLibrary fLibrary;
   std::unordered_set<std::string> fLibrariesRead;

@@ -3,7 +3,11 @@
 // vertex, and the faces name those vertices.
 #include "addons/obj/ParserObj.h"
 
+#include "addons/obj/LexerObj.h"
+
+#include "lib/sorvane/SorvaneSamePlaces.h"
 #include "lib/sorvane/SorvaneVertexIndex.h"
+#include "qev/QEVparallel.h"
 
 #include <cstdio>
 
@@ -11,8 +15,10 @@ namespace {
 
 // Each item's place among the items equal to it: the lowest. Empty when
 // every item is unique, so that the common case costs no table.
-std::vector<int32> SamePlaces(const pPointsArray& items)
+std::vector<int32> SamePlaces(const pPointsArray& items, int32 threads)
 {
+  if (threads > 1)
+    return SorvaneSamePlaces(items, threads);
   std::vector<int32> places;
   int32 count = items.CountItems();
   if (count < 2)
@@ -124,9 +130,11 @@ void ParserObj::CheckForwardFaces()
 
 void ParserObj::BuildObjects()
 {
-  fSamePosition = SamePlaces(fPositions);
-  fSameTexCoord = SamePlaces(fTexCoords);
-  fSameNormal = SamePlaces(fNormals);
+  const QEVparallelSettings& parallel = QEVparallelSettings::Get();
+  int32 threads = parallel.Parallel(Lexer()->GetInputSize()) ? parallel.threads : 1;
+  fSamePosition = SamePlaces(fPositions, threads);
+  fSameTexCoord = SamePlaces(fTexCoords, threads);
+  fSameNormal = SamePlaces(fNormals, threads);
   fSlots.assign(size_t(fPositions.CountItems()), JoinSlot{0, 0, 0, 0, 0});
   fStamp = 0;
   for (auto& group : fGroups) {

@@ -2,13 +2,13 @@
 // main window's 320 x 240, on whatever OpenGL EGL gives (Mesa's llvmpipe
 // here). A pass is measured from the redraw request to its frame being in
 // the window.
-#include "viewer/render/OpenGLView.h"
-#include "viewer/render/RenderModes.h"
-#include "viewer/render/tests/SphereVertices.h"
 #include "lib/sorvane/Sorvane.h"
 #include "platform/app/Application.h"
 #include "platform/headless/Headless.h"
 #include "platform/interface/Window.h"
+#include "viewer/render/OpenGLView.h"
+#include "viewer/render/RenderModes.h"
+#include "viewer/render/tests/SphereVertices.h"
 
 #include <benchmark/benchmark.h>
 
@@ -227,7 +227,7 @@ RenderModes lit_smooth_no_culling()
 }
 
 // A redraw in a view of width x height pixels (the window grown to it).
-void RedrawSized(benchmark::State& state, RenderModes modes)
+void RedrawSized(benchmark::State& state, RenderModes modes, bool framed = false)
 {
   Viewer& v = viewer();
   float width = float(state.range(0) - 1);
@@ -243,7 +243,7 @@ void RedrawSized(benchmark::State& state, RenderModes modes)
   v.window->Lock();
   state.counters["view_width"] = v.view->Bounds().Width() + 1;
   v.window->Unlock();
-  Redraw(state, modes, kStacks, false);
+  Redraw(state, modes, kStacks, false, framed);
   resize(319, 239);
 }
 
@@ -272,6 +272,22 @@ BENCHMARK(Redraw1MTrianglesLitSmoothNoCullingSized)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The first picture of a new world as it opens, lit and smooth, in the
+// built view and in a large one.
+void Redraw1MTrianglesFramedLitSmoothSized(benchmark::State& state)
+{
+  RenderModes modes;
+  modes.shading = RenderModes::kSmooth;
+  RedrawSized(state, modes, true);
+}
+BENCHMARK(Redraw1MTrianglesFramedLitSmoothSized)
+    ->Args({320, 240})
+    ->Args({640, 480})
+    ->Args({1280, 960})
+    ->Args({2560, 1920})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 // Culling on: the faces turned away from the eye are discarded.
 void Redraw1MTrianglesCulled(benchmark::State& state)
 {
@@ -297,6 +313,8 @@ void Redraw1MTrianglesFramed(benchmark::State& state)
   if (state.range(0) == 1) {
     modes.lighting = 0;
     modes.shading = RenderModes::kSmooth;
+  } else {
+    modes.lighting = RenderModes::kLightingOff;
   }
   Redraw(state, modes, kStacks, false, true);
 }
@@ -325,14 +343,13 @@ void Redraw1MTrianglesLines(benchmark::State& state)
 }
 BENCHMARK(Redraw1MTrianglesLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Showing a new world: its geometry is compiled by the first pass (lit
-// flat: each face's normal on a vertex of its own).
+// Showing a new world: its geometry is compiled by the first pass, lit or
+// not.
 void ShowNew1MTriangleWorld(benchmark::State& state)
 {
   Viewer& v = viewer();
   RenderModes modes;
-  if (state.range(0) == 1)
-    modes.lighting = 0;
+  modes.lighting = state.range(0) == 1 ? 0 : RenderModes::kLightingOff;
   for (auto _ : state) {
     state.PauseTiming();
     std::unique_ptr<pScene> scene(sphere(kStacks, kSlices, kStacks, false));

@@ -6,24 +6,43 @@ namespace comparefiles {
 
 namespace {
 
+struct Form {
+  std::string format, name;
+  Writer writer;
+};
+
 // Filled by the writers' registrations, before main.
-std::map<std::string, Writer, std::less<>>& Writers()
+std::vector<Form>& Forms()
 {
-  static std::map<std::string, Writer, std::less<>> writers;
-  return writers;
+  static std::vector<Form> forms;
+  return forms;
 }
 
 }  // namespace
 
-bool AddWriter(const char* format, const Writer& writer)
+bool AddWriter(const char* format, const char* form, const Writer& writer)
 {
-  return Writers().emplace(format, writer).second;
+  if (FindWriter(form) != nullptr)
+    return false;
+  Forms().push_back({format, form, writer});
+  return true;
 }
 
-const Writer* FindWriter(std::string_view format)
+const Writer* FindWriter(std::string_view form)
 {
-  auto found = Writers().find(format);
-  return found == Writers().end() ? nullptr : &found->second;
+  for (const Form& f : Forms())
+    if (f.name == form)
+      return &f.writer;
+  return nullptr;
+}
+
+std::vector<std::string> FormsOf(std::string_view format)
+{
+  std::vector<std::string> names;
+  for (const Form& f : Forms())
+    if (f.format == format)
+      names.push_back(f.name);
+  return names;
 }
 
 Vertex At(size_t tile, size_t v)

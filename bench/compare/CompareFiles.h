@@ -8,13 +8,16 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The same height field written in each format that has a writer, for loads
 // timed against assimp. A file is made of tiles: grids of 100 x 100 vertices
 // whose corners are shared by their quads' two triangles (19,602 triangles
 // each). A format's writer registers itself (COMPARE_WRITER): the ones of
 // bench/compare/ and those a reader's declaration names (COMPARE_WRITER of
-// velurn_add_reader) are compiled into compare-gen.
+// velurn_add_reader) are compiled into compare-gen. A reader whose files come
+// in several forms (binary and text, with and without normals) registers a
+// writer per form (COMPARE_FORM), each timed as a row of its own.
 namespace comparefiles {
 
 inline constexpr size_t kTileSide = 100;
@@ -29,11 +32,13 @@ struct Writer {
   Files (*make)(size_t tiles);
 };
 
-// Registers the writer of the format of the reader <format>-reader; false
-// when that format has one already.
-bool AddWriter(const char* format, const Writer& writer);
-// The writer of a format, or null.
-const Writer* FindWriter(std::string_view format);
+// Registers the writer of the form <form> of the files of the reader
+// <format>-reader; false when that form has one already.
+bool AddWriter(const char* format, const char* form, const Writer& writer);
+// The writer of a form, or null.
+const Writer* FindWriter(std::string_view form);
+// The forms of a reader's files, in the order their writers registered.
+std::vector<std::string> FormsOf(std::string_view format);
 
 // Vertex v of tile t, in whole units with a gentle height.
 struct Vertex {
@@ -135,8 +140,13 @@ private:
 
 #define COMPARE_WRITER_JOIN_(a, b) a##b
 #define COMPARE_WRITER_JOIN(a, b) COMPARE_WRITER_JOIN_(a, b)
-// COMPARE_WRITER("fmt", "grid.ext", assimpReads, make) at namespace scope;
-// make may be a lambda (the commas of its body are its own).
-#define COMPARE_WRITER(format, file, assimpReads, ...)                   \
+// COMPARE_FORM("fmt", "form", "grid.ext", assimpReads, make) at namespace
+// scope; make may be a lambda (the commas of its body are its own). A form's
+// name is its row in the table: seven characters at most.
+#define COMPARE_FORM(format, form, file, assimpReads, ...)               \
   static const bool COMPARE_WRITER_JOIN(kCompareWriterAdded, __LINE__) = \
-      ::comparefiles::AddWriter(format, ::comparefiles::Writer{file, assimpReads, __VA_ARGS__})
+      ::comparefiles::AddWriter(format, form,                            \
+                                ::comparefiles::Writer{file, assimpReads, __VA_ARGS__})
+// The one form of a format, named after it.
+#define COMPARE_WRITER(format, file, assimpReads, ...) \
+  COMPARE_FORM(format, format, file, assimpReads, __VA_ARGS__)

@@ -1,15 +1,15 @@
 // Loads a generated 50 MB NFF file in the whole viewer (headless display,
 // the built readers) and samples, while it loads, the load window's progress
 // row and the time the main window takes to answer.
+#include "bench/nff/NffFiles.h"
+#include "platform/app/Message.h"
+#include "platform/headless/Headless.h"
+#include "platform/interface/StatusBar.h"
 #include "viewer/LoadersRoster.h"
 #include "viewer/VelurnAppli.h"
 #include "viewer/VelurnLoadWindow.h"
 #include "viewer/VelurnWindow.h"
 #include "viewer/WorldsRoster.h"
-#include "bench/nff/NffFiles.h"
-#include "platform/app/Message.h"
-#include "platform/headless/Headless.h"
-#include "platform/interface/StatusBar.h"
 
 #include <benchmark/benchmark.h>
 

@@ -19,6 +19,8 @@ uint64 object_bytes(const pObject& o)
   uint64 bytes = sizeof(pObject) + uint64(o.faces.Capacity()) * sizeof(pFace);
   bytes +=
       uint64(o.dots.Capacity()) * sizeof(int32) + uint64(o.lines.Capacity()) * sizeof(pSegment);
+  bytes += uint64(o.texPoints.Capacity()) * sizeof(pTexPoint)
+           + uint64(o.linePoints.Capacity()) * sizeof(pPoint3);
   if (o.vertices)
     bytes += uint64(o.vertices->Capacity()) * sizeof(pPoint3);
   if (o.normals)

@@ -10,7 +10,8 @@ class pVector3;
 class pLight {
 public:
   char* name;
-  // Bit 0 set: the light is off.
+  // Bit 0 set: the light is off. Bit 1 set: the light stands in for lights
+  // the file does not give (a viewer may light such a scene its own way).
   uint32 flags;
   pSpectra ambient;
   pSpectra diffuse;
@@ -42,4 +43,6 @@ public:
   bool IsOff() const { return !IsOn(); }
   void SetOn() { flags &= ~uint32(1); }
   void SetOff() { flags |= 1; }
+  bool IsStandIn() const { return (flags & 2) != 0; }
+  void SetStandIn() { flags |= 2; }
 };

@@ -129,6 +129,10 @@ void pScene::MoveBy(const pVector3& t, SorvaneProgress* progress, float from, fl
       lights[i]->MoveBy(t);
   view.to += t;
   view.from += t;
+  // The file's camera is kept as the matrix reads it: its eye and target
+  // are the negated from and to.
+  fileView.to -= t;
+  fileView.from -= t;
   for (int32 k = 1; k <= n; k++) {
     if (objects[k - 1] != nullptr)
       objects[k - 1]->MoveBy(t);
@@ -144,6 +148,9 @@ void pScene::ScaleBy(float f, SorvaneProgress* progress, float from, float to)
     if (lights[i] != nullptr)
       lights[i]->ScaleBy(f);
   view.distance *= f;
+  fileView.distance *= f;
+  fileView.to *= f;
+  fileView.from *= f;
   for (int32 k = 1; k <= n; k++) {
     if (objects[k - 1] != nullptr)
       objects[k - 1]->ScaleBy(f);

@@ -23,10 +23,17 @@ public:
   pSphere unnormalizedSphere;
   char* name;
   pSpectra background;
+  // The file gives the background colour; without, a viewer may set the
+  // model off its own way.
+  bool backgroundGiven = false;
   pBox box;
   pSphere sphere;
   pSpectra ambientLight;
   pViewSys view;
+  // The camera the file describes, moved and scaled with the scene, when it
+  // gives one; `view` is the camera in use.
+  bool hasFileView = false;
+  pViewSys fileView;
   pLightsArray lights;
   pMaterialsArray materials;
   pObjectsArray objects;

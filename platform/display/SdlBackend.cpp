@@ -657,6 +657,9 @@ void SdlBackend::HandleKey(const SDL_Event& event)
   bool down = event.type == SDL_KEYDOWN;
   SDL_Keycode sym = event.key.keysym.sym;
   int32 key = int32(event.key.keysym.scancode);
+  // Function keys are told apart by their own codes.
+  if (sym >= SDLK_F1 && sym <= SDLK_F12)
+    key = B_F1_KEY + int32(sym - SDLK_F1);
   char bytes[2] = {special_byte(sym), '\0'};
   if (bytes[0] == '\0')
     bytes[0] = keypad_byte(sym);

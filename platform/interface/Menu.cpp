@@ -1,10 +1,12 @@
 #include "platform/interface/Menu.h"
 
+#include "platform/graphics/InterfaceDefs.h"
 #include "platform/interface/ControlLook.h"
 #include "platform/interface/MenuItem.h"
 #include "platform/interface/MenuWindow.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 
@@ -15,6 +17,7 @@ const float kMarkWidth = 16;
 const float kRightMargin = 12;
 const float kItemPadding = 2;
 const float kBorder = 1;
+const float kRowPadding = 8;
 
 }  // namespace
 
@@ -50,6 +53,37 @@ bool BMenu::AddItem(BMenuItem* item, int32 index)
   else
     ItemChanged();
   return true;
+}
+
+bool BMenu::AddItem(BMenu* submenu)
+{
+  auto* item = new BMenuItem(submenu);
+  if (AddItem(item))
+    return true;
+  // The submenu stays the caller's.
+  item->fSubmenu = nullptr;
+  delete item;
+  return false;
+}
+
+BMenuItem* BMenu::FindShortcut(char key, uint32 modifiers) const
+{
+  const uint32 kMask = B_SHIFT_KEY | B_CONTROL_KEY | B_COMMAND_KEY | B_OPTION_KEY;
+  int lower = std::tolower(static_cast<unsigned char>(key));
+  for (BMenuItem* item : fItems) {
+    if (BMenu* sub = item->Submenu()) {
+      if (BMenuItem* found = sub->FindShortcut(key, modifiers); found != nullptr && sub->fEnabled)
+        return found;
+      continue;
+    }
+    uint32 wanted = 0;
+    char shortcut = item->Shortcut(&wanted);
+    if (shortcut != 0 && item->IsEnabled()
+        && std::tolower(static_cast<unsigned char>(shortcut)) == lower
+        && (modifiers & kMask) == (wanted & kMask))
+      return item;
+  }
+  return nullptr;
 }
 
 bool BMenu::AddSeparatorItem()
@@ -196,6 +230,10 @@ void BMenu::LayoutItems() const
 {
   if (fLaidOut)
     return;
+  if (fLayout == B_ITEMS_IN_ROW) {
+    LayoutRow();
+    return;
+  }
   float width = 0;
   float y = kBorder;
   for (BMenuItem* item : fItems) {
@@ -211,6 +249,26 @@ void BMenu::LayoutItems() const
   fHeight = std::max(y + kBorder - 1, 2 * kBorder);
   for (BMenuItem* item : fItems)
     item->fFrame.right = fWidth - kBorder;
+  fLaidOut = true;
+}
+
+// Titles side by side, each as wide as its label and some air.
+void BMenu::LayoutRow() const
+{
+  float x = kBorder + 2;
+  float height = 0;
+  for (BMenuItem* item : fItems) {
+    float w = 0;
+    float h = 0;
+    item->GetContentSize(&w, &h);
+    height = std::max(height, std::ceil(h) + 2 * kItemPadding + 2);
+    item->fFrame = BRect(x, kBorder, x + std::ceil(w) + 2 * kRowPadding - 1, 0);
+    x = item->fFrame.right + 1;
+  }
+  for (BMenuItem* item : fItems)
+    item->fFrame.bottom = kBorder + height - 1;
+  fWidth = x + kBorder;
+  fHeight = height + 2 * kBorder - 1;
   fLaidOut = true;
 }
 

@@ -14,7 +14,8 @@ enum menu_layout { B_ITEMS_IN_ROW = 0, B_ITEMS_IN_COLUMN, B_ITEMS_IN_MATRIX };
 
 // A list of BMenuItems shown in a window of its own while it is open (see
 // BPopUpMenu::Go and BMenuField). Items are laid out in a column whatever
-// the layout asked for. The menu owns its items.
+// the layout asked for, but in a row for B_ITEMS_IN_ROW (the menu bar).
+// The menu owns its items.
 class BMenu : public BView {
 public:
   BMenu(const char* name, menu_layout layout = B_ITEMS_IN_COLUMN);
@@ -30,6 +31,8 @@ public:
 
   bool AddItem(BMenuItem* item);
   bool AddItem(BMenuItem* item, int32 index);
+  // A submenu, opened from an item of its name.
+  bool AddItem(BMenu* submenu);
   bool AddSeparatorItem();
   // The caller owns a removed item.
   bool RemoveItem(BMenuItem* item);
@@ -41,6 +44,9 @@ public:
   BMenuItem* FindItem(const char* label) const;
   BMenuItem* FindItem(uint32 command) const;
   BMenuItem* FindMarked() const;
+  // The enabled item, here or in a submenu, whose shortcut is that key with
+  // exactly those modifiers (of Shift, Control, Alt, Option), or NULL.
+  BMenuItem* FindShortcut(char key, uint32 modifiers) const;
 
   // Radio mode: at most one item is marked, and choosing an item marks it.
   virtual void SetRadioMode(bool on);
@@ -73,6 +79,7 @@ protected:
 private:
   friend class BMenuItem;
   friend class BMenuField;
+  friend class BMenuBar;
   friend class platform::MenuWindow;
 
   void ItemMarked(BMenuItem* item);
@@ -80,6 +87,7 @@ private:
   float ContentLeft() const;
   void ItemChanged();
   void LayoutItems() const;
+  void LayoutRow() const;
   void SetHighlight(BMenuItem* item);
   void MoveHighlight(int32 direction);
   void Finish(BMenuItem* item);

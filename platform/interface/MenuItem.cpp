@@ -4,6 +4,9 @@
 #include "platform/interface/ControlLook.h"
 #include "platform/interface/Menu.h"
 
+#include "platform/graphics/InterfaceDefs.h"
+
+#include <cctype>
 #include <cmath>
 
 BMenuItem::BMenuItem(const char* label, BMessage* message)
@@ -11,7 +14,54 @@ BMenuItem::BMenuItem(const char* label, BMessage* message)
 {
 }
 
-BMenuItem::~BMenuItem() = default;
+BMenuItem::BMenuItem(const char* label, BMessage* message, char shortcut, uint32 modifiers)
+    : BMenuItem(label, message)
+{
+  fShortcut = shortcut;
+  fShortcutModifiers = modifiers;
+}
+
+BMenuItem::BMenuItem(BMenu* submenu)
+    : BInvoker(nullptr, nullptr),
+      fLabel(submenu != nullptr ? submenu->Name() : ""),
+      fSubmenu(submenu)
+{
+}
+
+BMenuItem::~BMenuItem()
+{
+  delete fSubmenu;
+}
+
+char BMenuItem::Shortcut(uint32* modifiers) const
+{
+  if (modifiers != nullptr)
+    *modifiers = fShortcutModifiers;
+  return fShortcut;
+}
+
+void BMenuItem::SetShortcut(char shortcut, uint32 modifiers)
+{
+  fShortcut = shortcut;
+  fShortcutModifiers = modifiers;
+  if (fMenu != nullptr)
+    fMenu->ItemChanged();
+}
+
+std::string BMenuItem::ShortcutText() const
+{
+  if (fShortcut == 0)
+    return std::string();
+  std::string text;
+  if (fShortcutModifiers & B_CONTROL_KEY)
+    text += "Ctrl+";
+  if (fShortcutModifiers & B_COMMAND_KEY)
+    text += "Alt+";
+  if (fShortcutModifiers & B_SHIFT_KEY)
+    text += "Shift+";
+  text += char(std::toupper(static_cast<unsigned char>(fShortcut)));
+  return text;
+}
 
 void BMenuItem::SetLabel(const char* label)
 {
@@ -54,16 +104,24 @@ status_t BMenuItem::Invoke(BMessage* message)
 
 void BMenuItem::GetContentSize(float* width, float* height)
 {
-  if (width != nullptr)
+  if (width != nullptr) {
     *width = fMenu != nullptr ? fMenu->StringWidth(fLabel.c_str()) : 0;
+    if (fShortcut != 0 && fMenu != nullptr)
+      *width += 24 + fMenu->StringWidth(ShortcutText().c_str());
+  }
   if (height != nullptr)
     *height = fMenu != nullptr ? platform::line_height(fMenu) : 0;
 }
 
 void BMenuItem::DrawContent()
 {
-  fMenu->DrawString(fLabel.c_str(),
-                    BPoint(fMenu->ContentLeft(), platform::centred_baseline(fMenu, fFrame)));
+  float baseline = platform::centred_baseline(fMenu, fFrame);
+  fMenu->DrawString(fLabel.c_str(), BPoint(fMenu->ContentLeft(), baseline));
+  if (fShortcut != 0) {
+    std::string keys = ShortcutText();
+    fMenu->DrawString(keys.c_str(),
+                      BPoint(fFrame.right - 6 - fMenu->StringWidth(keys.c_str()), baseline));
+  }
 }
 
 BSeparatorItem::BSeparatorItem() : BMenuItem("", nullptr)

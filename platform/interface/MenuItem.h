@@ -13,6 +13,11 @@ class BMenu;
 class BMenuItem : public BInvoker {
 public:
   BMenuItem(const char* label, BMessage* message);
+  // With a keyboard shortcut: the key (matched without case) and the
+  // modifier keys that must be held with it, shown beside the label.
+  BMenuItem(const char* label, BMessage* message, char shortcut, uint32 modifiers);
+  // An item that opens a menu of its own (in a menu bar); owns it.
+  explicit BMenuItem(BMenu* submenu);
   virtual ~BMenuItem();
 
   virtual void SetLabel(const char* label);
@@ -22,6 +27,12 @@ public:
   // In a radio-mode menu, marking an item unmarks the others.
   virtual void SetMarked(bool marked);
   bool IsMarked() const { return fMarked; }
+
+  char Shortcut(uint32* modifiers = nullptr) const;
+  virtual void SetShortcut(char shortcut, uint32 modifiers);
+  // The shortcut as shown ("Ctrl+O"), "" without one.
+  std::string ShortcutText() const;
+  BMenu* Submenu() const { return fSubmenu; }
 
   BMenu* Menu() const { return fMenu; }
   // In the menu's coordinates; invalid while the item is in no menu.
@@ -38,9 +49,13 @@ protected:
 
 private:
   friend class BMenu;
+  friend class BMenuBar;
 
   std::string fLabel;
   BMenu* fMenu = nullptr;
+  BMenu* fSubmenu = nullptr;
+  char fShortcut = 0;
+  uint32 fShortcutModifiers = 0;
   BRect fFrame;
   bool fEnabled = true;
   bool fMarked = false;

@@ -6,6 +6,8 @@
 #include "platform/display/ClipRegion.h"
 #include "platform/display/DisplayBackend.h"
 #include "platform/display/Surface.h"
+#include "platform/interface/MenuBar.h"
+#include "platform/interface/MenuItem.h"
 #include "platform/interface/View.h"
 
 #include <algorithm>
@@ -514,7 +516,18 @@ void BWindow::HandleMouse(BMessage* message)
 void BWindow::HandleKey(BMessage* message)
 {
   const char* bytes;
-  if (fFocus == nullptr || message->FindString("bytes", &bytes) != B_OK)
+  if (message->FindString("bytes", &bytes) != B_OK)
+    return;
+  // Shortcuts go with Control or Alt held, whichever view has the focus.
+  uint32 mods = uint32(message->GetInt32("modifiers", 0));
+  if (message->what == B_KEY_DOWN && fKeyMenuBar != nullptr && bytes[0] != '\0'
+      && (mods & (B_CONTROL_KEY | B_COMMAND_KEY)) != 0) {
+    if (BMenuItem* item = fKeyMenuBar->FindShortcut(bytes[0], mods)) {
+      item->Invoke();
+      return;
+    }
+  }
+  if (fFocus == nullptr)
     return;
   int32 length = int32(std::strlen(bytes));
   if (message->what == B_KEY_DOWN)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class BMenuBar;
 class BView;
 namespace platform {
 class ClipRegion;
@@ -50,6 +51,9 @@ public:
   // The deepest shown view under a point in window coordinates.
   BView* FindView(BPoint point) const;
   BView* CurrentFocus() const { return fFocus; }
+  // The menu bar whose shortcuts the window's keys choose (see BMenuBar).
+  void SetKeyMenuBar(BMenuBar* bar) { fKeyMenuBar = bar; }
+  BMenuBar* KeyMenuBar() const { return fKeyMenuBar; }
 
   // The content area in screen coordinates.
   BRect Frame() const { return fFrame; }
@@ -120,6 +124,7 @@ private:
   BView* fFocus = nullptr;
   BView* fMouseView = nullptr;
   BView* fTrackingView = nullptr;
+  BMenuBar* fKeyMenuBar = nullptr;
   std::unique_ptr<platform::ClipRegion> fDirty;
   const platform::ClipRegion* fUpdateClip = nullptr;
   bool fUpdatePending = false;

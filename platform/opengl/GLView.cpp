@@ -84,3 +84,21 @@ status_t BGLView::InitCheck() const
 {
   return fContext->InitCheck();
 }
+
+int32 BGLView::Samples() const
+{
+  fContext->Lock();
+  int32 samples = fContext->Samples();
+  fContext->Unlock();
+  return samples;
+}
+
+void BGLView::SetMultisampled(bool multisampled)
+{
+  fContext->SetMultisampled(multisampled);
+}
+
+int32 BGLView::PixelScale() const
+{
+  return fContext->Scale();
+}

@@ -19,6 +19,8 @@ enum {
   BGL_ALPHA = 8,
   BGL_DEPTH = 16,
   BGL_STENCIL = 32,
+  // Four samples a pixel (smooth edges), where the driver can.
+  BGL_MULTISAMPLE = 64,
 };
 
 // A view drawn with OpenGL (compatibility profile, so the fixed-function
@@ -48,6 +50,14 @@ public:
 
   // The context's status: B_OK, or why it could not be made.
   status_t InitCheck() const;
+  // Samples a pixel of the frame; 0 when it is not multisampled.
+  int32 Samples() const;
+  // With the GL locked: whether what is drawn from now on is multisampled,
+  // where BGL_MULTISAMPLE asked for it; and how many pixels it then draws a
+  // pixel of the view along each side (the viewport, lines and points are
+  // that much larger).
+  void SetMultisampled(bool multisampled);
+  int32 PixelScale() const;
 
 private:
   std::unique_ptr<platform::GLContext> fContext;

@@ -233,9 +233,9 @@ TEST(TextLexer, IllegalCharactersRaise)
     const char* message;
   };
   const Case cases[] = {
-      {"12 @", "QEVtextLexer::ProcessIllegal: illegal character '@' (0x40)"},
-      {"- 3", "QEVtextLexer::LexNumber: illegal character 0x20"},
-      {"-", "QEVtextLexer::LexNumber: unexpected end of input"},
+      {"12 @", "illegal character '@' (0x40)"},
+      {"- 3", "illegal character 0x20"},
+      {"-", "unexpected end of input"},
   };
   for (const Case& c : cases) {
     TempInput file(c.input);

@@ -94,8 +94,7 @@ TEST(ParserLifecycle, FileThatCannotBeOpenedIsAnErrorWithMessage)
   entry_ref missing;
   get_ref_for_path((dir.Dir() / "missing.nff").c_str(), &missing);
   EXPECT_EQ(parser.SetInput(missing, 0), QEV_ERR_FILE);
-  EXPECT_EQ(parser.Errors(), "QEVparser::SetInput: cannot open \""
-                                 + (dir.Dir() / "missing.nff").string()
+  EXPECT_EQ(parser.Errors(), "cannot open \"" + (dir.Dir() / "missing.nff").string()
                                  + "\": no such file or directory\n");
   EXPECT_EQ(parser.SetInput(entry_ref(), 0), QEV_ERR_FILE);
   EXPECT_EQ(parser.SetInput(dir.Ref(), 0), QEV_OK) << "an empty file opens";
@@ -104,7 +103,7 @@ TEST(ParserLifecycle, FileThatCannotBeOpenedIsAnErrorWithMessage)
   EXPECT_EQ(parser.SetInput(folder, 0), QEV_ERR_FILE);
   parser.Errors();
   EXPECT_EQ(parser.Parse(), QEV_ERR_NO_INPUT);
-  EXPECT_EQ(parser.Errors(), "QEVparser::Parse: no input accepted\n");
+  EXPECT_EQ(parser.Errors(), "no input accepted\n");
 }
 
 TEST(ParserLifecycle, CheckInputDecidesAndParseStartsAtTheBeginning)
@@ -153,15 +152,13 @@ TEST(ParserLifecycle, ExceptionsBecomeCodesAndOneLine)
   // clang-format off
   const Case cases[] = {
     {[](TestParser& p) { p.Match(kFrom); return 0; }, QEV_ERR_MISMATCH_TOKEN,
-     "input.txt:1: QEVtextParser::Match: expected 'from' (token 261), found 'v' (token 260)"},
+     "input.txt:1: expected 'from', found 'v'"},
     {[](TestParser& p) { p.Match(kV); long i; p.LexInt(i); return 0; }, QEV_ERR_MISMATCH_LITERAL,
-     "input.txt:1: QEVtextParser::LexInt: expected an integer (4098), found a number (4099) "
-     "<number> (token 257) \"1.5\""},
+     "input.txt:1: expected an integer, found '1.5'"},
     {[](TestParser& p) { p.SkipLine(); p.Match(kV); return 0; }, QEV_ERR_MISMATCH_TOKEN,
-     "input.txt:2: QEVtextParser::Match: expected 'v' (token 260), found <word> (token 258) "
-     "\"second\""},
+     "input.txt:2: expected 'v', found 'second'"},
     {[](TestParser&) -> int32 { throw MultiLine(); }, 25,
-     "input.txt:1: Reader::Match: mismatch chunk"},
+     "input.txt:1: mismatch chunk"},
     {[](TestParser&) -> int32 { throw std::runtime_error("boom"); }, QEV_ERR_INTERNAL,
      "input.txt:1: boom"},
     {[](TestParser&) -> int32 { throw QEVparserException(0, "Zero"); }, QEV_ERR_INTERNAL,
@@ -361,7 +358,7 @@ TEST(ParserTokens, NumbersBeyondTheFloatRangeAreErrors)
     ASSERT_EQ(parser.SetInput(file.Ref(), 0), QEV_OK);
     EXPECT_EQ(parser.Parse(), QEV_ERR_BAD_VALUE);
     EXPECT_EQ(parser.Errors(),
-              "input.txt:1: QEVtextParser::LexFloat: number outside the float "
+              "input.txt:1: number outside the float "
               "range: "
                   + c.shown + "\n");
   }
@@ -497,8 +494,8 @@ TEST(ParserTokens, NumbersInARowStopAtAnotherToken)
     const char* error;
   };
   const Case cases[] = {
-      {"v 1 2 from 3\n", "input.txt:1: QEVtextParser::LexFloat: expected a number"},
-      {"v 1\n2.5 1e999\n", "input.txt:2: QEVtextParser::LexFloat: number outside the float"},
+      {"v 1 2 from 3\n", "input.txt:1: expected a number"},
+      {"v 1\n2.5 1e999\n", "input.txt:2: number outside the float"},
   };
   for (const Case& c : cases) {
     TempInput file(c.text);

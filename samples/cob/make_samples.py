@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the trueSpace samples beside this script.
+"""The trueSpace samples; scripts/samples/make-samples writes them.
 
 cube-le.cob (LH) and cube-be.cob (HL) hold the same scene in both byte
 orders: a group, a unit, a cube with a hole face and two materials of its
@@ -9,16 +9,18 @@ reader skips.
 """
 import math
 import os
-import struct
+import sys
+
+# The byte writers every maker shares.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
+                                "samples"))
+from samplebytes import be, le  # noqa: E402
 
 
 class Writer:
     def __init__(self, order):
-        self.e = "<" if order == "LH" else ">"
+        self.pack = le if order == "LH" else be
         self.order = order
-
-    def pack(self, fmt, *values):
-        return struct.pack(self.e + fmt, *values)
 
     def header(self):
         line = b"Caligari V00.01B" + self.order.encode() + b" " * 13 + b"\n"
@@ -112,12 +114,5 @@ def scene(order):
     return w.header() + b"".join(chunks)
 
 
-def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    for file_name, order in (("cube-le.cob", "LH"), ("cube-be.cob", "HL")):
-        with open(os.path.join(here, file_name), "wb") as out:
-            out.write(scene(order))
-
-
-if __name__ == "__main__":
-    main()
+def samples():
+    return {"cube-le.cob": scene("LH"), "cube-be.cob": scene("HL")}

@@ -1,7 +1,7 @@
 #include "viewer/lists/ListOfViews.h"
 
-#include "viewer/lists/ScrollBars.h"
 #include "platform/interface/ScrollBar.h"
+#include "viewer/lists/ScrollBars.h"
 
 #include <algorithm>
 
@@ -87,6 +87,14 @@ BView* ListOfViews::RemoveItem(int32 index)
     contentWidth = std::max(contentWidth, ItemAt(i)->Frame().Width());
   UpdateRanges();
   return view;
+}
+
+void ListOfViews::ItemsResized()
+{
+  contentWidth = 0;
+  for (int32 i = 0; i < CountItems(); i++)
+    contentWidth = std::max(contentWidth, ItemAt(i)->Frame().Width());
+  UpdateRanges();
 }
 
 rgb_color ListOfViews::RowColour(int32 index) const

@@ -34,6 +34,10 @@ public:
   rgb_color RowColourOf(const BView* view) const;
   BView* Container() const { return container; }
 
+  // A row changed its width (a long text shown whole): the scroll range
+  // follows the widest.
+  void ItemsResized();
+
 private:
   void UpdateRanges();
 

@@ -1,11 +1,28 @@
 #include "viewer/render/FaceTriangles.h"
 
-#include "viewer/render/FaceCorners.h"
-
 #include <algorithm>
 #include <cmath>
 
 namespace face_triangles {
+
+// Summed in double: a face far from the origin loses nothing to the
+// products of its coordinates.
+pVector3 Normal(const pPoint3* points, const int32* corners, int32 count)
+{
+  double nx = 0, ny = 0, nz = 0;
+  const pPoint3* a = &points[corners[count - 1]];
+  for (int32 i = 0; i < count; i++) {
+    const pPoint3* b = &points[corners[i]];
+    nx += (double(a->y) - b->y) * (double(a->z) + b->z);
+    ny += (double(a->z) - b->z) * (double(a->x) + b->x);
+    nz += (double(a->x) - b->x) * (double(a->y) + b->y);
+    a = b;
+  }
+  double length = std::sqrt(nx * nx + ny * ny + nz * nz);
+  if (!(length > 0) || !std::isfinite(length))
+    return pVector3(0, 0, 0);
+  return pVector3(float(nx / length), float(ny / length), float(nz / length));
+}
 
 namespace {
 
@@ -17,7 +34,7 @@ struct Flat {
 // so that it runs counter-clockwise in the plane.
 std::vector<Flat> flatten(const pPoint3* points, const int32* corners, int32 count)
 {
-  pVector3 n = face_corners::Normal(points, corners, count);
+  pVector3 n = Normal(points, corners, count);
   double nx = n.x, ny = n.y, nz = n.z;
   double ax = std::fabs(nx), ay = std::fabs(ny), az = std::fabs(nz);
   std::vector<Flat> flat(count);
@@ -50,13 +67,6 @@ bool blocks(const Flat& p, const Flat& a, const Flat& b, const Flat& c)
   return !same(p, a) && !same(p, b) && !same(p, c) && turn(a, b, p) >= 0 && turn(b, c, p) >= 0
          && turn(c, a, p) >= 0;
 }
-
-void fan(const int32* corners, int32 count, std::vector<uint32>* out)
-{
-  for (int32 i = 1; i + 1 < count; i++)
-    out->insert(out->end(), {uint32(corners[0]), uint32(corners[i]), uint32(corners[i + 1])});
-}
-
 }  // namespace
 
 bool IsConvex(const pPoint3* points, const int32* corners, int32 count)

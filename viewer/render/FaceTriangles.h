@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lib/sorvane/pPoint3.h"
+#include "lib/sorvane/pVector3.h"
 #include "platform/support/SupportDefs.h"
 
 #include <vector>
@@ -9,6 +10,10 @@
 // concave one is cut into triangles instead. The corners are indices into
 // `points`, all in range.
 namespace face_triangles {
+
+// The unit normal of the face by Newell's method, towards the side from
+// which its corners run counter-clockwise; zero for a face with no area.
+pVector3 Normal(const pPoint3* points, const int32* corners, int32 count);
 
 bool IsConvex(const pPoint3* points, const int32* corners, int32 count);
 // Appends the triangles, in the face's own turning sense, as corner

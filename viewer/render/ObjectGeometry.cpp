@@ -1,9 +1,9 @@
 #define GL_GLEXT_PROTOTYPES
 #include "viewer/render/ObjectGeometry.h"
 
-#include "viewer/render/FaceCorners.h"
 #include "viewer/render/FaceTriangles.h"
 #include "viewer/render/Frustum.h"
+#include "viewer/render/LightingProgram.h"
 
 #include "lib/sorvane/pMaterial.h"
 #include "lib/sorvane/pObject.h"
@@ -19,8 +19,6 @@
 
 static_assert(sizeof(pPoint3) == 3 * sizeof(float) && sizeof(pVector3) == 3 * sizeof(float),
               "points are uploaded as packed float triples");
-
-using face_corners::kPointFloats;
 
 namespace {
 
@@ -44,6 +42,18 @@ bool takes(FacePass pass, const pFace& face)
     default:
       return true;
   }
+}
+
+// Three corners or more, all naming a vertex.
+bool drawn(const pFace& face, int32 vertexCount)
+{
+  if (face.CountVertices() < 3)
+    return false;
+  for (int32 i = 0; i < face.CountVertices(); i++) {
+    if (face[i] < 0 || face[i] >= vertexCount)
+      return false;
+  }
+  return true;
 }
 
 uint32 primitive_of(const pFace& face)
@@ -73,10 +83,8 @@ void send_material(const pMaterial& m)
 
 }  // namespace
 
-ObjectGeometry::ObjectGeometry(const pObject& object, FaceNormals normals,
-                               const std::atomic<bool>* cancel)
+ObjectGeometry::ObjectGeometry(const pObject& object, const std::atomic<bool>* cancel)
     : fKey(KeyOf(object)),
-      fNormals(normals),
       fCancel(cancel),
       fVertexCount(object.CountVertices()),
       fLinePointCount(object.linePoints.CountItems()),
@@ -125,6 +133,8 @@ ObjectGeometry::Key ObjectGeometry::KeyOf(const pObject& object)
   key.lineSerial = object.lines.Serial();
   key.lineCount = object.lines.CountItems();
   key.faceCount = object.CountFaces();
+  key.texPointSerial = object.texPoints.Serial();
+  key.texPointCount = object.texPoints.CountItems();
   return key;
 }
 
@@ -141,22 +151,20 @@ bool ObjectGeometry::Stop(int32 step)
   return fCancelled;
 }
 
-// Each point's position and normal side by side, the vertices (lit flat:
-// see FaceCorners.h) then the line points: one stream for the driver to
-// fetch. Missing vertex normals and those of line points are zero.
+// Each point's position, normal and texture coordinates side by side, the
+// vertices then the line points: one stream for the driver to fetch.
+// Missing vertex normals and those of line points are zero.
 void ObjectGeometry::UploadPoints(const pObject& object)
 {
-  if (fNormals == FaceNormals::kFace) {
-    fFirstLinePoint = face_corners::Upload(object, &fPointBuffer);
-    return;
-  }
   fFirstLinePoint = fVertexCount;
   size_t points = size_t(fVertexCount) + fLinePointCount;
   if (points == 0)
     return;
+  bool textured = fVertexCount > 0 && object.texPoints.CountItems() == fVertexCount;
+  fPointFloats = textured ? 8 : 6;
   int32 normals = object.normals != nullptr ? object.normals->CountItems() : 0;
   normals = normals < fVertexCount ? normals : fVertexCount;
-  std::vector<float> interleaved(points * kPointFloats, 0.0f);
+  std::vector<float> interleaved(points * size_t(fPointFloats), 0.0f);
   auto put = [&](size_t at, const float* xyz) {
     interleaved[at] = xyz[0];
     interleaved[at + 1] = xyz[1];
@@ -165,12 +173,17 @@ void ObjectGeometry::UploadPoints(const pObject& object)
   for (int32 i = 0; i < fVertexCount; i++) {
     if (Stop(i))
       return;
-    put(size_t(i) * kPointFloats, &(*object.vertices)[i].x);
+    size_t at = size_t(i) * fPointFloats;
+    put(at, &(*object.vertices)[i].x);
     if (i < normals)
-      put(size_t(i) * kPointFloats + 3, &(*object.normals)[i].x);
+      put(at + 3, &(*object.normals)[i].x);
+    if (textured) {
+      interleaved[at + 6] = object.texPoints[i].s;
+      interleaved[at + 7] = object.texPoints[i].t;
+    }
   }
   for (int32 i = 0; i < fLinePointCount; i++)
-    put((size_t(fVertexCount) + i) * kPointFloats, &object.linePoints[i].x);
+    put((size_t(fVertexCount) + i) * fPointFloats, &object.linePoints[i].x);
   glGenBuffers(1, &fPointBuffer);
   glBindBuffer(GL_ARRAY_BUFFER, fPointBuffer);
   glBufferData(GL_ARRAY_BUFFER, interleaved.size() * sizeof(float), interleaved.data(),
@@ -221,12 +234,19 @@ bool ObjectGeometry::HasFaces(FacePass pass) const
   }
 }
 
+// Texture coordinates are fetched only for the objects that have them.
 void ObjectGeometry::BindArrays() const
 {
-  const GLsizei stride = kPointFloats * sizeof(float);
+  const GLsizei stride = fPointFloats * sizeof(float);
   glBindBuffer(GL_ARRAY_BUFFER, fPointBuffer);
   glVertexPointer(3, GL_FLOAT, stride, byte_offset(0));
   glNormalPointer(GL_FLOAT, stride, byte_offset(3 * sizeof(float)));
+  if (fPointFloats > 6) {
+    glTexCoordPointer(2, GL_FLOAT, stride, byte_offset(6 * sizeof(float)));
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  } else {
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  }
 }
 
 // Nothing more is drawn once the drawing is cancelled.
@@ -262,7 +282,8 @@ void ObjectGeometry::DrawDotsAndLines() const
   }
 }
 
-void ObjectGeometry::DrawFaces(const pObject& object, FacePass pass, const Frustum* view)
+void ObjectGeometry::DrawFaces(const pObject& object, FacePass pass, const Frustum* view,
+                               const FaceStyle& style)
 {
   if (fPointBuffer == 0 || !HasFaces(pass) || !Drawable())
     return;
@@ -273,9 +294,22 @@ void ObjectGeometry::DrawFaces(const pObject& object, FacePass pass, const Frust
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, faces.indexBuffer);
   Culling culling = view != nullptr ? CurrentCulling() : Culling();
   if ((culling.counterClockwise || culling.clockwise) && !faces.conesBuilt)
-    BuildCones(&faces);
+    BuildCones(object, &faces);
   if (!fCancelled)
-    DrawRuns(faces, view, culling);
+    DrawRuns(faces, view, culling, style);
+}
+
+// Light grey, as other viewers draw faces that name no material.
+const pMaterial& ObjectGeometry::NoMaterial()
+{
+  static const pMaterial* none = [] {
+    pMaterial* m = new pMaterial("no material");
+    m->SetAmbientAndDiffuse(pSpectra(0.8f, 0.8f, 0.8f));
+    m->specular.Set(0.3f, 0.3f, 0.3f);
+    m->shininess = 40.0f;
+    return m;
+  }();
+  return *none;
 }
 
 // A pass that takes every face, or none, is the pass of all faces.
@@ -296,21 +330,14 @@ void ObjectGeometry::BuildPass(const pObject& object, FacePass pass, Pass* out)
   // Concave faces are drawn as the triangles they are cut into.
   const pPoint3* points = object.vertices != nullptr ? object.vertices->Items() : nullptr;
   std::vector<uint32> cut;
-  face_corners::Renumbering corners(fVertexCount);
-  bool ownCorners = fNormals == FaceNormals::kFace;
   for (int32 i = 0; i < object.CountFaces(); i++) {
     if (Stop(i))
       return;
     if (object.faces[i] == nullptr)
       continue;
     const pFace& face = *object.faces[i];
-    if (!face_corners::Drawn(face, fVertexCount))
+    if (!drawn(face, fVertexCount) || !takes(pass, face))
       continue;
-    if (ownCorners)
-      corners.Take(face);
-    if (!takes(pass, face))
-      continue;
-    size_t from = indices.size();
     uint32 primitive = primitive_of(face);
     cut.clear();
     if (primitive != GL_TRIANGLES
@@ -335,16 +362,11 @@ void ObjectGeometry::BuildPass(const pObject& object, FacePass pass, Pass* out)
       indices.insert(indices.end(), face.Indices(), face.Indices() + face.CountVertices());
     else
       indices.insert(indices.end(), cut.begin(), cut.end());
-    if (ownCorners)
-      corners.Renumber(face, indices, from);
   }
   out->built = true;
   if (indices.empty())
     return;
-  // The chunks' bounds come from the vertices, before the renumbering.
   CutIntoChunks(object, indices, out);
-  if (ownCorners)
-    corners.Replace(&indices);
   out->indexCount = int32(indices.size());
   glGenBuffers(1, &out->indexBuffer);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, out->indexBuffer);
@@ -358,7 +380,7 @@ namespace {
 // four corner triangles stand for whichever pair it is drawn as. Faces
 // without area draw nothing and have no say.
 // `normals` is room to work in.
-NormalCone normal_cone(const float* points, const uint32* corners, int32 count, int32 perFace,
+NormalCone normal_cone(const pPoint3* points, const uint32* corners, int32 count, int32 perFace,
                        std::vector<std::array<double, 3>>& normals)
 {
   static const int kTriangles[4][3] = {{0, 1, 2}, {0, 2, 3}, {0, 1, 3}, {1, 2, 3}};
@@ -367,11 +389,11 @@ NormalCone normal_cone(const float* points, const uint32* corners, int32 count, 
   double sum[3] = {0, 0, 0};
   for (int32 face = 0; face < count; face += perFace) {
     for (int t = 0; t < triangles; t++) {
-      const float* a = points + size_t(corners[face + kTriangles[t][0]]) * kPointFloats;
-      const float* b = points + size_t(corners[face + kTriangles[t][1]]) * kPointFloats;
-      const float* c = points + size_t(corners[face + kTriangles[t][2]]) * kPointFloats;
-      double u[3] = {double(b[0]) - a[0], double(b[1]) - a[1], double(b[2]) - a[2]};
-      double v[3] = {double(c[0]) - a[0], double(c[1]) - a[1], double(c[2]) - a[2]};
+      const pPoint3& a = points[corners[face + kTriangles[t][0]]];
+      const pPoint3& b = points[corners[face + kTriangles[t][1]]];
+      const pPoint3& c = points[corners[face + kTriangles[t][2]]];
+      double u[3] = {double(b.x) - a.x, double(b.y) - a.y, double(b.z) - a.z};
+      double v[3] = {double(c.x) - a.x, double(c.y) - a.y, double(c.z) - a.z};
       std::array<double, 3> n = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
                                  u[0] * v[1] - u[1] * v[0]};
       double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
@@ -439,19 +461,15 @@ void ObjectGeometry::CutIntoChunks(const pObject& object, const std::vector<uint
   }
 }
 
-// From the indices and points as uploaded (the pass's buffer bound): with
-// faces lit by their own normals the indices name corners, not vertices.
-void ObjectGeometry::BuildCones(Pass* pass)
+// From the indices as uploaded (the pass's buffer bound): they are not kept
+// beside them.
+void ObjectGeometry::BuildCones(const pObject& object, Pass* pass)
 {
   pass->conesBuilt = true;
   std::vector<uint32> indices(size_t(pass->indexCount));
   glGetBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(indices.size() * sizeof(uint32)),
                      indices.data());
-  std::vector<float> uploaded(size_t(fFirstLinePoint) * kPointFloats);
-  glBindBuffer(GL_ARRAY_BUFFER, fPointBuffer);
-  glGetBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(uploaded.size() * sizeof(float)),
-                     uploaded.data());
-  const float* points = uploaded.data();
+  const pPoint3* points = object.vertices->Items();
   std::vector<std::array<double, 3>> normals;
   for (const Run& run : pass->runs) {
     int32 corners = run.primitive == GL_QUADS ? 4 : 3;
@@ -481,16 +499,27 @@ ObjectGeometry::Culling ObjectGeometry::CurrentCulling()
   return culling;
 }
 
-// Material state is sent only where consecutive faces change material.
-void ObjectGeometry::DrawRuns(Pass& pass, const Frustum* view, Culling culling) const
+// Material state is sent only where consecutive faces change material, and
+// a texture bound only where the material has one.
+void ObjectGeometry::DrawRuns(Pass& pass, const Frustum* view, Culling culling,
+                              const FaceStyle& style) const
 {
   const pMaterial* last = nullptr;
+  bool textured = false;
   for (const Run& run : pass.runs) {
     if (!Drawable())
-      return;
-    if (run.material != nullptr && run.material != last) {
-      last = run.material;
-      send_material(*run.material);
+      break;
+    const pMaterial* material = run.material != nullptr ? run.material : &NoMaterial();
+    if (material != last) {
+      last = material;
+      send_material(*material);
+      uint32 texture = 0;
+      if (fPointFloats > 6 && style.textures != nullptr && *style.textures)
+        texture = (*style.textures)(*material);
+      if (texture != 0 || textured) {
+        textured = texture != 0;
+        SetTexture(texture, style.program);
+      }
     }
     if (run.primitive == GL_POLYGON) {
       DrawPieces(GL_POLYGON, pass.polygonCounts.data() + run.first,
@@ -501,6 +530,25 @@ void ObjectGeometry::DrawRuns(Pass& pass, const Frustum* view, Culling culling) 
       const void* offset = byte_offset(run.first * sizeof(uint32));
       DrawPieces(run.primitive, &run.count, &offset, 1);
     }
+  }
+  if (textured)
+    SetTexture(0, style.program);
+}
+
+// Unit 0 samples the texture: through the program when lit, modulating the
+// material's colour by fixed function when not.
+void ObjectGeometry::SetTexture(uint32 texture, LightingProgram* program)
+{
+  glBindTexture(GL_TEXTURE_2D, texture);
+  if (program != nullptr) {
+    program->SetTextured(texture != 0);
+    return;
+  }
+  if (texture != 0) {
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnable(GL_TEXTURE_2D);
+  } else {
+    glDisable(GL_TEXTURE_2D);
   }
 }
 

@@ -5,8 +5,10 @@
 #include "viewer/render/Frustum.h"
 
 #include <atomic>
+#include <functional>
 #include <vector>
 
+class LightingProgram;
 class pMaterial;
 class pObject;
 
@@ -14,28 +16,32 @@ class pObject;
 // or all of them (transparent ones drawn opaque).
 enum class FacePass { kOpaque, kTransparent, kAll };
 
-// The normals faces are lit by: the vertex normals at their corners (smooth
-// shading, and what unlit drawing carries along), or each face's own (flat
-// lit shading; see FaceCorners.h).
-enum class FaceNormals { kVertex, kFace };
+// The texture (a GL texture name, 0 for none) a material's faces are drawn
+// with; it stays the caller's.
+using TextureLookup = std::function<uint32(const pMaterial&)>;
 
-// One object compiled for drawing: its vertices, normals and line points in
-// a buffer object, and per pass the face indices as runs of consecutive faces
-// sharing one material and one primitive, in face order. Drawing a run gives
-// what drawing its faces one by one would, in a single call. Runs of
-// triangles or quads are cut into chunks with a bounding sphere and (once
-// culling is on) a cone of normals each, so that a drawing can leave out
-// the chunks outside the field of view and those culling would wholly
-// discard. Faces, dots and segments naming a point the object does not have
-// are left out.
+// How faces take their colour: unlit (the material's diffuse colour), or lit
+// through the program; textured where `textures` names a texture for the
+// material and the object has texture coordinates.
+struct FaceStyle {
+  LightingProgram* program = nullptr;
+  const TextureLookup* textures = nullptr;
+};
+
+// One object compiled for drawing: its vertices, normals (and texture
+// coordinates, when it has one a vertex) and line points in a buffer object, and per pass the face
+// indices as runs of consecutive faces sharing one material and one primitive, in face order.
+// Drawing a run gives what drawing its faces one by one would, in a single call. Runs of triangles
+// or quads are cut into chunks with a bounding sphere and (once culling is on) a cone of normals
+// each, so that a drawing can leave out the chunks outside the field of view and those culling
+// would wholly discard. Faces, dots and segments naming a point the object does not have are left
+// out. Faces without a material are drawn light grey.
 // A compile looks at `cancel` every kCheckEvery faces or points: once it is
 // set, the compile stops where it is, the object stays incomplete and
-// nothing of it is drawn.
-// Every call needs the GL context locked.
+// nothing of it is drawn. Every call needs the GL context locked.
 class ObjectGeometry {
 public:
-  explicit ObjectGeometry(const pObject& object, FaceNormals normals = FaceNormals::kVertex,
-                          const std::atomic<bool>* cancel = nullptr);
+  explicit ObjectGeometry(const pObject& object, const std::atomic<bool>* cancel = nullptr);
   ~ObjectGeometry();
 
   ObjectGeometry(const ObjectGeometry&) = delete;
@@ -44,12 +50,10 @@ public:
   // Whether the object is still what was compiled (same lists, sizes and
   // contents as far as the lists tell).
   bool Matches(const pObject& object) const;
-  FaceNormals Normals() const { return fNormals; }
   // Not cut short by `cancel`: what drawing it shows is the whole object.
   bool Complete() const { return !fCancelled; }
 
-  // The dots, then every vertex (with face normals, and the copies that
-  // light faces) as points.
+  // The dots, then every vertex as points.
   void DrawDots() const;
   // The dots as points and the segments as lines.
   void DrawDotsAndLines() const;
@@ -57,7 +61,10 @@ public:
   // The faces the pass takes, but for chunks `view` excludes or the culling
   // in force discards (none when `view` is null); compiles them on first
   // use. `object` is the one this was made from.
-  void DrawFaces(const pObject& object, FacePass pass, const Frustum* view = nullptr);
+  void DrawFaces(const pObject& object, FacePass pass, const Frustum* view = nullptr,
+                 const FaceStyle& style = FaceStyle());
+  // The material faces without one are drawn with.
+  static const pMaterial& NoMaterial();
 
   // Faces in a chunk: small enough to leave out much of a close view,
   // large enough that the chunks cost little to test.
@@ -121,6 +128,8 @@ private:
     int32 dotCount;
     int32 lineCount;
     int32 faceCount;
+    uint64 texPointSerial;
+    int32 texPointCount;
 
     bool operator==(const Key&) const = default;
   };
@@ -137,8 +146,9 @@ private:
   static void CutIntoChunks(const pObject& object, const std::vector<uint32>& indices, Pass* pass);
   void BindArrays() const;
   static Culling CurrentCulling();
-  void BuildCones(Pass* pass);
-  void DrawRuns(Pass& pass, const Frustum* view, Culling culling) const;
+  void BuildCones(const pObject& object, Pass* pass);
+  void DrawRuns(Pass& pass, const Frustum* view, Culling culling, const FaceStyle& style) const;
+  static void SetTexture(uint32 texture, LightingProgram* program);
   void DrawVisible(const Run& run, Pass& pass, const Frustum& view, Culling culling) const;
   // Draws the pieces (index counts, byte offsets) in as few calls as the
   // cancel allows; false once cancelled.
@@ -146,10 +156,12 @@ private:
                   int32 pieces) const;
 
   Key fKey;
-  FaceNormals fNormals;
   const std::atomic<bool>* fCancel;
   bool fCancelled = false;
   int32 fVertexCount = 0;
+  // Floats a point takes in the point buffer: position, normal, and the
+  // texture coordinates when there are any.
+  int32 fPointFloats = 6;
   // Where the line points start in the point buffer.
   int32 fFirstLinePoint = 0;
   int32 fLinePointCount = 0;

@@ -1,12 +1,12 @@
 #include "viewer/render/OpenGLConfigView.h"
 
-#include "viewer/render/RenderModes.h"
-#include "viewer/render/ViewerMessages.h"
 #include "platform/app/Message.h"
 #include "platform/interface/CheckBox.h"
 #include "platform/interface/MenuField.h"
 #include "platform/interface/MenuItem.h"
 #include "platform/interface/PopUpMenu.h"
+#include "viewer/render/RenderModes.h"
+#include "viewer/render/ViewerMessages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,8 +17,8 @@ namespace {
 const char* const kFrontItems[] = {"dots", "lines", "filled", nullptr};
 const char* const kBackItems[] = {"lines", "filled", nullptr};
 const char* const kCullingItems[] = {"off", "clockwise faces", "counter-clockwise faces", nullptr};
-const char* const kCheckBoxes[] = {"projection", "shading", "zbuffer",     "lighting",
-                                   "local",      "2 sides", "transparent", nullptr};
+const char* const kCheckBoxes[] = {"projection", "shading",     "zbuffer",    "lighting", "local",
+                                   "2 sides",    "transparent", "background", nullptr};
 const char* const kMenuFields[] = {"render front", "render back", "culling", nullptr};
 
 bool is(const char* label, const char* expected)
@@ -67,6 +67,9 @@ OpenGLConfigView::OpenGLConfigView(BRect frame, const char* name, uint32 resizin
   AddMenuField(r, "culling", "culling:", "culling popup", kCullingItems,
                group(RenderModes::kCullingGroup));
   WidenToLongestItem("culling", "lighting");
+  // Beside "two sides", in the room the second column leaves.
+  AddCheckBox(BRect(164, 87, 283, 102), "background", "plain backdrop",
+              group(RenderModes::kBackgroundGroup));
 
   SetModes(nullptr);
   ResizeToChildren();
@@ -159,6 +162,8 @@ void OpenGLConfigView::SetModes(RenderModes* newModes)
   SetCheck("local", (modes->lighting & RenderModes::kLocalViewer) != 0, lightingOn);
   SetCheck("2 sides", (modes->lighting & RenderModes::kTwoSides) != 0, lightingOn);
   SetCheck("transparent", modes->transparency != RenderModes::kTransparencyOff, true);
+  if (BControl* control = Control("background"))
+    control->SetEnabled(true);
   Mark("render front", modes->frontFaces - RenderModes::kDots);
   Mark("render back", modes->backFaces - RenderModes::kLines);
   Mark("culling", modes->culling - RenderModes::kCullOff);
@@ -172,6 +177,17 @@ void OpenGLConfigView::DisableTransparent()
 {
   if (BControl* control = Control("transparent"))
     control->SetEnabled(false);
+}
+
+void OpenGLConfigView::SetPlainBackground(bool plain)
+{
+  if (BControl* control = Control("background"))
+    control->SetValue(plain ? B_CONTROL_ON : B_CONTROL_OFF);
+}
+
+bool OpenGLConfigView::GetPlainBackground()
+{
+  return Checked("background") == B_CONTROL_ON;
 }
 
 int32 OpenGLConfigView::GetProjection()

@@ -21,6 +21,9 @@ public:
   void SetModes(RenderModes* modes);
   // For a scene without transparent faces; the check mark stays.
   void DisableTransparent();
+  // The backdrop is the view's, not a world's: the view sets it.
+  void SetPlainBackground(bool plain);
+  bool GetPlainBackground();
 
   int32 GetProjection();
   int32 GetShading();

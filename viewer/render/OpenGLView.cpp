@@ -1,5 +1,6 @@
 #include "viewer/render/OpenGLView.h"
 
+#include "lib/sorvane/pObject.h"
 #include "lib/sorvane/pScene.h"
 #include "lib/sorvane/pViewSys.h"
 #include "platform/app/AppDefs.h"
@@ -66,7 +67,7 @@ void keep_freed_heap()
 
 OpenGLView::OpenGLView(BRect frame, const char* name, uint32 resizingMode, uint32 flags,
                        uint32 glOptions)
-    : BGLView(frame, name, resizingMode, flags, glOptions),
+    : BGLView(frame, name, resizingMode, flags, glOptions | BGL_MULTISAMPLE),
       maxLights(0),
       glVendor(""),
       fGlRenderer(""),
@@ -106,6 +107,7 @@ OpenGLView::~OpenGLView()
   {
     ContextLock context(this);
     fGeometry.Clear();
+    fProgram.Release();
   }
   delete_sem(renderSem);
   delete_sem(quitSem);
@@ -136,6 +138,7 @@ void OpenGLView::SetScene(pScene* newScene, RenderModes* newModes)
   viewSys = &scene->view;
   if (configView != nullptr) {
     configView->SetModes(modes);
+    configView->SetPlainBackground(fPlainBackground);
     bool transparentFaces = false;
     if (BAutolock lock(scene); lock.IsLocked())
       transparentFaces = scene->HasTransparentFaces();
@@ -145,6 +148,10 @@ void OpenGLView::SetScene(pScene* newScene, RenderModes* newModes)
   if (modes != nullptr)
     modes->Invalidate();
   clearColour = &scene->background;
+  if (fPlainBackground && fHasBackgroundColour)
+    clearColour = &fBackgroundColour;
+  else if (!scene->backgroundGiven)
+    clearColour = &defaultBackground;
   {
     ContextLock context(this);
     SetupLights();
@@ -201,10 +208,43 @@ void OpenGLView::OptionChanged(BMessage* message)
     case RenderModes::kTransparencyGroup:
       modes->transparency = int16(configView->GetTransparency());
       break;
+    case RenderModes::kBackgroundGroup:
+      SetPlainBackground(configView->GetPlainBackground());
+      return;
     default:
       return;
   }
   RequestRedraw();
+}
+
+void OpenGLView::SetBackgroundColour(const pSpectra& colour)
+{
+  fBackgroundColour = colour;
+  fHasBackgroundColour = true;
+  SetPlainBackground(true);
+}
+
+// The shown scene's clear colour follows, as SetScene sets it.
+void OpenGLView::SetPlainBackground(bool plain)
+{
+  fPlainBackground = plain;
+  if (configView != nullptr)
+    configView->SetPlainBackground(plain);
+  if (scene != nullptr) {
+    clearColour = &scene->background;
+    if (fPlainBackground && fHasBackgroundColour)
+      clearColour = &fBackgroundColour;
+    else if (!scene->backgroundGiven)
+      clearColour = &defaultBackground;
+    RequestRedraw();
+  }
+}
+
+void OpenGLView::SetTextureLookup(TextureLookup lookup)
+{
+  fTextures = std::move(lookup);
+  if (scene != nullptr)
+    RequestRedraw();
 }
 
 void OpenGLView::EnableLightingOptions(bool enabled)
@@ -220,8 +260,8 @@ void OpenGLView::AttachedToWindow()
   BGLView::AttachedToWindow();
   {
     ContextLock context(this);
+    PrepareFrame();
     ClearBuffers();
-    glViewport(0, 0, Bounds().IntegerWidth() + 1, Bounds().IntegerHeight() + 1);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);
@@ -261,7 +301,8 @@ void OpenGLView::StopRenderThread()
 void OpenGLView::Draw(BRect)
 {
   ContextLock context(this);
-  ClearBuffers();
+  PrepareFrame();
+  ClearFrame();
   if (scene != nullptr)
     RenderScene();
   SwapBuffers();
@@ -286,6 +327,7 @@ void OpenGLView::KeyDown(const char* bytes, int32 numBytes)
     case '3': TurnCamera([&](pViewSys& c) { c.RotateN(rotateSteps.z); }); break;
     case '7': TurnCamera([&](pViewSys& c) { c.Zoom(zoomSteps.z); }); break;
     case '9': TurnCamera([&](pViewSys& c) { c.Zoom(-zoomSteps.z); }); break;
+    case 'c': ToggleFileCamera(); break;
     case B_ESCAPE:
       TurnCamera([&](pViewSys& c) { Frame(c, scene); });
       break;
@@ -307,33 +349,161 @@ bool OpenGLView::TurnCamera(const std::function<void(pViewSys&)>& turn)
   return true;
 }
 
-// The distance at which the bounding sphere fills the narrower of the two
-// fields of view, less the margin. A scene without extent is framed as the
-// unit sphere.
-float OpenGLView::FramingDistance(const pScene* shown) const
-{
-  float radius = shown->sphere.radius > 0 ? shown->sphere.radius : 1.0f;
-  float halfHigh = kFieldOfView * 0.5f * kPi / 180.0f;
-  float halfWide = std::atan(std::tan(halfHigh) / heightToWidth);
-  return radius * kFrameMargin / std::sin(std::min(halfHigh, halfWide));
-}
-
 // The front view, unless the model is flat across it (a wall or a sheet seen
 // edge-on draws nothing): then along its thinnest side, from above or from
 // the left.
 void OpenGLView::Frame(pViewSys& camera, const pScene* shown) const
 {
-  float d = FramingDistance(shown);
+  float d = shown->sphere.radius > 0 ? 3 * shown->sphere.radius : 3.0f;
   const pPoint3& c = shown->sphere.center;
   pVector3 extent(shown->box.min, shown->box.max);
   float widest = std::max({extent.x, extent.y, extent.z});
   bool edgeOn = std::min(extent.x, extent.y) < kFlatShare * widest;
-  if (!edgeOn || extent.z <= std::min(extent.x, extent.y)) {
-    camera.SetTo(d, c);
-    return;
+  // From the centre to the eye.
+  pVector3 back(0, 0, d);
+  if (edgeOn && extent.z > std::min(extent.x, extent.y))
+    back = extent.y <= extent.x ? pVector3(0, -d, 0) : pVector3(d, 0, 0);
+  pPoint3 eye = c + back;
+  camera.SetTo(pPoint3(-eye.x, -eye.y, -eye.z), pPoint3(-c.x, -c.y, -c.z), 0);
+  FitToModel(camera, shown);
+}
+
+namespace {
+
+// A point in the camera's terms about a centre: across (a), up (b) and
+// towards the eye (w).
+struct CameraPoint {
+  float a, b, w;
+};
+
+// Every point, or every `stride`th of each list.
+template <typename Visit>
+void each_point(const pScene& shown, Visit visit, int32 stride = 1)
+{
+  for (int32 i = 0; i < shown.objects.CountItems(); i++) {
+    const pObject* o = shown.objects[i];
+    if (o == nullptr)
+      continue;
+    const pPoint3* points = o->CountVertices() > 0 ? o->vertices->Items() : nullptr;
+    for (int32 k = 0; k < o->CountVertices(); k += stride)
+      visit(points[k]);
+    for (int32 k = 0; k < o->linePoints.CountItems(); k += stride)
+      visit(o->linePoints[k]);
   }
-  pPoint3 eye = extent.y <= extent.x ? pPoint3(c.x, c.y + d, c.z) : pPoint3(c.x - d, c.y, c.z);
-  camera.SetTo(eye, c, 0);
+}
+
+// Points enough to find the middle of a model's picture from.
+const int32 kCentringPoints = 20000;
+
+}  // namespace
+
+// Keeps the direction of view and moves the camera along it and across it
+// so that the model's points, as the perspective projects them, fill
+// kFrameFill of the narrower side, centred: tighter than the bounding
+// sphere, which leaves most models small. The matrix reads the camera's eye
+// and target as the negated from and to; n points from the target to the
+// eye.
+void OpenGLView::FitToModel(pViewSys& camera, const pScene* shown) const
+{
+  float halfHigh = kFieldOfView * 0.5f * kPi / 180.0f;
+  float ty = std::tan(halfHigh) * kFrameFill;
+  float tx = std::tan(halfHigh) / heightToWidth * kFrameFill;
+  pPoint3 target(-camera.to.x, -camera.to.y, -camera.to.z);
+  pVector3 u = camera.u, v = camera.v, n = camera.n;
+  // Plain arithmetic: it runs four times over every point of the model.
+  const float axes[3][3] = {{u.x, u.y, u.z}, {v.x, v.y, v.z}, {n.x, n.y, n.z}};
+  const float origin[3] = {target.x, target.y, target.z};
+  auto place = [&](const pPoint3& p) {
+    float r[3] = {p.x - origin[0], p.y - origin[1], p.z - origin[2]};
+    return CameraPoint{r[0] * axes[0][0] + r[1] * axes[0][1] + r[2] * axes[0][2],
+                       r[0] * axes[1][0] + r[1] * axes[1][1] + r[2] * axes[1][2],
+                       r[0] * axes[2][0] + r[1] * axes[2][1] + r[2] * axes[2][2]};
+  };
+  bool any = false;
+  int64 count = 0;
+  CameraPoint low{0, 0, 0}, high{0, 0, 0};
+  each_point(*shown, [&](const pPoint3& p) {
+    count++;
+    CameraPoint q = place(p);
+    if (!std::isfinite(q.a + q.b + q.w))
+      return;
+    if (!any)
+      low = high = q;
+    any = true;
+    low = {std::min(low.a, q.a), std::min(low.b, q.b), std::min(low.w, q.w)};
+    high = {std::max(high.a, q.a), std::max(high.b, q.b), std::max(high.w, q.w)};
+  });
+  if (!any)
+    return;
+  // Across the view from the box's middle; then once more from the middle
+  // of the projected extent (of a sample of the points), which perspective
+  // shifts towards the near side. Every point is in the picture either way.
+  float a0 = (low.a + high.a) / 2, b0 = (low.b + high.b) / 2;
+  int32 sample = int32(std::max<int64>(1, count / kCentringPoints));
+  auto distance = [&](int32 stride) {
+    float d = 0;
+    each_point(
+        *shown,
+        [&](const pPoint3& p) {
+          CameraPoint q = place(p);
+          float need = std::max(std::fabs(q.a - a0) / tx, std::fabs(q.b - b0) / ty) + q.w;
+          if (std::isfinite(need))
+            d = std::max(d, need);
+        },
+        stride);
+    // The nearest point stays in front of the near plane.
+    return std::max(d, high.w + 0.3f);
+  };
+  float d = distance(sample);
+  float left = 0, right = 0, bottom = 0, top = 0;
+  bool first = true;
+  each_point(
+      *shown,
+      [&](const pPoint3& p) {
+        CameraPoint q = place(p);
+        float depth = d - q.w;
+        if (!(depth > 0))
+          return;
+        float x = (q.a - a0) / depth, y = (q.b - b0) / depth;
+        if (first)
+          left = right = x, bottom = top = y;
+        first = false;
+        left = std::min(left, x), right = std::max(right, x);
+        bottom = std::min(bottom, y), top = std::max(top, y);
+      },
+      sample);
+  a0 += (left + right) / 2 * d;
+  b0 += (bottom + top) / 2 * d;
+  d = distance(1);
+  if (!(d > 0) || !std::isfinite(d))
+    return;
+  pPoint3 centre = target + u * a0 + v * b0;
+  pPoint3 eye = centre + n * d;
+  camera.SetTo(pPoint3(-eye.x, -eye.y, -eye.z), pPoint3(-centre.x, -centre.y, -centre.z), 0);
+}
+
+// The view's half height at the camera's target in the orthographic
+// projection: that of the perspective one there, so that both frame the
+// model alike and zooming works in both.
+float OpenGLView::OrthographicHalfHeight() const
+{
+  float distance = viewSys != nullptr && viewSys->distance > 0 ? viewSys->distance : 1.0f;
+  return distance * std::tan(kFieldOfView * 0.5f * kPi / 180.0f);
+}
+
+// Between the file's own camera and the framed view.
+void OpenGLView::ToggleFileCamera()
+{
+  if (!scene->hasFileView)
+    return;
+  TurnCamera([&](pViewSys& c) {
+    const pViewSys& file = scene->fileView;
+    bool atFile = c.from == file.from && c.to == file.to && c.u == file.u && c.v == file.v;
+    if (atFile)
+      Frame(c, scene);
+    else
+      c = file;
+  });
 }
 
 void OpenGLView::FrameScene(pScene* shown)
@@ -342,7 +512,10 @@ void OpenGLView::FrameScene(pScene* shown)
     BAutolock lock(shown);
     if (!lock.IsLocked())
       return;
-    Frame(shown->view, shown);
+    if (fStartWithFileCamera && shown->hasFileView)
+      shown->view = shown->fileView;
+    else
+      Frame(shown->view, shown);
   }
   if (shown == scene)
     RequestRedraw();
@@ -411,8 +584,8 @@ void OpenGLView::FrameResized(float width, float height)
     BGLView::FrameResized(width, height);
     BRect bounds = Bounds();
     heightToWidth = bounds.Height() / bounds.Width();
-    glViewport(0, 0, int32(bounds.Width()) + 1, int32(bounds.Height()) + 1);
-    ClearBuffers();
+    PrepareFrame();
+    ClearFrame();
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     SetProjection(1.0f);
@@ -424,7 +597,13 @@ void OpenGLView::FrameResized(float width, float height)
 
 void OpenGLView::RequestRedraw()
 {
+  fRedrawsAsked++;
   release_sem(renderSem);
+}
+
+bool OpenGLView::RedrawPending() const
+{
+  return fRedrawsDrawn < fRedrawsAsked;
 }
 
 // `quitting` is looked at before quit sem is taken: the detaching side
@@ -449,8 +628,9 @@ void OpenGLView::RenderPass()
 {
   bool locked = LockWindowForPass();
   int32 pending = 0;
-  if (get_sem_count(renderSem, &pending) == B_OK && pending > 0)
-    acquire_sem_etc(renderSem, pending, 0, 0);
+  if (get_sem_count(renderSem, &pending) != B_OK || pending < 0
+      || (pending > 0 && acquire_sem_etc(renderSem, pending, 0, 0) != B_OK))
+    pending = 0;
   if (!locked)
     return;
   {
@@ -458,6 +638,7 @@ void OpenGLView::RenderPass()
     ApplyRenderModes();
     Draw(Bounds());
   }
+  fRedrawsDrawn += 1 + pending;
   // Taken by LockWindowForPass, in tries that look for the view's leaving.
   fPassWindow->Unlock();
 }
@@ -476,6 +657,7 @@ bool OpenGLView::LockWindowForPass()
     }
     if (status != B_TIMED_OUT && status != B_WOULD_BLOCK)
       return false;
+    PassWaitsForWindow();
   }
   return false;
 }

@@ -13,13 +13,10 @@ void RenderModes::SetDefaults()
   shading = kFlat;
   culling = kCullOff;
   zBuffer = kZBufferOn;
-  // Both sides lit once lighting is on: with every face drawn, the back of
-  // an open surface, or of a face a file winds the other way, would
-  // otherwise be lit from behind and show black.
-  lighting = kLightingOff | kTwoSides;
+  lighting = kDefaultLighting;
   transparency = kTransparencyOff;
-  reserved1 = 0x2001;
-  reserved2 = 0x2101;
+  reserved1 = kReserved1Initial;
+  reserved2 = kReserved2Initial;
   Invalidate();
 }
 
@@ -49,7 +46,7 @@ const OptionPair kOptions[] = {
 void RenderModes::Invalidate()
 {
   for (const OptionPair& option : kOptions)
-    this->*option.applied = -1;
+    this->*option.applied = kNeverApplied;
 }
 
 void RenderModes::MarkApplied()

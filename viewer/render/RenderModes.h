@@ -26,7 +26,21 @@ public:
     kTwoSides = 4,
     kTransparencyOff = 0x1701,
     kTransparencyOn = 0x1702,
+    // The values of the two options nothing reads.
+    kReserved1Initial = 0x2001,
+    kReserved2Initial = 0x2101,
+    // An applied value that no option has: the option was never given to
+    // OpenGL.
+    kNeverApplied = -1,
   };
+
+  // A new world's lighting: off, and both sides lit once it is on. With
+  // every face drawn, the back of an open surface, or of a face a file winds
+  // the other way, would otherwise be lit from behind and show black.
+  // Lit, both sides: with every face drawn, the back of an open surface,
+  // or of a face a file winds the other way, would otherwise be lit from
+  // behind and show black.
+  static constexpr int16 kDefaultLighting = kTwoSides;
 
   // The group codes that the panel's change message carries.
   enum : int32 {
@@ -38,6 +52,8 @@ public:
     kZBufferGroup = 0x1500,
     kLightingGroup = 0x1600,
     kTransparencyGroup = 0x1700,
+    // The backdrop, an option of the view rather than of a world.
+    kBackgroundGroup = 0x1800,
   };
 
   int16 projection;

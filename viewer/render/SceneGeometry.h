@@ -11,8 +11,7 @@ class pScene;
 // The compiled objects of the scene on display, by object position. An
 // object is compiled when first drawn and again when it no longer matches
 // what was compiled, so objects merged into the scene are picked up by the
-// next pass, and again when it is to be lit by other normals (one form of
-// an object is kept, not both). Every call needs the GL context locked (and
+// next pass. Every call needs the GL context locked (and
 // the scene's lock, for Find).
 // Once cancelled, from any thread, compiles stop at their next look and
 // nothing more is drawn: the view is going away, or its picture is no
@@ -23,10 +22,8 @@ public:
   SceneGeometry(const SceneGeometry&) = delete;
   SceneGeometry& operator=(const SceneGeometry&) = delete;
 
-  // The compiled form of the scene's object at that position, its faces lit
-  // by those normals.
-  ObjectGeometry& Find(const pScene& scene, int32 index,
-                       FaceNormals normals = FaceNormals::kVertex);
+  // The compiled form of the scene's object at that position.
+  ObjectGeometry& Find(const pScene& scene, int32 index);
   // Forgets everything (another scene is shown, or the view goes away).
   void Clear();
 

@@ -216,7 +216,8 @@ TEST_F(CommandLine, VersionHelpAndWrongArguments)
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(
       help.out.rfind("Usage: Velurn [--merge] [--snapshot FILE.png] [--size WIDTHxHEIGHT]", 0), 0u);
-  for (const char* option : {"--size WxH", "--view-only", "--lighting", "--smooth", "--time-limit"})
+  for (const char* option : {"--size WxH", "--view-only", "--lighting", "--no-lighting", "--smooth",
+                             "--background R,G,B", "--camera file", "--time-limit"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   for (const std::vector<std::string>& wrong :
        std::vector<std::vector<std::string>>{{"--frobnicate"},
@@ -228,6 +229,10 @@ TEST_F(CommandLine, VersionHelpAndWrongArguments)
                                              {"--size", "0x480"},
                                              {"--size", "640x480x2"},
                                              {"--size=99999x10"},
+                                             {"--background"},
+                                             {"--background", "1,2"},
+                                             {"--background=256,0,0"},
+                                             {"--camera", "side"},
                                              {"--time-limit"},
                                              {"--time-limit", "-1"},
                                              {"--time-limit", "soon"},
@@ -458,7 +463,7 @@ TEST_F(CommandLine, ASnapshotOnAFullDiskSaysSoAndKeepsTheOldPicture)
 {
   std::string tiny = dir + "/tiny";
   fs::create_directory(tiny);
-  if (mount("tmpfs", tiny.c_str(), "tmpfs", 0, "size=12k") != 0)
+  if (mount("tmpfs", tiny.c_str(), "tmpfs", 0, "size=64k") != 0)
     GTEST_SKIP() << "no file system of our own here";
   std::string png = tiny + "/out.png";
   Outcome first = run({"--snapshot", png, sample("nff/lamp.nff")});
@@ -477,7 +482,8 @@ TEST_F(CommandLine, ASnapshotOnAFullDiskSaysSoAndKeepsTheOldPicture)
 }
 
 // The first picture of every declared sample: the model whole, with the
-// view's background on all four edges, and something of it drawn.
+// view's background on all four edges, and something of it drawn. A plain
+// background tells the model from it exactly.
 TEST_F(CommandLine, EverySampleShowsWholeInItsSnapshot)
 {
   std::vector<std::string> files;
@@ -486,12 +492,13 @@ TEST_F(CommandLine, EverySampleShowsWholeInItsSnapshot)
   ASSERT_FALSE(files.empty());
   for (const std::string& file : files) {
     std::string png = dir + "/view.png";
-    Outcome snap = run({"--view-only", "--snapshot", png, file});
+    Outcome snap = run({"--view-only", "--background", "1,2,3", "--snapshot", png, file});
     ASSERT_EQ(snap.status, 0) << file << ": " << snap.err;
     Png image = read_png(png);
     ASSERT_EQ(image.width, 320) << file;
     ASSERT_EQ(image.height, 240) << file;
     uint32_t background = image.At(0, 0);
+    EXPECT_EQ(background, 0x010203u) << file;
     int edge = 0;
     for (int x = 0; x < 320; x++)
       edge += (image.At(x, 0) != background) + (image.At(x, 239) != background);
@@ -541,6 +548,70 @@ TEST_F(CommandLine, SizeAndViewOnlyWriteTheViewAtThatSize)
   std::string flat = dir + "/flat.png";
   ASSERT_EQ(run({"--view-only", "--snapshot", flat, sample("off/cube.off")}).status, 0);
   EXPECT_NE(read_png(lit).rgba, read_png(flat).rgba);
+  // Lit is the default; unlit is one option away.
+  std::string litFlat = dir + "/lit-flat.png";
+  ASSERT_EQ(
+      run({"--lighting", "--view-only", "--snapshot", litFlat, sample("off/cube.off")}).status, 0);
+  EXPECT_EQ(read_png(litFlat).rgba, read_png(flat).rgba);
+  std::string unlit = dir + "/unlit.png";
+  ASSERT_EQ(
+      run({"--no-lighting", "--view-only", "--snapshot", unlit, sample("off/cube.off")}).status, 0);
+  EXPECT_NE(read_png(unlit).rgba, read_png(flat).rgba);
+}
+
+// A desktop entry's %U passes file:// URIs, encoded.
+TEST_F(CommandLine, LocalFileUrisAreOpenedAsTheirPaths)
+{
+  std::string model = dir + "/my lamp%.nff";
+  fs::copy_file(sample("nff/lamp.nff"), model);
+  std::string uri = "file://" + dir + "/my%20lamp%25.nff";
+  Outcome snap = run({"--snapshot", dir + "/out.png", uri});
+  ASSERT_EQ(snap.status, 0) << snap.err;
+  EXPECT_EQ(snap.out.find("Cannot open"), std::string::npos) << snap.out;
+  Outcome remote = run({"--snapshot", dir + "/out.png", "file://elsewhere" + model});
+  EXPECT_EQ(remote.status, 1);
+  EXPECT_NE(remote.err.find("no such file"), std::string::npos) << remote.err;
+}
+
+namespace {
+
+std::string viewer_program()
+{
+  return velurn().string();
+}
+
+}  // namespace
+
+// SIGTERM and SIGINT end the viewer as Quit does: the readers are let go of
+// (each says so) and the exit status is 0.
+TEST_F(CommandLine, TermAndInterruptEndTheViewerAsQuitDoes)
+{
+  for (int sig : {SIGTERM, SIGINT}) {
+    std::string out = dir + "/out";
+    fs::remove(out);
+    pid_t child = fork();
+    if (child == 0) {
+      std::freopen(out.c_str(), "w", stdout);
+      std::freopen((dir + "/err").c_str(), "w", stderr);
+      setenv("VELURN_DISPLAY", "headless", 1);
+      add_suppressions("LSAN_OPTIONS", "lsan.supp");
+      add_suppressions("TSAN_OPTIONS", "tsan.supp");
+      std::string program = viewer_program();
+      std::string model = sample("nff/lamp.nff");
+      execl(program.c_str(), program.c_str(), model.c_str(), nullptr);
+      _exit(127);
+    }
+    // Once the readers are listed, the viewer is at work.
+    for (int i = 0; i < 2000 && read_file(out).find("nff-reader\n") == std::string::npos; i++)
+      usleep(10000);
+    ASSERT_NE(read_file(out).find("nff-reader\n"), std::string::npos) << read_file(dir + "/err");
+    kill(child, sig);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status) << " killed it after " << sig;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << read_file(dir + "/err");
+    EXPECT_NE(read_file(out).find("\n- "), std::string::npos) << read_file(out);
+  }
 }
 
 namespace {
@@ -646,8 +717,8 @@ TEST_F(CommandLine, ASignalAtAnyMomentLeavesNoTemporaryFile)
   std::string model = dir + "/grid.stl";
   write_grid_stl(model, 300);
   std::string png = dir + "/killed.png";
-  std::vector<std::string> args = {"--time-limit", "0", "--size", "3000x3000", "--view-only",
-                                   "--snapshot",   png, model};
+  std::vector<std::string> args = {"--time-limit", "0",          "--size", "3000x3000",
+                                   "--view-only",  "--snapshot", png,      model};
   int moments = 0;
   for (int64_t after : {0, 20000, 80000, 200000, 400000, 700000, 1100000, -1}) {
     int signal = moments++ % 2 == 0 ? SIGTERM : SIGINT;
@@ -665,10 +736,12 @@ TEST_F(CommandLine, ASignalAtAnyMomentLeavesNoTemporaryFile)
     Outcome ended = finish(started);
     SCOPED_TRACE(testing::Message() << "signal " << signal << " after " << after << " us");
     EXPECT_EQ(temporaries(dir, png), 0);
-    if (ended.status != 0)
+    if (ended.status != 0) {
       EXPECT_EQ(ended.status, 128 + signal) << ended.err;
-    if (ended.status == 0 || fs::exists(png))
+    }
+    if (ended.status == 0 || fs::exists(png)) {
       EXPECT_EQ(read_png(png).width, 3000);
+    }
   }
 }
 
@@ -688,8 +761,8 @@ TEST_F(CommandLine, ParallelSnapshotsAtALargeSizeAreEachOfTheSizeAsked)
   std::vector<Started> started;
   for (int i = 0; i < runs; i++) {
     std::string png = dir + "/p" + std::to_string(i) + ".png";
-    started.push_back(start({"--time-limit", "0", "--size", size, "--view-only", "--snapshot",
-                             png, sample("nff/lamp.nff")}));
+    started.push_back(start({"--time-limit", "0", "--size", size, "--view-only", "--snapshot", png,
+                             sample("nff/lamp.nff")}));
   }
   for (int i = 0; i < runs; i++) {
     Outcome done = finish(started[size_t(i)]);

@@ -1,12 +1,12 @@
+#include "platform/headless/Headless.h"
+#include "platform/interface/ListView.h"
+#include "platform/interface/ScrollBar.h"
+#include "platform/interface/Window.h"
 #include "viewer/lists/ListOfItems.h"
 #include "viewer/lists/ListOfViews.h"
 #include "viewer/lists/LoiItem.h"
 #include "viewer/lists/LoiListView.h"
 #include "viewer/lists/LovItem.h"
-#include "platform/headless/Headless.h"
-#include "platform/interface/ListView.h"
-#include "platform/interface/ScrollBar.h"
-#include "platform/interface/Window.h"
 
 #include <gtest/gtest.h>
 

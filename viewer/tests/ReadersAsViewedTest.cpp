@@ -194,9 +194,9 @@ TEST(ReaderProgress, TheReadIsCompleteBeforeProcessingStarts)
     EXPECT_EQ(start->done, 0.0f) << reader;
     EXPECT_TRUE(std::all_of(start, recorder.reports.end(), processing))
         << reader << ": a read report after processing";
-    EXPECT_TRUE(std::all_of(start, recorder.reports.end(),
-                            [](const Report& r) { return r.seconds == 1.0f; }))
-        << reader;
+    EXPECT_TRUE(std::all_of(start, recorder.reports.end(), [](const Report& r) {
+      return r.seconds == 1.0f;
+    })) << reader;
     EXPECT_NEAR(recorder.reports.back().done, 1.0f, 1e-5f) << reader;
   }
 }

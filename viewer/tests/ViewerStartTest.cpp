@@ -1,8 +1,8 @@
 #include "ViewerTesting.h"
 
-#include "viewer/VelurnAppli.h"
 #include "platform/interface/View.h"
 #include "platform/interface/Window.h"
+#include "viewer/VelurnAppli.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -12,7 +12,7 @@ TEST_F(ViewerTest, BuildsItsWindowsAndListsTheReadersBesideIt)
   Launch();
   InMain([&] {
     EXPECT_STREQ(mainWindow->Title(), "Velurn 0.4");
-    EXPECT_EQ(mainWindow->Bounds(), BRect(0, 0, 409, 347));
+    EXPECT_EQ(mainWindow->Bounds(), BRect(0, 0, 409, 347 + kMenuBar));
     EXPECT_EQ(mainWindow->Frame().LeftTop(), BPoint(150, 350));
     EXPECT_FALSE(mainWindow->IsHidden());
     struct {
@@ -20,11 +20,11 @@ TEST_F(ViewerTest, BuildsItsWindowsAndListsTheReadersBesideIt)
       const char* name;
       BRect frame;
     } views[] = {
-        {"VelurnWindowView", BRect(0, 0, 409, 347)},
-        {"addOnsRoster", BRect(5, 5, 84, 94)},
-        {"worldsRoster", BRect(5, 99, 84, 208)},
-        {"openGLview", BRect(90, 0, 409, 239)},
-        {"OpenGL config", BRect(90, 245, 373, 347)},
+        {"VelurnWindowView", BRect(0, 0, 409, 347 + kMenuBar)},
+        {"addOnsRoster", BRect(5, 5, 84, 94).OffsetByCopy(0, kMenuBar)},
+        {"worldsRoster", BRect(5, 99, 84, 208).OffsetByCopy(0, kMenuBar)},
+        {"openGLview", kViewFrame},
+        {"OpenGL config", BRect(90, 245, 373, 347).OffsetByCopy(0, kMenuBar)},
     };
     // clang-format on
     for (const auto& v : views) {
@@ -32,6 +32,10 @@ TEST_F(ViewerTest, BuildsItsWindowsAndListsTheReadersBesideIt)
       ASSERT_NE(view, nullptr) << v.name;
       EXPECT_EQ(view->Frame(), v.frame) << v.name;
     }
+    BView* bar = mainWindow->FindView("menuBar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->Frame().LeftTop(), BPoint(0, 0));
+    EXPECT_EQ(bar->Frame().bottom, kMenuBar - 1);
     EXPECT_NE(mainWindow->FindView("ao_loilv"), nullptr);
     EXPECT_NE(mainWindow->FindView("wr_loilv"), nullptr);
   });

@@ -1,17 +1,16 @@
 #include "ViewerTesting.h"
 
+#include "platform/app/Message.h"
+#include "platform/interface/Window.h"
 #include "viewer/FrameCountingView.h"
 #include "viewer/LoadersRoster.h"
 #include "viewer/VelurnAppli.h"
 #include "viewer/VelurnLoadWindow.h"
-#include "viewer/VelurnMessages.h"
 #include "viewer/VelurnWindow.h"
 #include "viewer/WorldItem.h"
 #include "viewer/WorldsRoster.h"
 #include "viewer/lists/ListOfItems.h"
 #include "viewer/lists/LoiItem.h"
-#include "platform/app/Message.h"
-#include "platform/interface/Window.h"
 
 #include <fcntl.h>
 #include <png.h>
@@ -229,9 +228,14 @@ void ViewerTest::Drop(const std::vector<std::string>& paths, uint32 modifiers)
 platform::headless::Image ViewerTest::Redrawn()
 {
   EXPECT_TRUE(platform::headless::Settle(mainWindow));
+  // Counted and asked under one hold of the window, as the viewer's own
+  // SELECT_WORLD does: a pass still due for an earlier request, which
+  // takes the window before a posted message could, is no later frame.
   int64 frames = 0;
-  InMain([&] { frames = View()->Frames(); });
-  be_app_messenger.SendMessage(SELECT_WORLD);
+  InMain([&] {
+    frames = View()->Frames();
+    app->SelectWorld(Worlds()->CurrentSelection());
+  });
   EXPECT_TRUE(View()->WaitForFrames(frames, 20000000));
   return Pixels();
 }

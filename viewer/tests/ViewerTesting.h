@@ -83,8 +83,10 @@ private:
   int savedStdout = -1;
 };
 
-// The 3-D view's rectangle in the main window.
-const BRect kViewFrame(90, 0, 409, 239);
+// The menu bar's height: the described layout sits under it.
+const float kMenuBar = 20;
+// The 3-D view's rectangle in the main window, under the menu bar.
+const BRect kViewFrame(90, kMenuBar, 409, 239 + kMenuBar);
 
 bool same_rgb(rgb_color a, rgb_color b);
 // A PNG file's pixels; width 0 when it cannot be read.

@@ -1,10 +1,5 @@
 #include "ViewerTesting.h"
 
-#include "viewer/FrameCountingView.h"
-#include "viewer/VelurnMessages.h"
-#include "viewer/WorldItem.h"
-#include "viewer/WorldsRoster.h"
-#include "viewer/render/RenderModes.h"
 #include "lib/sorvane/pScene.h"
 #include "platform/app/Application.h"
 #include "platform/app/Message.h"
@@ -14,6 +9,11 @@
 #include "platform/interface/MenuItem.h"
 #include "platform/interface/Window.h"
 #include "platform/support/Autolock.h"
+#include "viewer/FrameCountingView.h"
+#include "viewer/VelurnMessages.h"
+#include "viewer/WorldItem.h"
+#include "viewer/WorldsRoster.h"
+#include "viewer/render/RenderModes.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -113,9 +113,11 @@ TEST_F(ViewTest, DrawsTheSelectedWorldOnItsBackgroundAndClearsWithoutOne)
   OpenLamp();
   platform::headless::Image frame = Redrawn();
   rgb_color background = Background();
-  EXPECT_PRED2(near, frame.At(91, 1), background) << frame.At(91, 1) << " " << background;
-  EXPECT_PRED2(near, frame.At(408, 238), background);
-  EXPECT_GT(count_other(frame, kViewFrame, frame.At(91, 1)), 500) << "no model in sight";
+  const int32 top = int32(kMenuBar);
+  EXPECT_PRED2(near, frame.At(91, top + 1), background)
+      << frame.At(91, top + 1) << " " << background;
+  EXPECT_PRED2(near, frame.At(408, top + 238), background);
+  EXPECT_GT(count_other(frame, kViewFrame, frame.At(91, top + 1)), 500) << "no model in sight";
 
   BMessage remove(DELETE_WORLD);
   remove.AddInt32("world", 0);
@@ -151,12 +153,13 @@ TEST_F(ViewTest, TheWindowsOwnRedrawsShowTheLastFrame)
 TEST_F(ViewTest, PanelClicksChangeTheShownWorldsOptionsOnly)
 {
   OpenLamp();
-  platform::headless::Image unlit = Redrawn();
-  EXPECT_EQ(ModesOf(0).lighting & RenderModes::kLightingOff, RenderModes::kLightingOff);
+  platform::headless::Image lit = Redrawn();
+  EXPECT_EQ(ModesOf(0).lighting & RenderModes::kLightingOff, 0) << "a new world is lit";
   platform::headless::Click(mainWindow, PanelPoint("lighting"));
-  ASSERT_TRUE(WaitFor([&] { return (ModesOf(0).lighting & RenderModes::kLightingOff) == 0; }));
-  InMain([&] { EXPECT_TRUE(dynamic_cast<BControl*>(mainWindow->FindView("local"))->IsEnabled()); });
-  EXPECT_GT(differing(unlit, Redrawn()), 100) << "lighting changed nothing on screen";
+  ASSERT_TRUE(WaitFor([&] { return (ModesOf(0).lighting & RenderModes::kLightingOff) != 0; }));
+  InMain(
+      [&] { EXPECT_FALSE(dynamic_cast<BControl*>(mainWindow->FindView("local"))->IsEnabled()); });
+  EXPECT_GT(differing(lit, Redrawn()), 100) << "lighting changed nothing on screen";
 
   Choose("render front", "front faces popup", "dots");
   ASSERT_TRUE(WaitFor([&] { return ModesOf(0).frontFaces == RenderModes::kDots; }));
@@ -208,26 +211,29 @@ TEST_F(ViewTest, TheMainWindowGrowsAndItsViewWithIt)
     InMain([&] { r = mainWindow->FindView(name)->Frame(); });
     return r;
   };
-  InMain([&] { EXPECT_EQ(mainWindow->Bounds(), BRect(0, 0, 409, 347)); });
+  const float bar = kMenuBar;
+  InMain([&] { EXPECT_EQ(mainWindow->Bounds(), BRect(0, 0, 409, 347 + bar)); });
   EXPECT_EQ(frame("openGLview"), kViewFrame);
-  InMain([&] { mainWindow->ResizeTo(409 + 200, 347 + 100); });
+  InMain([&] { mainWindow->ResizeTo(409 + 200, 347 + bar + 100); });
   ASSERT_TRUE(platform::headless::Settle(mainWindow));
-  EXPECT_EQ(frame("openGLview"), BRect(90, 0, 409 + 200, 239 + 100));
-  EXPECT_EQ(frame("OpenGL config"), BRect(90, 245 + 100, 373, 347 + 100));
-  EXPECT_EQ(frame("addOnsRoster"), BRect(5, 5, 84, 94 + 50));
-  EXPECT_EQ(frame("worldsRoster"), BRect(5, 99 + 50, 84, 208 + 100));
+  EXPECT_EQ(frame("openGLview"), BRect(90, bar, 409 + 200, bar + 239 + 100));
+  EXPECT_EQ(frame("OpenGL config"), BRect(90, bar + 245 + 100, 373, bar + 347 + 100));
+  EXPECT_EQ(frame("addOnsRoster"), BRect(5, bar + 5, 84, bar + 94 + 50));
+  EXPECT_EQ(frame("worldsRoster"), BRect(5, bar + 99 + 50, 84, bar + 208 + 100));
+  EXPECT_EQ(frame("status").right, 409 + 200) << "the status line follows the width";
   platform::headless::Image image = Redrawn();
   ASSERT_EQ(image.width, 610);
   rgb_color background = Background();
-  EXPECT_PRED2(near, image.At(608, 338), background) << image.At(608, 338);
-  EXPECT_GT(count_other(image, BRect(90, 0, 609, 339), background), 2000) << "no model in sight";
+  EXPECT_PRED2(near, image.At(608, bar + 338), background) << image.At(608, bar + 338);
+  EXPECT_GT(count_other(image, BRect(90, bar, 609, bar + 339), background), 2000)
+      << "no model in sight";
 
   InMain([&] { mainWindow->ResizeTo(300, 200); });
   ASSERT_TRUE(platform::headless::Settle(mainWindow));
   ASSERT_TRUE(WaitFor([&] {
     BRect bounds;
     InMain([&] { bounds = mainWindow->Bounds(); });
-    return bounds == BRect(0, 0, 409, 347);
+    return bounds == BRect(0, 0, 409, 347 + bar);
   }));
   // The views follow once the window has handled its own resize.
   ASSERT_TRUE(platform::headless::Settle(mainWindow));

@@ -9,6 +9,7 @@
 #include "platform/interface/Window.h"
 #include "velurn/Readers.h"
 #include "viewer/FrameCountingView.h"
+#include "viewer/LoadJob.h"
 #include "viewer/VelurnAppli.h"
 #include "viewer/VelurnMessages.h"
 #include "viewer/WorldItem.h"
@@ -118,7 +119,13 @@ TEST_F(WorldsTest, SkipsWhatIsLoadedADirectoryAndFilesNoReaderTakes)
   size_t first = printed.find("lamp.nff is already loaded\n");
   ASSERT_NE(first, std::string::npos) << printed;
   EXPECT_NE(printed.find("lamp.nff is already loaded\n", first + 1), std::string::npos) << printed;
-  EXPECT_EQ(CountLoaders(), 0);
+  // The script and the folder keep a row each, saying why, until dismissed.
+  EXPECT_EQ(CountLoaders(), 2);
+  std::string reasons;
+  for (int32 i = 0; i < app->Loads().Count(); i++)
+    reasons += app->Loads().At(i)->State().failure + "\n";
+  EXPECT_NE(reasons.find("no reader takes this file"), std::string::npos) << reasons;
+  EXPECT_NE(reasons.find("cannot be opened: "), std::string::npos) << reasons;
   EXPECT_EQ(WorldNames(), std::vector<std::string>{"lamp.nff"});
 }
 

@@ -126,12 +126,15 @@ TEST(Reader3dsScene, FramesTheScene)
   EXPECT_EQ((*tri.faces[0])[2], 2);
   pMaterial* def = tri.faces[0]->material;
   EXPECT_STREQ(def->name, "default material");
-  ExpectColor(def->ambient, 0.1f, 0.1f, 0.1f);
-  ExpectColor(def->diffuse, 0.25f, 0.25f, 0.25f);
-  ExpectColor(def->specular, 0.4f, 0.4f, 0.4f);
+  // Light grey, as other programs draw such faces.
+  ExpectColor(def->ambient, 0.8f, 0.8f, 0.8f);
+  ExpectColor(def->diffuse, 0.8f, 0.8f, 0.8f);
+  ExpectColor(def->specular, 0.3f, 0.3f, 0.3f);
   EXPECT_FLOAT_EQ(def->shininess, 40.0f);
 }
 
+// The background colour is the file's only where it says the solid
+// background is in use.
 TEST(Reader3dsScene, EditColours)
 {
   readertest::Result r = Parse3ds(Edit({Chunk(0x1200, {RgbFloat(0.5f, 0.25f, 1)}),
@@ -139,6 +142,30 @@ TEST(Reader3dsScene, EditColours)
   ASSERT_TRUE(r.Ok()) << r.errors;
   ExpectColor(r.scene->background, 0.5f, 0.25f, 1);
   ExpectColor(r.scene->ambientLight, 0.2f, 0.4f, 1);
+  EXPECT_FALSE(r.scene->backgroundGiven);
+  readertest::Result used =
+      Parse3ds(Edit({Chunk(0x1200, {RgbFloat(0.5f, 0.25f, 1)}), Chunk(0x1201, {}), Triangle("T")}));
+  ASSERT_TRUE(used.Ok()) << used.errors;
+  EXPECT_TRUE(used.scene->backgroundGiven);
+}
+
+// The first camera is the file's view, 3D Studio's z up: from (0, -10, 0)
+// towards the origin; the scene's view keeps eye and target negated.
+TEST(Reader3dsScene, TheFirstCameraIsTheFilesView)
+{
+  auto camera = [](float y) {
+    return Object("Cam", {Chunk(0x4700, {Floats({0, y, 0, 0, 0, 0, 0, 35})})});
+  };
+  readertest::Result r = Parse3ds(Edit({Triangle("T"), camera(-10), camera(10)}));
+  ASSERT_TRUE(r.Ok()) << r.errors;
+  ASSERT_TRUE(r.scene->hasFileView);
+  const pViewSys& view = r.scene->fileView;
+  EXPECT_TRUE(view.n.Eq(pVector3(0, -1, 0), 1e-5f));
+  EXPECT_TRUE(view.v.Eq(pVector3(0, 0, 1), 1e-5f));
+  float f = 1 / r.scene->unnormalizedSphere.radius;
+  EXPECT_NEAR(view.distance, 10 * f, 1e-4f);
+  EXPECT_GT(view.from.y, 0) << "the eye at -y, negated";
+  EXPECT_FALSE(Parse3ds(Edit({Triangle("T")})).scene->hasFileView);
 }
 
 struct MaterialCase {
@@ -150,18 +177,20 @@ struct MaterialCase {
 
 TEST(Reader3dsScene, MaterialValues)
 {
+  // Without a colour chunk a material is given the blue it lacks; with one,
+  // black is black.
   const pSpectra blue(0.3f, 0.4f, 0.6f), grey(0.1f, 0.1f, 0.1f), black(0, 0, 0);
   // clang-format off
   const MaterialCase cases[] = {
-      {"transparency 25", Chunk(0xA050, {IntPercent(25)}), 0.75f, 40, grey, {0.6f, 0.6f, 0.6f}},
-      {"transparency 100.0", Chunk(0xA050, {FloatPercent(100)}), 0, 40, grey, {0.6f, 0.6f, 0.6f}},
-      {"shininess 70", Chunk(0xA040, {IntPercent(70)}), 1, 70, grey, {0.6f, 0.6f, 0.6f}},
-      {"shininess held to 128", Chunk(0xA040, {FloatPercent(300)}), 1, 128, grey, {0.6f, 0.6f, 0.6f}},
-      {"percentage without a value", Chunk(0xA040, {Chunk(0x1234)}), 1, 40, grey, {0.6f, 0.6f, 0.6f}},
+      {"transparency 25", Chunk(0xA050, {IntPercent(25)}), 0.75f, 40, blue, blue},
+      {"transparency 100.0", Chunk(0xA050, {FloatPercent(100)}), 0, 40, blue, blue},
+      {"shininess 70", Chunk(0xA040, {IntPercent(70)}), 1, 70, blue, blue},
+      {"shininess held to 128", Chunk(0xA040, {FloatPercent(300)}), 1, 128, blue, blue},
+      {"percentage without a value", Chunk(0xA040, {Chunk(0x1234)}), 1, 40, blue, blue},
       {"byte then float colour", Chunk(0xA020, {RgbByte(255, 0, 0), RgbFloat(0, 0, 1)}), 1, 40,
        grey, {0, 0, 1}},
       {"all black", Chunk(0xA010, {RgbByte(0, 0, 0)}) + Chunk(0xA020, {RgbFloat(0, 0, 0)}), 1, 40,
-       blue, blue},
+       black, black},
       {"black ambient only", Chunk(0xA010, {RgbByte(0, 0, 0)}) + Chunk(0xA020, {RgbFloat(1, 0, 0)}),
        1, 40, black, {1, 0, 0}},
   };
@@ -180,16 +209,40 @@ TEST(Reader3dsScene, MaterialValues)
   }
 }
 
-TEST(Reader3dsScene, BlackMaterialGetsTheFullReplacement)
+// The replacement keeps what the file gives: here its shininess.
+TEST(Reader3dsScene, AMaterialWithoutColoursGetsTheFullReplacement)
 {
-  readertest::Result r = Parse3ds(
-      Edit({Material("K", {Chunk(0xA010, {RgbByte(0, 0, 0)}), Chunk(0xA020, {RgbByte(0, 0, 0)}),
-                           Chunk(0xA040, {IntPercent(90)})}),
-            Triangle("T")}));
+  readertest::Result r =
+      Parse3ds(Edit({Material("K", {Chunk(0xA040, {IntPercent(90)})}), Triangle("T")}));
   ASSERT_TRUE(r.Ok()) << r.errors;
   pMaterial* m = MaterialNamed(*r.scene, "K");
   ExpectColor(m->specular, 0.6f, 0.6f, 0.6f);
-  EXPECT_FLOAT_EQ(m->shininess, 40.0f);
+  EXPECT_FLOAT_EQ(m->shininess, 90.0f);
+}
+
+// The shininess strength weighs the specular colour, before or after it;
+// without one the colour stands.
+TEST(Reader3dsScene, TheShininessStrengthWeighsTheSpecularColour)
+{
+  struct Case {
+    const char* what;
+    std::string chunks;
+    float specular;
+  };
+  const std::string specular = Chunk(0xA030, {RgbFloat(0.8f, 0.8f, 0.8f)});
+  const Case cases[] = {
+      {"none", specular, 0.8f},
+      {"0 after", specular + Chunk(0xA041, {IntPercent(0)}), 0},
+      {"50 before", Chunk(0xA041, {FloatPercent(50)}) + specular, 0.4f},
+      {"held to 100", specular + Chunk(0xA041, {IntPercent(250)}), 0.8f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    readertest::Result r = Parse3ds(Edit({Material("S", {c.chunks}), Triangle("T")}));
+    ASSERT_TRUE(r.Ok()) << r.errors;
+    pMaterial* m = MaterialNamed(*r.scene, "S");
+    ExpectColor(m->specular, c.specular, c.specular, c.specular);
+  }
 }
 
 TEST(Reader3dsScene, FaceMaterialLists)
@@ -250,7 +303,7 @@ TEST(Reader3dsScene, LightsAllOffStillCount)
   EXPECT_STREQ(r.scene->lights[0]->name, "Off");
 }
 
-TEST(Reader3dsScene, CameraAndLocalAxisChangeNothing)
+TEST(Reader3dsScene, CameraAndLocalAxisLeaveTheGeometryAlone)
 {
   std::string camera = Object("Cam", {Chunk(0x4700, {Floats({9, 9, 9, 0, 0, 0, 0, 50})})});
   std::string axis = Chunk(0x4160, {Floats({0, 1, 0, 1, 0, 0, 0, 0, 1, 5, 5, 5})});

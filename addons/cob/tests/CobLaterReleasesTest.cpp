@@ -1,5 +1,5 @@
 #include "addons/cob/tests/BytesCob.h"
-#include "addons/contract/testing/ReaderHarness.h"
+#include "addons/contract/testing/FailureChecks.h"
 #include "addons/contract/testing/SceneChecks.h"
 
 #include <gtest/gtest.h>
@@ -135,43 +135,46 @@ TEST(CobText, NamesKeepTheirDuplicateCountAndHolesAreDropped)
   EXPECT_EQ(r.scene->objects[0]->CountFaces(), 1);
 }
 
-TEST(CobText, MalformedTextFailsNamingTheChunk)
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
 {
-  auto replaced = [](std::string text, const std::string& from, const std::string& to) {
-    return text.replace(text.find(from), from.size(), to);
-  };
-  struct Case {
-    const char* name;
-    std::string bytes;
-    const char* message;
-  } cases[] = {
-      {"VertexNotANumber", TextQuad(replaced(kTextQuadData, "1 1 0", "1 x 0")),
-       "chunk 'PolH' (id 7) at offset 78: expected a number, found 'x'"},
-      {"VerticesMissing", TextQuad(replaced(kTextQuadData, "World Vertices", "Vertices")),
-       "expected 'World', found 'Vertices'"},
-      {"CountBeyondTheChunk", TextQuad(replaced(kTextQuadData, "Faces 1", "Faces 90000")),
-       "found a count of 90000"},
-      {"NegativeCorners", TextQuad(replaced(kTextQuadData, "verts 4", "verts -4")),
-       "found a count of -4"},
-      {"HeaderWithoutSize", le.Header('A') + "PolH V0.08 Id 7 Parent 3\n",
-       "chunk header line at offset 32: expected 'Size', found the end of the chunk"},
-      {"BadVersion", le.Header('A') + "PolH 0.08 Id 7 Parent 3 Size 1\n",
-       "expected 'V<major>.<minor>', found '0.08'"},
-      {"VersionTooLong", le.Header('A') + "PolH V0.0188888888888 Id 7 Parent 3 Size 1\n",
-       "expected 'V<major>.<minor>', found 'V0.0188888888888'"},
-      {"SizeBeyondTheFile", le.Header('A') + "PolH V0.08 Id 7 Parent 3 Size 99999\nName Q\n",
-       "found 99998"},
-      {"NoEnd", le.Header('A') + TextChunk("Unit", "V0.01", 1, 0, "Units 2\n"),
-       "expected a chunk header line up to the END chunk"},
-      {"PolygonsVersionAbove8", replaced(TextQuad(), "PolH V0.08", "PolH V0.09"),
-       "expected ('PolH', 0, 8) got PolH', 0, 9)"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    readertest::Result r = ParseCob(c.bytes);
-    EXPECT_EQ(r.setInput, 0);
-    EXPECT_NE(r.parse, 0);
-    EXPECT_EQ(r.scene, nullptr);
-    EXPECT_NE(r.errors.find(c.message), std::string::npos) << r.errors;
-  }
+  return text.replace(text.find(from), from.size(), to);
 }
+
+class CobTextMalformed : public testing::TestWithParam<readertest::MalformedCase> {};
+
+TEST_P(CobTextMalformed, FailsNamingTheChunk)
+{
+  const readertest::MalformedCase& c = GetParam();
+  readertest::ExpectMalformedEnd(ParseCob(c.bytes), c, "input.cob: offset ");
+}
+
+using Malformed = readertest::MalformedCase;
+const readertest::FailsIn kParse = readertest::FailsIn::kParse;
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, CobTextMalformed,
+    testing::Values(
+        Malformed{"VertexNotANumber", TextQuad(Replaced(kTextQuadData, "1 1 0", "1 x 0")), kParse,
+                  "chunk 'PolH' (id 7) at offset 78: expected a number, found 'x'"},
+        Malformed{"VerticesMissing",
+                  TextQuad(Replaced(kTextQuadData, "World Vertices", "Vertices")), kParse,
+                  "expected 'World', found 'Vertices'"},
+        Malformed{"CountBeyondTheChunk",
+                  TextQuad(Replaced(kTextQuadData, "Faces 1", "Faces 90000")), kParse,
+                  "found a count of 90000"},
+        Malformed{"NegativeCorners", TextQuad(Replaced(kTextQuadData, "verts 4", "verts -4")),
+                  kParse, "found a count of -4"},
+        Malformed{"HeaderWithoutSize", le.Header('A') + "PolH V0.08 Id 7 Parent 3\n", kParse,
+                  "chunk header line at offset 32: expected 'Size', found the end of the chunk"},
+        Malformed{"BadVersion", le.Header('A') + "PolH 0.08 Id 7 Parent 3 Size 1\n", kParse,
+                  "expected 'V<major>.<minor>', found '0.08'"},
+        Malformed{"VersionTooLong", le.Header('A') + "PolH V0.0188888888888 Id 7 Parent 3 Size 1\n",
+                  kParse, "expected 'V<major>.<minor>', found 'V0.0188888888888'"},
+        Malformed{"SizeBeyondTheFile",
+                  le.Header('A') + "PolH V0.08 Id 7 Parent 3 Size 99999\nName Q\n", kParse,
+                  "found 99998"},
+        Malformed{"NoEnd", le.Header('A') + TextChunk("Unit", "V0.01", 1, 0, "Units 2\n"), kParse,
+                  "expected a chunk header line up to the END chunk"},
+        Malformed{"PolygonsVersionAbove8", Replaced(TextQuad(), "PolH V0.08", "PolH V0.09"), kParse,
+                  "expected ('PolH', 0, 8) got PolH', 0, 9)"}),
+    readertest::CaseName);

@@ -1,5 +1,5 @@
 #include "addons/cob/tests/BytesCob.h"
-#include "addons/contract/testing/ReaderHarness.h"
+#include "addons/contract/testing/FailureChecks.h"
 #include "addons/contract/testing/SceneChecks.h"
 
 #include <gtest/gtest.h>
@@ -227,31 +227,32 @@ TEST(ReaderCobChunks, UnitLengthMustBeTwo)
   readertest::Result r = ParseCob(le.Header() + le.Chunk("Unit", 1, 1, 0, le.I32(1)) + le.End());
   EXPECT_EQ(r.parse, QEV_ERR_MISMATCH_LENGTH);
   EXPECT_EQ(r.scene, nullptr);
-  EXPECT_NE(r.errors.find("input.cob: offset 52: ParserCob::ReadUnitChunk: expected length 2, "
+  EXPECT_NE(r.errors.find("input.cob: offset 52: expected length 2, "
                           "found 4"),
             std::string::npos)
       << r.errors;
 }
 
+// Chunks of a later version than the reader knows fail with the mismatch
+// code the trueSpace reader keeps for them.
 TEST(ReaderCobChunks, VersionsAboveTheLimitMismatch)
 {
-  struct Case {
-    std::string chunk;
-    const char* message;
-  } cases[] = {
-      {le.Chunk("Mat1", 9, 1, 0, le.MaterialData(0, 1, 1, 1)),
-       "ParserCob::Match: mismatch chunk, expected ('Mat1', 0, 8) got Mat1', 0, 9)"},
-      {le.Chunk("PolH", 9, 1, 0, ""),
-       "ParserCob::Match: mismatch chunk, expected ('PolH', 0, 8) got PolH', 0, 9)"},
-      {le.Chunk("Grou", 3, 1, 0, ""),
-       "ParserCob::Match: mismatch chunk, expected ('Grou', 0, 2) got Grou', 0, 3)"},
-      {le.End(2), "ParserCob::Match: mismatch chunk, expected ('END ', 0, 1) got END ', 0, 2)"},
+  using Malformed = readertest::MalformedCase;
+  const readertest::FailsIn kParse = readertest::FailsIn::kParse;
+  const Malformed cases[] = {
+      {"Material", le.Chunk("Mat1", 9, 1, 0, le.MaterialData(0, 1, 1, 1)), kParse,
+       "mismatch chunk, expected ('Mat1', 0, 8) got Mat1', 0, 9)"},
+      {"Polygons", le.Chunk("PolH", 9, 1, 0, ""), kParse,
+       "mismatch chunk, expected ('PolH', 0, 8) got PolH', 0, 9)"},
+      {"Group", le.Chunk("Grou", 3, 1, 0, ""), kParse,
+       "mismatch chunk, expected ('Grou', 0, 2) got Grou', 0, 3)"},
+      {"End", le.End(2), kParse, "mismatch chunk, expected ('END ', 0, 1) got END ', 0, 2)"},
   };
-  for (const Case& c : cases) {
-    readertest::Result r = ParseCob(le.Header() + c.chunk + le.End());
+  for (const Malformed& c : cases) {
+    SCOPED_TRACE(c.name);
+    readertest::Result r = ParseCob(le.Header() + c.bytes + le.End());
+    readertest::ExpectMalformedEnd(r, c, "input.cob: offset ");
     EXPECT_EQ(r.parse, 25);
-    EXPECT_EQ(r.scene, nullptr);
-    EXPECT_NE(r.errors.find(c.message), std::string::npos) << r.errors;
   }
 }
 

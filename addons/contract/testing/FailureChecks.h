@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace readertest {
@@ -24,6 +26,8 @@ struct MalformedCase {
   std::string bytes;
   FailsIn call;
   const char* message;  // a piece of the error line
+  // Files written beside the input, for readers that open siblings by name.
+  Files siblings = {};
 };
 
 inline void PrintTo(const MalformedCase& c, std::ostream* os)
@@ -73,25 +77,32 @@ inline void ExpectMalformedEnd(const Result& r, const MalformedCase& c, const st
 }
 
 // A damaged copy of a good file: a scene, a refusal as another format, or a
-// failure of one line and no scene.
-inline void ExpectParsedOrCleanEnd(const Result& r)
+// failure of one line (starting with `start`, when given) and no scene.
+inline void ExpectParsedOrCleanEnd(const Result& r, const std::string& start = "")
 {
   if (r.Ok())
     return;
   EXPECT_EQ(r.scene, nullptr);
   if (r.setInput == QEV_ERR_WRONG_FORMAT || r.parse == QEV_ERR_WRONG_FORMAT)
     return;
+  ASSERT_FALSE(r.errors.empty()) << "a failure without a message";
   EXPECT_EQ(r.errors.find('\n'), r.errors.size() - 1) << r.errors;
+  EXPECT_EQ(r.errors.rfind(start, 0), 0u) << r.errors;
 }
 
-// Every cut of good from firstCut bytes on, and every byte from firstByte on
-// overwritten in turn with 0xFF, 0x00 and 0x81.
-inline std::vector<std::string> CutsAndCorruptions(const std::string& good, size_t firstCut,
-                                                   size_t firstByte)
+// Every step-th cut of good from firstCut bytes on.
+inline std::vector<std::string> Cuts(const std::string& good, size_t firstCut, size_t step = 1)
 {
   std::vector<std::string> inputs;
-  for (size_t cut = firstCut; cut < good.size(); cut++)
+  for (size_t cut = firstCut; cut < good.size(); cut += step)
     inputs.push_back(good.substr(0, cut));
+  return inputs;
+}
+
+// Every byte from firstByte on overwritten in turn with 0xFF, 0x00 and 0x81.
+inline std::vector<std::string> Corruptions(const std::string& good, size_t firstByte)
+{
+  std::vector<std::string> inputs;
   for (size_t at = firstByte; at < good.size(); at++) {
     for (char value : {'\xff', '\x00', '\x81'}) {
       std::string corrupt = good;
@@ -99,6 +110,30 @@ inline std::vector<std::string> CutsAndCorruptions(const std::string& good, size
       inputs.push_back(corrupt);
     }
   }
+  return inputs;
+}
+
+// Every step-th byte from firstByte on with the bits of mask flipped.
+inline std::vector<std::string> Flips(const std::string& good, size_t firstByte, uint8_t mask,
+                                      size_t step = 1)
+{
+  std::vector<std::string> inputs;
+  for (size_t at = firstByte; at < good.size(); at += step) {
+    std::string flipped = good;
+    flipped[at] = char(uint8_t(flipped[at]) ^ mask);
+    inputs.push_back(flipped);
+  }
+  return inputs;
+}
+
+// Every cut of good from firstCut bytes on, and every byte from firstByte on
+// overwritten in turn with 0xFF, 0x00 and 0x81.
+inline std::vector<std::string> CutsAndCorruptions(const std::string& good, size_t firstCut,
+                                                   size_t firstByte)
+{
+  std::vector<std::string> inputs = Cuts(good, firstCut);
+  for (std::string& corrupt : Corruptions(good, firstByte))
+    inputs.push_back(std::move(corrupt));
   return inputs;
 }
 

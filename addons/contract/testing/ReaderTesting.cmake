@@ -5,7 +5,8 @@ function(velurn_reader_test fmt)
   set(_target ${fmt}-reader-tests)
   add_executable(${_target} ${ARG_SOURCES})
   target_include_directories(${_target} PRIVATE ${CMAKE_SOURCE_DIR})
-  target_compile_definitions(${_target} PRIVATE VELURN_ADDON_DIR="${VELURN_ADDON_DIR}")
+  target_compile_definitions(${_target} PRIVATE VELURN_ADDON_DIR="${VELURN_ADDON_DIR}"
+                             VELURN_SAMPLES_DIR="${CMAKE_SOURCE_DIR}/samples")
   target_link_libraries(${_target} PRIVATE reader-host Sorvane qev platform GTest::gtest_main
                         ${ARG_LIBRARIES})
   add_dependencies(${_target} ${fmt}-reader)

@@ -55,6 +55,34 @@ TEST(NffScene, BackgroundColour)
   std::unique_ptr<pScene> scene = Read("b 0.1 0.2 0.3\n");
   ASSERT_TRUE(scene);
   ExpectColor(scene->background, 0.1f, 0.2f, 0.3f);
+  EXPECT_TRUE(scene->backgroundGiven);
+  EXPECT_FALSE(Read("")->backgroundGiven);
+}
+
+// The viewpoint is the file's camera: from (0, 0, 5) towards the origin,
+// y up; the scene's view keeps eye and target negated. The light the frame
+// adds without one of the file's stands in for none.
+TEST(NffScene, TheViewpointIsTheFilesCamera)
+{
+  std::unique_ptr<pScene> scene = Read("p 3\n-1 0 0\n1 0 0\n0 1 0\n");
+  ASSERT_TRUE(scene);
+  ASSERT_TRUE(scene->hasFileView);
+  const pViewSys& view = scene->fileView;
+  EXPECT_TRUE(view.n.Eq(pVector3(0, 0, 1), 1e-5f));
+  EXPECT_TRUE(view.v.Eq(pVector3(0, 1, 0), 1e-5f));
+  EXPECT_TRUE(view.u.Eq(pVector3(1, 0, 0), 1e-5f));
+  // Fitted as the scene is: the triangle's sphere about its middle.
+  float f = 1 / scene->unnormalizedSphere.radius;
+  const pPoint3& c = scene->unnormalizedSphere.center;
+  EXPECT_NEAR(view.distance, 5 * f, 1e-4f);
+  EXPECT_NEAR(-view.from.z, (5 - c.z) * f, 1e-4f);
+  EXPECT_NEAR(-view.to.y, (0 - c.y) * f, 1e-4f);
+  ASSERT_EQ(scene->lights.CountItems(), 1);
+  EXPECT_TRUE(scene->lights[0]->IsStandIn());
+
+  std::unique_ptr<pScene> lit = Read("l 1 2 3\n");
+  ASSERT_TRUE(lit);
+  EXPECT_FALSE(lit->lights[0]->IsStandIn());
 }
 
 TEST(NffScene, LightsAreNumberedAndTakeTheDefaultColourWithoutOne)

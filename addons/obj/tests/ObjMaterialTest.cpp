@@ -138,12 +138,12 @@ TEST(ObjMaterial, LibrariesThatCannotBeReadLoseNothingElse)
        "line 1: material library 'lib.mtl' not read: a link out of the model's directory\n"},
       {"a FIFO", "lib.mtl",
        [](const readertest::TempDir& d) { mkfifo((d.Path() + "/lib.mtl").c_str(), 0600); },
-       "lib.mtl' not read: QEVparser::SetInput: cannot open"},
+       "lib.mtl' not read: cannot open"},
       {"binary", "lib.mtl",
        [](const readertest::TempDir& d) {
          d.Write("lib.mtl", std::string("\x89PNG\r\n\x1a\n\0\0", 10));
        },
-       "line 1: material library 'lib.mtl' not read: lib.mtl:2: ParserMtl::_Parse: illegal "
+       "line 1: material library 'lib.mtl' not read: lib.mtl:2: illegal "
        "character 0x1a\n"},
   };
   for (const Case& c : cases) {

@@ -231,7 +231,8 @@ TEST(View, OnlyInvalidViewsRedrawAndAnIdleWindowPresentsNothing)
   int aDraws = a->draws;
   int bDraws = b->draws;
   int32 presents = w.window->Surface()->presentCount;
-  snooze(100000);
+  // A message handled with nothing invalid draws and presents nothing; the
+  // headless display has no timers, so nothing else can come.
   ASSERT_TRUE(Settle(w.window));
   EXPECT_EQ(a->draws, aDraws);
   EXPECT_EQ(w.window->Surface()->presentCount, presents);

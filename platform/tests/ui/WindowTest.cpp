@@ -6,8 +6,12 @@
 #include <png.h>
 #include <time.h>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <future>
+#include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -17,10 +21,14 @@ namespace {
 
 class CountingWindow : public BWindow {
 public:
-  CountingWindow(std::atomic<int>* asked, bool* agree)
-      : BWindow(BRect(0, 0, 59, 59), "counting", B_TITLED_WINDOW, 0), fAsked(asked), fAgree(agree)
+  CountingWindow(std::atomic<int>* asked, bool* agree, std::shared_ptr<std::promise<void>> gone)
+      : BWindow(BRect(0, 0, 59, 59), "counting", B_TITLED_WINDOW, 0),
+        fAsked(asked),
+        fAgree(agree),
+        fGone(std::move(gone))
   {
   }
+  ~CountingWindow() override { fGone->set_value(); }
   bool QuitRequested() override
   {
     (*fAsked)++;
@@ -30,6 +38,8 @@ public:
 private:
   std::atomic<int>* fAsked;
   bool* fAgree;
+  // Shared: a failed test may leave before the window goes.
+  std::shared_ptr<std::promise<void>> fGone;
 };
 
 // Like a render thread: keeps locking the window until that fails; the
@@ -42,9 +52,21 @@ public:
   {
     BWindow* window = Window();
     fThread = std::thread([this, window] {
-      while (window->Lock()) {
-        passes++;
+      for (;;) {
+        {
+          std::lock_guard<std::mutex> guard(fMutex);
+          fTries++;
+        }
+        fTried.notify_all();
+        if (!window->Lock())
+          break;
+        {
+          std::lock_guard<std::mutex> guard(fMutex);
+          fPasses++;
+        }
+        fTried.notify_all();
         window->Unlock();
+        // A pass's worth of time away from the window.
         snooze(500);
       }
     });
@@ -58,11 +80,28 @@ public:
       std::abort();
   }
 
-  std::atomic<int> passes{0};
+  // Until the thread has had the window more than `count` times.
+  bool WaitForPasses(int count)
+  {
+    std::unique_lock<std::mutex> guard(fMutex);
+    return fTried.wait_for(guard, std::chrono::seconds(5), [&] { return fPasses > count; });
+  }
+  // With the window locked by the caller: until the thread has gone for it
+  // once more than it had it, so that it waits for it.
+  bool WaitUntilItWaitsForTheWindow()
+  {
+    std::unique_lock<std::mutex> guard(fMutex);
+    return fTried.wait_for(guard, std::chrono::seconds(5), [&] { return fTries > fPasses; });
+  }
+
   bool joinedInTime = false;
 
 private:
   std::thread fThread;
+  std::mutex fMutex;
+  std::condition_variable fTried;
+  int fTries = 0;
+  int fPasses = 0;
 };
 
 double cpu_seconds()
@@ -98,7 +137,8 @@ TEST(Window, TheCloseBoxAsksBeforeQuitting)
 {
   std::atomic<int> asked = 0;
   bool agree = false;
-  CountingWindow* window = new CountingWindow(&asked, &agree);
+  auto gone = std::make_shared<std::promise<void>>();
+  CountingWindow* window = new CountingWindow(&asked, &agree, gone);
   window->Show();
   BMessenger messenger(window);
   platform::headless::Close(window);
@@ -109,8 +149,7 @@ TEST(Window, TheCloseBoxAsksBeforeQuitting)
   agree = true;
   window->Unlock();
   platform::headless::Close(window);
-  for (int i = 0; i < 2000 && messenger.IsValid(); i++)
-    snooze(1000);
+  ASSERT_EQ(gone->get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
   EXPECT_FALSE(messenger.IsValid());
   EXPECT_EQ(asked, 2);
 }
@@ -121,11 +160,10 @@ TEST(Window, ClosingWhileAnotherThreadWaitsForTheLockDoesNotDeadlock)
   RenderedView* view = new RenderedView;
   window->AddChild(view);
   window->Show();
-  while (view->passes < 5)
-    snooze(1000);
-  // Hold the lock so that the thread is waiting for it when we quit.
+  ASSERT_TRUE(view->WaitForPasses(4)) << "five passes";
+  // The thread goes for the lock we hold, and waits for it when we quit.
   ASSERT_TRUE(window->Lock());
-  snooze(5000);
+  ASSERT_TRUE(view->WaitUntilItWaitsForTheWindow());
   bigtime_t start = system_time();
   window->Quit();
   EXPECT_LT(system_time() - start, 4000000);

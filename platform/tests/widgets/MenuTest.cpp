@@ -1,6 +1,8 @@
 #include "WidgetTesting.h"
 
 #include "platform/app/Looper.h"
+#include "platform/graphics/InterfaceDefs.h"
+#include "platform/interface/MenuBar.h"
 #include "platform/interface/MenuField.h"
 #include "platform/interface/MenuItem.h"
 #include "platform/interface/PopUpMenu.h"
@@ -254,3 +256,76 @@ TEST_F(MenuFieldTest, DisabledFieldDoesNotOpen)
 }
 
 }  // namespace
+
+namespace {
+
+const uint32 kOpen = be_four_cc("topn");
+const uint32 kQuit = be_four_cc("tqui");
+
+class MenuBarTest : public WidgetTest {
+protected:
+  void SetUp() override
+  {
+    WidgetTest::SetUp();
+    bar = new BMenuBar(BRect(0, 0, 299, 19), "bar");
+    auto* file = new BMenu("File");
+    file->AddItem(new BMenuItem("Open...", new BMessage(kOpen), 'O', B_CONTROL_KEY));
+    file->AddItem(new BMenuItem("Quit", new BMessage(kQuit), 'Q', B_CONTROL_KEY));
+    bar->AddItem(file);
+    bar->AddItem(new BMenu("Help"));
+    Add(bar);
+  }
+  BMenuBar* bar = nullptr;
+};
+
+}  // namespace
+
+TEST_F(MenuBarTest, TitlesSitInARowAndAClickedItemGoesToTheWindow)
+{
+  window->Lock();
+  BRect file = bar->ItemAt(0)->Frame();
+  BRect help = bar->ItemAt(1)->Frame();
+  BMenu* menu = bar->ItemAt(0)->Submenu();
+  window->Unlock();
+  EXPECT_EQ(help.left, file.right + 1);
+  EXPECT_EQ(help.top, file.top);
+  EXPECT_STREQ(bar->ItemAt(0)->Label(), "File");
+  EXPECT_EQ(bar->ItemAt(0)->ShortcutText(), "");
+  EXPECT_EQ(menu->ItemAt(0)->ShortcutText(), "Ctrl+O");
+
+  Click(bar, centre(file));
+  BWindow* open = wait_for_window("File");
+  ASSERT_NE(open, nullptr);
+  BPoint at;
+  ASSERT_TRUE(open->Lock());
+  at = menu->ConvertToWindow(centre(menu->ItemAt(1)->Frame()));
+  open->Unlock();
+  platform::headless::MouseDown(open, at);
+  platform::headless::MouseUp(open, at);
+  EXPECT_TRUE(window->Take(kQuit));
+  EXPECT_EQ(window->Count(kOpen), 0);
+}
+
+// Control with the key, and nothing more, chooses the item; a disabled
+// item is never chosen.
+TEST_F(MenuBarTest, ShortcutsNeedTheirExactModifiersAndAnEnabledItem)
+{
+  window->Lock();
+  BMenu* menu = bar->ItemAt(0)->Submenu();
+  EXPECT_EQ(bar->FindShortcut('o', B_CONTROL_KEY), menu->ItemAt(0));
+  EXPECT_EQ(bar->FindShortcut('O', B_CONTROL_KEY | B_LEFT_CONTROL_KEY), menu->ItemAt(0));
+  EXPECT_EQ(bar->FindShortcut('o', B_CONTROL_KEY | B_SHIFT_KEY), nullptr);
+  EXPECT_EQ(bar->FindShortcut('o', 0), nullptr);
+  EXPECT_EQ(bar->FindShortcut('x', B_CONTROL_KEY), nullptr);
+  window->Unlock();
+  platform::headless::Key(window, "o", B_CONTROL_KEY);
+  EXPECT_TRUE(window->Take(kOpen));
+  platform::headless::Key(window, "o");
+  window->Lock();
+  menu->ItemAt(1)->SetEnabled(false);
+  window->Unlock();
+  platform::headless::Key(window, "q", B_CONTROL_KEY);
+  Settle();
+  EXPECT_EQ(window->Count(kOpen), 0);
+  EXPECT_EQ(window->Count(kQuit), 0);
+}

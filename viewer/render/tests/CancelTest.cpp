@@ -31,10 +31,10 @@ TEST_F(RenderTest, ACompileCutShortLeavesAnIncompleteObjectCompiledAgainLater)
   std::atomic<bool> cancel{true};
   Locked([&] {
     view->LockGL();
-    ObjectGeometry cut(*scene->objects[0], FaceNormals::kVertex, &cancel);
+    ObjectGeometry cut(*scene->objects[0], &cancel);
     EXPECT_FALSE(cut.Complete());
     cancel = false;
-    ObjectGeometry whole(*scene->objects[0], FaceNormals::kVertex, &cancel);
+    ObjectGeometry whole(*scene->objects[0], &cancel);
     EXPECT_TRUE(whole.Complete());
 
     SceneGeometry geometry;

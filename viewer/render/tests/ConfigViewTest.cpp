@@ -1,16 +1,19 @@
 #include "RenderTesting.h"
 
-#include "viewer/render/ViewerMessages.h"
 #include "platform/app/Message.h"
 #include "platform/interface/CheckBox.h"
 #include "platform/interface/MenuField.h"
 #include "platform/interface/MenuItem.h"
 #include "platform/interface/PopUpMenu.h"
+#include "viewer/render/ViewerMessages.h"
 
+#include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
+
+using M = RenderModes;
 
 struct Child {
   const char* name;
@@ -20,18 +23,20 @@ struct Child {
 };
 
 const Child kChildren[] = {
-    {"projection", "perspective", 0x1000, BRect(0, 0, 139, 15)},
-    {"shading", "smooth shading", 0x1300, BRect(0, 19, 139, 34)},
-    {"zbuffer", "zbuffer", 0x1500, BRect(0, 38, 139, 53)},
+    {"projection", "perspective", M::kProjectionGroup, BRect(0, 0, 139, 15)},
+    {"shading", "smooth shading", M::kShadingGroup, BRect(0, 19, 139, 34)},
+    {"zbuffer", "zbuffer", M::kZBufferGroup, BRect(0, 38, 139, 53)},
     // "lighting" shrinks to its text, so that the culling field can show
     // "counter-clockwise faces" whole.
-    {"lighting", "lighting", 0x1600, BRect(0, 57, 56, 72)},
-    {"local", "local viewer", 0x1600, BRect(20, 72, 159, 87)},
-    {"2 sides", "two sides", 0x1600, BRect(20, 87, 159, 102)},
-    {"transparent", "transparent", 0x1700, BRect(144, 0, 283, 15)},
-    {"render front", "front faces:", 0x1100, BRect(144, 19, 283, 34)},
-    {"render back", "back faces:", 0x1200, BRect(144, 38, 283, 53)},
-    {"culling", "culling:", 0x1400, BRect(101, 57, 283, 72)},
+    {"lighting", "lighting", M::kLightingGroup, BRect(0, 57, 56, 72)},
+    {"local", "local viewer", M::kLightingGroup, BRect(20, 72, 159, 87)},
+    {"2 sides", "two sides", M::kLightingGroup, BRect(20, 87, 159, 102)},
+    {"transparent", "transparent", M::kTransparencyGroup, BRect(144, 0, 283, 15)},
+    {"render front", "front faces:", M::kFrontFacesGroup, BRect(144, 19, 283, 34)},
+    {"render back", "back faces:", M::kBackFacesGroup, BRect(144, 38, 283, 53)},
+    {"culling", "culling:", M::kCullingGroup, BRect(101, 57, 283, 72)},
+    // The backdrop, an option of the view, beside "two sides".
+    {"background", "plain backdrop", M::kBackgroundGroup, BRect(164, 87, 283, 102)},
 };
 
 const char* const kCheckBoxes[] = {"projection", "shading", "zbuffer",    "lighting",
@@ -67,12 +72,13 @@ protected:
   }
 };
 
-TEST_F(PanelTest, TenControlsInTwoColumnsEachSendingItsGroupAndThePanelFitsThem)
+TEST_F(PanelTest, ElevenControlsInTwoColumnsEachSendingItsGroupAndThePanelFitsThem)
 {
   Locked([&] {
     EXPECT_EQ(panel->Frame(), BRect(0, 245, 283, 347));
-    ASSERT_EQ(panel->CountChildren(), 10);
-    for (int32 i = 0; i < 10; i++) {
+    const int32 count = int32(std::size(kChildren));
+    ASSERT_EQ(panel->CountChildren(), count);
+    for (int32 i = 0; i < count; i++) {
       const Child& c = kChildren[i];
       BView* child = panel->ChildAt(i);
       EXPECT_STREQ(child->Name(), c.name);
@@ -83,6 +89,9 @@ TEST_F(PanelTest, TenControlsInTwoColumnsEachSendingItsGroupAndThePanelFitsThem)
         EXPECT_EQ(control->Message()->what, RENDER_MODE_CHANGED);
         EXPECT_EQ(mode_of(control->Message()), c.mode) << c.name;
         EXPECT_EQ(child->Flags(), uint32(B_WILL_DRAW | B_NAVIGABLE));
+        float width, height;
+        child->GetPreferredSize(&width, &height);
+        EXPECT_LE(width, child->Bounds().Width() + 1) << c.name << " shows its label whole";
         continue;
       }
       BMenuField* field = dynamic_cast<BMenuField*>(child);
@@ -115,6 +124,7 @@ TEST_F(PanelTest, WithoutAWorldEveryControlIsOffAndDisabledAndClicksSendNothing)
       EXPECT_EQ(Control(name)->Value(), B_CONTROL_OFF) << name;
       EXPECT_FALSE(Control(name)->IsEnabled()) << name;
     }
+    EXPECT_FALSE(Control("background")->IsEnabled());
     for (const Menu& m : kMenus)
       EXPECT_FALSE(Field(m.field)->IsEnabled()) << m.field;
   });
@@ -136,11 +146,14 @@ TEST_F(PanelTest, ARecordSetsEveryControl)
   };
   // clang-format off
   const Case cases[] = {
-      {0x1001, 0x1301, 0x1502, 1, 0x1701, 3, 3, 0x1403, {1, 0, 1, 0, 0, 0, 0},
+      {M::kPerspective, M::kFlat, M::kZBufferOn, M::kLightingOff, M::kTransparencyOff, M::kFilled,
+          M::kFilled, M::kCullCounterClockwise, {1, 0, 1, 0, 0, 0, 0},
           {"filled", "filled", "counter-clockwise faces"}},
-      {0x1002, 0x1302, 0x1501, 6, 0x1702, 1, 2, 0x1401, {0, 1, 0, 1, 1, 1, 1},
+      {M::kOrthographic, M::kSmooth, M::kZBufferOff, M::kLocalViewer | M::kTwoSides,
+          M::kTransparencyOn, M::kDots, M::kLines, M::kCullOff, {0, 1, 0, 1, 1, 1, 1},
           {"dots", "lines", "off"}},
-      {0x1001, 0x1301, 0x1502, 7, 0x1701, 2, 3, 0x1402, {1, 0, 1, 0, 1, 1, 0},
+      {M::kPerspective, M::kFlat, M::kZBufferOn, M::kLightingOff | M::kLocalViewer | M::kTwoSides,
+          M::kTransparencyOff, M::kLines, M::kFilled, M::kCullClockwise, {1, 0, 1, 0, 1, 1, 0},
           {"lines", "filled", "clockwise faces"}},
   };
   // clang-format on
@@ -158,7 +171,7 @@ TEST_F(PanelTest, ARecordSetsEveryControl)
       modes.backFaces = c.back;
       modes.culling = c.culling;
       view->SetScene(scene, &modes);
-      bool lightingOn = (c.lighting & 1) == 0;
+      bool lightingOn = (c.lighting & M::kLightingOff) == 0;
       for (int32 i = 0; i < 7; i++) {
         const char* name = kCheckBoxes[i];
         EXPECT_EQ(Control(name)->Value(), c.checked[i]) << name << " lighting " << c.lighting;
@@ -174,7 +187,7 @@ TEST_F(PanelTest, ARecordSetsEveryControl)
   }
   // A value that names no item keeps the mark; no world disables, marks stay.
   Locked([&] {
-    modes.backFaces = 1;
+    modes.backFaces = M::kDots;
     view->SetScene(scene, &modes);
     EXPECT_STREQ(Marked("render back"), "filled");
     view->SetScene(nullptr, nullptr);
@@ -188,47 +201,47 @@ TEST_F(PanelTest, ASceneWithoutTransparentFacesDisablesTransparentButKeepsItsMar
   pScene* scene = NewScene();
   add_square(scene, add_material(scene, 1, 0, 0), 0, 0.5f);
   add_material(scene, 0, 1, 0, 0.5f);  // transparent, but on no face
-  modes.transparency = 0x1702;
+  modes.transparency = M::kTransparencyOn;
   Locked([&] {
     view->SetScene(scene, &modes);
     EXPECT_FALSE(Control("transparent")->IsEnabled());
     EXPECT_EQ(Control("transparent")->Value(), B_CONTROL_ON);
-    EXPECT_EQ(panel->GetTransparency(), 0x1702);
+    EXPECT_EQ(panel->GetTransparency(), M::kTransparencyOn);
   });
 }
 
 TEST_F(PanelTest, GettersReadTheControlsAsTheyStand)
 {
   Locked([&] {
-    EXPECT_EQ(panel->GetProjection(), 0x1002);
-    EXPECT_EQ(panel->GetShading(), 0x1301);
-    EXPECT_EQ(panel->GetZBuffer(), 0x1501);
-    EXPECT_EQ(panel->GetLighting(), 1);
-    EXPECT_EQ(panel->GetTransparency(), 0x1701);
-    EXPECT_EQ(panel->GetFrontFaces(), 1);
-    EXPECT_EQ(panel->GetBackFaces(), 2);
-    EXPECT_EQ(panel->GetCulling(), 0x1401);
+    EXPECT_EQ(panel->GetProjection(), M::kOrthographic);
+    EXPECT_EQ(panel->GetShading(), M::kFlat);
+    EXPECT_EQ(panel->GetZBuffer(), M::kZBufferOff);
+    EXPECT_EQ(panel->GetLighting(), M::kLightingOff);
+    EXPECT_EQ(panel->GetTransparency(), M::kTransparencyOff);
+    EXPECT_EQ(panel->GetFrontFaces(), M::kDots);
+    EXPECT_EQ(panel->GetBackFaces(), M::kLines);
+    EXPECT_EQ(panel->GetCulling(), M::kCullOff);
     for (const char* name : kCheckBoxes)
       Control(name)->SetValue(B_CONTROL_ON);
     Field("render front")->Menu()->FindItem("filled")->SetMarked(true);
     Field("render back")->Menu()->FindItem("filled")->SetMarked(true);
     Field("culling")->Menu()->FindItem("counter-clockwise faces")->SetMarked(true);
-    EXPECT_EQ(panel->GetProjection(), 0x1001);
-    EXPECT_EQ(panel->GetShading(), 0x1302);
-    EXPECT_EQ(panel->GetZBuffer(), 0x1502);
+    EXPECT_EQ(panel->GetProjection(), M::kPerspective);
+    EXPECT_EQ(panel->GetShading(), M::kSmooth);
+    EXPECT_EQ(panel->GetZBuffer(), M::kZBufferOn);
     // The dependent boxes count even while disabled.
     EXPECT_FALSE(Control("local")->IsEnabled());
-    EXPECT_EQ(panel->GetLighting(), 6);
+    EXPECT_EQ(panel->GetLighting(), M::kLocalViewer | M::kTwoSides);
     Control("lighting")->SetValue(B_CONTROL_OFF);
-    EXPECT_EQ(panel->GetLighting(), 7);
-    EXPECT_EQ(panel->GetTransparency(), 0x1702);
-    EXPECT_EQ(panel->GetFrontFaces(), 3);
-    EXPECT_EQ(panel->GetBackFaces(), 3);
-    EXPECT_EQ(panel->GetCulling(), 0x1403);
+    EXPECT_EQ(panel->GetLighting(), M::kLightingOff | M::kLocalViewer | M::kTwoSides);
+    EXPECT_EQ(panel->GetTransparency(), M::kTransparencyOn);
+    EXPECT_EQ(panel->GetFrontFaces(), M::kFilled);
+    EXPECT_EQ(panel->GetBackFaces(), M::kFilled);
+    EXPECT_EQ(panel->GetCulling(), M::kCullCounterClockwise);
     Field("render front")->Menu()->FindItem("lines")->SetMarked(true);
     Field("culling")->Menu()->FindItem("clockwise faces")->SetMarked(true);
-    EXPECT_EQ(panel->GetFrontFaces(), 2);
-    EXPECT_EQ(panel->GetCulling(), 0x1402);
+    EXPECT_EQ(panel->GetFrontFaces(), M::kLines);
+    EXPECT_EQ(panel->GetCulling(), M::kCullClockwise);
   });
 }
 
@@ -243,37 +256,37 @@ TEST_F(PanelTest, ClickingTheControlsChangesTheShownWorldsRecord)
 
   auto click = [&](const char* name) { Redrawn([&] { ClickControl(name); }); };
   click("projection");
-  EXPECT_EQ(modes.projection, 0x1002);
+  EXPECT_EQ(modes.projection, M::kOrthographic);
   click("shading");
-  EXPECT_EQ(modes.shading, 0x1302);
+  EXPECT_EQ(modes.shading, M::kSmooth);
   click("zbuffer");
-  EXPECT_EQ(modes.zBuffer, 0x1501);
+  EXPECT_EQ(modes.zBuffer, M::kZBufferOff);
   click("transparent");
-  EXPECT_EQ(modes.transparency, 0x1702);
+  EXPECT_EQ(modes.transparency, M::kTransparencyOn);
   click("lighting");
-  EXPECT_EQ(modes.lighting, 4);
+  EXPECT_EQ(modes.lighting, M::kTwoSides);
   Locked([&] { EXPECT_TRUE(Control("local")->IsEnabled()); });
   click("local");
-  EXPECT_EQ(modes.lighting, 6);
+  EXPECT_EQ(modes.lighting, M::kLocalViewer | M::kTwoSides);
   click("2 sides");
-  EXPECT_EQ(modes.lighting, 2);
+  EXPECT_EQ(modes.lighting, M::kLocalViewer);
   click("lighting");
-  EXPECT_EQ(modes.lighting, 3);
+  EXPECT_EQ(modes.lighting, M::kLightingOff | M::kLocalViewer);
   Locked([&] {
     EXPECT_FALSE(Control("local")->IsEnabled());
     EXPECT_FALSE(Control("2 sides")->IsEnabled());
   });
 
   Redrawn([&] { Choose("culling", "culling popup", "clockwise faces"); });
-  EXPECT_EQ(modes.culling, 0x1402);
+  EXPECT_EQ(modes.culling, M::kCullClockwise);
   Redrawn([&] { Choose("render front", "front faces popup", "lines"); });
-  EXPECT_EQ(modes.frontFaces, 2);
+  EXPECT_EQ(modes.frontFaces, M::kLines);
   Redrawn([&] { Choose("render back", "back faces popup", "lines"); });
-  EXPECT_EQ(modes.backFaces, 2);
+  EXPECT_EQ(modes.backFaces, M::kLines);
   // Every change was applied by the pass it asked for.
   Locked([&] {
-    EXPECT_EQ(modes.appliedLighting, 3);
-    EXPECT_EQ(modes.appliedBackFaces, 2);
+    EXPECT_EQ(modes.appliedLighting, M::kLightingOff | M::kLocalViewer);
+    EXPECT_EQ(modes.appliedBackFaces, M::kLines);
   });
 }
 
@@ -288,8 +301,8 @@ TEST_F(PanelTest, EachWorldKeepsItsOwnOptions)
   Show(a, &modes);
   Show(b, &other);
   Redrawn([&] { ClickControl("projection"); });
-  EXPECT_EQ(other.projection, 0x1002);
-  EXPECT_EQ(modes.projection, 0x1001);
+  EXPECT_EQ(other.projection, M::kOrthographic);
+  EXPECT_EQ(modes.projection, M::kPerspective);
   Show(a, &modes);
   Locked([&] {
     EXPECT_EQ(Control("projection")->Value(), B_CONTROL_ON);

@@ -109,3 +109,34 @@ TEST(FaceTriangles, SelfCrossingOutlinesEndInAFan)
 }
 
 }  // namespace
+
+// Counter-clockwise seen from +z points at +z, whatever the corner count,
+// a bend out of the plane or a place far from the origin; no area, no
+// direction.
+TEST(FaceTriangles, TheFaceNormalFollowsTheCornerOrder)
+{
+  struct Case {
+    const char* name;
+    std::vector<pPoint3> points;
+    pVector3 normal;
+  };
+  const Case cases[] = {
+      {"triangle", {pPoint3(0, 0, 0), pPoint3(1, 0, 0), pPoint3(0, 1, 0)}, pVector3(0, 0, 1)},
+      {"clockwise", {pPoint3(0, 0, 0), pPoint3(0, 1, 0), pPoint3(1, 0, 0)}, pVector3(0, 0, -1)},
+      {"bent quad",
+       {pPoint3(0, 0, 0.1f), pPoint3(1, 0, -0.1f), pPoint3(1, 1, 0.1f), pPoint3(0, 1, -0.1f)},
+       pVector3(0, 0, 1)},
+      {"far away",
+       {pPoint3(1e4f, 1e4f, 0), pPoint3(1e4f + 1, 1e4f, 0), pPoint3(1e4f + 1, 1e4f, 1),
+        pPoint3(1e4f, 1e4f, 1)},
+       pVector3(0, -1, 0)},
+      {"collinear", {pPoint3(0, 0, 0), pPoint3(1, 1, 1), pPoint3(2, 2, 2)}, pVector3(0, 0, 0)},
+  };
+  for (const Case& c : cases) {
+    std::vector<int32> corners;
+    for (size_t i = 0; i < c.points.size(); i++)
+      corners.push_back(int32(i));
+    pVector3 n = face_triangles::Normal(c.points.data(), corners.data(), int32(corners.size()));
+    EXPECT_TRUE(n.Eq(c.normal, 1e-5f)) << c.name << ": " << n.x << " " << n.y << " " << n.z;
+  }
+}

@@ -3,8 +3,6 @@
 // sideways.
 #include "RenderTesting.h"
 
-#include "viewer/render/FaceCorners.h"
-
 #include "lib/sorvane/pColor.h"
 #include "lib/sorvane/pMaterial.h"
 #include "lib/sorvane/pObject.h"
@@ -185,79 +183,4 @@ TEST_F(FlatLightingTest, ASegmentBesideLitFacesStaysInPlace)
   EXPECT_GT(lit, 100);
   Change([](RenderModes& m) { m.lighting = RenderModes::kLightingOff; });
   EXPECT_EQ(strip - count_rgb(Shot(), beside, kBlue), lit);
-}
-
-// Counter-clockwise seen from +z points at +z, whatever the corner count,
-// a bend out of the plane or a place far from the origin; no area, no
-// direction.
-TEST(FaceCornersTest, TheFaceNormalFollowsTheCornerOrder)
-{
-  struct Case {
-    const char* name;
-    std::vector<pPoint3> points;
-    pVector3 normal;
-  };
-  const Case cases[] = {
-      {"triangle", {pPoint3(0, 0, 0), pPoint3(1, 0, 0), pPoint3(0, 1, 0)}, pVector3(0, 0, 1)},
-      {"clockwise", {pPoint3(0, 0, 0), pPoint3(0, 1, 0), pPoint3(1, 0, 0)}, pVector3(0, 0, -1)},
-      {"bent quad",
-       {pPoint3(0, 0, 0.1f), pPoint3(1, 0, -0.1f), pPoint3(1, 1, 0.1f), pPoint3(0, 1, -0.1f)},
-       pVector3(0, 0, 1)},
-      {"far away",
-       {pPoint3(1e4f, 1e4f, 0), pPoint3(1e4f + 1, 1e4f, 0), pPoint3(1e4f + 1, 1e4f, 1),
-        pPoint3(1e4f, 1e4f, 1)},
-       pVector3(0, -1, 0)},
-      {"collinear", {pPoint3(0, 0, 0), pPoint3(1, 1, 1), pPoint3(2, 2, 2)}, pVector3(0, 0, 0)},
-  };
-  for (const Case& c : cases) {
-    std::vector<int32> corners;
-    for (size_t i = 0; i < c.points.size(); i++)
-      corners.push_back(int32(i));
-    pVector3 n = face_corners::Normal(c.points.data(), corners.data(), int32(corners.size()));
-    EXPECT_TRUE(n.Eq(c.normal, 1e-5f)) << c.name << ": " << n.x << " " << n.y << " " << n.z;
-  }
-}
-
-// Each triangle comes out as a turn of its own corners whose last one, the
-// corner OpenGL lights it by, no other triangle shares: a vertex of its own
-// or a copy past the vertices once all three are taken.
-TEST(FaceCornersTest, EveryTriangleIsLitByACornerOfItsOwn)
-{
-  // A tetrahedron, then one of its faces again.
-  const int32 triangles[5][3] = {{0, 1, 2}, {0, 3, 1}, {1, 3, 2}, {0, 2, 3}, {0, 1, 2}};
-  const int32 vertexCount = 4;
-  face_corners::Renumbering numbers(vertexCount);
-  std::vector<uint32> indices;
-  for (const auto& t : triangles) {
-    pFace face(nullptr, t[0], t[1], t[2]);
-    size_t from = indices.size();
-    indices.insert(indices.end(), t, t + 3);
-    numbers.Take(face);
-    numbers.Renumber(face, indices, from);
-  }
-  numbers.Replace(&indices);
-  ASSERT_EQ(indices.size(), 15u);
-  std::vector<uint32> lit;
-  for (int32 f = 0; f < 5; f++) {
-    const uint32* out = &indices[size_t(f) * 3];
-    uint32 last = out[2];
-    lit.push_back(last);
-    // Copies stand for the corner that is not among the first two.
-    std::vector<int32> turned = {int32(out[0]), int32(out[1])};
-    for (int32 k = 0; k < 3 && last >= uint32(vertexCount); k++) {
-      if (triangles[f][k] != turned[0] && triangles[f][k] != turned[1])
-        last = uint32(triangles[f][k]);
-    }
-    turned.push_back(int32(last));
-    bool isTurn = false;
-    for (int32 r = 0; r < 3; r++) {
-      isTurn = isTurn
-               || (turned[0] == triangles[f][r] && turned[1] == triangles[f][(r + 1) % 3]
-                   && turned[2] == triangles[f][(r + 2) % 3]);
-    }
-    EXPECT_TRUE(isTurn) << "triangle " << f;
-  }
-  std::sort(lit.begin(), lit.end());
-  EXPECT_EQ(std::unique(lit.begin(), lit.end()), lit.end()) << "a corner lights two triangles";
-  EXPECT_GE(lit.back(), uint32(vertexCount)) << "the repeated face needs a copy";
 }

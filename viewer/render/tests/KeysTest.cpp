@@ -61,6 +61,7 @@ TEST_F(KeysTest, DigitsTurnAndZoomTheCameraAndEachRedraws)
   for (const Case& c : cases) {
     pViewSys expected = Camera();
     c.turn(expected);
+    SettleView();
     int32 before = view->Passes();
     PressKey(c.key);
     ASSERT_TRUE(platform::headless::Settle(window));
@@ -76,7 +77,10 @@ TEST_F(KeysTest, OtherKeysAreIgnored)
   for (const char* key : {"5", "0", "a", "+"})
     PressKey(key);
   ASSERT_TRUE(platform::headless::Settle(window));
-  EXPECT_FALSE(view->WaitForPasses(passes, 200000));
+  Locked([&] {
+    EXPECT_EQ(view->Passes(), passes);
+    EXPECT_FALSE(view->RedrawPending());
+  });
   expect_same_camera(Camera(), before, "5");
 }
 
@@ -92,6 +96,7 @@ TEST_F(KeysTest, EscapeGivesBackTheFirstPicturesCamera)
     PressKey(key);
   ASSERT_TRUE(platform::headless::Settle(window));
   EXPECT_FALSE(Camera().from.Eq(initial.from, 1e-3f));
+  SettleView();
   int32 before = view->Passes();
   const char escape[] = {B_ESCAPE, 0};
   PressKey(escape);

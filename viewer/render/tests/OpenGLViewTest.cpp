@@ -76,7 +76,8 @@ TEST_F(RenderTest, TrianglesQuadsAndPolygonsAreDrawnAndFacesNamingNoVertexAreLef
               {{0.5f, 0, 0}, {0.6f, 0.2f, 0}, {0.8f, 0.2f, 0}, {0.9f, 0, 0}, {0.7f, -0.2f, 0}});
   finish(scene);
   Show(scene, &modes);
-  Locked([&] { modes.culling = 0x1401; });  // the render thread reads it under the lock
+  Locked(
+      [&] { modes.culling = RenderModes::kCullOff; });  // the render thread reads it under the lock
   auto image = Redrawn([&] { Show(scene, &modes); });
   EXPECT_RGB(image, 67, 120, kRed);
   EXPECT_RGB(image, 160, 120, kGreen);
@@ -89,6 +90,7 @@ TEST_F(RenderTest, LineModeOutlinesQuadsWithoutTheirDiagonals)
 {
   pScene* scene = NewScene(0, 0, 0);
   add_square(scene, add_material(scene, 1, 0, 0), 0, 0.5f);
+  finish(scene);
   modes.frontFaces = 2;
   modes.backFaces = 2;
   Show(scene, &modes);
@@ -100,6 +102,23 @@ TEST_F(RenderTest, LineModeOutlinesQuadsWithoutTheirDiagonals)
   // The corners' diagonal runs through (130, 90) and (190, 150).
   EXPECT_RGB(image, 130, 90, kBlack);
   EXPECT_RGB(image, 190, 150, kBlack);
+  // Lit on both sides, flat or smooth, the outlines keep their colour: an
+  // outline has no plane to take a normal from.
+  for (int16 shading : {int16(RenderModes::kFlat), int16(RenderModes::kSmooth)}) {
+    Change([&](RenderModes& m) {
+      m.lighting = RenderModes::kTwoSides;
+      m.shading = shading;
+    });
+    auto lit = Shot();
+    int32 reddish = 0;
+    for (int32 y = 0; y < 240; y++) {
+      for (int32 x = 0; x < 320; x++) {
+        rgb_color c = lit.At(x, y);
+        reddish += c.red > 200 && c.green < 40 && c.blue < 40;
+      }
+    }
+    EXPECT_GT(reddish, 4 * 120) << "shading " << std::hex << shading;
+  }
 }
 
 TEST_F(RenderTest, DotsModeDrawsWhitePointsOnlyWhateverTheMaterialsAndLights)
@@ -132,7 +151,8 @@ TEST_F(RenderTest, DotsModeDrawsWhitePointsOnlyWhateverTheMaterialsAndLights)
 }
 
 // Lines carry no colour of their own: white, lit or not, on the first pass
-// as on the next, whatever colour the faces drawn before them left.
+// as on the next, whatever colour the faces drawn before them left; beside
+// faces their edges are smoothed, in greys.
 TEST_F(RenderTest, LinesAreWhiteWhateverTheFacesBeforeThemAndTheLights)
 {
   pScene* scene = NewScene(0, 0, 0);
@@ -155,7 +175,14 @@ TEST_F(RenderTest, LinesAreWhiteWhateverTheFacesBeforeThemAndTheLights)
         Change([](RenderModes&) {});
       auto image = Shot();
       EXPECT_GT(count_rgb(image, band, kWhite), 200) << "pass " << pass;
-      EXPECT_EQ(count_rgb(image, band, kWhite) + count_rgb(image, band, kBlack), 320 * 71);
+      int32 grey = 0;
+      for (int32 y = 0; y <= 70; y++) {
+        for (int32 x = 0; x < 320; x++) {
+          rgb_color c = image.At(x, y);
+          grey += c.red == c.green && c.green == c.blue;
+        }
+      }
+      EXPECT_EQ(grey, 320 * 71) << "pass " << pass;
     }
   }
 }
@@ -168,9 +195,9 @@ TEST_F(RenderTest, TransparencyDrawsOpaqueFacesFirstAndBlendsByOpacity)
     rgb_color centre;
   };
   const Case cases[] = {
-      {0x1701, 0.5f, kRed},
-      {0x1702, 0.5f, make_color(128, 255, 0)},
-      {0x1702, 0.25f, make_color(64, 255, 0)},
+      {RenderModes::kTransparencyOff, 0.5f, kRed},
+      {RenderModes::kTransparencyOn, 0.5f, make_color(128, 255, 0)},
+      {RenderModes::kTransparencyOn, 0.25f, make_color(64, 255, 0)},
   };
   for (const Case& c : cases) {
     // The transparent square comes first and lies in front of the opaque one.
@@ -178,7 +205,7 @@ TEST_F(RenderTest, TransparencyDrawsOpaqueFacesFirstAndBlendsByOpacity)
     add_square(scene, add_material(scene, 1, 0, 0, c.opacity), 0.3f, 0.3f);
     add_square(scene, add_material(scene, 0, 1, 0), 0, 0.5f);
     finish(scene);
-    RenderModes* record = new RenderModes;
+    RenderModes* record = new RenderModes(Unlit());
     record->transparency = c.transparency;
     Show(scene, record);
     auto image = Shot();
@@ -189,19 +216,27 @@ TEST_F(RenderTest, TransparencyDrawsOpaqueFacesFirstAndBlendsByOpacity)
   }
 }
 
+// Both projections show the plane of the camera's target alike: a square
+// there, 1.5 from the eye, spans 69 pixels from the middle either way. One
+// nearer the eye (1 away) is larger in perspective, about 104 pixels; and
+// zooming out shrinks it orthographically too.
 TEST_F(RenderTest, TheProjectionFollowsTheRecord)
 {
   pScene* scene = NewScene(0, 0, 1);
-  add_square(scene, add_material(scene, 1, 0, 0), 0, 0.5f);
+  add_square(scene, add_material(scene, 1, 0, 0), 0.5f, 0.5f);
   Show(scene, &modes);
-  // 0.5 across in perspective is about 69 pixels, orthographically 55
-  // (the view spans 1.1 up and down, the framing margin).
   auto image = Shot();
-  EXPECT_RGB(image, 160, 120 - 65, kRed);
-  Change([](RenderModes& m) { m.projection = 0x1002; });
+  EXPECT_RGB(image, 160, 120 - 100, kRed);
+  Change([](RenderModes& m) { m.projection = RenderModes::kOrthographic; });
   image = Shot();
-  EXPECT_RGB(image, 160, 120 - 52, kRed);
-  EXPECT_RGB(image, 160, 120 - 58, kBlue);
+  EXPECT_RGB(image, 160, 120 - 65, kRed);
+  EXPECT_RGB(image, 160, 120 - 74, kBlue);
+  // Out to 1.8 from the eye: 58 pixels.
+  Locked([&] { scene->view.Zoom(0.3f); });
+  Show(scene, &modes);
+  image = Shot();
+  EXPECT_RGB(image, 160, 120 - 55, kRed);
+  EXPECT_RGB(image, 160, 120 - 62, kBlue);
 }
 
 TEST_F(RenderTest, LightsUpToTheLimitAreGivenToOpenGLAndOnesThatAreOffStayDark)
@@ -235,9 +270,9 @@ TEST_F(RenderTest, ReturningToAWorldAppliesAllItsOptionsAgain)
   add_square(a, add_material(a, 1, 0, 0), 0, 0.5f);
   pScene* b = NewScene();
   add_square(b, add_material(b, 0, 1, 0), 0, 0.5f);
-  RenderModes other;
+  RenderModes other = Unlit();
   modes.lighting = 0;
-  modes.culling = 0x1401;
+  modes.culling = RenderModes::kCullOff;
   auto lit = [&] {
     bool on = false;
     Locked([&] {
@@ -251,17 +286,18 @@ TEST_F(RenderTest, ReturningToAWorldAppliesAllItsOptionsAgain)
   EXPECT_TRUE(lit());
   Show(b, &other);
   EXPECT_FALSE(lit());
-  int32 before = view->Passes();
+  int32 before = 0;
   Locked([&] {
+    before = view->Passes();
     view->SetScene(a, &modes);
-    EXPECT_EQ(modes.appliedLighting, -1);
-    EXPECT_EQ(modes.appliedProjection, -1);
+    EXPECT_EQ(modes.appliedLighting, RenderModes::kNeverApplied);
+    EXPECT_EQ(modes.appliedProjection, RenderModes::kNeverApplied);
   });
   EXPECT_TRUE(view->WaitForPasses(before));
   EXPECT_TRUE(lit());
   EXPECT_EQ(modes.appliedLighting, 0);
-  EXPECT_EQ(modes.appliedCulling, 0x1401);
-  EXPECT_EQ(other.lighting, RenderModes().lighting);
+  EXPECT_EQ(modes.appliedCulling, RenderModes::kCullOff);
+  EXPECT_EQ(other.lighting, Unlit().lighting);
 }
 
 // A merge adds objects under the scene's lock; showing the world again

@@ -9,6 +9,8 @@
 #include "lib/sorvane/pSpotlight.h"
 #include "lib/sorvane/pViewSys.h"
 
+#include <algorithm>
+
 namespace {
 
 const rgb_color kFaceColours[6] = {make_color(255, 0, 0),   make_color(0, 255, 0),
@@ -107,7 +109,7 @@ TEST_F(PictureTest, ASixColouredCubeShowsOnlyTheFaceTowardsTheEye)
   pScene* scene = NewScene(0, 0, 0);
   add_cube(scene);
   ShowFramed(scene);
-  for (int16 culling : {0x1401, 0x1402}) {
+  for (int16 culling : {RenderModes::kCullOff, RenderModes::kCullClockwise}) {
     Change([&](RenderModes& m) { m.culling = culling; });
     auto image = Shot();
     EXPECT_RGB(image, 160, 120, kFaceColours[4]) << "culling " << std::hex << culling;
@@ -119,7 +121,7 @@ TEST_F(PictureTest, ASixColouredCubeShowsOnlyTheFaceTowardsTheEye)
         EXPECT_EQ(seen, 0) << "face " << f << ", culling " << std::hex << culling;
     }
   }
-  Change([](RenderModes& m) { m.culling = 0x1403; });
+  Change([](RenderModes& m) { m.culling = RenderModes::kCullCounterClockwise; });
   EXPECT_RGB(Shot(), 160, 120, kFaceColours[5]);
 }
 
@@ -133,8 +135,9 @@ TEST_F(PictureTest, OneTriangleIsVisibleWoundEitherWay)
   }
 }
 
-// The bounding sphere fits whatever the view's aspect: a wide and a tall
-// view both leave background on all four sides of a square model.
+// The model fits whatever the view's aspect: a wide and a tall view both
+// leave background on all four sides of a square model, which fills at
+// least 80 % of the narrower side.
 TEST_F(PictureTest, TheFirstPictureShowsTheWholeModelWithBackgroundAllRound)
 {
   for (BPoint size : {BPoint(319, 239), BPoint(319, 99), BPoint(99, 239)}) {
@@ -152,7 +155,13 @@ TEST_F(PictureTest, TheFirstPictureShowsTheWholeModelWithBackgroundAllRound)
     EXPECT_EQ(border, 2 * 2 * int32(size.x + 1) + 2 * 2 * int32(size.y + 1))
         << size.x + 1 << " x " << size.y + 1;
     EXPECT_RGB(image, int32(size.x / 2), int32(size.y / 2), kRed);
-    EXPECT_GT(count_rgb(image, all, kRed), int32((size.x + 1) * (size.y + 1) / 16));
+    int32 across = 0, up = 0;
+    for (int32 x = 0; x <= int32(size.x); x++)
+      across += same_rgb(image.At(x, int32(size.y / 2)), kRed);
+    for (int32 y = 0; y <= int32(size.y); y++)
+      up += same_rgb(image.At(int32(size.x / 2), y), kRed);
+    float narrower = std::min(size.x, size.y) + 1;
+    EXPECT_GE(std::min(across, up), int32(0.8f * narrower)) << across << " x " << up;
   }
 }
 
@@ -204,6 +213,7 @@ TEST_F(PictureTest, DraggingTurnsOrRollsTheCameraAndTheWheelZooms)
   EXPECT_TRUE(rolled.n.Eq(turned.n, 1e-4f));
   EXPECT_FALSE(rolled.v.Eq(turned.v, 1e-3f));
   // A notch towards the user zooms out as '7' does.
+  SettleView();
   int32 before = view->Passes();
   ASSERT_EQ(platform::headless::Wheel(window, BPoint(160, 120), 1), B_OK);
   ASSERT_TRUE(platform::headless::Settle(window));

@@ -4,31 +4,34 @@
 
 TEST(RenderModes, DefaultsAreNeverAppliedAndMarkAppliedCopiesEveryOption)
 {
+  using M = RenderModes;
   RenderModes m;
-  EXPECT_EQ(m.projection, 0x1001);
-  EXPECT_EQ(m.frontFaces, 3);
-  EXPECT_EQ(m.backFaces, 3);
-  EXPECT_EQ(m.shading, 0x1301);
-  EXPECT_EQ(m.culling, 0x1401);  // culling off: every model shows its outside
-  EXPECT_EQ(m.zBuffer, 0x1502);
-  EXPECT_EQ(m.lighting, 5);  // off; once on, both sides of a face are lit
-  EXPECT_EQ(m.transparency, 0x1701);
-  EXPECT_EQ(m.reserved1, 0x2001);
-  EXPECT_EQ(m.reserved2, 0x2101);
+  EXPECT_EQ(m.projection, M::kPerspective);
+  EXPECT_EQ(m.frontFaces, M::kFilled);
+  EXPECT_EQ(m.backFaces, M::kFilled);
+  EXPECT_EQ(m.shading, M::kFlat);
+  EXPECT_EQ(m.culling, M::kCullOff);  // every model shows its outside
+  EXPECT_EQ(m.zBuffer, M::kZBufferOn);
+  EXPECT_EQ(m.lighting, M::kDefaultLighting);
+  EXPECT_EQ(m.lighting, M::kTwoSides);  // on, both sides of a face lit
+  EXPECT_EQ(m.transparency, M::kTransparencyOff);
+  EXPECT_EQ(m.reserved1, M::kReserved1Initial);
+  EXPECT_EQ(m.reserved2, M::kReserved2Initial);
   const int16* applied[] = {&m.appliedProjection, &m.appliedFrontFaces,   &m.appliedBackFaces,
                             &m.appliedShading,    &m.appliedCulling,      &m.appliedZBuffer,
                             &m.appliedLighting,   &m.appliedTransparency, &m.appliedReserved1,
                             &m.appliedReserved2};
   for (const int16* a : applied)
-    EXPECT_EQ(*a, -1);
+    EXPECT_EQ(*a, M::kNeverApplied);
 
-  m.lighting = 6;
+  const int16 litLocally = M::kLocalViewer | M::kTwoSides;
+  m.lighting = litLocally;
   m.MarkApplied();
-  EXPECT_EQ(m.appliedLighting, 6);
-  EXPECT_EQ(m.appliedProjection, 0x1001);
-  EXPECT_EQ(m.appliedReserved2, 0x2101);
+  EXPECT_EQ(m.appliedLighting, litLocally);
+  EXPECT_EQ(m.appliedProjection, M::kPerspective);
+  EXPECT_EQ(m.appliedReserved2, M::kReserved2Initial);
   m.Invalidate();
   for (const int16* a : applied)
-    EXPECT_EQ(*a, -1);
-  EXPECT_EQ(m.lighting, 6);
+    EXPECT_EQ(*a, M::kNeverApplied);
+  EXPECT_EQ(m.lighting, litLocally);
 }

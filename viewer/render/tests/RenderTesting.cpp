@@ -1,6 +1,5 @@
 #include "RenderTesting.h"
 
-#include "viewer/render/ViewerMessages.h"
 #include "lib/sorvane/pMaterial.h"
 #include "lib/sorvane/pObject.h"
 #include "platform/app/Message.h"
@@ -8,6 +7,7 @@
 #include "platform/interface/Menu.h"
 #include "platform/interface/MenuField.h"
 #include "platform/interface/MenuItem.h"
+#include "viewer/render/ViewerMessages.h"
 
 #include <chrono>
 #include <cmath>
@@ -81,6 +81,28 @@ bool CountingView::WaitForPasses(int32 count, bigtime_t timeout)
   return fDrawn.wait_for(lock, std::chrono::microseconds(timeout), [&] { return fPasses > count; });
 }
 
+void CountingView::PassWaitsForWindow()
+{
+  {
+    std::lock_guard<std::mutex> guard(fMutex);
+    fWindowWaits++;
+  }
+  fDrawn.notify_all();
+}
+
+int32 CountingView::WindowWaits()
+{
+  std::lock_guard<std::mutex> guard(fMutex);
+  return fWindowWaits;
+}
+
+bool CountingView::WaitForWindowWaits(int32 count, bigtime_t timeout)
+{
+  std::unique_lock<std::mutex> lock(fMutex);
+  return fDrawn.wait_for(lock, std::chrono::microseconds(timeout),
+                         [&] { return fWindowWaits > count; });
+}
+
 ViewerWindow::ViewerWindow(BRect frame)
     : BWindow(frame, "Velurn test", B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL, B_NOT_RESIZABLE)
 {
@@ -96,8 +118,16 @@ void ViewerWindow::MessageReceived(BMessage* message)
   BWindow::MessageReceived(message);
 }
 
+RenderModes RenderTest::Unlit()
+{
+  RenderModes unlit;
+  unlit.lighting |= RenderModes::kLightingOff;
+  return unlit;
+}
+
 void RenderTest::SetUp()
 {
+  modes = Unlit();
   platform::select_display("headless");
   app = new BApplication("application/x-vnd.Velurn-render-tests");
   window = new ViewerWindow(BRect(100, 100, 509, 447));
@@ -133,10 +163,15 @@ void RenderTest::Locked(const std::function<void()>& f)
   window->Unlock();
 }
 
+// Counted and asked under one hold of the window: a pass still due for an
+// earlier request, which takes the window first, is not taken for this one.
 void RenderTest::Show(pScene* shown, RenderModes* record)
 {
-  int32 before = view->Passes();
-  Locked([&] { view->SetScene(shown, record); });
+  int32 before = 0;
+  Locked([&] {
+    before = view->Passes();
+    view->SetScene(shown, record);
+  });
   if (shown != nullptr) {
     ASSERT_TRUE(view->WaitForPasses(before));
   }
@@ -144,8 +179,28 @@ void RenderTest::Show(pScene* shown, RenderModes* record)
 
 void RenderTest::Change(const std::function<void(RenderModes&)>& edit)
 {
-  Locked([&] { edit(*view->Modes()); });
-  Show(view->Scene(), view->Modes());
+  int32 before = 0;
+  Locked([&] {
+    before = view->Passes();
+    edit(*view->Modes());
+    view->SetScene(view->Scene(), view->Modes());
+  });
+  ASSERT_TRUE(view->WaitForPasses(before));
+}
+
+void RenderTest::SettleView()
+{
+  for (;;) {
+    int32 passes = 0;
+    bool pending = false;
+    Locked([&] {
+      passes = view->Passes();
+      pending = view->RedrawPending();
+    });
+    if (!pending)
+      return;
+    ASSERT_TRUE(view->WaitForPasses(passes));
+  }
 }
 
 platform::headless::Image RenderTest::Frame(int32 passesBefore)
@@ -163,6 +218,7 @@ platform::headless::Image RenderTest::Shot()
 
 platform::headless::Image RenderTest::Redrawn(const std::function<void()>& request)
 {
+  SettleView();
   int32 before = view->Passes();
   request();
   return Frame(before);
@@ -210,6 +266,7 @@ pScene* new_scene(float r, float g, float b)
 {
   pScene* scene = new pScene("test scene", 4, 4, 4, 4, 4, 4);
   scene->background.Set(r, g, b);
+  scene->backgroundGiven = true;
   return scene;
 }
 

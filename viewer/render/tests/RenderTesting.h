@@ -1,12 +1,12 @@
 #pragma once
 
-#include "viewer/render/OpenGLConfigView.h"
-#include "viewer/render/OpenGLView.h"
-#include "viewer/render/RenderModes.h"
 #include "lib/sorvane/pScene.h"
 #include "platform/app/Application.h"
 #include "platform/headless/Headless.h"
 #include "platform/interface/Window.h"
+#include "viewer/render/OpenGLConfigView.h"
+#include "viewer/render/OpenGLView.h"
+#include "viewer/render/RenderModes.h"
 
 #include <gtest/gtest.h>
 
@@ -26,15 +26,23 @@ public:
   void RenderScene() override;
 
   int32 Passes();
-  // Waits until more than `count` passes have ended (their frames swapped).
+  // Waits until more than `count` passes have drawn their scene.
   bool WaitForPasses(int32 count, bigtime_t timeout = 5000000);
+  // The times a pass found the window locked elsewhere and went on waiting
+  // for it, and a wait until there were more than `count`.
+  int32 WindowWaits();
+  bool WaitForWindowWaits(int32 count, bigtime_t timeout = 5000000);
 
   std::function<void(int32 pass)> duringPass;
+
+protected:
+  void PassWaitsForWindow() override;
 
 private:
   std::mutex fMutex;
   std::condition_variable fDrawn;
   int32 fPasses = 0;
+  int32 fWindowWaits = 0;
 };
 
 // Hands the panel's messages to the 3-D view, as the main window does.
@@ -59,15 +67,23 @@ protected:
   void Show(pScene* shown, RenderModes* record);
   // Changes the record as the panel would, and waits for the frame.
   void Change(const std::function<void(RenderModes&)>& edit);
+  // Waits until no redraw asked is left to draw.
+  void SettleView();
   // Waits for the next pass and reads the window.
   platform::headless::Image Frame(int32 passesBefore);
   // The window as the last pass left it.
   platform::headless::Image Shot();
+  // The frame of a request made after every earlier one is drawn; the
+  // request may come through the window's queue (a key, a click).
   platform::headless::Image Redrawn(const std::function<void()>& request);
   void ClickControl(const char* name);
   // Opens a menu field of the panel and chooses an item.
   void Choose(const char* field, const char* popup, const char* item);
   void PressKey(const char* bytes);
+
+  // New worlds are lit; most tests here check what is drawn where by exact
+  // colours, and draw unlit. Those about lighting say so.
+  static RenderModes Unlit();
 
   BApplication* app = nullptr;
   ViewerWindow* window = nullptr;

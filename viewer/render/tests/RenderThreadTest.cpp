@@ -1,6 +1,7 @@
 #include "RenderTesting.h"
 
 #include <atomic>
+#include <future>
 
 class RenderThreadTest : public RenderTest {
 protected:
@@ -13,8 +14,15 @@ protected:
     Show(scene, &modes);
   }
 
-  // Waits a while and answers whether no further pass came.
-  bool NoPassAfter(int32 passes) { return !view->WaitForPasses(passes, 300000); }
+  // With the window locked no pass is under way: so many passes so far, and
+  // no request left for another.
+  void ExpectPassesAndNoneOwed(int32 passes)
+  {
+    Locked([&] {
+      EXPECT_EQ(view->Passes(), passes);
+      EXPECT_FALSE(view->RedrawPending());
+    });
+  }
 
   // Requests a redraw as a key does, on the calling thread.
   void Request() { view->KeyDown("6", 1); }
@@ -26,41 +34,54 @@ TEST_F(RenderThreadTest, RequestsMadeBeforeAPassStartsCostThatOnePass)
 {
   int32 before = view->Passes();
   Locked([&] {
+    EXPECT_FALSE(view->RedrawPending());
     for (int32 i = 0; i < 20; i++)
       Request();
+    EXPECT_TRUE(view->RedrawPending());
   });
   EXPECT_TRUE(view->WaitForPasses(before));
-  EXPECT_TRUE(NoPassAfter(before + 1));
+  ExpectPassesAndNoneOwed(before + 1);
 }
 
 TEST_F(RenderThreadTest, RequestsMadeDuringAPassCostOneFurtherPass)
 {
   int32 before = view->Passes();
-  view->duringPass = [&](int32 pass) {
-    if (pass == before) {
-      for (int32 i = 0; i < 10; i++)
-        Request();
-    }
-  };
-  Locked([&] { Request(); });
+  Locked([&] {
+    view->duringPass = [&](int32 pass) {
+      if (pass == before) {
+        for (int32 i = 0; i < 10; i++)
+          Request();
+      }
+    };
+    Request();
+  });
   EXPECT_TRUE(view->WaitForPasses(before + 1));
-  EXPECT_TRUE(NoPassAfter(before + 2));
-  view->duringPass = nullptr;
+  ExpectPassesAndNoneOwed(before + 2);
+  Locked([&] { view->duringPass = nullptr; });
 }
 
+// A pass holds the window: detaching the view, which takes the window,
+// begins while the pass is still drawing and ends after it.
 TEST_F(RenderThreadTest, DetachingWaitsForThePassInProgressAndEndsTheThread)
 {
   EXPECT_GE(find_thread("renderer"), 0);
-  std::atomic<bool> inPass{false};
+  std::promise<void> inPass;
+  std::promise<void> detaching;
+  std::shared_future<void> detachingAsked = detaching.get_future().share();
   std::atomic<bool> passEnded{false};
-  view->duringPass = [&](int32) {
-    inPass = true;
-    snooze(200000);
-    passEnded = true;
-  };
-  Locked([&] { Request(); });
-  while (!inPass)
-    snooze(1000);
+  Locked([&] {
+    view->duringPass = [&](int32) {
+      if (passEnded)
+        return;
+      inPass.set_value();
+      detachingAsked.wait();
+      passEnded = true;
+    };
+    Request();
+  });
+  inPass.get_future().wait();
+  EXPECT_EQ(window->LockWithTimeout(0), B_WOULD_BLOCK) << "the pass holds the window";
+  detaching.set_value();
   Locked([&] { window->RemoveChild(view); });
   EXPECT_TRUE(passEnded);
   EXPECT_LT(find_thread("renderer"), 0);
@@ -73,14 +94,16 @@ TEST_F(RenderThreadTest, DetachingWaitsForThePassInProgressAndEndsTheThread)
 TEST_F(RenderThreadTest, DetachingWhileTheThreadWaitsForTheWindowDoesNotDeadlock)
 {
   Locked([&] {
+    int32 waits = view->WindowWaits();
     Request();
-    snooze(50000);
+    EXPECT_TRUE(view->WaitForWindowWaits(waits));
     window->RemoveChild(view);
   });
   EXPECT_LT(find_thread("renderer"), 0);
   // Attached again, it draws again.
-  int32 before = view->Passes();
+  int32 before = 0;
   Locked([&] {
+    before = view->Passes();
     window->AddChild(view);
     view->SetScene(scene, &modes);
   });
@@ -90,8 +113,9 @@ TEST_F(RenderThreadTest, DetachingWhileTheThreadWaitsForTheWindowDoesNotDeadlock
 TEST_F(RenderThreadTest, QuittingTheWindowWhileAPassWaitsForItEndsTheThread)
 {
   ASSERT_TRUE(window->Lock());
+  int32 waits = view->WindowWaits();
   Request();
-  snooze(50000);
+  EXPECT_TRUE(view->WaitForWindowWaits(waits));
   window->Quit();
   EXPECT_LT(find_thread("renderer"), 0);
   window = nullptr;
