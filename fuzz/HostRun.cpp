@@ -15,10 +15,8 @@
 
 namespace fuzzhost {
 
-namespace {
-
-// tmpfs when there is one: the fuzzers write every input to a file.
-std::string make_run_dir()
+// The fuzzers write every input to a file.
+std::string MakeRunDir()
 {
   const char* base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
   std::string pattern = std::string(base) + "/velurn-fuzz-XXXXXX";
@@ -27,29 +25,17 @@ std::string make_run_dir()
   return pattern;
 }
 
-// The viewer's loader follows every parse; this one checks what it is told.
-// Fractions summed in float may pass their total by a rounding step.
-class ProgressCheck : public QEVappliInterface {
-public:
-  int32 Progress(float done, float total, float seconds) override
-  {
-    if (fFault.empty()
-        && !(std::isfinite(done) && std::isfinite(total) && std::isfinite(seconds) && done >= 0.0f
-             && done <= total * 1.0001f && seconds > 0.0f))
-      fFault = "progress " + std::to_string(done) + " of " + std::to_string(total) + " after "
-               + std::to_string(seconds) + " s";
-    return 0;
-  }
-  int32 ReportMessage(int32, const char*) override { return 0; }
-  const std::string& Fault() const { return fFault; }
+int32 ProgressCheck::Progress(float done, float total, float seconds)
+{
+  if (fFault.empty()
+      && !(std::isfinite(done) && std::isfinite(total) && std::isfinite(seconds) && done >= 0.0f
+           && done <= total * 1.0001f && seconds > 0.0f))
+    fFault = "progress " + std::to_string(done) + " of " + std::to_string(total) + " after "
+             + std::to_string(seconds) + " s";
+  return 0;
+}
 
-private:
-  std::string fFault;
-};
-
-// What a renderer would trip over later: an index past its list or a
-// material the scene does not own.
-std::string scene_fault(const pScene& scene)
+std::string SceneFault(const pScene& scene)
 {
   std::unordered_set<const pMaterial*> materials;
   for (long m = 0; m < scene.materials.CountItems(); m++)
@@ -85,8 +71,6 @@ std::string scene_fault(const pScene& scene)
   return "";
 }
 
-}  // namespace
-
 bool Printable(const std::string& text)
 {
   for (unsigned char c : text)
@@ -97,7 +81,7 @@ bool Printable(const std::string& text)
 
 HostRun::HostRun(const std::string& addonDir, const std::string& fmt,
                  const std::vector<std::string_view>& files)
-    : fFormat(fmt), fFiles(files.begin(), files.end()), fDir(make_run_dir())
+    : fFormat(fmt), fFiles(files.begin(), files.end()), fDir(MakeRunDir())
 {
   if (fFiles.empty())
     fFiles.push_back("input");
@@ -161,7 +145,7 @@ Outcome HostRun::Pass(QEVparser& parser, const entry_ref& ref, bool viewer) cons
     std::unique_ptr<pScene> scene(static_cast<pScene*>(parser.DetachData()));
     outcome.scene = scene != nullptr;
     if (scene && outcome.fault.empty())
-      outcome.fault = scene_fault(*scene);
+      outcome.fault = SceneFault(*scene);
   }
   return outcome;
 }

@@ -9,12 +9,15 @@
 
 #include "addons/contract/ReaderHost.h"
 #include "platform/storage/Entry.h"
+#include "qev/QEVappliInterface.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class pScene;
 
 namespace fuzzhost {
 
@@ -32,6 +35,27 @@ struct Outcome {
 // No control character: a message quotes names from the file, and a terminal
 // shows it.
 bool Printable(const std::string& text);
+
+// A private directory for the inputs' files, on tmpfs when there is one;
+// throws when it cannot be made.
+std::string MakeRunDir();
+
+// What a renderer would trip over later: an index past its list or a
+// material the scene does not own; "" when there is none.
+std::string SceneFault(const pScene& scene);
+
+// The viewer's loader follows every parse; this one checks what it is told.
+// Fractions summed in float may pass their total by a rounding step.
+class ProgressCheck : public QEVappliInterface {
+public:
+  int32 Progress(float done, float total, float seconds) override;
+  int32 ReportMessage(int32, const char*) override { return 0; }
+  // The first report out of bounds, "" when there was none.
+  const std::string& Fault() const { return fFault; }
+
+private:
+  std::string fFault;
+};
 
 class HostRun {
 public:

@@ -3,12 +3,18 @@
 // fuzz/seeds/<fmt>/ must load without a
 // crash or a sanitizer report and give no scene with an index past its lists;
 // a failed parse must hand over no scene and leave one line on the error output.
+// The snapshot's inputs (fuzz/regressions/snapshot/, fuzz/seeds/snapshot/, gzip
+// files unpacked first) go the whole road of a snapshot, the drawing included.
 
 #include "fuzz/HostRun.h"
 #include "velurn/Readers.h"
+#if VELURN_FUZZ_SNAPSHOT
+#include "fuzz/SnapshotPath.h"
+#endif
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -62,6 +68,45 @@ TEST_P(ReplayTest, InputsLoadCleanly)
         << outcome.errors;
   }
 }
+
+#if VELURN_FUZZ_SNAPSHOT
+// The large inputs are kept as gzip files: unpacked by gzip itself.
+std::vector<uint8_t> unpacked(const fs::path& path)
+{
+  if (path.extension() != ".gz")
+    return read_all(path);
+  std::string command = "gzip -dc '" + path.string() + "'";
+  std::vector<uint8_t> bytes;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char block[65536];
+    size_t n;
+    while ((n = std::fread(block, 1, sizeof(block), pipe)) > 0)
+      bytes.insert(bytes.end(), block, block + n);
+    pclose(pipe);
+  }
+  return bytes;
+}
+
+TEST(SnapshotReplay, InputsGoTheWholeWayCleanly)
+{
+  std::vector<fs::path> inputs = inputs_of("snapshot");
+  ASSERT_FALSE(inputs.empty()) << "no seeds in fuzz/seeds/snapshot";
+  fuzzhost::SnapshotPath path(VELURN_ADDON_DIR);
+  for (const fs::path& input : inputs) {
+    if (input.extension() == ".py")
+      continue;
+    std::vector<uint8_t> bytes = unpacked(input);
+    SCOPED_TRACE(input.string());
+    ASSERT_FALSE(bytes.empty());
+    fuzzhost::PathOutcome outcome = path.Run(bytes.data(), bytes.size());
+    EXPECT_EQ(outcome.fault, "") << outcome.reader;
+    if (outcome.reader.empty() || outcome.parse == 0)
+      continue;
+    EXPECT_FALSE(outcome.scene);
+    EXPECT_EQ(outcome.errors.find('\n') + 1, outcome.errors.size()) << outcome.errors;
+  }
+}
+#endif
 
 INSTANTIATE_TEST_SUITE_P(Readers, ReplayTest, testing::ValuesIn(velurn::DeclaredReaders()),
                          [](const testing::TestParamInfo<velurn::DeclaredReader>& info) {

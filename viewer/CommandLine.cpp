@@ -49,6 +49,13 @@ bool CommandLine::Parse(int argc, const char* const* argv)
         return false;
       }
       fileCamera = camera == "file";
+    } else if (arg == "--time-limit" || arg.rfind("--time-limit=", 0) == 0) {
+      std::string seconds =
+          arg == "--time-limit" ? (i + 1 < argc ? argv[++i] : "") : arg.substr(13);
+      if (!ParseTimeLimit(seconds)) {
+        error = "--time-limit needs SECONDS, from 0 (none) to 86400, not '" + seconds + "'";
+        return false;
+      }
     } else if (arg == "--snapshot") {
       if (i + 1 >= argc || argv[i + 1][0] == '\0') {
         error = "--snapshot needs a file name";
@@ -100,11 +107,28 @@ bool CommandLine::ParseColour(const std::string& text)
   return true;
 }
 
+bool CommandLine::ParseTimeLimit(const std::string& text)
+{
+  double seconds = 0;
+  char end = '\0';
+  if (std::sscanf(text.c_str(), "%lf%c", &seconds, &end) != 1 || !(seconds >= 0)
+      || seconds > kMostSeconds)
+    return false;
+  timeLimit = seconds;
+  return true;
+}
+
+int64_t CommandLine::TimeLimit() const
+{
+  double seconds = timeLimit >= 0 ? timeLimit : snapshot.empty() ? 0 : kSnapshotSeconds;
+  return int64_t(seconds * 1e6);
+}
+
 const char* CommandLine::Usage()
 {
   return "Usage: Velurn [--merge] [--snapshot FILE.png] [--size WIDTHxHEIGHT] [--view-only]\n"
          "              [--no-lighting] [--smooth] [--background R,G,B]\n"
-         "              [--camera framed|file] [MODEL ...]\n"
+         "              [--camera framed|file] [--time-limit SECONDS] [MODEL ...]\n"
          "Shows 3-D model files (DXF, 3D Studio, LightWave, Imagine, trueSpace, CAD-3D,\n"
          "OFF, NFF); each file becomes a world in the worlds list.\n"
          "  --merge            merge the models after the first into its world\n"
@@ -119,6 +143,9 @@ const char* CommandLine::Usage()
          "                     instead of the file's colour or the gradient\n"
          "  --camera file      open with the file's own camera where it gives one\n"
          "                     (c switches; framed, the whole model, is the default)\n"
+         "  --time-limit S     give up a snapshot that takes longer than S seconds\n"
+         "                     (10 unless given; 0: no limit); without --snapshot,\n"
+         "                     stop each load that takes longer\n"
          "  --help             show this text\n"
          "  --version          show the version\n";
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 // Velurn [--merge] [--snapshot FILE.png [--force]] [--size WxH] [--view-only]
 // [--lighting | --no-lighting] [--smooth] [--background R,G,B]
-// [--camera framed|file] [MODEL ...], --help, --version.
+// [--camera framed|file] [--time-limit SECONDS] [MODEL ...], --help,
+// --version.
 struct CommandLine {
   bool merge = false;
   bool help = false;
@@ -21,6 +23,9 @@ struct CommandLine {
   // New worlds start lit (or not), and with smooth shading.
   bool lighting = true;
   bool smooth = false;
+  // Seconds a snapshot may take, or each load without one; 0 for no limit,
+  // below 0 for the default (kSnapshotSeconds for a snapshot, else none).
+  double timeLimit = -1;
   // A plain background of that colour, 0 to 255 a component.
   bool background = false;
   int backgroundRed = 0;
@@ -35,6 +40,15 @@ struct CommandLine {
   bool Parse(int argc, const char* const* argv);
   // WIDTHxHEIGHT into the view size; false when it is no such size.
   bool ParseSize(const std::string& text);
+  // SECONDS into the time limit; false when it is no such number.
+  bool ParseTimeLimit(const std::string& text);
+  // The limit in force, in microseconds; 0 for none.
+  int64_t TimeLimit() const;
+
+  // What a snapshot may take unless told otherwise: a file manager makes
+  // one for every file of a folder it shows.
+  static constexpr double kSnapshotSeconds = 10;
+  static constexpr double kMostSeconds = 86400;
   // R,G,B into the background colour; false when it is no such colour.
   bool ParseColour(const std::string& text);
 

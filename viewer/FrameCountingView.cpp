@@ -16,18 +16,38 @@ FrameCountingView::~FrameCountingView() = default;
 // last frame; only the render thread's passes apply the options and draw
 // anew. A full pass there held the window, and with it the next pass, for
 // as long as a large world takes to draw.
+// The view's new size reaches its GL surface when the window's thread
+// handles the resize, which may come after a pass: such a pass sizes the
+// surface itself, as a frame of the old size is not the view's picture.
 void FrameCountingView::Draw(BRect updateRect)
 {
   if (Window() != nullptr && find_thread(nullptr) == Window()->Thread()) {
     BGLView::Draw(updateRect);
     return;
   }
+  if (Window() != nullptr && !FrameFits())
+    OpenGLView::FrameResized(Bounds().Width(), Bounds().Height());
   OpenGLView::Draw(updateRect);
-  if (Window() == nullptr)
+  if (Window() == nullptr || !FrameFits() || DrawingCancelled())
     return;
   std::lock_guard<std::mutex> guard(fLock);
   fFrames++;
   fDrawn.notify_all();
+}
+
+void FrameCountingView::FrameResized(float width, float height)
+{
+  if (beforeResize)
+    beforeResize();
+  OpenGLView::FrameResized(width, height);
+}
+
+bool FrameCountingView::FrameFits() const
+{
+  int32 width = 0;
+  int32 height = 0;
+  GetFrameSize(&width, &height);
+  return width == Bounds().IntegerWidth() + 1 && height == Bounds().IntegerHeight() + 1;
 }
 
 int64 FrameCountingView::Frames()

@@ -73,6 +73,9 @@ public:
   int64 Serial() const { return fSerial; }
   LoadState State() const;
 
+  // Before Start: the parse is stopped once it has run longer than that
+  // (pauses not counted; 0 for no limit), and the load fails saying so.
+  void SetTimeLimit(bigtime_t limit) { fTimeLimit = limit; }
   // Keeps the add-on's image loaded for as long as the parser lives.
   void HoldImage(ReaderImageUse use);
   // The name of the reader that reads the file, kept after its image goes.
@@ -136,4 +139,10 @@ private:
   // Whether the parse failed (not stopped by the user); written by the
   // thread before it reports its end.
   std::atomic<bool> fFailed{false};
+  // The time limit and how the thread spends it: when it began, how long it
+  // was paused; whether the limit stopped it. The thread's own.
+  bigtime_t fTimeLimit = 0;
+  bigtime_t fWorkStart = 0;
+  bigtime_t fPaused = 0;
+  bool fTimedOut = false;
 };

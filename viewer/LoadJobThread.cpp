@@ -33,15 +33,25 @@ int32 LoadJob::Work()
     fState.started = true;
     fState.version++;
   }
+  fWorkStart = system_time();
   Changed();
   // The parser stays while the thread runs: only this thread deletes it
   // before the end, and Stop only aborts it.
   QEVparser* p = Parser();
   int32 result = p->Parse();
+  std::unique_ptr<pScene> read(static_cast<pScene*>(p->DetachData()));
+  // What a load stopped by its time limit read is not the file.
+  if (fTimedOut) {
+    read.reset();
+    std::lock_guard<std::mutex> guard(fStateLock);
+    char text[80];
+    std::snprintf(text, sizeof(text), "stopped after %g s (--time-limit)", double(fTimeLimit) / 1e6);
+    fLastMessage = text;
+  }
   // The detached scene is the job's until it is merged or sent.
-  std::unique_ptr<pScene> scene =
-      MergeOrKeep(std::unique_ptr<pScene>(static_cast<pScene*>(p->DetachData())));
-  fFailed = result != 0 && scene == nullptr && fMergedInto == nullptr && !fStopping.load();
+  std::unique_ptr<pScene> scene = MergeOrKeep(std::move(read));
+  fFailed = (result != 0 || fTimedOut) && scene == nullptr && fMergedInto == nullptr
+            && !fStopping.load();
   Finish(std::move(scene));
   DeleteParser();
   thread = -1;
@@ -78,7 +88,14 @@ void LoadJob::Finish(std::unique_ptr<pScene> scene)
 // A safe point first: a pause asked meanwhile holds here, with no lock held.
 int32 LoadJob::Progress(float done, float total, float seconds)
 {
+  bigtime_t before = system_time();
   thread_safe_point();
+  fPaused += system_time() - before;
+  if (fTimeLimit > 0 && !fTimedOut && system_time() - fWorkStart - fPaused > fTimeLimit) {
+    fTimedOut = true;
+    if (QEVparser* p = Parser())
+      p->Abort();
+  }
   float fraction = total > 0 ? done / total : 1.0f;
   bigtime_t now = system_time();
   {

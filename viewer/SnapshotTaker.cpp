@@ -1,6 +1,7 @@
 #include "viewer/SnapshotTaker.h"
 
 #include "viewer/FrameCountingView.h"
+#include "viewer/SnapshotGuard.h"
 #include "platform/app/Application.h"
 #include "platform/app/Message.h"
 #include "platform/headless/Headless.h"
@@ -13,17 +14,25 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
+
+struct SnapshotTaker::Picture {
+  platform::headless::Image image;
+};
 
 namespace {
 
-// Software OpenGL draws a large world in well under this.
+// Without a time limit: software OpenGL draws a large world in well under
+// this.
 const bigtime_t kFrameWait = 120000000;
-const bigtime_t kSettleWait = 10000000;
+// Each wait is this long at most, so that a snapshot given up is let go.
+const bigtime_t kWaitSlice = 100000;
+const bigtime_t kSettleSlice = 1000000;
 
 }  // namespace
 
-SnapshotTaker::SnapshotTaker(const char* p) : fPath(p) {}
+SnapshotTaker::SnapshotTaker(const char* p, SnapshotGuard* guard) : fPath(p), fGuard(guard) {}
 
 std::string SnapshotTaker::Refusal(const std::string& path, const std::vector<std::string>& models,
                                    bool force)
@@ -59,8 +68,15 @@ std::string SnapshotTaker::Refusal(const std::string& path, const std::vector<st
 
 SnapshotTaker::~SnapshotTaker()
 {
+  fAbandoned = true;
   if (fThread.joinable())
     fThread.join();
+}
+
+void SnapshotTaker::SetView(BPoint size, bool viewOnly)
+{
+  fViewSize = size;
+  fViewOnly = viewOnly;
 }
 
 void SnapshotTaker::Start(BWindow* window, FrameCountingView* view, int64 frames)
@@ -71,44 +87,90 @@ void SnapshotTaker::Start(BWindow* window, FrameCountingView* view, int64 frames
 
 void SnapshotTaker::Run(BWindow* window, FrameCountingView* view, int64 frames)
 {
+  bigtime_t until = fGuard != nullptr ? fGuard->Deadline() : B_INFINITE_TIMEOUT;
+  if (until == B_INFINITE_TIMEOUT)
+    until = system_time() + kFrameWait;
+  Picture picture;
   int status = 1;
-  if (!view->WaitForFrames(frames, kFrameWait))
-    std::fprintf(stderr, "Velurn: the 3-D view drew nothing in time; no snapshot written\n");
-  else
-    status = Write(window);
+  for (;;) {
+    if (!Wait(&until))
+      break;
+    if (!view->WaitForFrames(frames, kWaitSlice))
+      continue;
+    if (!platform::headless::Settle(window, std::min(kSettleSlice, until - system_time())))
+      continue;
+    if (TakePicture(window, view, frames, &picture)) {
+      status = Write(picture);
+      break;
+    }
+    // The layout or a frame of the right size is still to come.
+    view->WaitForFrames(view->Frames(), kWaitSlice);
+  }
   BMessage done(kSnapshotDone);
   done.AddInt32("status", status);
   be_app_messenger.SendMessage(&done);
 }
 
-// The capture is taken with the window locked, so that no pass of the
-// render thread is half-way through the frame.
-int SnapshotTaker::Write(BWindow* window)
+// False when there is no more waiting: given up (told why elsewhere), or out
+// of time.
+bool SnapshotTaker::Wait(bigtime_t* until) const
 {
-  platform::headless::Settle(window, kSettleWait);
-  status_t status = B_ERROR;
-  platform::headless::Image image;
+  if (fAbandoned || (fGuard != nullptr && fGuard->Expired()))
+    return false;
+  if (system_time() < *until)
+    return true;
+  if (fGuard == nullptr || fGuard->Deadline() == B_INFINITE_TIMEOUT)
+    std::fprintf(stderr, "Velurn: the 3-D view drew nothing in time; no snapshot written\n");
+  return false;
+}
+
+// With the window locked, so that no pass of the render thread is half-way
+// through the frame. The window must show the view at its size, drawn at
+// that size since the world was shown, with nothing left to redraw.
+bool SnapshotTaker::TakePicture(BWindow* window, FrameCountingView* view, int64 frames,
+                                Picture* picture)
+{
+  status_t status;
   // With a time-out, which BAutolock does not take.
-  if (BLooper::LockLooper(window, kSettleWait, &status)) {
-    image = platform::headless::Capture(window);
-    window->Unlock();
-    if (fArea.IsValid())
-      image = image.Crop(fArea);
-  }
-  // The old picture stays until the new one is whole on disk.
+  if (!BLooper::LockLooper(window, kSettleSlice, &status))
+    return false;
+  BRect bounds = view->Bounds();
+  BRect area = view->ConvertToWindow(bounds);
+  BRect all = window->Bounds();
+  bool ready = view->Frames() > frames && view->FrameFits()
+               && bounds.IntegerWidth() + 1 == int32(fViewSize.x)
+               && bounds.IntegerHeight() + 1 == int32(fViewSize.y) && all.Contains(area)
+               && (!fViewOnly || area == all) && !window->NeedsUpdate();
+  if (ready)
+    picture->image = platform::headless::Capture(window);
+  window->Unlock();
+  if (!ready)
+    return false;
+  platform::headless::Image& image = picture->image;
+  if (image.width != all.IntegerWidth() + 1 || image.height != all.IntegerHeight() + 1)
+    return false;
+  if (fViewOnly && area != all)
+    image = image.Crop(area);
+  return true;
+}
+
+// The old picture stays until the new one is whole on disk.
+int SnapshotTaker::Write(const Picture& picture)
+{
   std::string reason;
   AtomicFile file;
   int error = 0;
-  if (image.width <= 0)
-    reason = "the window could not be captured";
-  else if ((error = file.Open(fPath.c_str())) != 0)
+  status_t status;
+  if ((error = file.Open(fPath.c_str())) != 0)
     reason = errno_text(error);
-  else if ((status = image.WritePNG(file.Stream())) != B_OK) {
+  else if ((status = picture.image.WritePNG(file.Stream())) != B_OK) {
     // The stream's own error says why (a full disk, ...), when there is one.
     int cause = errno;
     reason =
         std::ferror(file.Stream()) != 0 && cause != 0 ? errno_text(cause) : status_text(status);
-  } else if ((error = file.Commit()) != 0)
+  } else if (fAbandoned || (fGuard != nullptr && !fGuard->MayCommit()))
+    return 1;
+  else if ((error = file.Commit()) != 0)
     reason = errno_text(error);
   if (!reason.empty()) {
     std::fprintf(stderr, "Velurn: cannot write the snapshot %s: %s\n",

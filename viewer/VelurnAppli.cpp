@@ -121,6 +121,12 @@ void VelurnAppli::MessageReceived(BMessage* message)
     case SnapshotTaker::kSnapshotDone:
       FinishSnapshot(message->GetInt32("status", 1));
       break;
+    case SNAPSHOT_TIME_UP:
+      // The guard has said why: nothing else is to be written.
+      fSnapshot.reset();
+      CloseLoads();
+      FinishSnapshot(1);
+      break;
     case DELETE_WORLD:
       DeleteWorld(message->GetInt32(kWorldField, -1));
       break;
@@ -154,6 +160,8 @@ bool VelurnAppli::QuitRequested()
 {
   if (mainWindow == nullptr)
     return true;
+  // A pass compiling a large world holds the main window: it stops first.
+  openGLView->CancelDrawing();
   // The snapshot thread reads the main window until it is done.
   fSnapshot.reset();
   fFilePanel.reset();

@@ -11,6 +11,7 @@
 #include "viewer/ReaderModules.h"
 #include "viewer/Worlds.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@ class AddOnsRoster;
 class BPicture;
 class LoadersRoster;
 class FrameCountingView;
+class SnapshotGuard;
 class SnapshotTaker;
 class VelurnFilePanel;
 class VelurnLoadWindow;
@@ -53,8 +55,14 @@ public:
   // merge, the files after the first go into the first one's world.
   void OpenAtStart(const std::vector<entry_ref>& refs, bool merge);
   // Writes the main window to a PNG once everything is loaded and drawn,
-  // then quits; ExitStatus tells how it went.
-  void SnapshotTo(const char* path);
+  // then quits; ExitStatus tells how it went. The guard, when there is one,
+  // bounds the waits and decides whether the picture may be written.
+  void SnapshotTo(const char* path, SnapshotGuard* guard = nullptr);
+  // What the snapshot's guard does when the time is up, from its thread:
+  // the drawing stops, and the application stops the loads and quits.
+  std::function<void()> TimeUpAction() const;
+  // Loads made from now on are stopped once they take longer; 0: never.
+  void SetLoadTimeLimit(bigtime_t limit) { fLoadTimeLimit = limit; }
   // The main window shows the 3-D view alone, and snapshots hold its
   // pixels alone.
   void ShowViewOnly();
@@ -102,6 +110,7 @@ private:
   void ContinueStart();
   void ShowSelectedWorld();
   void CheckSnapshot();
+  bool CanDrawSnapshot(World* world);
   void BuildMenuBar();
   void BuildOverlays();
   void DesktopMessage(BMessage* message);
@@ -145,6 +154,9 @@ private:
   std::unique_ptr<SnapshotTaker> fSnapshot;
   int fExitStatus = 0;
   bool fSnapshotViewOnly = false;
+  // The 3-D view's size asked for, 0 x 0 for the built one.
+  BPoint fSnapshotViewSize;
+  bigtime_t fLoadTimeLimit = 0;
   // The 3-D view's frame count when the world on show was last shown: a
   // later frame is its picture.
   int64 fFramesAtShow = 0;

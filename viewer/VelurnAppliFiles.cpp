@@ -103,5 +103,6 @@ std::unique_ptr<LoadJob> VelurnAppli::CreateLoadJob(const entry_ref& ref, pScene
     return nullptr;
   auto job = std::make_unique<LoadJob>(std::move(parser), ref, mergeTarget);
   job->HoldImage(reader);
+  job->SetTimeLimit(fLoadTimeLimit);
   return job;
 }

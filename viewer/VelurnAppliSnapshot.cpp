@@ -1,22 +1,63 @@
 // The snapshot mode: load, draw once, write the window, quit.
 #include "viewer/VelurnAppli.h"
 
+#include "lib/sorvane/pScene.h"
 #include "platform/app/Message.h"
+#include "platform/app/Messenger.h"
 #include "platform/support/Autolock.h"
 #include "qev/QEVtextBufferedOutput.h"
 #include "viewer/FrameCountingView.h"
 #include "viewer/SnapshotTaker.h"
+#include "viewer/VelurnMessages.h"
 #include "viewer/VelurnWindow.h"
 
 #include <cstdio>
+#include <string>
 
-void VelurnAppli::SnapshotTo(const char* path)
+namespace {
+
+// Faces of three corners or more, segments or dots: what a picture can show.
+bool has_something_to_draw(pScene* scene)
 {
-  fSnapshot = std::make_unique<SnapshotTaker>(path);
+  BAutolock lock(scene);
+  if (!lock.IsLocked())
+    return false;
+  for (int32 i = 0; i < scene->objects.CountItems(); i++) {
+    const pObject* object = scene->objects[i];
+    if (object == nullptr)
+      continue;
+    if (object->lines.CountItems() > 0 || object->dots.CountItems() > 0)
+      return true;
+    for (int32 f = 0; f < object->CountFaces(); f++) {
+      if (object->faces[f] != nullptr && object->faces[f]->CountVertices() >= 3)
+        return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void VelurnAppli::SnapshotTo(const char* path, SnapshotGuard* guard)
+{
+  fSnapshot = std::make_unique<SnapshotTaker>(path, guard);
+}
+
+// Nothing of the application itself is touched: the guard's thread may
+// call this while the application ends.
+std::function<void()> VelurnAppli::TimeUpAction() const
+{
+  std::shared_ptr<std::atomic<bool>> drawing = openGLView->DrawingCancelFlag();
+  BMessenger application(nullptr, this);
+  return [drawing, application] {
+    drawing->store(true);
+    application.SendMessage(SNAPSHOT_TIME_UP);
+  };
 }
 
 void VelurnAppli::SetViewSize(int width, int height)
 {
+  fSnapshotViewSize = BPoint(float(width), float(height));
   if (BAutolock lock(mainWindow); lock.IsLocked())
     mainWindow->SetViewSize(float(width), float(height));
 }
@@ -50,11 +91,37 @@ void VelurnAppli::CheckSnapshot()
   // further pass: the frame its showing asked for is its picture.
   int32 first = FirstFileWorld();
   World* world = fWorlds.At(first);
-  if (world == nullptr || openGLView->Scene() != world->Scene() || fMergeHeldBack)
+  if (!CanDrawSnapshot(world)) {
+    FinishSnapshot(1);
+    return;
+  }
+  if (openGLView->Scene() != world->Scene() || fMergeHeldBack)
     SelectWorld(first);
-  if (fSnapshotViewOnly)
-    fSnapshot->SetArea(openGLView->ConvertToWindow(openGLView->Bounds()));
+  BRect built = openGLView->Bounds();
+  BPoint size = fSnapshotViewSize.x > 0 ? fSnapshotViewSize
+                                        : BPoint(built.IntegerWidth() + 1, built.IntegerHeight() + 1);
+  fSnapshot->SetView(size, fSnapshotViewOnly);
   fSnapshot->Start(mainWindow, openGLView, fFramesAtShow);
+}
+
+// A picture without OpenGL would show the window's widgets or a blank
+// view, and one of a scene without a face, line or dot nothing at all: a
+// file manager would keep either as the file's thumbnail.
+bool VelurnAppli::CanDrawSnapshot(World* world)
+{
+  std::string name = QEVprintable(fSnapshot->Path());
+  if (openGLView->InitCheck() != B_OK) {
+    std::fprintf(stderr, "Velurn: cannot draw off-screen (no OpenGL); no snapshot written to %s\n",
+                 name.c_str());
+    return false;
+  }
+  if (world == nullptr || !has_something_to_draw(world->Scene())) {
+    std::fprintf(stderr, "Velurn: %s holds nothing to draw; no snapshot written to %s\n",
+                 world != nullptr ? QEVprintable(world->Name()).c_str() : "the model",
+                 name.c_str());
+    return false;
+  }
+  return true;
 }
 
 // The world of the file given first, else the one selected.

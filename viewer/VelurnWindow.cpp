@@ -79,6 +79,8 @@ void VelurnWindow::KeepLayout()
 
 void VelurnWindow::FrameResized(float width, float height)
 {
+  if (beforeLayOut)
+    beforeLayOut();
   if (fPlaced.empty())
     return;
   float w = std::max(width, SmallestBounds().Width());
@@ -107,10 +109,10 @@ void VelurnWindow::SetViewSize(float width, float height)
                         fStartBounds.Height() + std::max(0.0f, fViewSize.y - built.Height()));
   if (fViewOnly)
     fSizedWindow = fViewSize;
-  if (fSizedWindow.x == Bounds().Width() && fSizedWindow.y == Bounds().Height())
-    LayOut(fSizedWindow.x, fSizedWindow.y);
-  else
-    ResizeTo(fSizedWindow.x, fSizedWindow.y);
+  // Laid out at once, not when the resize comes back as a message: the
+  // view has its size before anything else may look at it.
+  ResizeTo(fSizedWindow.x, fSizedWindow.y);
+  LayOut(fSizedWindow.x, fSizedWindow.y);
 }
 
 void VelurnWindow::ShowViewOnly()

@@ -2,6 +2,7 @@
 
 #include "platform/interface/Window.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,9 @@ public:
   // refs.
   static bool ForwardRefs(BMessage* message);
 
+  // Tests: runs on the window's thread when a resize comes back as a
+  // message, before anything is laid out for it.
+  std::function<void()> beforeLayOut;
   // Puts the menu bar and the status line above the views: the window grows
   // by their height, the views keep their sizes.
   void AddMenuBar(BView* bar, BView* status);

@@ -1,9 +1,11 @@
 #include "lib/sorvane/SorvaneParser.h"
 #include "platform/display/Display.h"
+#include "platform/opengl/GLContext.h"
 #include "platform/storage/Entry.h"
 #include "qev/QEVtextBufferedOutput.h"
 #include "viewer/CommandLine.h"
 #include "viewer/QuitSignals.h"
+#include "viewer/SnapshotGuard.h"
 #include "viewer/SnapshotTaker.h"
 #include "viewer/VelurnAppli.h"
 
@@ -16,8 +18,10 @@
 
 namespace {
 
-// What a thumbnail may take: a file manager runs one per file of a folder.
-const uint64 kSnapshotLoadLimit = uint64(512) << 20;
+// What a thumbnail's scene may take: a file manager runs one per file of a
+// folder. Drawing it takes about as much again, and the driver's copy more:
+// at 512 MB a megabyte of NFF primitives took the process to 950 MB.
+const uint64 kSnapshotLoadLimit = uint64(192) << 20;
 
 // The files of the command line as refs; names that are no entry are
 // reported and left out.
@@ -67,6 +71,17 @@ int open_display(bool snapshot)
   return kExitNoDisplay;
 }
 
+// Without OpenGL a snapshot would be of the window's widgets or a blank
+// view; the view's own complaint would make a second line.
+int check_opengl()
+{
+  std::string reason;
+  if (platform::GLContext::Probe(&reason))
+    return kExitOk;
+  std::fprintf(stderr, "Velurn: cannot draw off-screen: %s; no snapshot written\n", reason.c_str());
+  return kExitFailed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -86,7 +101,13 @@ int main(int argc, char** argv)
     std::printf("Velurn %s\n", VELURN_VERSION);
     return kExitOk;
   }
+  // The time counts from here; SIGINT and SIGTERM are the guard's from here.
+  std::unique_ptr<SnapshotGuard> guard;
   if (!line.snapshot.empty()) {
+    // The driver's own warnings would add lines to the one that says why.
+    setenv("EGL_LOG_LEVEL", "fatal", 0);
+    block_quit_signals();
+    guard = std::make_unique<SnapshotGuard>(line.TimeLimit());
     SorvaneParser::SetDefaultLoadLimit(kSnapshotLoadLimit);
     std::string refusal = SnapshotTaker::Refusal(line.snapshot, line.models, line.force);
     if (!refusal.empty()) {
@@ -104,6 +125,10 @@ int main(int argc, char** argv)
     block_quit_signals();
   if (int status = open_display(!line.snapshot.empty()); status != kExitOk)
     return status;
+  if (!line.snapshot.empty()) {
+    if (int status = check_opengl(); status != kExitOk)
+      return status;
+  }
 
   auto app = std::make_unique<VelurnAppli>();
   if (line.snapshot.empty())
@@ -117,8 +142,12 @@ int main(int argc, char** argv)
                                     uint8(line.backgroundBlue));
   app->StartViewWith(line.fileCamera, line.background ? &background : nullptr);
   app->OpenAtStart(refs, line.merge);
-  if (!line.snapshot.empty())
-    app->SnapshotTo(line.snapshot.c_str());
+  if (guard != nullptr) {
+    guard->SetExpired(app->TimeUpAction());
+    app->SnapshotTo(line.snapshot.c_str(), guard.get());
+  } else {
+    app->SetLoadTimeLimit(line.TimeLimit());
+  }
   app->Run();
   return app->ExitStatus();
 }

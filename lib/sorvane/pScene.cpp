@@ -7,6 +7,13 @@
 #include <cmath>
 #include <cstdlib>
 
+// The share done of all, from `from` to `to`: added up step by step in
+// float, many steps went past `to`.
+static float Between(float from, float to, int32 done, int32 all)
+{
+  return from + float((double(to) - from) * done / all);
+}
+
 static void Report(SorvaneProgress* progress, float value)
 {
   if (progress != nullptr)
@@ -52,39 +59,33 @@ void pScene::SetNormals(SorvaneProgress* progress, float from, float to)
 void pScene::SetNormals(SorvaneProgress* progress, float from, float to, bool countMaterials)
 {
   int32 n = objects.CountItems();
-  float d = n > 0 ? (to - from) * 0.5f / n : 0;
   Report(progress, from);
   // All clear before any accumulates, all accumulate before any normalises,
   // so objects sharing a vertex list are smoothed across each other.
   for (int32 i = 0; i < n; i++)
     if (objects[i] != nullptr)
       objects[i]->ClearNormals();
-  float v = from;
   for (int32 i = 0; i < n; i++) {
     if (objects[i] != nullptr)
       objects[i]->SetNormals(countMaterials);
-    Report(progress, v += d);
+    Report(progress, Between(from, to, i + 1, 2 * n));
   }
-  v = from + (to - from) * 0.5f;
   for (int32 i = 0; i < n; i++) {
     if (objects[i] != nullptr)
       objects[i]->NormNormals();
-    Report(progress, v += d);
+    Report(progress, Between(from, to, n + i + 1, 2 * n));
   }
 }
 
 void pScene::SetBounds(SorvaneProgress* progress, float from, float to)
 {
   int32 n = objects.CountItems();
-  float d = n > 0 ? (to - from) * 0.5f / n : 0;
   Report(progress, from);
-  float v = from;
   for (int32 i = 0; i < n; i++) {
     if (objects[i] != nullptr)
       objects[i]->SetBounds();
-    Report(progress, v += d);
+    Report(progress, Between(from, to, i + 1, 2 * n));
   }
-  v = from + (to - from) * 0.5f;
   // An object with nothing in it has no place: letting its empty box join
   // would pull the fit towards the origin.
   bool first = true;
@@ -93,7 +94,7 @@ void pScene::SetBounds(SorvaneProgress* progress, float from, float to)
       box = first ? objects[i]->box : box | objects[i]->box;
       first = false;
     }
-    Report(progress, v += d);
+    Report(progress, Between(from, to, n + i + 1, 2 * n));
   }
   pPoint3 c = box.Center();
   float r = 0;

@@ -22,6 +22,8 @@ namespace {
 // Internal messages of the window's own thread.
 const uint32 kUpdate = be_four_cc("_UPD");
 const uint32 kSync = be_four_cc("_SYN");
+// Of B_WINDOW_RESIZED: the window has that size already (its own ResizeTo).
+const char* const kAppliedField = "be:applied";
 
 window_look look_of(window_type type)
 {
@@ -238,9 +240,13 @@ void BWindow::ResizeTo(float width, float height)
     return;
   HandleResize(width, height);
   display()->ResizeWindow(LooperToken(), int32(width) + 1, int32(height) + 1);
+  // Applied already: the hook is told later, of the size then. Applied
+  // again, the size of this message would undo a later ResizeTo until its
+  // own message came.
   BMessage message(B_WINDOW_RESIZED);
   message.AddFloat("width", width);
   message.AddFloat("height", height);
+  message.AddBool(kAppliedField, true);
   PostMessage(&message);
 }
 
@@ -429,7 +435,8 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
       float height;
       if (message->FindFloat("width", &width) == B_OK
           && message->FindFloat("height", &height) == B_OK) {
-        HandleResize(width, height);
+        if (!message->GetBool(kAppliedField, false))
+          HandleResize(width, height);
         FrameResized(fFrame.Width(), fFrame.Height());
       }
       return;

@@ -298,4 +298,25 @@ bool GLContext::ReadPixels(std::vector<uint32>* pixels, int32* width, int32* hei
   return true;
 }
 
+// The display's failure, the usual one, is told by no one but the caller.
+bool GLContext::Probe(std::string* reason)
+{
+  const SharedDisplay& shared = shared_display();
+  if (shared.display == EGL_NO_DISPLAY) {
+    *reason = shared.error;
+    return false;
+  }
+  GLContext context(16, 16, BGL_RGB | BGL_DOUBLE | BGL_DEPTH);
+  if (context.InitCheck() != B_OK) {
+    *reason = context.Error();
+    return false;
+  }
+  context.Lock();
+  bool draws = glGetString(GL_VERSION) != nullptr && glGetError() == GL_NO_ERROR;
+  context.Unlock();
+  if (!draws)
+    *reason = "the OpenGL context does not draw";
+  return draws;
+}
+
 }  // namespace platform

@@ -37,6 +37,9 @@ public:
   // about 100 MB.
   static constexpr int64 kMultisampledPixels = 2048 * 1536;
   const std::string& Error() const { return fError; }
+  // Whether a context of BGLView's usual options can be made and drawn
+  // with; why not in *reason.
+  static bool Probe(std::string* reason);
 
   // Nests; the context is current on the locking thread until the last
   // Unlock.

@@ -44,6 +44,12 @@ void BGLView::SwapBuffers(bool)
   SwapBuffers();
 }
 
+void BGLView::GetFrameSize(int32* width, int32* height) const
+{
+  *width = fFrameWidth;
+  *height = fFrameHeight;
+}
+
 void BGLView::AttachedToWindow()
 {
   BView::AttachedToWindow();

@@ -39,6 +39,8 @@ public:
   // Call with the GL locked and the window locked (or from its thread).
   void SwapBuffers();
   void SwapBuffers(bool vSync);
+  // The size in pixels of the frame last swapped; 0 x 0 before the first.
+  void GetFrameSize(int32* width, int32* height) const;
 
   void AttachedToWindow() override;
   void DetachedFromWindow() override;

@@ -6,6 +6,25 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <mutex>
+#include <set>
+
+namespace {
+
+// The temporary files that exist, by name; never destroyed, so that a
+// thread ending the process may still use it while the process exits.
+struct Temporaries {
+  std::mutex lock;
+  std::set<std::string> names;
+};
+
+Temporaries& temporaries()
+{
+  static Temporaries* all = new Temporaries;
+  return *all;
+}
+
+}  // namespace
 
 AtomicFile::~AtomicFile()
 {
@@ -22,9 +41,12 @@ int AtomicFile::Open(const char* path)
   std::string directory = slash == std::string::npos ? "" : fPath.substr(0, slash + 1);
   std::string leaf = slash == std::string::npos ? fPath : fPath.substr(slash + 1);
   std::string pattern = directory + "." + leaf + ".XXXXXX";
+  std::unique_lock<std::mutex> guard(temporaries().lock);
   int fd = mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0)
     return errno;
+  temporaries().names.insert(pattern);
+  guard.unlock();
   // mkstemp makes it private: the mode of the file it replaces, or the
   // usual one.
   struct stat st;
@@ -50,8 +72,13 @@ int AtomicFile::Commit()
   if (std::fclose(fStream) != 0 && error == 0)
     error = errno;
   fStream = nullptr;
-  if (error == 0 && std::rename(fTemporary.c_str(), fPath.c_str()) != 0)
-    error = errno;
+  {
+    std::lock_guard<std::mutex> guard(temporaries().lock);
+    if (error == 0 && std::rename(fTemporary.c_str(), fPath.c_str()) != 0)
+      error = errno;
+    if (error == 0)
+      temporaries().names.erase(fTemporary);
+  }
   if (error != 0) {
     Discard();
     return error;
@@ -75,7 +102,19 @@ void AtomicFile::Discard()
   if (fStream != nullptr)
     std::fclose(fStream);
   fStream = nullptr;
-  if (!fTemporary.empty())
+  if (!fTemporary.empty()) {
+    std::lock_guard<std::mutex> guard(temporaries().lock);
     unlink(fTemporary.c_str());
+    temporaries().names.erase(fTemporary);
+  }
   fTemporary.clear();
+}
+
+// The lock is kept: the process ends before anyone else may take it.
+void AtomicFile::RemoveTemporaries()
+{
+  temporaries().lock.lock();
+  for (const std::string& name : temporaries().names)
+    unlink(name.c_str());
+  temporaries().names.clear();
 }

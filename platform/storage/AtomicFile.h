@@ -18,6 +18,11 @@ public:
   // Flushes, syncs, closes and renames: 0 or the errno value.
   int Commit();
 
+  // Removes the temporary files of every AtomicFile not committed yet, and
+  // keeps new ones from being made: for a thread that ends the process
+  // right after (on a signal), so that it leaves no litter.
+  static void RemoveTemporaries();
+
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
 

@@ -83,18 +83,22 @@ void send_material(const pMaterial& m)
 
 }  // namespace
 
-ObjectGeometry::ObjectGeometry(const pObject& object)
+ObjectGeometry::ObjectGeometry(const pObject& object, const std::atomic<bool>* cancel)
     : fKey(KeyOf(object)),
+      fCancel(cancel),
       fVertexCount(object.CountVertices()),
       fLinePointCount(object.linePoints.CountItems()),
       fFaceCount(object.CountFaces())
 {
   for (int32 i = 0; i < fFaceCount; i++) {
+    if (Stop(i))
+      return;
     if (object.faces[i] != nullptr && is_transparent(*object.faces[i]))
       fTransparentFaces++;
   }
   UploadPoints(object);
-  UploadLines(object);
+  if (!fCancelled)
+    UploadLines(object);
 }
 
 ObjectGeometry::~ObjectGeometry()
@@ -139,6 +143,14 @@ bool ObjectGeometry::Matches(const pObject& object) const
   return KeyOf(object) == fKey;
 }
 
+bool ObjectGeometry::Stop(int32 step)
+{
+  if (!fCancelled && step % kCheckEvery == 0 && fCancel != nullptr
+      && fCancel->load(std::memory_order_relaxed))
+    fCancelled = true;
+  return fCancelled;
+}
+
 // Each point's position, normal and texture coordinates side by side, the
 // vertices then the line points: one stream for the driver to fetch.
 // Missing vertex normals and those of line points are zero.
@@ -159,6 +171,8 @@ void ObjectGeometry::UploadPoints(const pObject& object)
     interleaved[at + 2] = xyz[2];
   };
   for (int32 i = 0; i < fVertexCount; i++) {
+    if (Stop(i))
+      return;
     size_t at = size_t(i) * fPointFloats;
     put(at, &(*object.vertices)[i].x);
     if (i < normals)
@@ -183,11 +197,15 @@ void ObjectGeometry::UploadLines(const pObject& object)
   std::vector<uint32> indices;
   auto exists = [this](int32 i) { return i >= 0 && i < fLinePointCount; };
   for (int32 i = 0; i < object.dots.CountItems(); i++) {
+    if (Stop(i))
+      return;
     if (exists(object.dots[i]))
       indices.push_back(uint32(fFirstLinePoint + object.dots[i]));
   }
   fDotCount = int32(indices.size());
   for (int32 i = 0; i < object.lines.CountItems(); i++) {
+    if (Stop(i))
+      return;
     const pSegment& s = object.lines[i];
     if (exists(s.first) && exists(s.second)) {
       indices.push_back(uint32(fFirstLinePoint + s.first));
@@ -231,9 +249,15 @@ void ObjectGeometry::BindArrays() const
   }
 }
 
+// Nothing more is drawn once the drawing is cancelled.
+bool ObjectGeometry::Drawable() const
+{
+  return !fCancelled && (fCancel == nullptr || !fCancel->load(std::memory_order_relaxed));
+}
+
 void ObjectGeometry::DrawDots() const
 {
-  if (fPointBuffer == 0)
+  if (fPointBuffer == 0 || !Drawable())
     return;
   BindArrays();
   if (fDotCount > 0) {
@@ -246,7 +270,7 @@ void ObjectGeometry::DrawDots() const
 
 void ObjectGeometry::DrawDotsAndLines() const
 {
-  if (fLineBuffer == 0)
+  if (fLineBuffer == 0 || !Drawable())
     return;
   BindArrays();
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, fLineBuffer);
@@ -261,15 +285,18 @@ void ObjectGeometry::DrawDotsAndLines() const
 void ObjectGeometry::DrawFaces(const pObject& object, FacePass pass, const Frustum* view,
                                const FaceStyle& style)
 {
-  if (fPointBuffer == 0 || !HasFaces(pass))
+  if (fPointBuffer == 0 || !HasFaces(pass) || !Drawable())
     return;
   Pass& faces = PassFor(object, pass);
+  if (fCancelled)
+    return;
   BindArrays();
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, faces.indexBuffer);
   Culling culling = view != nullptr ? CurrentCulling() : Culling();
   if ((culling.counterClockwise || culling.clockwise) && !faces.conesBuilt)
     BuildCones(object, &faces);
-  DrawRuns(faces, view, culling, style);
+  if (!fCancelled)
+    DrawRuns(faces, view, culling, style);
 }
 
 // Light grey, as other viewers draw faces that name no material.
@@ -304,6 +331,8 @@ void ObjectGeometry::BuildPass(const pObject& object, FacePass pass, Pass* out)
   const pPoint3* points = object.vertices != nullptr ? object.vertices->Items() : nullptr;
   std::vector<uint32> cut;
   for (int32 i = 0; i < object.CountFaces(); i++) {
+    if (Stop(i))
+      return;
     if (object.faces[i] == nullptr)
       continue;
     const pFace& face = *object.faces[i];
@@ -445,6 +474,8 @@ void ObjectGeometry::BuildCones(const pObject& object, Pass* pass)
   for (const Run& run : pass->runs) {
     int32 corners = run.primitive == GL_QUADS ? 4 : 3;
     for (int32 i = run.firstChunk; i < run.firstChunk + run.chunkCount; i++) {
+      if (Stop(i))
+        return;
       Chunk& chunk = pass->chunks[i];
       chunk.normals =
           normal_cone(points, indices.data() + chunk.first, chunk.count, corners, normals);
@@ -476,6 +507,8 @@ void ObjectGeometry::DrawRuns(Pass& pass, const Frustum* view, Culling culling,
   const pMaterial* last = nullptr;
   bool textured = false;
   for (const Run& run : pass.runs) {
+    if (!Drawable())
+      break;
     const pMaterial* material = run.material != nullptr ? run.material : &NoMaterial();
     if (material != last) {
       last = material;
@@ -489,13 +522,13 @@ void ObjectGeometry::DrawRuns(Pass& pass, const Frustum* view, Culling culling,
       }
     }
     if (run.primitive == GL_POLYGON) {
-      glMultiDrawElements(GL_POLYGON, pass.polygonCounts.data() + run.first, GL_UNSIGNED_INT,
-                          pass.polygonOffsets.data() + run.first, run.count);
+      DrawPieces(GL_POLYGON, pass.polygonCounts.data() + run.first,
+                 pass.polygonOffsets.data() + run.first, run.count);
     } else if (view != nullptr && run.chunkCount > 0) {
       DrawVisible(run, pass, *view, culling);
     } else {
-      glDrawElements(run.primitive, run.count, GL_UNSIGNED_INT,
-                     byte_offset(run.first * sizeof(uint32)));
+      const void* offset = byte_offset(run.first * sizeof(uint32));
+      DrawPieces(run.primitive, &run.count, &offset, 1);
     }
   }
   if (textured)
@@ -519,11 +552,78 @@ void ObjectGeometry::SetTexture(uint32 texture, LightingProgram* program)
   }
 }
 
+namespace {
+
+// Of the thread that draws: the indices sent since the driver last finished
+// drawing, and since when; how many it is made to finish after, grown or
+// shrunk towards what it draws in a slice of time.
+thread_local int64 tUnfinished = 0;
+thread_local bigtime_t tSliceStart = 0;
+thread_local int64 tSlice = 192;
+const int64 kLeastSlice = 48;
+const int64 kMostSlice = int64(3) << 20;
+
+}  // namespace
+
+// A piece longer than a slice is cut into slices of whole faces.
+bool ObjectGeometry::DrawPieces(uint32 primitive, const int32* counts, const void* const* offsets,
+                                int32 pieces) const
+{
+  if (fCancel == nullptr) {
+    if (pieces == 1)
+      glDrawElements(primitive, counts[0], GL_UNSIGNED_INT, offsets[0]);
+    else if (pieces > 1)
+      glMultiDrawElements(primitive, counts, GL_UNSIGNED_INT, offsets, pieces);
+    return true;
+  }
+  int32 corners = primitive == GL_QUADS ? 4 : primitive == GL_TRIANGLES ? 3 : 0;
+  auto sent = [this](int64 indices) {
+    tUnfinished += indices;
+    if (tUnfinished < tSlice)
+      return true;
+    glFinish();
+    bigtime_t took = std::max<bigtime_t>(system_time() - tSliceStart, 1);
+    double scale = std::clamp(double(kDrawSlice) / double(took), 0.25, 4.0);
+    tSlice = std::clamp(int64(double(tUnfinished) * scale), kLeastSlice, kMostSlice);
+    tUnfinished = 0;
+    tSliceStart = system_time();
+    return Drawable();
+  };
+  if (tUnfinished == 0)
+    tSliceStart = system_time();
+  int32 first = 0;
+  while (first < pieces) {
+    int64 indices = counts[first];
+    if (indices > tSlice && corners > 0) {
+      const char* at = static_cast<const char*>(offsets[first]);
+      for (int32 done = 0; done < counts[first];) {
+        int32 slice = int32(std::max<int64>(corners, tSlice - tSlice % corners));
+        int32 count = std::min(slice, counts[first] - done);
+        glDrawElements(primitive, count, GL_UNSIGNED_INT, at + size_t(done) * sizeof(uint32));
+        done += count;
+        if (!sent(count))
+          return false;
+      }
+      first++;
+      continue;
+    }
+    int32 end = first + 1;
+    while (end < pieces && indices + counts[end] <= tSlice)
+      indices += counts[end++];
+    glMultiDrawElements(primitive, counts + first, GL_UNSIGNED_INT, offsets + first, end - first);
+    if (!sent(indices))
+      return false;
+    first = end;
+  }
+  return true;
+}
+
 // Neighbouring chunks that show make one stretch, but for those wholly in
 // the view and those across its edges: software OpenGL sends every face of
 // a batch with one corner outside through its clipper. All stretches go in
 // one call.
-void ObjectGeometry::DrawVisible(const Run& run, Pass& pass, const Frustum& view, Culling culling)
+void ObjectGeometry::DrawVisible(const Run& run, Pass& pass, const Frustum& view,
+                                 Culling culling) const
 {
   pass.drawCounts.clear();
   pass.drawOffsets.clear();
@@ -549,10 +649,6 @@ void ObjectGeometry::DrawVisible(const Run& run, Pass& pass, const Frustum& view
     end = chunk.first + chunk.count;
     lastInside = inside;
   }
-  if (pass.drawCounts.size() == 1) {
-    glDrawElements(run.primitive, pass.drawCounts[0], GL_UNSIGNED_INT, pass.drawOffsets[0]);
-  } else if (!pass.drawCounts.empty()) {
-    glMultiDrawElements(run.primitive, pass.drawCounts.data(), GL_UNSIGNED_INT,
-                        pass.drawOffsets.data(), GLsizei(pass.drawCounts.size()));
-  }
+  DrawPieces(run.primitive, pass.drawCounts.data(), pass.drawOffsets.data(),
+             int32(pass.drawCounts.size()));
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/kernel/OS.h"
 #include "platform/support/SupportDefs.h"
 #include "viewer/render/Frustum.h"
 
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -33,10 +35,13 @@ struct FaceStyle {
 // or quads are cut into chunks with a bounding sphere and (once culling is on) a cone of normals
 // each, so that a drawing can leave out the chunks outside the field of view and those culling
 // would wholly discard. Faces, dots and segments naming a point the object does not have are left
-// out. Faces without a material are drawn light grey. Every call needs the GL context locked.
+// out. Faces without a material are drawn light grey.
+// A compile looks at `cancel` every kCheckEvery faces or points: once it is
+// set, the compile stops where it is, the object stays incomplete and
+// nothing of it is drawn. Every call needs the GL context locked.
 class ObjectGeometry {
 public:
-  explicit ObjectGeometry(const pObject& object);
+  explicit ObjectGeometry(const pObject& object, const std::atomic<bool>* cancel = nullptr);
   ~ObjectGeometry();
 
   ObjectGeometry(const ObjectGeometry&) = delete;
@@ -45,6 +50,8 @@ public:
   // Whether the object is still what was compiled (same lists, sizes and
   // contents as far as the lists tell).
   bool Matches(const pObject& object) const;
+  // Not cut short by `cancel`: what drawing it shows is the whole object.
+  bool Complete() const { return !fCancelled; }
 
   // The dots, then every vertex as points.
   void DrawDots() const;
@@ -62,6 +69,12 @@ public:
   // Faces in a chunk: small enough to leave out much of a close view,
   // large enough that the chunks cost little to test.
   static constexpr int32 kChunkFaces = 32;
+  // Faces or points compiled between two looks at `cancel`.
+  static constexpr int32 kCheckEvery = 4096;
+  // How long the driver may draw between two looks at `cancel`: software
+  // OpenGL draws when it is made to finish, and a frame of large faces
+  // over each other can take it seconds.
+  static constexpr bigtime_t kDrawSlice = 100000;
 
 private:
   struct Run {
@@ -122,6 +135,10 @@ private:
   };
 
   static Key KeyOf(const pObject& object);
+  // Whether the compile is to stop, looked at every kCheckEvery steps;
+  // `step` counts them.
+  bool Stop(int32 step);
+  bool Drawable() const;
   void UploadPoints(const pObject& object);
   void UploadLines(const pObject& object);
   Pass& PassFor(const pObject& object, FacePass pass);
@@ -129,12 +146,18 @@ private:
   static void CutIntoChunks(const pObject& object, const std::vector<uint32>& indices, Pass* pass);
   void BindArrays() const;
   static Culling CurrentCulling();
-  static void BuildCones(const pObject& object, Pass* pass);
+  void BuildCones(const pObject& object, Pass* pass);
   void DrawRuns(Pass& pass, const Frustum* view, Culling culling, const FaceStyle& style) const;
   static void SetTexture(uint32 texture, LightingProgram* program);
-  static void DrawVisible(const Run& run, Pass& pass, const Frustum& view, Culling culling);
+  void DrawVisible(const Run& run, Pass& pass, const Frustum& view, Culling culling) const;
+  // Draws the pieces (index counts, byte offsets) in as few calls as the
+  // cancel allows; false once cancelled.
+  bool DrawPieces(uint32 primitive, const int32* counts, const void* const* offsets,
+                  int32 pieces) const;
 
   Key fKey;
+  const std::atomic<bool>* fCancel;
+  bool fCancelled = false;
   int32 fVertexCount = 0;
   // Floats a point takes in the point buffer: position, normal, and the
   // texture coordinates when there are any.

@@ -288,6 +288,7 @@ void OpenGLView::StopRenderThread()
 {
   if (renderThread < 0)
     return;
+  CancelDrawing();
   quitting = true;
   release_sem(renderSem);
   acquire_sem(quitSem);

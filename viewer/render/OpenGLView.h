@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 class BWindow;
 class Frustum;
@@ -49,6 +50,13 @@ public:
   void MouseUp(BPoint where) override;
   // With the GL context locked.
   virtual void RenderScene();
+  // Stops the geometry compile and the drawing of the pass under way at
+  // their next look, and of every pass after: the view is going away or its
+  // picture is no longer wanted. From any thread, without the window's lock.
+  void CancelDrawing() { fGeometry.Cancel(); }
+  bool DrawingCancelled() const { return fGeometry.Cancelled(); }
+  // The flag CancelDrawing sets, for a thread that may outlive the view.
+  std::shared_ptr<std::atomic<bool>> DrawingCancelFlag() const { return fGeometry.CancelFlag(); }
   // With the window locked: a redraw was asked that no pass has drawn yet.
   bool RedrawPending() const;
 

@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 #include <climits>
 #include <csignal>
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -26,6 +28,7 @@ struct Outcome {
   int status = -1;
   std::string out;
   std::string err;
+  double seconds = 0;
 };
 
 fs::path velurn()
@@ -65,26 +68,49 @@ void add_suppressions(const char* variable, const char* file)
 }
 
 // What a run may change in the viewer's setting: an address space limit in
-// bytes (as `ulimit -v`), the user it runs as, its working directory.
+// bytes (as `ulimit -v`), the user it runs as, its working directory,
+// variables of its environment; and a signal it gets after a while.
 struct Setting {
   rlim_t addressSpace = 0;
   uid_t user = 0;
   std::string cwd;
+  std::vector<std::pair<const char*, const char*>> environment;
+  int signal = 0;
+  int64_t signalAfter = 0;  // microseconds
 };
 
-// Runs the viewer with its outputs in files; `unset` names variables taken
-// out of its environment.
-Outcome run(const std::vector<std::string>& args, const std::vector<const char*>& unset = {},
-            const Setting& setting = {})
+int64_t now()
 {
-  std::string dir = fs::temp_directory_path() / ("velurn-cli-" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  pid_t child = fork();
-  if (child == 0) {
-    std::freopen((dir + "/out").c_str(), "w", stdout);
-    std::freopen((dir + "/err").c_str(), "w", stderr);
+  struct timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return int64_t(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+}
+
+// A run under way: the viewer's process, its outputs in files of its own.
+struct Started {
+  pid_t child = -1;
+  std::string dir;
+  int64_t start = 0;
+};
+
+// Starts the viewer; `unset` names variables taken out of its environment.
+Started start(const std::vector<std::string>& args, const std::vector<const char*>& unset = {},
+              const Setting& setting = {})
+{
+  static int runs = 0;
+  Started run;
+  run.dir = fs::temp_directory_path()
+            / ("velurn-cli-" + std::to_string(getpid()) + "-" + std::to_string(runs++));
+  fs::create_directories(run.dir);
+  run.start = now();
+  run.child = fork();
+  if (run.child == 0) {
+    std::freopen((run.dir + "/out").c_str(), "w", stdout);
+    std::freopen((run.dir + "/err").c_str(), "w", stderr);
     for (const char* name : unset)
       unsetenv(name);
+    for (const auto& [name, value] : setting.environment)
+      setenv(name, value, 1);
     if (setting.addressSpace > 0) {
       struct rlimit limit = {setting.addressSpace, setting.addressSpace};
       setrlimit(RLIMIT_AS, &limit);
@@ -104,14 +130,32 @@ Outcome run(const std::vector<std::string>& args, const std::vector<const char*>
     execv(program.c_str(), argv.data());
     _exit(127);
   }
+  return run;
+}
+
+// Waits for its end; a signal that ended it is 128 + its number.
+Outcome finish(const Started& run)
+{
   Outcome result;
   int status = 0;
-  waitpid(child, &status, 0);
+  waitpid(run.child, &status, 0);
+  result.seconds = double(now() - run.start) / 1e6;
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  result.out = read_file(dir + "/out");
-  result.err = read_file(dir + "/err");
-  fs::remove_all(dir);
+  result.out = read_file(run.dir + "/out");
+  result.err = read_file(run.dir + "/err");
+  fs::remove_all(run.dir);
   return result;
+}
+
+Outcome run(const std::vector<std::string>& args, const std::vector<const char*>& unset = {},
+            const Setting& setting = {})
+{
+  Started started = start(args, unset, setting);
+  if (setting.signal != 0) {
+    usleep(useconds_t(setting.signalAfter));
+    kill(started.child, setting.signal);
+  }
+  return finish(started);
 }
 
 size_t lines(const std::string& text)
@@ -173,7 +217,7 @@ TEST_F(CommandLine, VersionHelpAndWrongArguments)
   EXPECT_EQ(
       help.out.rfind("Usage: Velurn [--merge] [--snapshot FILE.png] [--size WIDTHxHEIGHT]", 0), 0u);
   for (const char* option : {"--size WxH", "--view-only", "--lighting", "--no-lighting", "--smooth",
-                             "--background R,G,B", "--camera file"})
+                             "--background R,G,B", "--camera file", "--time-limit"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   for (const std::vector<std::string>& wrong :
        std::vector<std::vector<std::string>>{{"--frobnicate"},
@@ -188,7 +232,13 @@ TEST_F(CommandLine, VersionHelpAndWrongArguments)
                                              {"--background"},
                                              {"--background", "1,2"},
                                              {"--background=256,0,0"},
-                                             {"--camera", "side"}}) {
+                                             {"--camera", "side"},
+                                             {"--time-limit"},
+                                             {"--time-limit", "-1"},
+                                             {"--time-limit", "soon"},
+                                             {"--time-limit", "5s"},
+                                             {"--time-limit=nan"},
+                                             {"--time-limit=1e9"}}) {
     Outcome refused = run(wrong);
     EXPECT_EQ(refused.status, 2) << wrong[0];
     EXPECT_EQ(refused.err.rfind("Velurn: ", 0), 0u) << refused.err;
@@ -561,5 +611,166 @@ TEST_F(CommandLine, TermAndInterruptEndTheViewerAsQuitDoes)
     ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status) << " killed it after " << sig;
     EXPECT_EQ(WEXITSTATUS(status), 0) << read_file(dir + "/err");
     EXPECT_NE(read_file(out).find("\n- "), std::string::npos) << read_file(out);
+  }
+}
+
+namespace {
+
+// A binary STL of n x n squares of two facets each: a large model, made
+// quickly.
+void write_grid_stl(const std::string& path, int n)
+{
+  std::ofstream out(path, std::ios::binary);
+  out << std::string(80, ' ');
+  uint32_t facets = uint32_t(2 * n * n);
+  out.write(reinterpret_cast<const char*>(&facets), 4);
+  auto facet = [&](float x0, float y0, float x1, float y1, float x2, float y2) {
+    float record[12] = {0, 0, 1, x0, y0, 0, x1, y1, 0, x2, y2, 0};
+    out.write(reinterpret_cast<const char*>(record), sizeof(record));
+    out.write("\0\0", 2);
+  };
+  for (int i = 0; i < n; i++) {
+    for (int j = 0; j < n; j++) {
+      facet(float(i), float(j), float(i + 1), float(j), float(i + 1), float(j + 1));
+      facet(float(i), float(j), float(i + 1), float(j + 1), float(i), float(j + 1));
+    }
+  }
+}
+
+// The hidden temporary files a picture is written to beside its name.
+int temporaries(const std::string& dir, const std::string& png)
+{
+  std::string prefix = "." + fs::path(png).filename().string() + ".";
+  int count = 0;
+  for (const auto& entry : fs::directory_iterator(dir))
+    count += entry.path().filename().string().rfind(prefix, 0) == 0;
+  return count;
+}
+
+bool near(uint32_t a, uint32_t b)
+{
+  for (int shift : {0, 8, 16}) {
+    if (std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)) > 1)
+      return false;
+  }
+  return true;
+}
+
+// lamp.nff's "b 0.15 0.2 0.3".
+const uint32_t kLampBackground = 0x26334d;
+
+}  // namespace
+
+// The limit covers the whole run: past it the loads stop, nothing is
+// written (no picture, no temporary file) and one line says why.
+TEST_F(CommandLine, ASnapshotOverItsTimeLimitRefusesInOneLine)
+{
+  std::string model = dir + "/grid.stl";
+  write_grid_stl(model, 600);
+  std::string png = dir + "/late.png";
+  Outcome late = run({"--time-limit", "0.1", "--snapshot", png, model});
+  EXPECT_EQ(late.status, 1);
+  EXPECT_EQ(lines(late.err), 1u) << late.err;
+  EXPECT_NE(late.err.find("took more than 0.1 s (--time-limit)"), std::string::npos) << late.err;
+  EXPECT_FALSE(fs::exists(png));
+  EXPECT_EQ(temporaries(dir, png), 0);
+  EXPECT_LT(late.seconds, 5.0) << "the time limit, then a grace of 3 s at most";
+
+  Outcome inTime = run({"--time-limit=120", "--snapshot", png, model});
+  EXPECT_EQ(inTime.status, 0) << inTime.err;
+  EXPECT_EQ(read_png(png).width, 410);
+}
+
+// A file manager caches what it gets: no OpenGL, or a model with no face,
+// line or dot, is a refusal in one line, and nothing is written.
+TEST_F(CommandLine, NoPictureWithoutOpenGLOrOfAModelWithNothingToDraw)
+{
+  std::string png = dir + "/honest.png";
+  struct Case {
+    const char* variable;
+    const char* value;
+  };
+  for (const Case& c : {Case{"__EGL_VENDOR_LIBRARY_FILENAMES", "/dev/null"},
+                        Case{"LIBGL_DRIVERS_PATH", "/nonexistent"}}) {
+    Setting broken;
+    broken.environment = {{c.variable, c.value}};
+    Outcome refused = run({"--snapshot", png, sample("nff/lamp.nff")}, {}, broken);
+    EXPECT_EQ(refused.status, 1) << c.variable;
+    EXPECT_EQ(lines(refused.err), 1u) << c.variable << ": " << refused.err;
+    EXPECT_NE(refused.err.find("cannot draw off-screen"), std::string::npos) << refused.err;
+    EXPECT_FALSE(fs::exists(png)) << c.variable;
+  }
+  std::string empty = dir + "/empty.nff";
+  std::ofstream(empty) << "b 0.1 0.2 0.3\nl 1 1 1\n";
+  Outcome nothing = run({"--snapshot", png, empty});
+  EXPECT_EQ(nothing.status, 1);
+  EXPECT_EQ(lines(nothing.err), 1u) << nothing.err;
+  EXPECT_NE(nothing.err.find("empty.nff holds nothing to draw"), std::string::npos) << nothing.err;
+  EXPECT_FALSE(fs::exists(png));
+}
+
+// SIGTERM or SIGINT at any moment of a snapshot ends it as the signal does,
+// and leaves no temporary file beside the picture; a picture written before
+// it came is whole. The last moment is the one the temporary file is seen.
+TEST_F(CommandLine, ASignalAtAnyMomentLeavesNoTemporaryFile)
+{
+  std::string model = dir + "/grid.stl";
+  write_grid_stl(model, 300);
+  std::string png = dir + "/killed.png";
+  std::vector<std::string> args = {"--time-limit", "0",          "--size", "3000x3000",
+                                   "--view-only",  "--snapshot", png,      model};
+  int moments = 0;
+  for (int64_t after : {0, 20000, 80000, 200000, 400000, 700000, 1100000, -1}) {
+    int signal = moments++ % 2 == 0 ? SIGTERM : SIGINT;
+    fs::remove(png);
+    Started started = start(args);
+    if (after >= 0) {
+      usleep(useconds_t(after));
+    } else {
+      int64_t give_up = now() + 60000000;
+      while (temporaries(dir, png) == 0 && now() < give_up)
+        usleep(200);
+      EXPECT_EQ(temporaries(dir, png), 1) << "the picture's temporary file never showed";
+    }
+    kill(started.child, signal);
+    Outcome ended = finish(started);
+    SCOPED_TRACE(testing::Message() << "signal " << signal << " after " << after << " us");
+    EXPECT_EQ(temporaries(dir, png), 0);
+    if (ended.status != 0) {
+      EXPECT_EQ(ended.status, 128 + signal) << ended.err;
+    }
+    if (ended.status == 0 || fs::exists(png)) {
+      EXPECT_EQ(read_png(png).width, 3000);
+    }
+  }
+}
+
+// Several snapshots at a large size at once, each with its own window and
+// render thread: every picture is of the size asked, the view's background
+// at its corners. Pictures were taken before the size applied.
+TEST_F(CommandLine, ParallelSnapshotsAtALargeSizeAreEachOfTheSizeAsked)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  const int runs = 6;
+  const int side = 1024;
+#else
+  const int runs = 12;
+  const int side = 2048;
+#endif
+  std::string size = std::to_string(side) + "x" + std::to_string(side);
+  std::vector<Started> started;
+  for (int i = 0; i < runs; i++) {
+    std::string png = dir + "/p" + std::to_string(i) + ".png";
+    started.push_back(start({"--time-limit", "0", "--size", size, "--view-only", "--snapshot", png,
+                             sample("nff/lamp.nff")}));
+  }
+  for (int i = 0; i < runs; i++) {
+    Outcome done = finish(started[size_t(i)]);
+    ASSERT_EQ(done.status, 0) << done.err;
+    Png image = read_png(dir + "/p" + std::to_string(i) + ".png");
+    ASSERT_EQ(image.width, side) << i;
+    ASSERT_EQ(image.height, side) << i;
+    for (auto [x, y] : {std::pair{0, 0}, {side - 1, 0}, {0, side - 1}, {side - 1, side - 1}})
+      EXPECT_PRED2(near, image.At(x, y), kLampBackground) << i << " at " << x << ", " << y;
   }
 }

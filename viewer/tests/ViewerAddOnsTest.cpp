@@ -135,3 +135,26 @@ TEST_F(AddOnsTest, TheUserFolderIsMadeWhenTheViewerStarts)
                 UserAddOnsDir() + "/off-mine");
   EXPECT_TRUE(WaitForPrinted("+ off-mine (creation)\n"));
 }
+
+// Folders are made inside a home or data folder only: a missing one (a
+// service's home, a sandbox's) is left missing, with all above it.
+TEST_F(AddOnsTest, NoUserFolderIsMadeWhereTheHomeIsMissing)
+{
+  std::string missing = appDir + "/gone/deep";
+  struct Case {
+    const char* xdgDataHome;
+    const char* home;
+  };
+  for (const Case& c : {Case{nullptr, "home"}, Case{"data", nullptr}}) {
+    if (c.xdgDataHome != nullptr)
+      setenv("XDG_DATA_HOME", missing.c_str(), 1);
+    else
+      unsetenv("XDG_DATA_HOME");
+    setenv("HOME", c.home != nullptr ? missing.c_str() : appDir.c_str(), 1);
+    Launch();
+    Drop({Sample("nff/lamp.nff")});
+    EXPECT_TRUE(WaitForLoaded(1));
+    Quit();
+    EXPECT_FALSE(fs::exists(appDir + "/gone")) << (c.home != nullptr ? "HOME" : "XDG_DATA_HOME");
+  }
+}

@@ -341,3 +341,36 @@ TEST_F(LoadersTest, AFileThatCannotBeReadKeepsItsRowShowingWhyUntilDismissed)
   platform::headless::Click(loadWindow, Button(cut, "bStop"));
   ASSERT_TRUE(WaitFor([&] { return CountLoaders() == 0; }));
 }
+
+// Without a snapshot the time limit bounds each load: one that reads for
+// longer stops, makes no world and its row says why; a pause is not
+// counted against it.
+TEST_F(LoadersTest, ALoadOverTheTimeLimitStopsAndItsRowSaysWhy)
+{
+  Launch([](VelurnAppli* viewer) { viewer->SetLoadTimeLimit(1000000); });
+  std::string slow = SlowFile("late.slow");
+  std::string paused = SlowFile("paused.slow");
+  Drop({slow, paused});
+  ASSERT_TRUE(WaitFor([&] { return RunningNow(paused); }));
+  platform::headless::Click(loadWindow, Button(paused, "bPlay"));
+  ASSERT_TRUE(WaitFor([&] { return !RunningNow(paused); }));
+  auto shown = [&](const std::string& path) {
+    std::string text;
+    InLoad([&] {
+      if (LoaderItem* item = Loader(path)) {
+        std::string bar = path.substr(path.rfind('/') + 1) + "_sbar";
+        text = dynamic_cast<BStatusBar*>(item->FindView(bar.c_str()))->Text();
+      }
+    });
+    return text;
+  };
+  ASSERT_TRUE(WaitFor([&] { return shown(slow).find("stopped after 1 s (--time-limit)")
+                                   != std::string::npos; },
+                      5000000))
+      << shown(slow);
+  snooze(300000);
+  platform::headless::Click(loadWindow, Button(paused, "bPlay"));
+  Release(paused);
+  ASSERT_TRUE(WaitForWorlds(1)) << "the pause did not count: " << shown(paused);
+  EXPECT_EQ(WorldNames(), std::vector<std::string>{"paused.slow"});
+}

@@ -13,6 +13,7 @@
 #include "viewer/lists/LoiItem.h"
 
 #include <fcntl.h>
+#include <png.h>
 #include <unistd.h>
 #include <climits>
 #include <cstdio>
@@ -44,6 +45,7 @@ void ViewerTest::SetUp()
   fs::create_directory(addOnsDir);
   LinkAddOns();
   // The user's own add-ons folder is one of the test's too.
+  fs::create_directory(appDir + "/data");
   setenv("XDG_DATA_HOME", (appDir + "/data").c_str(), 1);
   // The node monitor finds a watched directory by its path from here.
   ASSERT_EQ(chdir(appDir.c_str()), 0);
@@ -113,6 +115,15 @@ void ViewerTest::Launch(const std::function<void(VelurnAppli*)>& before)
   // locked, ReadyToRun has also started watching the directory.
   ASSERT_TRUE(app->Lock());
   app->Unlock();
+}
+
+int ViewerTest::RunToEnd(const std::function<void(VelurnAppli*)>& before)
+{
+  auto viewer = std::make_unique<VelurnAppli>();
+  viewer->SetAppDirectory(appDir.c_str());
+  before(viewer.get());
+  viewer->Run();
+  return viewer->ExitStatus();
 }
 
 void ViewerTest::Quit()
@@ -288,4 +299,20 @@ int32 count_other(const platform::headless::Image& image, BRect rect, rgb_color 
 std::ostream& operator<<(std::ostream& out, rgb_color c)
 {
   return out << "(" << int(c.red) << ", " << int(c.green) << ", " << int(c.blue) << ")";
+}
+
+platform::headless::Image read_png(const std::string& path)
+{
+  platform::headless::Image image;
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&png, path.c_str()))
+    return image;
+  png.format = PNG_FORMAT_BGRA;
+  image.pixels.resize(size_t(png.width) * png.height);
+  if (!png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr))
+    return platform::headless::Image();
+  image.width = int32(png.width);
+  image.height = int32(png.height);
+  return image;
 }

@@ -31,6 +31,9 @@ protected:
   void Launch(const std::function<void(VelurnAppli*)>& before = {});
   // Asks it to quit and waits for its end.
   void Quit();
+  // Runs a whole viewer to its end on this thread, as the snapshot mode
+  // does (`before` sets it up before Run), and gives its exit status.
+  int RunToEnd(const std::function<void(VelurnAppli*)>& before);
 
   // With the window locked.
   void InMain(const std::function<void()>& f);
@@ -86,6 +89,8 @@ const float kMenuBar = 20;
 const BRect kViewFrame(90, kMenuBar, 409, 239 + kMenuBar);
 
 bool same_rgb(rgb_color a, rgb_color b);
+// A PNG file's pixels; width 0 when it cannot be read.
+platform::headless::Image read_png(const std::string& path);
 // Pixels of the rectangle that are not of that colour.
 int32 count_other(const platform::headless::Image& image, BRect rect, rgb_color colour);
 std::ostream& operator<<(std::ostream& out, rgb_color c);

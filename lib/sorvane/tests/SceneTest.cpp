@@ -1,5 +1,6 @@
 #include "SorvaneTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -104,6 +105,23 @@ TEST(Scene, PreprocessReportsFiveSlices)
   ASSERT_EQ(progress.reports.size(), std::size(expected));
   for (size_t i = 0; i < progress.reports.size(); i++)
     EXPECT_NEAR(progress.reports[i], expected[i], 1e-6f) << i;
+}
+
+// Many objects: the reports climb to the end and never past it (added up
+// in float, they passed 1 by a ten-thousandth at 30,000 objects).
+TEST(Scene, PreprocessOfManyObjectsReportsNoMoreThanTheEnd)
+{
+  std::unique_ptr<pScene> s(NewScene());
+  pMaterial* m = AddMaterial(s.get(), "m");
+  for (int i = 0; i < 30000; i++)
+    AddTriangle(s.get(), m, pPoint3(float(i % 100), float(i / 100), 0));
+  ProgressRecorder progress;
+  pSphere unit(pPoint3(0, 0, 0), 1);
+  s->Preprocess(&unit, &progress, 0, 1);
+  ASSERT_FALSE(progress.reports.empty());
+  EXPECT_TRUE(std::is_sorted(progress.reports.begin(), progress.reports.end()));
+  EXPECT_LE(*std::max_element(progress.reports.begin(), progress.reports.end()), 1.0f);
+  EXPECT_FLOAT_EQ(progress.reports.back(), 1.0f);
 }
 
 TEST(Scene, PreprocessWithoutTargetStopsAtTwoFifths)

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 using platform::headless::Settle;
 
@@ -219,6 +220,35 @@ TEST(Window, ResizingResizesTheFramebufferAndTheViews)
   EXPECT_EQ(image.width, 150);
   EXPECT_EQ(image.height, 80);
   EXPECT_PIXEL(image, 149, 79, make_color(0, 0, 255));
+}
+
+// Each ResizeTo posts its hook's message; handled after a later ResizeTo,
+// the first one's size came back until the second message was handled.
+TEST(Window, ResizesInARowEndAtTheLastSizeWithoutGoingBack)
+{
+  struct Sizes : BWindow {
+    Sizes() : BWindow(BRect(0, 0, 99, 49), "twice", B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL, 0)
+    {
+    }
+    void FrameResized(float width, float height) override
+    {
+      seen.push_back(BPoint(width, height));
+      seen.push_back(Bounds().RightBottom());
+    }
+    std::vector<BPoint> seen;
+  };
+  auto* window = new Sizes;
+  window->Show();
+  ASSERT_TRUE(window->Lock());
+  window->ResizeTo(149, 79);
+  window->ResizeTo(299, 199);
+  window->Unlock();
+  ASSERT_TRUE(Settle(window));
+  ASSERT_TRUE(window->Lock());
+  EXPECT_EQ(window->seen.size(), 4u);
+  for (const BPoint& size : window->seen)
+    EXPECT_EQ(size, BPoint(299, 199));
+  window->Quit();
 }
 
 TEST(Window, SavesItsPixelsAsPng)
