@@ -45,13 +45,14 @@ int32 LoadJob::Work()
     read.reset();
     std::lock_guard<std::mutex> guard(fStateLock);
     char text[80];
-    std::snprintf(text, sizeof(text), "stopped after %g s (--time-limit)", double(fTimeLimit) / 1e6);
+    std::snprintf(text, sizeof(text), "stopped after %g s (--time-limit)",
+                  double(fTimeLimit) / 1e6);
     fLastMessage = text;
   }
   // The detached scene is the job's until it is merged or sent.
   std::unique_ptr<pScene> scene = MergeOrKeep(std::move(read));
-  fFailed = (result != 0 || fTimedOut) && scene == nullptr && fMergedInto == nullptr
-            && !fStopping.load();
+  fFailed =
+      (result != 0 || fTimedOut) && scene == nullptr && fMergedInto == nullptr && !fStopping.load();
   Finish(std::move(scene));
   DeleteParser();
   thread = -1;

@@ -1,7 +1,5 @@
 #include "viewer/SnapshotTaker.h"
 
-#include "viewer/FrameCountingView.h"
-#include "viewer/SnapshotGuard.h"
 #include "platform/app/Application.h"
 #include "platform/app/Message.h"
 #include "platform/headless/Headless.h"
@@ -9,12 +7,14 @@
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/RegularFile.h"
 #include "qev/QEVtextBufferedOutput.h"
+#include "viewer/FrameCountingView.h"
+#include "viewer/SnapshotGuard.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <algorithm>
 #include <cstring>
 
 struct SnapshotTaker::Picture {

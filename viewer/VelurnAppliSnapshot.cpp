@@ -98,8 +98,9 @@ void VelurnAppli::CheckSnapshot()
   if (openGLView->Scene() != world->Scene() || fMergeHeldBack)
     SelectWorld(first);
   BRect built = openGLView->Bounds();
-  BPoint size = fSnapshotViewSize.x > 0 ? fSnapshotViewSize
-                                        : BPoint(built.IntegerWidth() + 1, built.IntegerHeight() + 1);
+  BPoint size = fSnapshotViewSize.x > 0
+                    ? fSnapshotViewSize
+                    : BPoint(built.IntegerWidth() + 1, built.IntegerHeight() + 1);
   fSnapshot->SetView(size, fSnapshotViewOnly);
   fSnapshot->Start(mainWindow, openGLView, fFramesAtShow);
 }

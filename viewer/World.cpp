@@ -18,7 +18,8 @@ World::World(pScene* scene, const entry_ref& ref, int64 order)
     : fRef(target_of(ref)),
       fScene(scene),
       fName(scene->name != nullptr ? scene->name : ""),
-      fOrder(order)
+      fOrder(order),
+      fTextures(fRef)
 {
 }
 

@@ -3,6 +3,7 @@
 #include "platform/kernel/OS.h"
 #include "platform/storage/Entry.h"
 #include "viewer/render/RenderModes.h"
+#include "viewer/render/TextureCache.h"
 
 #include <memory>
 #include <string>
@@ -41,6 +42,8 @@ public:
   // the scene it replaces; the caller owns the old scene, which it deletes
   // once no view shows it.
   std::unique_ptr<pScene> ReplaceScene(pScene* scene);
+  // Its materials' textures, found beside its file and decoded once.
+  TextureCache& Textures() { return fTextures; }
 
 private:
   entry_ref fRef;
@@ -49,4 +52,5 @@ private:
   std::string fName;
   int64 fOrder;
   Origin fOrigin;
+  TextureCache fTextures;
 };

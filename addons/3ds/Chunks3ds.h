@@ -49,6 +49,13 @@ enum : uint16 {
   MAT_TRANSFOFFENABLE = 0xA240,
   MAT_REFLBLURENABLE = 0xA250,
   MAT_MAPFILE = 0xA300,
+  // How a map is laid on; not in the name table.
+  MAT_MAP_TILING = 0xA351,
+  MAT_MAP_USCALE = 0xA354,
+  MAT_MAP_VSCALE = 0xA356,
+  MAT_MAP_UOFFSET = 0xA358,
+  MAT_MAP_VOFFSET = 0xA35A,
+  MAT_MAP_ANGLE = 0xA35C,
 
   OBJ_TRIMESH = 0x4100,
   OBJ_LIGHT = 0x4600,
@@ -113,6 +120,14 @@ enum : uint32 {
   SPOT_SIZE = 20,        // target, hotspot, falloff
   CAMERA_SIZE = 32,      // position, target, bank, lens
   LOCAL_AXIS_SIZE = 48,  // three axis rows and the origin
+  MAP_COORD_SIZE = 8,    // u, v floats
+};
+
+// MAT_MAP_TILING flags: a decal is laid on once, and so is a map that does
+// not tile; every other map repeats.
+enum : uint16 {
+  MAP_DECAL = 0x0001,
+  MAP_NO_TILE = 0x0010,
 };
 
 // A chunk whose header has been read.

@@ -27,12 +27,15 @@ private:
   void ReadMaterialColor(const Chunk3ds& chunk, pMaterial* material);
   void ReadMaterialAmount(const Chunk3ds& chunk, pMaterial* material);
   void ReadShininessStrength(const Chunk3ds& chunk, pMaterial* material, float& strength);
+  void ReadTextureMapChunk(const Chunk3ds& chunk, pMaterial* material);
+  void ReadMapParameter(const Chunk3ds& chunk, pTextureMap& map);
   void ReadObjectChunk(const Chunk3ds& chunk);
   void ReadTriMeshChunk(const Chunk3ds& chunk, const std::string& name);
   void ReadVerticesChunk(const Chunk3ds& chunk, pObject* object);
   void ReadFacesChunk(const Chunk3ds& chunk, pObject* object);
   void ReadFaceMaterialChunk(const Chunk3ds& chunk, pObject* object);
   void ReadTransfoChunk(const Chunk3ds& chunk, pObject* object);
+  void ReadMapCoordsChunk(const Chunk3ds& chunk, pObject* object);
   void ReadLightChunk(const Chunk3ds& chunk, const std::string& name);
   void ReadSpotChunk(const Chunk3ds& chunk, pPoint3& target, float& hotspot, float& falloff);
   void ReadCameraChunk(const Chunk3ds& chunk);
@@ -44,6 +47,7 @@ private:
 
   void ReplaceBlackMaterials();
   void DropBadFaces(pObject* object);
+  void DropUnmatchedMapCoords(pObject* object);
 
   // The walking rules, used by every reader.
   Chunk3ds ReadChunkHeader();

@@ -26,6 +26,7 @@ void Parser3ds::ReadEditMaterialChunk(const Chunk3ds& chunk)
       case MAT_SHININESS:
       case MAT_TRANSPARENCY: ReadMaterialAmount(sub, current); return true;
       case MAT_SHIN2PCT: ReadShininessStrength(sub, current, strength); return true;
+      case MAT_TEXTUREMAP: ReadTextureMapChunk(sub, current); return true;
       default: return false;
     }
     // clang-format on

@@ -30,12 +30,14 @@ void Parser3ds::ReadTriMeshChunk(const Chunk3ds& chunk, const std::string& name)
       case TRI_VERTLIST: ReadVerticesChunk(sub, object); return true;
       case TRI_FACELIST: ReadFacesChunk(sub, object); return true;
       case TRI_LOCALAXIS: ReadTransfoChunk(sub, object); return true;
+      case TRI_MAPCOORD: ReadMapCoordsChunk(sub, object); return true;
       default: return false;
     }
     // clang-format on
   });
   // Only now are both lists final: a later vertex list replaces an earlier one.
   DropBadFaces(object);
+  DropUnmatchedMapCoords(object);
   EndChunk("ReadTriMeshChunk", chunk, count);
 }
 

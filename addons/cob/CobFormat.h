@@ -37,6 +37,7 @@ enum : uint32 {
   COB_CAMERA = CobType("Came"),
   COB_IMAGE = CobType("CImg"),
   COB_LIGHT = CobType("Lght"),
+  COB_SHADER = CobType("ShBx"),
 };
 
 // Sizes the readers check counts against.

@@ -26,6 +26,7 @@ const ParserCob::ChunkKind ParserCob::kChunkKinds[] = {
 const ParserCob::ChunkKind ParserCob::kTextChunkKinds[] = {
     {COB_POLYGONS, COB_POLYGONS_LIMIT, &ParserCob::ReadTextPolygons},
     {COB_MATERIAL, COB_MATERIAL_LIMIT, &ParserCob::ReadTextMaterial},
+    {COB_SHADER, INT16_MAX, &ParserCob::ReadTextShader},
 };
 
 template <size_t N>
@@ -99,6 +100,8 @@ void ParserCob::ReadMainChunk()
     FinishChunk(header);
   }
   ResolveFaceMaterials();
+  for (PolygonsRecord& record : fPolygons)
+    ApplyTextureCoordinates(record);
   Trace() << QEVbufferRetreat;
 }
 

@@ -27,7 +27,7 @@ private:
     ChunkReader read;
   };
   static const ChunkKind kChunkKinds[7];
-  static const ChunkKind kTextChunkKinds[2];
+  static const ChunkKind kTextChunkKinds[3];
   template <size_t N>
   static const ChunkKind* FindKind(const ChunkKind (&kinds)[N], uint32 type);
 
@@ -36,6 +36,10 @@ private:
     int32 chunkId;
     pObject* object;
     std::vector<int16> faceMaterials;
+    // The texture vertices, and the one each corner of the faces names, in
+    // the faces' order, kept until the faces' materials are known.
+    std::vector<pTexPoint> mapVertices;
+    std::vector<int32> cornerTextures;
   };
   // A material chunk's fields, binary or text.
   struct MaterialFields {
@@ -46,6 +50,7 @@ private:
     float opacity = 1.0f, ambient = 0.0f, specular = 0.0f, highlight = 0.0f, refraction = 1.0f;
   };
   struct MaterialRecord {
+    int32 chunkId;
     int32 parentId;
     int16 index;
     pMaterial* material;
@@ -57,12 +62,13 @@ private:
   void ReadUnitChunk(const CobChunkHeader& header);
   void ReadPolyDataChunk(const CobChunkHeader& header);
   void ReadVerticesChunk(pObject* object);
-  void ReadMapVerticesChunk(pObject* object);
+  void ReadMapVerticesChunk(PolygonsRecord& record);
   void ReadFacesChunk(pObject* object, PolygonsRecord& record);
   void ReadMaterialChunk(const CobChunkHeader& header);
   int32 ReadMaterial(const CobChunkHeader& header);
   int32 ReadEnvMapData();
-  int32 ReadTextureData();
+  int32 ReadTextureData(pMaterial* material);
+  static void SetTexture(pMaterial* material, const std::string& file, const float place[4]);
   int32 ReadBumpData();
   void ReadCameraChunk(const CobChunkHeader& header);
   void ReadCalImageChunk(const CobChunkHeader& header);
@@ -76,9 +82,11 @@ private:
   std::string ReadChunkText(const CobChunkHeader& header);
   void ReadTextPolygons(const CobChunkHeader& header);
   void ReadTextMaterial(const CobChunkHeader& header);
+  void ReadTextShader(const CobChunkHeader& header);
   void ParseLocalAxis(pMatrix4& m);
   void ParsePosition(pMatrix4& m);
   void ResolveFaceMaterials();
+  void ApplyTextureCoordinates(PolygonsRecord& record);
   pMaterial* MaterialOf(const PolygonsRecord& record, int16 index, bool& resolved) const;
 
   // The walking rules.
@@ -102,5 +110,6 @@ private:
   std::vector<PolygonsRecord> fPolygons;
   std::vector<MaterialRecord> fMaterials;
   std::vector<int32> fCorners;
-  bool fText = false;  // the chunks are text
+  std::vector<int32> fCornerTextures;  // beside fCorners
+  bool fText = false;                  // the chunks are text
 };

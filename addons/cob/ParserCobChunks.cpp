@@ -1,5 +1,7 @@
 #include "addons/cob/ParserCob.h"
 
+#include "addons/contract/TexturedCorners.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -33,12 +35,12 @@ void ParserCob::ReadPolyDataChunk(const CobChunkHeader& header)
   std::string name = ReadCobName();
   Trace() << "'" << name.c_str() << "'" << QEVbufferEol;
   pObject* object = NewObject(name.c_str());
-  fPolygons.push_back(PolygonsRecord{header.chunkId, object, {}});
+  fPolygons.push_back(PolygonsRecord{header.chunkId, object, {}, {}, {}});
   pMatrix4 axes, position;
   ParseLocalAxis(axes);
   ParsePosition(position);
   ReadVerticesChunk(object);
-  ReadMapVerticesChunk(object);
+  ReadMapVerticesChunk(fPolygons.back());
   ReadFacesChunk(object, fPolygons.back());
   object->Transform(position);
   Trace() << QEVbufferRetreat;
@@ -57,13 +59,19 @@ void ParserCob::ReadVerticesChunk(pObject* object)
   Trace() << QEVbufferRetreat;
 }
 
-void ParserCob::ReadMapVerticesChunk(pObject*)
+void ParserCob::ReadMapVerticesChunk(PolygonsRecord& record)
 {
   int32 count;
   ReadInt32(count);
   Trace() << count << " map vertices" << QEVbufferEol << QEVbufferAdvance;
   CheckRecords(count, COB_MAP_VERTEX_SIZE, "map vertices");
-  SkipBytes(int64(count) * COB_MAP_VERTEX_SIZE);
+  record.mapVertices.resize(size_t(count));
+  for (pTexPoint& st : record.mapVertices) {
+    ReadFloat(st.s);
+    ReadFloat(st.t);
+    st.r = 0.0f;
+    st.q = 1.0f;
+  }
   Trace() << QEVbufferRetreat;
 }
 
@@ -84,11 +92,13 @@ void ParserCob::ReadFacesChunk(pObject* object, PolygonsRecord& record)
       ReadInt16(material);
     CheckRecords(corners, COB_CORNER_SIZE, "face corners");
     fCorners.clear();
+    fCornerTextures.clear();
     for (int16 k = 0; k < corners; k++) {
       int32 vertex, texture;
       ReadInt32(vertex);
       ReadInt32(texture);
       fCorners.push_back(vertex);
+      fCornerTextures.push_back(texture);
     }
     AddFace(object, record, f, flags, material);
   }
@@ -97,7 +107,8 @@ void ParserCob::ReadFacesChunk(pObject* object, PolygonsRecord& record)
 
 // Holes are dropped, so the face they are cut from is drawn filled and never
 // twice; so are faces that cannot be drawn: fewer than three corners, or a
-// corner the object does not have. The corners wait in fCorners.
+// corner the object does not have. The corners wait in fCorners, their
+// texture vertices in fCornerTextures.
 // trueSpace lists corners clockwise seen from outside, in a right-handed frame
 // whose matrices do not mirror: they go to the scene reversed, first corner
 // kept, so that computed normals point out.
@@ -119,8 +130,11 @@ void ParserCob::AddFace(pObject* object, PolygonsRecord& record, int32 face, uin
             << " not below " << vertexCount << " vertices" << QEVbufferEol;
   else {
     std::reverse(fCorners.begin() + 1, fCorners.end());
+    std::reverse(fCornerTextures.begin() + 1, fCornerTextures.end());
     object->faces.AddItem(pFace(fDefaultMaterial, corners, fCorners.data()));
     record.faceMaterials.push_back(material);
+    record.cornerTextures.insert(record.cornerTextures.end(), fCornerTextures.begin(),
+                                 fCornerTextures.end());
   }
 }
 
@@ -137,7 +151,7 @@ void ParserCob::ReadMaterialChunk(const CobChunkHeader& header)
     more = ReadTag(tag);
   }
   if (more && std::memcmp(tag, "t:", 2) == 0) {
-    ReadTextureData();
+    ReadTextureData(fMaterials.back().material);
     more = ReadTag(tag);
   }
   if (more && std::memcmp(tag, "b:", 2) == 0)
@@ -172,7 +186,7 @@ void ParserCob::AddMaterial(const CobChunkHeader& header, const MaterialFields& 
   char name[32];
   std::snprintf(name, sizeof(name), "material %d", int(scene->materials.CountItems()));
   pMaterial* material = NewMaterial(name);
-  fMaterials.push_back(MaterialRecord{header.parentId, m.index, material});
+  fMaterials.push_back(MaterialRecord{header.chunkId, header.parentId, m.index, material});
   material->diffuse = m.color;
   material->opacity = m.opacity;
   material->ambient.Set(m.ambient, m.ambient, m.ambient);
@@ -193,14 +207,29 @@ int32 ParserCob::ReadEnvMapData()
   return int32(1 + 2 + file.size());
 }
 
-int32 ParserCob::ReadTextureData()
+// The image's file, then its offset and repeats across the faces (u, v).
+int32 ParserCob::ReadTextureData(pMaterial* material)
 {
   Trace() << "ReadTextureData" << QEVbufferEol;
   int8 flags;
   ReadInt8(flags);
   std::string file = ReadShortString();
-  SkipBytes(4 * 4);
+  float place[4];
+  for (float& value : place)
+    ReadFloat(value);
+  SetTexture(material, file, place);
   return int32(1 + 2 + file.size() + 4 * 4);
+}
+
+void ParserCob::SetTexture(pMaterial* material, const std::string& file, const float place[4])
+{
+  if (file.empty())
+    return;
+  material->SetTextureName(file.c_str());
+  material->texture.offset[0] = place[0];
+  material->texture.offset[1] = place[1];
+  material->texture.scale[0] = place[2];
+  material->texture.scale[1] = place[3];
 }
 
 int32 ParserCob::ReadBumpData()
@@ -305,4 +334,41 @@ pMaterial* ParserCob::MaterialOf(const PolygonsRecord& record, int16 index, bool
     return scene->materials[index + 1];
   resolved = false;
   return fDefaultMaterial;
+}
+
+// Only objects with a textured material get coordinates, and only the
+// corners of its textured faces take part in splitting their vertices.
+void ParserCob::ApplyTextureCoordinates(PolygonsRecord& record)
+{
+  pObject& object = *record.object;
+  if (record.mapVertices.empty())
+    return;
+  TexturedCorners corners(object);
+  int32 textured = 0, outside = 0;
+  size_t first = 0;
+  for (int32 f = 0; f < object.faces.CountItems(); f++) {
+    const pFace& face = *object.faces[f];
+    size_t at = first;
+    first += size_t(face.CountVertices());
+    if (face.material == nullptr || face.material->texture.name == nullptr)
+      continue;
+    textured++;
+    for (int32 k = 0; k < face.CountVertices(); k++) {
+      int32 texture = record.cornerTextures[at + size_t(k)];
+      if (texture < 0 || size_t(texture) >= record.mapVertices.size()) {
+        outside++;
+        continue;
+      }
+      const pTexPoint& st = record.mapVertices[size_t(texture)];
+      corners.Set(f, k, st.s, st.t);
+    }
+  }
+  if (outside > 0)
+    Trace() << "*** '" << object.name << "': " << outside << " corners name no map vertex of the "
+            << int32(record.mapVertices.size()) << QEVbufferEol;
+  if (!corners.AnySet())
+    return;
+  int32 added = corners.Apply(object);
+  Trace() << "'" << object.name << "': texture coordinates on " << textured << " faces, " << added
+          << " vertices added" << QEVbufferEol;
 }

@@ -3,6 +3,7 @@
 #include "addons/cob/CobTextScanner.h"
 #include "addons/contract/RecordRoom.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -122,7 +123,7 @@ void ParserCob::ReadTextPolygons(const CobChunkHeader& header)
     name += ",0";
   Trace() << "'" << name.c_str() << "'" << QEVbufferEol;
   pObject* object = NewObject(name.c_str());
-  fPolygons.push_back(PolygonsRecord{header.chunkId, object, {}});
+  fPolygons.push_back(PolygonsRecord{header.chunkId, object, {}, {}, {}});
   PolygonsRecord& record = fPolygons.back();
 
   Trace() << "ParseLocalAxis" << QEVbufferEol;
@@ -170,8 +171,13 @@ void ParserCob::ReadTextPolygons(const CobChunkHeader& header)
   in.Expect("Vertices");
   int32 mapVertices = count("map vertices", kTextMapVertexBytes);
   Trace() << mapVertices << " map vertices" << QEVbufferEol;
-  for (int32 i = 0; i < 2 * mapVertices; i++)
-    in.Float();
+  record.mapVertices.resize(size_t(mapVertices));
+  for (pTexPoint& st : record.mapVertices) {
+    st.s = in.Float();
+    st.t = in.Float();
+    st.r = 0.0f;
+    st.q = 1.0f;
+  }
   in.Expect("Faces");
   int32 faces = count("faces", kTextFaceBytes);
   Trace() << faces << " faces" << QEVbufferEol;
@@ -191,9 +197,10 @@ void ParserCob::ReadTextPolygons(const CobChunkHeader& header)
     if (hole)
       flags |= COB_FACE_HOLE;
     fCorners.clear();
+    fCornerTextures.clear();
     for (int32 k = 0; k < corners; k++) {
       fCorners.push_back(int32(in.Int()));
-      in.Int();  // the texture vertex
+      fCornerTextures.push_back(int32(in.Int()));
     }
     AddFace(object, record, f, flags, material);
   }
@@ -241,4 +248,83 @@ void ParserCob::ReadTextMaterial(const CobChunkHeader& header)
   m.refraction = in.Float();
   AddMaterial(header, m);
   Trace() << QEVbufferRetreat << QEVbufferRetreat;
+}
+
+namespace {
+
+// The value after "<label>: <type> " on a line of a shader's parameters,
+// e.g. `file name: string "wood.jpg"` or `S repeat: float 2`.
+bool ShaderParameter(std::string_view line, std::string_view label, std::string_view& value)
+{
+  if (line.substr(0, label.size()) != label || line.substr(label.size(), 2) != ": ")
+    return false;
+  value = line.substr(label.size() + 2);
+  size_t blank = value.find(' ');
+  value = blank == std::string_view::npos ? std::string_view() : value.substr(blank + 1);
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+    value = value.substr(1, value.size() - 2);
+  return true;
+}
+
+float ShaderFloat(std::string_view value, float fallback)
+{
+  std::string text(value);
+  char* end = nullptr;
+  float number = std::strtof(text.c_str(), &end);
+  return end != text.c_str() ? number : fallback;
+}
+
+}  // namespace
+
+// The shaders of a material in later releases' text files, in sections
+// of "Shader class: <class>" lines; a colour shader named "texture map"
+// gives the material its image, as the binary material's texture does.
+// Shaders of other kinds, and a texture of a material the file does not
+// have, leave the scene as it is.
+void ParserCob::ReadTextShader(const CobChunkHeader& header)
+{
+  Trace() << "ReadShaderChunk" << QEVbufferEol << QEVbufferAdvance;
+  Match(header, COB_SHADER, 0, INT16_MAX);
+  std::string text = ReadChunkText(header);
+  pMaterial* material = nullptr;
+  for (const MaterialRecord& m : fMaterials)
+    if (m.chunkId == header.parentId)
+      material = m.material;
+  bool colour = false, texture = false;
+  std::string file;
+  float place[4] = {0.0f, 0.0f, 1.0f, 1.0f};  // offset, repeats
+  std::string_view rest(text);
+  while (!rest.empty()) {
+    size_t eol = rest.find('\n');
+    std::string_view line = rest.substr(0, eol);
+    rest = eol == std::string_view::npos ? std::string_view() : rest.substr(eol + 1);
+    if (!line.empty() && line.back() == '\r')
+      line.remove_suffix(1);
+    std::string_view value;
+    if (line.rfind("Shader class: ", 0) == 0) {
+      colour = line == "Shader class: color";
+      texture = false;
+    } else if (colour && line.rfind("Shader name: ", 0) == 0) {
+      texture = line.rfind("Shader name: \"texture map\"", 0) == 0;
+    } else if (texture && ShaderParameter(line, "file name", value)) {
+      file = value;
+    } else if (texture && ShaderParameter(line, "S offset", value)) {
+      place[0] = ShaderFloat(value, place[0]);
+    } else if (texture && ShaderParameter(line, "T offset", value)) {
+      place[1] = ShaderFloat(value, place[1]);
+    } else if (texture && ShaderParameter(line, "S repeat", value)) {
+      place[2] = ShaderFloat(value, place[2]);
+    } else if (texture && ShaderParameter(line, "T repeat", value)) {
+      place[3] = ShaderFloat(value, place[3]);
+    }
+  }
+  if (!file.empty()) {
+    Trace() << "texture map '" << file.c_str() << "'" << QEVbufferEol;
+    if (material != nullptr)
+      SetTexture(material, file, place);
+    else
+      Trace() << "*** no material of chunk id " << uint32(header.parentId) << " for it"
+              << QEVbufferEol;
+  }
+  Trace() << QEVbufferRetreat;
 }

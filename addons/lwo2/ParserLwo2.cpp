@@ -34,6 +34,9 @@ const ParserLwo2::ChunkKind ParserLwo2::kChunks[] = {
     {lwo2::kPolygons, &ParserLwo2::ReadPolygonsChunk},
     {lwo2::kPolygonTags, &ParserLwo2::ReadPolygonTagsChunk},
     {lwo2::kSurface, &ParserLwo2::ReadSurfaceChunk},
+    {lwo2::kVertexMap, &ParserLwo2::ReadVertexMapChunk},
+    {lwo2::kCornerMap, &ParserLwo2::ReadCornerMapChunk},
+    {lwo2::kClip, &ParserLwo2::ReadClipChunk},
 };
 
 ParserLwo2::ParserLwo2(int32 bufferSize) : IffReaderParser(bufferSize, lwo2::kForm, kFrame) {}
@@ -49,8 +52,13 @@ void ParserLwo2::ReadMainChunk(const IffChunk& form)
   fChunkFaces.clear();
   fChunkKind = lwo2::kFace;
   fUntagged = 0;
+  fUvMaps.clear();
+  fClips.clear();
+  fSurfaceImages.clear();
+  fTexturedSurfaces.clear();
   WalkChunks(this, form, kChunks);
   GiveUntaggedFacesTheDefaultSurface();
+  TextureSurfaces();
   Trace() << QEVbufferRetreat;
 }
 
@@ -272,11 +280,17 @@ void ParserLwo2::ReadSurfaceChunk(const IffChunk& chunk)
   fWalker.Walk(chunk, IffWalker::kLength16,
                [this, &levels](const IffChunk& field) { ReadSurfaceField(field, levels); });
   ApplySurface(levels, *material);
+  if (levels.image)
+    fSurfaceImages.emplace_back(material, *levels.image);
   Trace() << QEVbufferRetreat;
 }
 
 void ParserLwo2::ReadSurfaceField(const IffChunk& field, lwo2::SurfaceLevels& levels)
 {
+  if (field.id == lwo2::kBlock) {
+    ReadBlock(field, levels);
+    return;
+  }
   const lwo2::SurfaceField* kind = lwo2::FindSurfaceField(field.id);
   if (kind == nullptr) {
     SkipChunk(field);

@@ -96,6 +96,13 @@ public:
     BWindow::DispatchMessage(message, handler);
   }
 
+  // A list view does not own its items.
+  ~FilePanelWindow() override
+  {
+    while (fList->CountItems() > 0)
+      delete fList->RemoveItem(fList->CountItems() - 1);
+  }
+
   bool QuitRequested() override
   {
     // The close box hides the panel; its owner quits it.

@@ -364,9 +364,9 @@ TEST_F(LoadersTest, ALoadOverTheTimeLimitStopsAndItsRowSaysWhy)
     });
     return text;
   };
-  ASSERT_TRUE(WaitFor([&] { return shown(slow).find("stopped after 1 s (--time-limit)")
-                                   != std::string::npos; },
-                      5000000))
+  ASSERT_TRUE(WaitFor(
+      [&] { return shown(slow).find("stopped after 1 s (--time-limit)") != std::string::npos; },
+      5000000))
       << shown(slow);
   snooze(300000);
   platform::headless::Click(loadWindow, Button(paused, "bPlay"));

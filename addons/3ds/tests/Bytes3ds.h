@@ -140,6 +140,24 @@ inline std::string TriMesh(std::initializer_list<std::string> parts)
   return Chunk(0x4100, parts);
 }
 
+inline std::string MapCoords(std::initializer_list<std::initializer_list<float>> coords)
+{
+  std::string body = U16(uint16_t(coords.size()));
+  for (auto st : coords)
+    body += Floats(st);
+  return Chunk(0x4140, {body});
+}
+
+// MAT_TEXTUREMAP naming its file, with the given parameter chunks.
+inline std::string TextureMap(const std::string& file,
+                              std::initializer_list<std::string> parts = {})
+{
+  std::string body = IntPercent(100) + Chunk(0xA300, {Name(file)});
+  for (const std::string& part : parts)
+    body += part;
+  return Chunk(0xA200, {body});
+}
+
 // One triangle over three vertices, under the given object name.
 inline std::string Triangle(const std::string& name)
 {

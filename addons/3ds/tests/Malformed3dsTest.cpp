@@ -78,7 +78,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "chunk EDIT_OBJECT (0x4000) at offset 12: expected a NUL-terminated name within "
                   "its last 3 bytes, found none"},
         Malformed{"MaterialNameWithoutATerminator", Edit({Chunk(0xAFFF, {Chunk(0xA000, {"RED"})})}),
-                  kParse, "chunk MAT_NAME (0xA000) at offset 18: expected a NUL-terminated name"}),
+                  kParse, "chunk MAT_NAME (0xA000) at offset 18: expected a NUL-terminated name"},
+        Malformed{"MappingCoordinateCountBeyondTheChunk",
+                  Edit({Object("T", {TriMesh({Chunk(0x4140, {U16(5000), Floats({0, 0})})})})}),
+                  kParse,
+                  "chunk TRI_MAPCOORD (0x4140) at offset 26: expected at most 1 mapping "
+                  "coordinates in its last 8 bytes, found a count of 5000"},
+        Malformed{"MapFileNameWithoutATerminator",
+                  Edit({Material("M", {Chunk(0xA200, {Chunk(0xA300, {"wood.png"})})})}), kParse,
+                  "chunk MAT_MAPFILE (0xA300) at offset"}),
     readertest::CaseName);
 
 // The main chunk's length covers the whole file: any cut past its header

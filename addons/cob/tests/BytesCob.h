@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bytescob {
@@ -17,6 +18,12 @@ struct Face {
   uint8_t flags;
   int16_t material;
   std::vector<int32_t> corners;
+};
+
+// A face whose corners name a vertex and a texture vertex each.
+struct TexturedFace {
+  int16_t material;
+  std::vector<std::pair<int32_t, int32_t>> corners;
 };
 
 class Writer {
@@ -74,6 +81,34 @@ public:
         data += I32(v) + I32(0);
     }
     return data;
+  }
+
+  // A PolH body with texture vertices (u, v) that the corners name.
+  std::string TexturedPolygonsData(const std::string& name,
+                                   const std::vector<std::vector<float>>& points,
+                                   const std::vector<std::pair<float, float>>& mapVertices,
+                                   const std::vector<TexturedFace>& faces) const
+  {
+    std::string data = Name(name) + Axes() + Position() + I32(int32_t(points.size()));
+    for (const auto& p : points)
+      data += Floats({p[0], p[1], p[2]});
+    data += I32(int32_t(mapVertices.size()));
+    for (const auto& [u, v] : mapVertices)
+      data += Floats({u, v});
+    data += I32(int32_t(faces.size()));
+    for (const TexturedFace& f : faces) {
+      data += std::string(1, '\0') + I16(int16_t(f.corners.size())) + I16(f.material);
+      for (const auto& [vertex, texture] : f.corners)
+        data += I32(vertex) + I32(texture);
+    }
+    return data;
+  }
+
+  // A Mat1 texture extension: flags, file, offset and repeats (u, v).
+  std::string Texture(const std::string& file, float offsetU = 0, float offsetV = 0,
+                      float repeatU = 1, float repeatV = 1) const
+  {
+    return "t:" + I8(2) + ShortString(file) + Floats({offsetU, offsetV, repeatU, repeatV});
   }
 
   // A Mat1 body: index, codes, angle, colour, opacity and coefficients.

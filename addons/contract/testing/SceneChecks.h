@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace readertest {
@@ -15,6 +16,18 @@ namespace readertest {
 inline std::vector<int32> Corners(const pFace& face)
 {
   return std::vector<int32>(face.Indices(), face.Indices() + face.CountVertices());
+}
+
+// The texture coordinates (s, t) of a face's corners, in the face's order;
+// empty when the object has none for each of its vertices.
+inline std::vector<std::pair<float, float>> CornerTextures(const pObject& object, const pFace& face)
+{
+  std::vector<std::pair<float, float>> st;
+  if (object.texPoints.CountItems() != object.CountVertices())
+    return st;
+  for (int32 k = 0; k < face.CountVertices(); k++)
+    st.emplace_back(object.texPoints[face[k]].s, object.texPoints[face[k]].t);
+  return st;
 }
 
 // The scene's material or object of that name; null when it has none.

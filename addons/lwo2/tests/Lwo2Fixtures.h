@@ -113,6 +113,75 @@ inline std::string Surface(const std::string& name, const std::string& fields,
   return Chunk("SURF", Bytes().Name(name).Name(source).Text(fields));
 }
 
+struct PointUv {
+  uint32_t point;
+  float u, v;
+};
+
+// A VMAP of two-dimensional values (TXUV unless told otherwise).
+inline std::string VertexMap(const std::string& name, std::initializer_list<PointUv> values,
+                             const std::string& kind = "TXUV")
+{
+  Bytes b;
+  b.Text(kind).U16(2);
+  b.Name(name);
+  for (const PointUv& p : values)
+    Index(b, p.point).F32(p.u).F32(p.v);
+  return Chunk("VMAP", b);
+}
+
+struct CornerUv {
+  uint32_t point, polygon;
+  float u, v;
+};
+
+inline std::string CornerMap(const std::string& name, std::initializer_list<CornerUv> values)
+{
+  Bytes b;
+  b.Text("TXUV").U16(2);
+  b.Name(name);
+  for (const CornerUv& c : values) {
+    Index(b, c.point);
+    Index(b, c.polygon).F32(c.u).F32(c.v);
+  }
+  return Chunk("VMAD", b);
+}
+
+inline std::string Clip(uint32_t index, const std::string& still)
+{
+  return Chunk("CLIP", Bytes().U32(index).Text(SubChunk("STIL", Bytes().Name(still))));
+}
+
+// A surface's image layer: its header (ordinal, channel, any more header
+// sub-chunks), then the fields that place it.
+inline std::string ImageBlock(const std::string& channel, const std::string& fields,
+                              const std::string& moreHeader = "")
+{
+  std::string header =
+      Bytes().Name("\x80").str() + SubChunk("CHAN", Bytes().Text(channel)) + moreHeader;
+  return SubChunk("BLOK", SubChunk("IMAP", header) + fields);
+}
+
+inline std::string Projection(unsigned mode)
+{
+  return SubChunk("PROJ", Bytes().U16(mode));
+}
+
+inline std::string Image(unsigned clip)
+{
+  return SubChunk("IMAG", Bytes().U16(clip));
+}
+
+inline std::string UvMapOf(const std::string& name)
+{
+  return SubChunk("VMAP", Bytes().Name(name));
+}
+
+inline std::string Wrap(unsigned width, unsigned height)
+{
+  return SubChunk("WRAP", Bytes().U16(width).U16(height));
+}
+
 inline const readertest::Reader& Lwo2Reader()
 {
   static readertest::Reader reader("lwo2");

@@ -78,7 +78,19 @@ INSTANTIATE_TEST_SUITE_P(
                   Lwo2(Surface("S", SubChunk("COLR", Bytes().F32(1)) + Level("DIFF", 1))), kParse,
                   "color: : needs 12 bytes, 4 left in chunk COLR at offset 24"},
         Malformed{"GarbageAfterTheHeader", Lwo2(std::string(64, '\xff')), kParse,
-                  "chunk ???? at offset 12: length 4294967295 runs past the end"}),
+                  "chunk ???? at offset 12: length 4294967295 runs past the end"},
+        Malformed{
+            "UvValueCutShort",
+            Lwo2(SquarePoints()
+                 + Chunk("VMAP", Bytes().Text("TXUV").U16(2).Text("uv").U16(0).U16(0).F32(0.5f))),
+            kParse, "texture coordinates: needs 8 bytes, 4 left in chunk VMAP at offset 80"},
+        Malformed{"CornerWithoutItsPolygon",
+                  Lwo2(SquarePoints()
+                       + Chunk("VMAD", Bytes().Text("TXUV").U16(2).Text("uv").U16(0).U16(0))),
+                  kParse, "point and polygon indices: needs 4 bytes, 2 left in chunk VMAD"},
+        Malformed{"ImageOrdinalWithoutItsEnd",
+                  Lwo2(Surface("S", SubChunk("BLOK", SubChunk("IMAP", "\x80")))), kParse,
+                  "no terminating NUL before the end of chunk IMAP"}),
     readertest::CaseName);
 
 std::string GoodFile()

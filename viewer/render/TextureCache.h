@@ -1,0 +1,57 @@
+#pragma once
+
+#include "viewer/render/TextureImage.h"
+
+#include "addons/contract/SiblingFile.h"
+#include "platform/storage/Entry.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+// A texture name as a model gives it, made into one to look up beside the
+// model: Windows separators become '/', and a name that is absolute (a
+// leading '/', a drive or volume such as "C:" or "Images:") or climbs out
+// with ".." is cut to its last component, as files carried over from other
+// machines need.
+std::string TextureLookupName(const char* name);
+
+// The texture's file beside the model: the name as a relative path first,
+// then its last component alone; letter case aside when the exact name is
+// missing.
+SiblingFile FindTextureFile(const entry_ref& model, const char* name);
+
+struct TextureLoad {
+  std::unique_ptr<TextureImage> image;
+  // "texture 'x.png' of material 'm': not found", or why it is not drawn.
+  std::string error;
+};
+
+// Finds, reads and decodes a material's texture.
+TextureLoad LoadTexture(const entry_ref& model, const char* name, const char* material,
+                        const TextureLimits& limits);
+
+// The decoded textures of one world, by name: each is found and decoded the
+// first time a face asks for it, and a missing or broken one is reported
+// once, with one line, and drawn untextured after that. Safe to use from
+// several threads.
+class TextureCache {
+public:
+  // Lines go to report; by default to the standard error output.
+  explicit TextureCache(const entry_ref& model, TextureLimits limits = {},
+                        std::function<void(const std::string&)> report = {});
+
+  // Null when the texture cannot be drawn. The image stays with the cache.
+  const TextureImage* Get(const char* name, const char* material);
+  // The GL's largest texture, for the images decoded after this call.
+  void SetMaxTextureSize(int32 size);
+
+private:
+  entry_ref fModel;
+  TextureLimits fLimits;
+  std::function<void(const std::string&)> fReport;
+  std::mutex fMutex;
+  std::map<std::string, std::unique_ptr<TextureImage>> fImages;
+};

@@ -1,0 +1,130 @@
+#include "viewer/render/TextureCache.h"
+#include "viewer/render/tests/TextureFixtures.h"
+
+#include "platform/storage/Entry.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+using namespace texturetest;
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(TextureLookupNames, OtherSystemsPathsAreCutToWhatLiesBesideTheModel)
+{
+  // clang-format off
+  const std::pair<const char*, const char*> cases[] = {
+      {"wood.png", "wood.png"},
+      {"maps/wood.png", "maps/wood.png"},
+      {"maps\\wood.png", "maps/wood.png"},
+      {"C:\\Models\\Maps\\Wood.PNG", "Wood.PNG"},
+      {"Q:ASSIMP/models/earth.jpg", "earth.jpg"},
+      {"Images:wood.iff", "wood.iff"},
+      {"/home/someone/wood.png", "wood.png"},
+      {"..\\textures\\wood.png", "wood.png"},
+      {"maps/../../wood.png", "wood.png"},
+  };
+  // clang-format on
+  for (const auto& [name, lookup] : cases)
+    EXPECT_EQ(TextureLookupName(name), lookup) << name;
+}
+
+// A model's folder with its textures; the model itself need not be read.
+class TextureFiles : public testing::Test {
+protected:
+  void SetUp() override
+  {
+    fDir = fs::temp_directory_path()
+           / ("velurn-texture-" + std::to_string(getpid()) + "-"
+              + testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(fDir);
+    fs::create_directories(fDir / "Maps");
+    Write("model.obj", "");
+    BEntry entry((fDir / "model.obj").c_str());
+    ASSERT_EQ(entry.GetRef(&fModel), B_OK);
+  }
+  void TearDown() override { fs::remove_all(fDir); }
+
+  void Write(const std::string& name, const std::string& bytes)
+  {
+    std::ofstream(fDir / name, std::ios::binary) << bytes;
+  }
+
+  fs::path fDir;
+  entry_ref fModel;
+};
+
+TEST_F(TextureFiles, NamesDifferingInLetterCaseFindTheFile)
+{
+  Write("TEST.png", Png(Quarters()));
+  Write("Maps/Wood.Png", Png(Quarters()));
+  for (const char* name : {"TEST.png", "test.PNG", "maps\\WOOD.png", "D:\\art\\Test.png"}) {
+    SiblingFile file = FindTextureFile(fModel, name);
+    EXPECT_TRUE(file.Found()) << name;
+  }
+  EXPECT_STREQ(FindTextureFile(fModel, "maps/wood.png").ref.name, "Wood.Png");
+}
+
+TEST_F(TextureFiles, APathMissingBelowTheModelIsLookedForBesideIt)
+{
+  Write("wood.png", Png(Quarters()));
+  SiblingFile file = FindTextureFile(fModel, "textures/wood.png");
+  ASSERT_TRUE(file.Found());
+  EXPECT_STREQ(file.ref.name, "wood.png");
+}
+
+TEST_F(TextureFiles, MissingBrokenAndOutsideTexturesAreOneLineEach)
+{
+  Write("broken.png", "\x89PNG not really");
+  fs::create_symlink("/etc/passwd", fDir / "out.png");
+  ASSERT_EQ(mkfifo((fDir / "pipe.png").c_str(), 0600), 0);
+  // clang-format off
+  const std::pair<const char*, const char*> cases[] = {
+      {"x.png", "texture 'x.png' of material 'm': not found"},
+      {"out.png", "texture 'out.png' of material 'm': a link out of the model's folder"},
+      {"pipe.png", "texture 'pipe.png' of material 'm': not a regular file"},
+      {"broken.png", "texture 'broken.png' of material 'm': not a readable PNG, JPEG, TGA, BMP or GIF image"},
+      {"", "texture '' of material 'm': not a file name beside the model"},
+  };
+  // clang-format on
+  for (const auto& [name, message] : cases) {
+    TextureLoad load = LoadTexture(fModel, name, "m", TextureLimits{});
+    EXPECT_FALSE(load.image);
+    EXPECT_EQ(load.error, message);
+  }
+}
+
+TEST_F(TextureFiles, TheCacheDecodesOnceAndReportsAFailureOnce)
+{
+  Write("wood.png", Png(Quarters()));
+  std::vector<std::string> lines;
+  TextureCache cache(fModel, {}, [&](const std::string& line) { lines.push_back(line); });
+  const TextureImage* first = cache.Get("wood.png", "a");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->Width(), 8);
+  // Replaced on disk: the cached image is the one drawn.
+  Write("wood.png", "");
+  EXPECT_EQ(cache.Get("wood.png", "b"), first);
+  EXPECT_EQ(cache.Get("gone.png", "a"), nullptr);
+  EXPECT_EQ(cache.Get("gone.png", "b"), nullptr);
+  EXPECT_EQ(cache.Get(nullptr, "a"), nullptr);
+  EXPECT_EQ(lines, (std::vector<std::string>{"texture 'gone.png' of material 'a': not found"}));
+}
+
+TEST_F(TextureFiles, TheCacheScalesToTheLargestTextureSet)
+{
+  Write("wood.png", Png(Quarters()));
+  TextureCache cache(fModel, {}, [](const std::string&) {});
+  cache.SetMaxTextureSize(4);
+  const TextureImage* image = cache.Get("wood.png", "a");
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->Width(), 4);
+}
+
+}  // namespace
