@@ -595,11 +595,13 @@ bool ObjectGeometry::DrawPieces(uint32 primitive, const int32* counts, const voi
   while (first < pieces) {
     int64 indices = counts[first];
     if (indices > tSlice && corners > 0) {
-      const char* at = static_cast<const char*>(offsets[first]);
+      // Offsets into the bound buffer, not pointers.
+      uintptr_t at = reinterpret_cast<uintptr_t>(offsets[first]);
       for (int32 done = 0; done < counts[first];) {
         int32 slice = int32(std::max<int64>(corners, tSlice - tSlice % corners));
         int32 count = std::min(slice, counts[first] - done);
-        glDrawElements(primitive, count, GL_UNSIGNED_INT, at + size_t(done) * sizeof(uint32));
+        glDrawElements(primitive, count, GL_UNSIGNED_INT,
+                       byte_offset(at + size_t(done) * sizeof(uint32)));
         done += count;
         if (!sent(count))
           return false;
