@@ -29,10 +29,12 @@ struct ThreadRecord {
 
 typedef std::shared_ptr<ThreadRecord> RecordPtr;
 
-std::mutex gRegistryLock;
-std::map<thread_id, RecordPtr> gThreads;
+// Never destroyed: a thread still ending as the process exits leaves them
+// after the process's own destructors have run.
+std::mutex& gRegistryLock = *new std::mutex;
+std::map<thread_id, RecordPtr>& gThreads = *new std::map<thread_id, RecordPtr>;
 // Exit values of ended threads nobody waited for yet; the oldest go first.
-std::map<thread_id, status_t> gEnded;
+std::map<thread_id, status_t>& gEnded = *new std::map<thread_id, status_t>;
 const size_t kMaxEnded = 1024;
 thread_id gNextThread = 1;
 
