@@ -200,6 +200,10 @@ void pScene::Preprocess(const pSphere* target, SorvaneProgress* progress, float 
   if (target == nullptr)
     return;
   NormalizeTo(*target, progress, from + 2 * s, from + 4 * s);
+  // Points far out of a small bulk, fitted with it, can pass what a float
+  // holds, or what the view can compute with: their faces go as those of a
+  // point that was no number, the points to the middle of the bulk.
+  DropNonFiniteVertices(kFloatSafeRadius * std::max(1.0f, target->radius), &target->center);
   // Face normals are cross products of edges: far beyond 1e19 or below
   // 1e-19 they overflow or vanish in float, so they are made again at the
   // fitted size.

@@ -9,6 +9,8 @@
 #include "lib/sorvane/pViewSys.h"
 #include "platform/support/Locker.h"
 
+#include <limits>
+
 class SorvaneProgress;
 
 // The whole model a reader builds and the viewer shows. The library takes
@@ -61,9 +63,11 @@ public:
   void Preprocess(const pSphere* target, SorvaneProgress* progress, float from, float to);
 
   // Drops the faces, dots and lines that use a vertex or point that is no
-  // finite number, and moves such points onto a finite one of their list;
-  // returns how many went.
-  int32 DropNonFiniteVertices();
+  // finite number (or has a coordinate beyond `reach`), and moves such
+  // points onto `onto`, else onto a finite one of their list; returns how
+  // many went.
+  int32 DropNonFiniteVertices(float reach = std::numeric_limits<float>::infinity(),
+                              const pPoint3* onto = nullptr);
 
   bool IsNormalized() const;
   // Undoes the fit of Preprocess: back to the unnormalised sphere.

@@ -14,6 +14,12 @@ bool finite_point(const pPoint3& p)
   return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
+bool within(const pPoint3& p, float reach)
+{
+  return finite_point(p) && std::fabs(p.x) <= reach && std::fabs(p.y) <= reach
+         && std::fabs(p.z) <= reach;
+}
+
 // The lists of points an object's geometry lies on.
 template <class Visit>
 void for_each_list(pObject& o, Visit visit)
@@ -54,8 +60,9 @@ double median(std::vector<double>& values)
 
 }  // namespace
 
-int32 pScene::DropNonFiniteVertices()
+int32 pScene::DropNonFiniteVertices(float reach, const pPoint3* onto)
 {
+  auto usable = [reach](const pPoint3& p) { return within(p, reach); };
   int32 dropped = 0;
   for (int32 i = 0; i < objects.CountItems(); i++) {
     pObject* o = objects[i];
@@ -66,14 +73,14 @@ int32 pScene::DropNonFiniteVertices()
       uint32 count = uint32(o->vertices->CountItems());
       dropped += o->faces.RemoveIf([&](const pFace& face, int32) {
         for (int32 k = 0; k < face.CountVertices(); k++)
-          if (uint32(face[k]) < count && !finite_point(p[face[k]]))
+          if (uint32(face[k]) < count && !usable(p[face[k]]))
             return true;
         return false;
       });
     }
     const pPoint3* lp = o->linePoints.Items();
     uint32 points = uint32(o->linePoints.CountItems());
-    auto bad = [&](int32 k) { return uint32(k) < points && !finite_point(lp[k]); };
+    auto bad = [&](int32 k) { return uint32(k) < points && !usable(lp[k]); };
     dropped += remove_if(o->dots, [&](int32 d) { return bad(d); });
     dropped +=
         remove_if(o->lines, [&](const pSegment& l) { return bad(l.first) || bad(l.second); });
@@ -83,15 +90,15 @@ int32 pScene::DropNonFiniteVertices()
   for (int32 i = 0; i < objects.CountItems(); i++) {
     if (objects[i] == nullptr)
       continue;
-    for_each_list(*objects[i], [](pPointsArray& list) {
+    for_each_list(*objects[i], [&](pPointsArray& list) {
       pPoint3* p = list.Items();
       int32 count = list.CountItems();
-      const pPoint3* good = std::find_if(p, p + count, finite_point);
-      pPoint3 onto = good < p + count ? *good : pPoint3(0, 0, 0);
+      const pPoint3* good = std::find_if(p, p + count, usable);
+      pPoint3 to = onto != nullptr ? *onto : good < p + count ? *good : pPoint3(0, 0, 0);
       bool moved = false;
       for (int32 k = 0; k < count; k++)
-        if (!finite_point(p[k])) {
-          p[k] = onto;
+        if (!usable(p[k])) {
+          p[k] = to;
           moved = true;
         }
       if (moved)

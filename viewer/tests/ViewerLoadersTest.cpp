@@ -112,17 +112,20 @@ TEST_F(LoadersTest, TwoLoadersReadAtATimeAndTheThirdWaits)
   }));
 
   // The buttons' faces: the waiting loader's play glyph is grey, its stop
-  // glyph black, both on the light face.
-  ASSERT_TRUE(platform::headless::Settle(loadWindow));
-  platform::headless::Image row = platform::headless::Capture(loadWindow);
+  // glyph black, both on the light face. The reading rows redraw all the
+  // while, so the window is never quiet: the picture is waited for.
   BPoint play = Button(a, "bPlay");
   BPoint stop = Button(a, "bStop");
-  EXPECT_TRUE(same_rgb(row.At(int32(play.x) - 1, int32(play.y)), make_color(180, 180, 180)))
-      << row.At(int32(play.x) - 1, int32(play.y));
-  EXPECT_TRUE(same_rgb(row.At(int32(stop.x), int32(stop.y)), make_color(0, 0, 0)))
-      << row.At(int32(stop.x), int32(stop.y));
-  EXPECT_TRUE(same_rgb(row.At(int32(stop.x) - 5, int32(stop.y) - 3), make_color(235, 235, 235)))
-      << row.At(int32(stop.x) - 5, int32(stop.y) - 3);
+  platform::headless::Image row;
+  auto faces = [&] {
+    row = platform::headless::Capture(loadWindow);
+    return same_rgb(row.At(int32(play.x) - 1, int32(play.y)), make_color(180, 180, 180))
+           && same_rgb(row.At(int32(stop.x), int32(stop.y)), make_color(0, 0, 0))
+           && same_rgb(row.At(int32(stop.x) - 5, int32(stop.y) - 3), make_color(235, 235, 235));
+  };
+  EXPECT_TRUE(WaitFor(faces)) << row.At(int32(play.x) - 1, int32(play.y)) << " "
+                              << row.At(int32(stop.x), int32(stop.y)) << " "
+                              << row.At(int32(stop.x) - 5, int32(stop.y) - 3);
 
   Release(c);
   ASSERT_TRUE(WaitForWorlds(1));
@@ -344,10 +347,10 @@ TEST_F(LoadersTest, AFileThatCannotBeReadKeepsItsRowShowingWhyUntilDismissed)
 
 // Without a snapshot the time limit bounds each load: one that reads for
 // longer stops, makes no world and its row says why; a pause is not
-// counted against it.
+// counted against it (the paused load is held for twice the limit).
 TEST_F(LoadersTest, ALoadOverTheTimeLimitStopsAndItsRowSaysWhy)
 {
-  Launch([](VelurnAppli* viewer) { viewer->SetLoadTimeLimit(1000000); });
+  Launch([](VelurnAppli* viewer) { viewer->SetLoadTimeLimit(2000000); });
   std::string slow = SlowFile("late.slow");
   std::string paused = SlowFile("paused.slow");
   Drop({slow, paused});
@@ -364,11 +367,11 @@ TEST_F(LoadersTest, ALoadOverTheTimeLimitStopsAndItsRowSaysWhy)
     });
     return text;
   };
-  ASSERT_TRUE(WaitFor(
-      [&] { return shown(slow).find("stopped after 1 s (--time-limit)") != std::string::npos; },
-      5000000))
-      << shown(slow);
-  snooze(300000);
+  ASSERT_TRUE(WaitFor([&] {
+    return shown(slow).find("stopped after 2 s (--time-limit)") != std::string::npos;
+  })) << shown(slow);
+  // Paused for as long again as the limit: counted, it would have run out.
+  snooze(2000000);
   platform::headless::Click(loadWindow, Button(paused, "bPlay"));
   Release(paused);
   ASSERT_TRUE(WaitForWorlds(1)) << "the pause did not count: " << shown(paused);

@@ -119,8 +119,9 @@ TEST_F(WorldsTest, SkipsWhatIsLoadedADirectoryAndFilesNoReaderTakes)
   size_t first = printed.find("lamp.nff is already loaded\n");
   ASSERT_NE(first, std::string::npos) << printed;
   EXPECT_NE(printed.find("lamp.nff is already loaded\n", first + 1), std::string::npos) << printed;
-  // The script and the folder keep a row each, saying why, until dismissed.
-  EXPECT_EQ(CountLoaders(), 2);
+  // The script and the folder keep a row each, saying why, until dismissed;
+  // the script's row comes just after its line is printed.
+  EXPECT_TRUE(WaitFor([&] { return CountLoaders() == 2; })) << CountLoaders();
   std::string reasons;
   for (int32 i = 0; i < app->Loads().Count(); i++)
     reasons += app->Loads().At(i)->State().failure + "\n";

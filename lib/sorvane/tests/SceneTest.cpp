@@ -140,6 +140,30 @@ TEST(Scene, PreprocessWithoutTargetStopsAtTwoFifths)
   EXPECT_FALSE(s->IsNormalized());
 }
 
+// Points far out of a tiny bulk: the fit that brings the bulk to the unit
+// sphere takes them past what a float holds. Their faces go, the points
+// move into the bulk, and every bound and point stays a finite number.
+TEST(Scene, PointsTheFitCarriesPastAFloatAreDroppedWithTheirFaces)
+{
+  std::unique_ptr<pScene> s(NewScene());
+  pMaterial* m = AddMaterial(s.get(), "m");
+  pObject* o = new pObject("bulk", 64, 16, 4, 4);
+  for (int i = 0; i < 50; i++)
+    o->vertices->AddItem(
+        pPoint3(1e-6f * float(i % 5), 1e-6f * float(i / 5 % 5), 1e-6f * float(i / 25)));
+  o->vertices->AddItem(pPoint3(3e37f, 0, 0));
+  o->faces.AddItem(new pFace(m, 0, 1, 5));
+  o->faces.AddItem(new pFace(m, 0, 1, 50));
+  s->objects.AddItem(o);
+  pSphere unit(pPoint3(0, 0, 0), 1);
+  s->Preprocess(&unit, nullptr, 0, 1);
+  EXPECT_EQ(o->CountFaces(), 1);
+  EXPECT_TRUE(AllFinite(*s));
+  for (int32 v = 0; v < o->CountVertices(); v++)
+    EXPECT_LE(std::fabs((*o->vertices)[v].x), 1e15f) << v;
+  EXPECT_TRUE(std::isfinite(s->sphere.radius) && std::isfinite(s->box.max.x));
+}
+
 TEST(Scene, PreprocessFitsTheUnitSphere)
 {
   std::unique_ptr<pScene> s(NewScene());
