@@ -42,4 +42,5 @@ void pMaterial::SetTextureName(const char* textureName)
 {
   std::free(texture.name);
   texture.name = textureName ? SorvaneString::Copy(textureName) : nullptr;
+  texture.data.reset();
 }

@@ -3,10 +3,16 @@
 #include "lib/sorvane/pSpectra.h"
 #include "platform/support/SupportDefs.h"
 
+#include <memory>
+#include <vector>
+
 // The image a material's diffuse colour is taken from, as the file names it
 // (resolved beside the model when it is drawn), and how it is laid on.
 struct pTextureMap {
   char* name = nullptr;
+  // The image itself when the file carries it (a glTF buffer view or data
+  // URI); the name then only names it in messages.
+  std::shared_ptr<const std::vector<uint8>> data;
   bool repeatS = true, repeatT = true;
   // Applied to the texture coordinates: scaled, rotated (radians), offset.
   float offset[2] = {0, 0};
@@ -44,6 +50,6 @@ public:
   // Opacity, colours and shininess back to their defaults.
   void SetDefaultMaterial();
   void SetAmbientAndDiffuse(const pSpectra& c);
-  // Copies the name; null clears the texture.
+  // Copies the name and forgets any carried image; null clears the texture.
   void SetTextureName(const char* textureName);
 };
