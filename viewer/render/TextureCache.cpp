@@ -1,5 +1,6 @@
 #include "viewer/render/TextureCache.h"
 
+#include "lib/sorvane/pMaterial.h"
 #include "platform/storage/Path.h"
 
 #include <fcntl.h>
@@ -144,6 +145,27 @@ TextureLoad LoadTexture(const entry_ref& model, const char* name, const char* ma
   return load;
 }
 
+TextureLoad DecodeCarriedTexture(const std::vector<uint8>& bytes, const char* name,
+                                 const char* material, const TextureLimits& limits)
+{
+  TextureLoad load;
+  std::string why;
+  if (int64(bytes.size()) > limits.maxFileBytes) {
+    why = "an image of " + std::to_string(bytes.size()) + " bytes, more than the "
+          + std::to_string(limits.maxFileBytes) + " taken";
+  } else {
+    TextureDecode decoded = DecodeTexture(bytes.data(), bytes.size(), limits);
+    load.image = std::move(decoded.image);
+    why = decoded.error;
+  }
+  if (!load.image) {
+    std::string what = name != nullptr && name[0] != '\0' ? "texture '" + Printable(name) + "'"
+                                                          : std::string("embedded texture");
+    load.error = what + " of material '" + Printable(material) + "': " + why;
+  }
+  return load;
+}
+
 TextureCache::TextureCache(const entry_ref& model, TextureLimits limits,
                            std::function<void(const std::string&)> report)
     : fModel(model), fLimits(limits), fReport(std::move(report))
@@ -157,13 +179,37 @@ const TextureImage* TextureCache::Get(const char* name, const char* material)
   if (name == nullptr)
     return nullptr;
   std::lock_guard<std::mutex> lock(fMutex);
-  auto found = fImages.find(name);
+  auto found = fImages.find({name, nullptr});
   if (found != fImages.end())
-    return found->second.get();
+    return found->second.image.get();
   TextureLoad load = LoadTexture(fModel, name, material, fLimits);
   if (!load.image)
     fReport(load.error);
-  return fImages.emplace(name, std::move(load.image)).first->second.get();
+  Entry entry{nullptr, std::move(load.image)};
+  return fImages.emplace(std::make_pair(std::string(name), nullptr), std::move(entry))
+      .first->second.image.get();
+}
+
+const TextureImage* TextureCache::Get(const pTextureMap& map, const char* material)
+{
+  if (!map.data)
+    return Get(map.name, material);
+  std::pair<std::string, const void*> key(map.name != nullptr ? map.name : "", map.data.get());
+  std::lock_guard<std::mutex> lock(fMutex);
+  auto found = fImages.find(key);
+  if (found != fImages.end())
+    return found->second.image.get();
+  TextureLoad load = DecodeCarriedTexture(*map.data, map.name, material, fLimits);
+  if (!load.image)
+    fReport(load.error);
+  Entry entry{map.data, std::move(load.image)};
+  return fImages.emplace(std::move(key), std::move(entry)).first->second.image.get();
+}
+
+void TextureCache::Forget()
+{
+  std::lock_guard<std::mutex> lock(fMutex);
+  fImages.clear();
 }
 
 void TextureCache::SetMaxTextureSize(int32 size)
