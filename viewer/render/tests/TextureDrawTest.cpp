@@ -8,6 +8,7 @@
 #include "platform/storage/Entry.h"
 #include "viewer/render/TextureCache.h"
 
+#include <GL/gl.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cmath>
@@ -228,6 +229,53 @@ TEST_F(TextureDraw, FacesWithoutCoordinatesOrImagesAreDrawnUntextured)
   Show(TexturedSquare("checks.png", nullptr, 0.2f, 0.6f, 0.8f), &record, nullptr);
   EXPECT_NEAR_RGB(Shot().At(125, 85), colour);
   EXPECT_NEAR_RGB(Shot().At(195, 155), colour);
+}
+
+// The names of the textures the view's context holds, read on the render
+// thread during a pass.
+std::vector<uint32> live_textures()
+{
+  std::vector<uint32> names;
+  for (GLuint name = 1; name < 64; name++) {
+    if (glIsTexture(name))
+      names.push_back(name);
+  }
+  return names;
+}
+
+// Another world on show: the textures go with the one left, whose images
+// may then go too; showing it again makes them anew.
+TEST_F(TextureDraw, TheTexturesOfAWorldGoWhenAnotherIsShown)
+{
+  Write("checks.png", texturetest::Png(texturetest::Quarters()));
+  std::mutex mutex;
+  std::vector<uint32> live;
+  Locked([&] {
+    view->duringPass = [&](int32) {
+      std::lock_guard<std::mutex> lock(mutex);
+      live = live_textures();
+    };
+  });
+  auto seen = [&] {
+    std::lock_guard<std::mutex> lock(mutex);
+    return live;
+  };
+  RenderModes record = Unlit();
+  pScene* textured = TexturedSquare("checks.png");
+  Show(textured, &record, fCache.get());
+  EXPECT_EQ(seen().size(), 1u);
+  EXPECT_NEAR_RGB(Shot().At(125, 85), kRgbRed);
+  RenderModes other = Unlit();
+  Show(TexturedSquare("checks.png", nullptr, 0.2f, 0.6f, 0.8f), &other, nullptr);
+  EXPECT_TRUE(seen().empty());
+  auto second = std::make_unique<TextureCache>(fModel);
+  fCache.reset();
+  Show(textured, &record, second.get());
+  EXPECT_EQ(seen().size(), 1u);
+  EXPECT_NEAR_RGB(Shot().At(195, 85), kRgbGreen);
+  Show(nullptr, nullptr);
+  second.reset();
+  Locked([&] { view->duringPass = nullptr; });
 }
 
 }  // namespace
