@@ -125,16 +125,19 @@ TEST_F(TextureDraw, ACheckerboardShowsItsFourColoursInPlaceAsTheMapPlacesThem)
   struct Case {
     const char* placement;
     float offsetS, scaleS, rotation;
+    bool repeatS;
     Squares expected;
   };
-  // Repeating, half a turn or half the image across swaps the squares.
+  // Repeating, half a turn or half the image across swaps the squares;
+  // clamped, what lies beyond the image's edge is its edge.
   const float kHalfTurn = float(M_PI);
   // clang-format off
   const Case cases[] = {
-      {"as given", 0, 1, 0, {kRgbRed, kRgbGreen, kRgbBlue, kRgbWhite}},
-      {"offset half across", 0.5f, 1, 0, {kRgbGreen, kRgbRed, kRgbWhite, kRgbBlue}},
-      {"mirrored across", 0, -1, 0, {kRgbGreen, kRgbRed, kRgbWhite, kRgbBlue}},
-      {"half a turn", 0, 1, kHalfTurn, {kRgbWhite, kRgbBlue, kRgbGreen, kRgbRed}},
+      {"as given", 0, 1, 0, true, {kRgbRed, kRgbGreen, kRgbBlue, kRgbWhite}},
+      {"offset half across", 0.5f, 1, 0, true, {kRgbGreen, kRgbRed, kRgbWhite, kRgbBlue}},
+      {"offset half across, clamped", 0.5f, 1, 0, false, {kRgbGreen, kRgbGreen, kRgbWhite, kRgbWhite}},
+      {"mirrored across", 0, -1, 0, true, {kRgbGreen, kRgbRed, kRgbWhite, kRgbBlue}},
+      {"half a turn", 0, 1, kHalfTurn, true, {kRgbWhite, kRgbBlue, kRgbGreen, kRgbRed}},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -143,6 +146,7 @@ TEST_F(TextureDraw, ACheckerboardShowsItsFourColoursInPlaceAsTheMapPlacesThem)
     m->texture.offset[0] = c.offsetS;
     m->texture.scale[0] = c.scaleS;
     m->texture.rotation = c.rotation;
+    m->texture.repeatS = c.repeatS;
     RenderModes record = Unlit();
     Show(scene, &record, fCache.get());
     Squares seen = squares_of(Shot());
