@@ -406,17 +406,19 @@ void Redraw1MTrianglesLines(benchmark::State& state)
 BENCHMARK(Redraw1MTrianglesLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Showing a new world: its geometry is compiled by the first pass, lit or
-// not.
+// not; textured, its 2048 x 2048 image is decoded and made a GL texture too.
 void ShowNew1MTriangleWorld(benchmark::State& state)
 {
   Viewer& v = viewer();
   RenderModes modes;
   modes.lighting = state.range(0) == 1 ? 0 : RenderModes::kLightingOff;
+  auto image = state.range(1) == 1 ? texture_image(2048) : nullptr;
   for (auto _ : state) {
     state.PauseTiming();
-    std::unique_ptr<pScene> scene(sphere(kStacks, kSlices, kStacks, false));
+    std::unique_ptr<pScene> scene(sphere(kStacks, kSlices, kStacks, false, image));
+    TextureCache textures{entry_ref()};
     state.ResumeTiming();
-    v.Show(scene.get(), &modes);
+    v.Show(scene.get(), &modes, &textures);
     state.PauseTiming();
     v.Show(nullptr, nullptr);
     scene.reset();
@@ -424,9 +426,10 @@ void ShowNew1MTriangleWorld(benchmark::State& state)
   }
 }
 BENCHMARK(ShowNew1MTriangleWorld)
-    ->ArgName("lit_flat")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"lit_flat", "textured"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({1, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(5);
