@@ -5,8 +5,6 @@
 #include "addons/contract/SiblingFile.h"
 #include "platform/storage/Entry.h"
 
-struct pTextureMap;
-
 #include <functional>
 #include <map>
 #include <memory>
@@ -14,6 +12,8 @@ struct pTextureMap;
 #include <string>
 #include <utility>
 #include <vector>
+
+struct pTextureMap;
 
 // A texture name as a model gives it, made into one to look up beside the
 // model: Windows separators become '/', and a name that is absolute (a
