@@ -179,30 +179,52 @@ const TextureImage* TextureCache::Get(const char* name, const char* material)
   if (name == nullptr)
     return nullptr;
   std::lock_guard<std::mutex> lock(fMutex);
-  auto found = fImages.find({name, nullptr});
-  if (found != fImages.end())
-    return found->second.image.get();
-  TextureLoad load = LoadTexture(fModel, name, material, fLimits);
-  if (!load.image)
-    fReport(load.error);
-  Entry entry{nullptr, std::move(load.image)};
-  return fImages.emplace(std::make_pair(std::string(name), nullptr), std::move(entry))
-      .first->second.image.get();
+  return Load({name, nullptr}, nullptr, name, material,
+              [&] { return LoadTexture(fModel, name, material, fLimits); });
 }
 
 const TextureImage* TextureCache::Get(const pTextureMap& map, const char* material)
 {
   if (!map.data)
     return Get(map.name, material);
-  std::pair<std::string, const void*> key(map.name != nullptr ? map.name : "", map.data.get());
   std::lock_guard<std::mutex> lock(fMutex);
+  return Load({map.name != nullptr ? map.name : "", map.data.get()}, map.data, map.name, material,
+              [&] { return DecodeCarriedTexture(*map.data, map.name, material, fLimits); });
+}
+
+namespace {
+
+int64 bytes_of(const TextureImage& image)
+{
+  int64 bytes = 0;
+  for (const TextureLevel& level : image.levels)
+    bytes += int64(level.pixels.size());
+  return bytes;
+}
+
+}  // namespace
+
+const TextureImage* TextureCache::Load(Key key, std::shared_ptr<const std::vector<uint8>> carried,
+                                       const char* name, const char* material,
+                                       const std::function<TextureLoad()>& load)
+{
   auto found = fImages.find(key);
   if (found != fImages.end())
     return found->second.image.get();
-  TextureLoad load = DecodeCarriedTexture(*map.data, map.name, material, fLimits);
-  if (!load.image)
-    fReport(load.error);
-  Entry entry{map.data, std::move(load.image)};
+  TextureLoad loaded;
+  if (fKeptBytes < fLimits.maxTotalBytes)
+    loaded = load();
+  if (loaded.image && fKeptBytes + bytes_of(*loaded.image) > fLimits.maxTotalBytes)
+    loaded.image.reset();
+  if (loaded.image)
+    fKeptBytes += bytes_of(*loaded.image);
+  else if (loaded.error.empty())
+    loaded.error = "texture '" + Printable(name) + "' of material '" + Printable(material)
+                   + "': the model's textures would take more than the "
+                   + std::to_string(fLimits.maxTotalBytes) + " bytes taken";
+  if (!loaded.image)
+    fReport(loaded.error);
+  Entry entry{std::move(carried), std::move(loaded.image)};
   return fImages.emplace(std::move(key), std::move(entry)).first->second.image.get();
 }
 
@@ -210,6 +232,7 @@ void TextureCache::Forget()
 {
   std::lock_guard<std::mutex> lock(fMutex);
   fImages.clear();
+  fKeptBytes = 0;
 }
 
 void TextureCache::SetMaxTextureSize(int32 size)

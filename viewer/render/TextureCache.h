@@ -68,9 +68,17 @@ private:
     std::unique_ptr<TextureImage> image;
   };
 
+  using Key = std::pair<std::string, const void*>;
+  // Decodes with `load` unless the images kept already take all they may,
+  // and keeps what it gives within that.
+  const TextureImage* Load(Key key, std::shared_ptr<const std::vector<uint8>> carried,
+                           const char* name, const char* material,
+                           const std::function<TextureLoad()>& load);
+
   entry_ref fModel;
   TextureLimits fLimits;
+  int64 fKeptBytes = 0;
   std::function<void(const std::string&)> fReport;
   std::mutex fMutex;
-  std::map<std::pair<std::string, const void*>, Entry> fImages;
+  std::map<Key, Entry> fImages;
 };

@@ -145,6 +145,29 @@ TEST_F(TextureFiles, CarriedImagesAreDecodedByTheirBytesNotTheirName)
                                              "PNG, JPEG, TGA, BMP or GIF image"}));
 }
 
+// Past what all of a model's images may take, the next is refused whole,
+// with its line, and those kept before still draw; one that fits still
+// comes.
+TEST_F(TextureFiles, TheCacheKeepsNoMoreThanItsTotal)
+{
+  Write("a.png", Png(Quarters()));
+  Write("b.png", Png(Quarters()));
+  Write("small.png", Png(Picture{1, 1, {Rgba{1, 2, 3, 255}}}));
+  TextureLimits limits;
+  // Quarters with its mipmaps: 8 x 8, 4 x 4, 2 x 2 and 1 x 1 pixels.
+  limits.maxTotalBytes = (64 + 16 + 4 + 1) * 4 + 4;
+  std::vector<std::string> lines;
+  TextureCache cache(fModel, limits, [&](const std::string& line) { lines.push_back(line); });
+  const TextureImage* a = cache.Get("a.png", "m");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(cache.Get("b.png", "n"), nullptr);
+  EXPECT_EQ(cache.Get("a.png", "m"), a);
+  EXPECT_NE(cache.Get("small.png", "m"), nullptr);
+  EXPECT_EQ(cache.Get("b.png", "n"), nullptr);
+  EXPECT_EQ(lines, (std::vector<std::string>{"texture 'b.png' of material 'n': the model's "
+                                             "textures would take more than the 344 bytes taken"}));
+}
+
 // A reload looks again for what was missing.
 TEST_F(TextureFiles, AForgettingCacheFindsTexturesAfresh)
 {
