@@ -19,7 +19,7 @@ void VelurnAppli::SelectWorld(int32 index)
   fWorlds.Select(index);
   if (World* world = fWorlds.At(index)) {
     fFramesAtShow = openGLView->Frames();
-    openGLView->SetScene(world->Scene(), world->Modes());
+    openGLView->SetScene(world->Scene(), world->Modes(), &world->Textures());
     entry_ref ref = world->GetRef();
     mainWindow->SetShownName(ref.name != nullptr ? QEVprintable(ref.name) : "");
   }

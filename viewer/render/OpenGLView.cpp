@@ -107,6 +107,7 @@ OpenGLView::~OpenGLView()
   {
     ContextLock context(this);
     fGeometry.Clear();
+    fTextures.Clear();
     fProgram.Release();
   }
   delete_sem(renderSem);
@@ -118,11 +119,14 @@ void OpenGLView::SetConfigView(OpenGLConfigView* view)
   configView = view;
 }
 
-void OpenGLView::SetScene(pScene* newScene, RenderModes* newModes)
+// The textures of the world shown before go with its geometry.
+void OpenGLView::SetScene(pScene* newScene, RenderModes* newModes, TextureCache* textures)
 {
-  if (newScene != scene) {
+  if (newScene != scene || textures != fTextures.Source()) {
     ContextLock context(this);
-    fGeometry.Clear();
+    if (newScene != scene)
+      fGeometry.Clear();
+    fTextures.SetSource(newScene != nullptr ? textures : nullptr);
   }
   scene = newScene;
   modes = newModes;
@@ -238,13 +242,6 @@ void OpenGLView::SetPlainBackground(bool plain)
       clearColour = &defaultBackground;
     RequestRedraw();
   }
-}
-
-void OpenGLView::SetTextureLookup(TextureLookup lookup)
-{
-  fTextures = std::move(lookup);
-  if (scene != nullptr)
-    RequestRedraw();
 }
 
 void OpenGLView::EnableLightingOptions(bool enabled)
