@@ -57,7 +57,7 @@ void VelurnAppli::DeleteWorld(int32 index)
     mainWindow->SetShownName("");
   } else
     SelectWorld(selected);
-  std::printf("-- %s\n", QEVprintable(world->Name()).c_str());
+  Announce("-- %s\n", QEVprintable(world->Name()).c_str());
   std::fflush(stdout);
   world.reset();
 }
@@ -148,6 +148,6 @@ void VelurnAppli::ClearWorlds()
 {
   while (fWorlds.Count() > 0) {
     std::unique_ptr<World> world = fWorlds.Remove(fWorlds.Count() - 1);
-    std::printf("- %s\n", QEVprintable(world->Name()).c_str());
+    Announce("- %s\n", QEVprintable(world->Name()).c_str());
   }
 }
