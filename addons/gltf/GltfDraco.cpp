@@ -64,6 +64,7 @@ PrimitiveData DecodeDraco(Bytes data, const DracoPrimitive& draco, bool points, 
     Fail(at.offset, at.path + ": expected fewer than 2^31 points");
   d.vertices = cloud->num_points();
   ReadDraco(*cloud, draco.position, 3, "POSITION", at, d.positions);
+  ReadDraco(*cloud, draco.normal, 3, "NORMAL", at, d.normals3);
   ReadDraco(*cloud, draco.texcoord, 2, "TEXCOORD_0", at, d.texcoords);
   ReadDraco(*cloud, draco.color, 4, "COLOR_0", at, d.colors);
   ReadDraco(*cloud, draco.joints, 4, "JOINTS_0", at, d.joints);

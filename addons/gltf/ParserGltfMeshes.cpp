@@ -74,6 +74,25 @@ pPoint3 Place(const gltf::Matrix& m, bool identity, const float* p)
   return pPoint3(float(out[0]), float(out[1]), float(out[2]));
 }
 
+// A normal of the file, turned as its surface is.
+pVector3 Turn(const gltf::Matrix& normals, bool identity, const float* n)
+{
+  if (identity)
+    return pVector3(n[0], n[1], n[2]);
+  const double in[3] = {n[0], n[1], n[2]};
+  double out[3];
+  normals.Direction(in, out);
+  return pVector3(float(out[0]), float(out[1]), float(out[2]));
+}
+
+// A flat face's normal, by its corners in order (not normalised).
+pVector3 FaceNormal(const pPoint3& a, const pPoint3& b, const pPoint3& c)
+{
+  float ax = b.x - a.x, ay = b.y - a.y, az = b.z - a.z;
+  float bx = c.x - a.x, by = c.y - a.y, bz = c.z - a.z;
+  return pVector3(ay * bz - az * by, az * bx - ax * bz, ax * by - ay * bx);
+}
+
 // glTF's t runs down the image, the scene's up.
 pTexPoint Tex(const gltf::PrimitiveData& d, uint32 v)
 {
@@ -122,6 +141,7 @@ void AddFaces(pObject* o, pMaterial* m, const gltf::Elements& e, uint64 faces, i
 void GiveRoom(pObject* o, uint64 vertices, uint64 faces)
 {
   o->vertices->GrowForItems(long(vertices));
+  o->normals->GrowForItems(long(vertices));
   o->faces.GrowForItems(long(faces));
 }
 
@@ -172,14 +192,19 @@ gltf::PrimitiveData ParserGltf::ReadPrimitive(Model& model, const gltf::Primitiv
       d.positions[i] += float(w * moves[i]);
   }
   if (p.attributes.normal >= 0) {
-    const Accessor& normal = doc.accessors[size_t(p.attributes.normal)];
-    Check(kNormal, normal, at + "NORMAL");
-    if (model.data->Count(uint32(p.attributes.normal)) != d.vertices)
-      gltf::Fail(normal.at.offset,
-                 at + "NORMAL: expected " + std::to_string(d.vertices)
-                     + " elements, as POSITION has, found " + std::to_string(normal.count),
-                 QEV_ERR_MISMATCH_LENGTH);
+    Check(kNormal, doc.accessors[size_t(p.attributes.normal)], at + "NORMAL");
+    ReadAttribute(model, p.attributes.normal, at + "NORMAL", d.vertices, 3, d.normals3);
     d.normals = true;
+    for (size_t t = 0; t < p.targetNormals.size(); t++) {
+      double w = t < weights.size() ? weights[t] : 0;
+      if (w == 0 || p.targetNormals[t] < 0)
+        continue;
+      std::string path = p.path + ".targets[" + std::to_string(t) + "].NORMAL";
+      Check(kTarget, doc.accessors[size_t(p.targetNormals[t])], path);
+      ReadAttribute(model, p.targetNormals[t], path, d.vertices, 3, moves);
+      for (size_t i = 0; i < moves.size(); i++)
+        d.normals3[i] += float(w * moves[i]);
+    }
   }
   if (p.attributes.texcoord >= 0) {
     Check(kTexcoord, doc.accessors[size_t(p.attributes.texcoord)], at + "TEXCOORD_0");
@@ -280,6 +305,29 @@ pPoint3 ParserGltf::Skinned(const std::vector<gltf::Matrix>& joints, const gltf:
   return pPoint3(float(sum[0] / total), float(sum[1] / total), float(sum[2] / total));
 }
 
+// A skinned vertex's normal: turned by its joints by their weights, as
+// Skinned places the vertex (whose joints it has checked).
+pVector3 ParserGltf::SkinnedNormal(const std::vector<gltf::Matrix>& jointNormals,
+                                   const gltf::PrimitiveData& d, uint32 v)
+{
+  const float* n = &d.normals3[3 * v];
+  const double in[3] = {n[0], n[1], n[2]};
+  double sum[3] = {0, 0, 0}, out[3];
+  bool any = false;
+  for (int k = 0; k < 4; k++) {
+    double w = d.weights[4 * v + k];
+    if (w == 0)
+      continue;
+    jointNormals[size_t(d.joints[4 * v + k])].Direction(in, out);
+    for (int c = 0; c < 3; c++)
+      sum[c] += w * out[c];
+    any = true;
+  }
+  if (!any)
+    jointNormals[0].Direction(in, sum);
+  return pVector3(float(sum[0]), float(sum[1]), float(sum[2]));
+}
+
 // Each primitive of the mesh goes into one object in world coordinates.
 // Primitives on the same vertex attributes share their vertices; a primitive
 // without normals is drawn flat, as glTF asks, each triangle with vertices of
@@ -299,6 +347,13 @@ void ParserGltf::AddMesh(Model& model, uint32 nodeIndex, const gltf::Matrix& wor
   }
   gltf::Matrix transform = joints.empty() ? world : joints[0];
   bool identity = transform.IsIdentity();
+  gltf::Matrix turn = transform.Normals();
+  std::vector<gltf::Matrix> jointTurns;
+  for (const gltf::Matrix& joint : joints)
+    jointTurns.push_back(joint.Normals());
+  // The file's normals are kept when it gives any; faces it leaves flat get
+  // their own.
+  bool givenNormals = false;
   bool flip = transform.Determinant() < 0;
   std::string name = !node.name.empty()   ? node.name
                      : !mesh.name.empty() ? mesh.name
@@ -317,6 +372,7 @@ void ParserGltf::AddMesh(Model& model, uint32 nodeIndex, const gltf::Matrix& wor
   std::map<std::vector<gltf::Ref>, int32> shared, sharedLines;
   std::vector<uint32> list, triangles;
   std::vector<pPoint3> placed;
+  std::vector<pVector3> turned;
   bool textured = false;
   for (const gltf::Primitive& p : mesh.primitives) {
     if (!p.draco && p.attributes.position < 0) {
@@ -339,6 +395,13 @@ void ParserGltf::AddMesh(Model& model, uint32 nodeIndex, const gltf::Matrix& wor
       placed[v] = skinned ? Skinned(joints, d, v, jointsAt)
                           : Place(transform, identity, &d.positions[3 * v]);
     std::vector<float>().swap(d.positions);
+    if (!d.normals3.empty()) {
+      turned.resize(d.vertices);
+      for (uint32 v = 0; v < d.vertices; v++)
+        turned[v] =
+            skinned ? SkinnedNormal(jointTurns, d, v) : Turn(turn, identity, &d.normals3[3 * v]);
+      std::vector<float>().swap(d.normals3);
+    }
     const uint32* order = d.indices.data();
     uint64 count = d.fileIndices.data ? d.fileIndices.count : d.indices.size();
     if (!d.indexed) {
@@ -348,8 +411,10 @@ void ParserGltf::AddMesh(Model& model, uint32 nodeIndex, const gltf::Matrix& wor
       count = list.size();
     }
     pMaterial* material = d.colors.empty() ? MaterialFor(model, p.material) : nullptr;
-    std::vector<gltf::Ref> key{p.attributes.position, p.attributes.texcoord, p.attributes.color};
+    std::vector<gltf::Ref> key{p.attributes.position, p.attributes.normal, p.attributes.texcoord,
+                               p.attributes.color};
     key.insert(key.end(), p.targetPositions.begin(), p.targetPositions.end());
+    key.insert(key.end(), p.targetNormals.begin(), p.targetNormals.end());
     if (p.draco)
       key.clear();
 
@@ -363,6 +428,7 @@ void ParserGltf::AddMesh(Model& model, uint32 nodeIndex, const gltf::Matrix& wor
       }
       uint64 faces = corners / 3;
       bool welded = d.normals;
+      givenNormals = givenNormals || welded;
       uint64 added = welded ? d.vertices : corners;
       if (uint64(object->CountVertices()) + added > uint64(INT32_MAX))
         gltf::Fail(mesh.at.offset, p.path + ": expected fewer than 2^31 vertices in one object");
@@ -391,6 +457,7 @@ void ParserGltf::AddMesh(Model& model, uint32 nodeIndex, const gltf::Matrix& wor
       if (welded && !reused) {
         for (uint32 v = 0; v < d.vertices; v++) {
           object->vertices->AddItem(placed[v]);
+          object->normals->AddItem(turned[v]);
           if (textured)
             object->texPoints.AddItem(Tex(d, v));
         }
@@ -416,8 +483,10 @@ void ParserGltf::AddMesh(Model& model, uint32 nodeIndex, const gltf::Matrix& wor
           continue;
         }
         int32 first = object->CountVertices();
+        pVector3 normal = FaceNormal(placed[a], placed[b], placed[c]);
         for (uint32 corner : {a, b, c}) {
           object->vertices->AddItem(placed[corner]);
+          object->normals->AddItem(normal);
           if (textured)
             object->texPoints.AddItem(Tex(d, corner));
         }
@@ -459,6 +528,7 @@ void ParserGltf::AddMesh(Model& model, uint32 nodeIndex, const gltf::Matrix& wor
   model.data->Release();
   if (object == nullptr)
     return;
+  object->givenNormals = givenNormals;
   Trace() << "node '" << node.name.c_str() << "' places mesh " << int32(node.mesh) << " as '"
           << name.c_str() << "': " << object->CountVertices() << " vertices, "
           << object->CountFaces() << " faces, " << object->lines.CountItems() << " lines, "

@@ -85,6 +85,15 @@ std::string Meshopt(const std::string& compressed, uint64_t count, uint64_t view
   return m.Glb();
 }
 
+// The square's material shows the image of this uri.
+void Textured(Model& m, const std::string& uri)
+{
+  m.Add("images", {{"uri", uri}});
+  m.Add("textures", {{"source", 0}});
+  m.json["meshes"][0]["primitives"][0]["material"] =
+      m.Add("materials", {{"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 0}}}}}});
+}
+
 std::vector<MalformedCase> GlbCases()
 {
   std::string good = Square().Glb();
@@ -156,6 +165,10 @@ std::vector<MalformedCase> GlbCases()
          m.json["meshes"][0]["primitives"][0]["extensions"]["KHR_draco_mesh_compression"] =
              {{"bufferView", view}, {"attributes", {{"POSITION", 0}}}}; }),
        FailsIn::kParse, "the Draco data cannot be decoded"},
+      {"ImageOfBrokenBase64", Changed([](Model& m) { Textured(m, "data:image/png;base64,iVBO*w0K"); }),
+       FailsIn::kParse, "images[0].uri: expected base64 data, found the character 42"},
+      {"ImageInAnotherDataUri", Changed([](Model& m) { Textured(m, "data:image/png,%89PNG"); }),
+       FailsIn::kParse, "images[0].uri: expected a base64 data URI, found another kind"},
       {"JointPastTheSkin", Changed([](Model& m) {
          Json& p = m.json["meshes"][0]["primitives"][0];
          p["attributes"]["JOINTS_0"] = m.Values(std::vector<uint8_t>(16, 5), kUByte, "VEC4", 4);
