@@ -1,9 +1,13 @@
 // KHR_draco_mesh_compression: a primitive's attributes and triangles
-// compressed by Draco, decoded by its library.
+// compressed by Draco, decoded by its library. Built as a module of its own
+// that the reader loads only for a file that uses it: the library is large,
+// and loading it would slow every start of a host.
+#include "addons/gltf/GltfDracoModule.h"
 #include "addons/gltf/GltfError.h"
-#include "addons/gltf/GltfPrimitive.h"
 
 #include <draco/compression/decode.h>
+
+#include <new>
 
 namespace gltf {
 
@@ -35,7 +39,9 @@ void ReadDraco(const draco::PointCloud& cloud, int64 id, int n, const char* what
 
 }  // namespace
 
-PrimitiveData DecodeDraco(Bytes data, const DracoPrimitive& draco, bool points, const Place& at)
+namespace {
+
+PrimitiveData Decode(Bytes data, const DracoPrimitive& draco, bool points, const Place& at)
 {
   if (draco.position < 0)
     Fail(at.offset, at.path + ".attributes: expected the id of POSITION, found none");
@@ -87,4 +93,25 @@ PrimitiveData DecodeDraco(Bytes data, const DracoPrimitive& draco, bool points, 
   return d;
 }
 
+}  // namespace
+
 }  // namespace gltf
+
+// No exception leaves the module: its outcome is the result and *error.
+extern "C" __attribute__((visibility("default"))) bool velurn_gltf_decode_draco(
+    const gltf::Bytes* data, const gltf::DracoPrimitive* draco, bool points, const gltf::Place* at,
+    gltf::PrimitiveData* out, gltf::Error* error) noexcept
+{
+  try {
+    *out = gltf::Decode(*data, *draco, points, *at);
+    return true;
+  } catch (const gltf::Error& e) {
+    *error = e;
+  } catch (const std::bad_alloc&) {
+    *error = gltf::Error{at->offset, at->path + ": the Draco data takes more memory than there is",
+                         QEV_ERR_NO_MEMORY};
+  } catch (...) {
+    *error = gltf::Error{at->offset, at->path + ": the Draco data cannot be decoded"};
+  }
+  return false;
+}
