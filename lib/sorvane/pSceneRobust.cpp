@@ -126,6 +126,8 @@ bool pScene::FitBoundsToBulk()
     return false;
   size_t step = std::max<size_t>(1, total / kSampled);
   std::vector<double> axis[3];
+  for (std::vector<double>& values : axis)
+    values.reserve(total / step + 1);
   size_t seen = 0;
   for (int32 i = 0; i < objects.CountItems(); i++) {
     if (objects[i] == nullptr)
