@@ -372,7 +372,6 @@ void ParserGltf::AddMesh(Model& model, uint32 nodeIndex, const gltf::Matrix& wor
   std::map<std::vector<gltf::Ref>, int32> shared, sharedLines;
   std::vector<uint32> list, triangles;
   std::vector<pPoint3> placed;
-  std::vector<pVector3> turned;
   bool textured = false;
   for (const gltf::Primitive& p : mesh.primitives) {
     if (!p.draco && p.attributes.position < 0) {
@@ -385,22 +384,25 @@ void ParserGltf::AddMesh(Model& model, uint32 nodeIndex, const gltf::Matrix& wor
     if (d.vertices == 0)
       continue;
     ensure();
-    placed.resize(d.vertices);
     bool skinned = !joints.empty() && !d.joints.empty() && !d.weights.empty();
     gltf::Place jointsAt{p.path + ".attributes.JOINTS_0",
                          p.attributes.joints >= 0
                              ? doc.accessors[size_t(p.attributes.joints)].at.offset
                              : mesh.at.offset};
-    for (uint32 v = 0; v < d.vertices; v++)
-      placed[v] = skinned ? Skinned(joints, d, v, jointsAt)
-                          : Place(transform, identity, &d.positions[3 * v]);
-    std::vector<float>().swap(d.positions);
-    if (!d.normals3.empty()) {
-      turned.resize(d.vertices);
+    auto placeAt = [&](uint32 v) {
+      return skinned ? Skinned(joints, d, v, jointsAt)
+                     : Place(transform, identity, &d.positions[3 * v]);
+    };
+    auto turnAt = [&](uint32 v) {
+      return skinned ? SkinnedNormal(jointTurns, d, v) : Turn(turn, identity, &d.normals3[3 * v]);
+    };
+    // Shared vertices go straight into the object; flat faces and lines
+    // take theirs by index from the placed ones.
+    bool welded = p.mode >= gltf::kTriangles && d.normals;
+    if (!welded) {
+      placed.resize(d.vertices);
       for (uint32 v = 0; v < d.vertices; v++)
-        turned[v] =
-            skinned ? SkinnedNormal(jointTurns, d, v) : Turn(turn, identity, &d.normals3[3 * v]);
-      std::vector<float>().swap(d.normals3);
+        placed[v] = placeAt(v);
     }
     const uint32* order = d.indices.data();
     uint64 count = d.fileIndices.data ? d.fileIndices.count : d.indices.size();
@@ -412,7 +414,7 @@ void ParserGltf::AddMesh(Model& model, uint32 nodeIndex, const gltf::Matrix& wor
     }
     pMaterial* material = d.colors.empty() ? MaterialFor(model, p.material) : nullptr;
     std::vector<gltf::Ref> key{p.attributes.position, p.attributes.normal, p.attributes.texcoord,
-                               p.attributes.color};
+                               p.attributes.color,    p.attributes.joints, p.attributes.weights};
     key.insert(key.end(), p.targetPositions.begin(), p.targetPositions.end());
     key.insert(key.end(), p.targetNormals.begin(), p.targetNormals.end());
     if (p.draco)
@@ -427,7 +429,6 @@ void ParserGltf::AddMesh(Model& model, uint32 nodeIndex, const gltf::Matrix& wor
         corners = triangles.size();
       }
       uint64 faces = corners / 3;
-      bool welded = d.normals;
       givenNormals = givenNormals || welded;
       uint64 added = welded ? d.vertices : corners;
       if (uint64(object->CountVertices()) + added > uint64(INT32_MAX))
@@ -456,8 +457,8 @@ void ParserGltf::AddMesh(Model& model, uint32 nodeIndex, const gltf::Matrix& wor
         object->texPoints.GrowForItems(long(reused ? 0 : added));
       if (welded && !reused) {
         for (uint32 v = 0; v < d.vertices; v++) {
-          object->vertices->AddItem(placed[v]);
-          object->normals->AddItem(turned[v]);
+          object->vertices->AddItem(placeAt(v));
+          object->normals->AddItem(turnAt(v));
           if (textured)
             object->texPoints.AddItem(Tex(d, v));
         }
