@@ -9,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -77,6 +78,11 @@ private:
   void SetCamera(const gltf::Matrix& world);
 
   // ParserGltfMeshes.cpp: a mesh placed by a node.
+  struct Room {
+    uint64 vertices = 0, faces = 0;
+    std::set<const gltf::Primitive*> planned;
+  };
+  Room PlanRoom(Model& model, const gltf::Mesh& mesh);
   void AddMesh(Model& model, uint32 node, const gltf::Matrix& world);
   gltf::PrimitiveData ReadPrimitive(Model& model, const gltf::Primitive& p,
                                     const std::vector<double>& weights, bool skinned);

@@ -1,8 +1,11 @@
 #include "addons/gltf/ParserGltf.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <set>
 
 namespace {
 
@@ -136,6 +139,34 @@ void AddFaces(pObject* o, pMaterial* m, const gltf::Elements& e, uint64 faces, i
     default:
       return AddTypedFaces<uint32>(o, m, e, faces, base, flip, vertices, offset, path);
   }
+}
+
+// Pages that will all be written, made in one call rather than a fault
+// each (a hint, which kernels before 5.14 ignore).
+void Prefault(const void* block, size_t bytes)
+{
+#ifdef MADV_POPULATE_WRITE
+  const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+  uintptr_t from = (uintptr_t(block) + page - 1) & ~(page - 1);
+  uintptr_t to = (uintptr_t(block) + bytes) & ~(page - 1);
+  if (block != nullptr && to > from)
+    madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#else
+  (void)block;
+  (void)bytes;
+#endif
+}
+
+// Primitives on the same attributes share their vertices.
+std::vector<gltf::Ref> SharingKey(const gltf::Primitive& p)
+{
+  if (p.draco)
+    return {};
+  std::vector<gltf::Ref> key{p.attributes.position, p.attributes.normal, p.attributes.texcoord,
+                             p.attributes.color,    p.attributes.joints, p.attributes.weights};
+  key.insert(key.end(), p.targetPositions.begin(), p.targetPositions.end());
+  key.insert(key.end(), p.targetNormals.begin(), p.targetNormals.end());
+  return key;
 }
 
 void GiveRoom(pObject* o, uint64 vertices, uint64 faces)
@@ -305,6 +336,33 @@ pPoint3 ParserGltf::Skinned(const std::vector<gltf::Matrix>& joints, const gltf:
   return pPoint3(float(sum[0] / total), float(sum[1] / total), float(sum[2] / total));
 }
 
+// The vertices and faces of the mesh's triangle primitives read from their
+// accessors, as AddMesh will add them; their ranges are checked, none read.
+ParserGltf::Room ParserGltf::PlanRoom(Model& model, const gltf::Mesh& mesh)
+{
+  Room room;
+  std::set<std::vector<gltf::Ref>> keys;
+  for (const gltf::Primitive& p : mesh.primitives) {
+    if (p.draco || p.attributes.position < 0 || p.mode < gltf::kTriangles)
+      continue;
+    uint64 vertices = model.data->Count(uint32(p.attributes.position));
+    uint64 count = p.indices >= 0 ? model.data->Count(uint32(p.indices)) : vertices;
+    uint64 faces = p.mode == gltf::kTriangles ? count / 3 : count >= 3 ? count - 2 : 0;
+    if (vertices == 0 || faces == 0)
+      continue;
+    if (p.attributes.normal < 0)
+      room.vertices += 3 * faces;
+    else if (keys.insert(SharingKey(p)).second)
+      room.vertices += vertices;
+    room.faces += faces;
+    room.planned.insert(&p);
+  }
+  // Beyond what one object holds, the primitives fail as they are added.
+  if (room.vertices > uint64(INT32_MAX) || room.faces > uint64(INT32_MAX))
+    return Room();
+  return room;
+}
+
 // A skinned vertex's normal: turned by its joints by their weights, as
 // Skinned places the vertex (whose joints it has checked).
 pVector3 ParserGltf::SkinnedNormal(const std::vector<gltf::Matrix>& jointNormals,
@@ -361,6 +419,7 @@ void ParserGltf::AddMesh(Model& model, uint32 nodeIndex, const gltf::Matrix& wor
   // Made with the first primitive that has vertices: an empty object would
   // widen the scene's bounds to the origin.
   pObject* object = nullptr;
+  Room room = PlanRoom(model, mesh);
   auto ensure = [&] {
     if (object != nullptr)
       return;
@@ -368,6 +427,13 @@ void ParserGltf::AddMesh(Model& model, uint32 nodeIndex, const gltf::Matrix& wor
     object->linePoints.SetAlloc(0, 0);
     object->dots.SetAlloc(0, 0);
     object->lines.SetAlloc(0, 0);
+    if (room.faces == 0)
+      return;
+    ChargeGeometry(room.vertices, room.faces);
+    GiveRoom(object, room.vertices, room.faces);
+    Prefault(object->vertices->Items(), size_t(room.vertices) * sizeof(pPoint3));
+    Prefault(object->normals->Items(), size_t(room.vertices) * sizeof(pVector3));
+    Prefault(object->faces[0], size_t(room.faces) * sizeof(pFace));
   };
   std::map<std::vector<gltf::Ref>, int32> shared, sharedLines;
   std::vector<uint32> list, triangles;
@@ -413,12 +479,7 @@ void ParserGltf::AddMesh(Model& model, uint32 nodeIndex, const gltf::Matrix& wor
       count = list.size();
     }
     pMaterial* material = d.colors.empty() ? MaterialFor(model, p.material) : nullptr;
-    std::vector<gltf::Ref> key{p.attributes.position, p.attributes.normal, p.attributes.texcoord,
-                               p.attributes.color,    p.attributes.joints, p.attributes.weights};
-    key.insert(key.end(), p.targetPositions.begin(), p.targetPositions.end());
-    key.insert(key.end(), p.targetNormals.begin(), p.targetNormals.end());
-    if (p.draco)
-      key.clear();
+    std::vector<gltf::Ref> key = SharingKey(p);
 
     if (p.mode >= gltf::kTriangles) {
       const uint32* tri = order;
@@ -433,11 +494,13 @@ void ParserGltf::AddMesh(Model& model, uint32 nodeIndex, const gltf::Matrix& wor
       uint64 added = welded ? d.vertices : corners;
       if (uint64(object->CountVertices()) + added > uint64(INT32_MAX))
         gltf::Fail(mesh.at.offset, p.path + ": expected fewer than 2^31 vertices in one object");
-      ChargeGeometry(added, faces);
+      bool planned = room.planned.count(&p) != 0;
+      if (!planned)
+        ChargeGeometry(added, faces);
       // The texture coordinates run beside the vertices once any has one.
       if (!d.texcoords.empty() && !textured) {
         textured = true;
-        object->texPoints.SetAlloc(object->CountVertices(), 0);
+        object->texPoints.SetAlloc(std::max<long>(object->CountVertices(), long(room.vertices)), 0);
         for (int32 v = 0; v < object->CountVertices(); v++)
           object->texPoints.AddItem(pTexPoint(0, 0, 0, 1));
       }
@@ -452,9 +515,11 @@ void ParserGltf::AddMesh(Model& model, uint32 nodeIndex, const gltf::Matrix& wor
           shared[key] = base;
         }
       }
-      GiveRoom(object, reused ? 0 : added, faces);
-      if (textured)
-        object->texPoints.GrowForItems(long(reused ? 0 : added));
+      if (!planned) {
+        GiveRoom(object, reused ? 0 : added, faces);
+        if (textured)
+          object->texPoints.GrowForItems(long(reused ? 0 : added));
+      }
       if (welded && !reused) {
         for (uint32 v = 0; v < d.vertices; v++) {
           object->vertices->AddItem(placeAt(v));
