@@ -3,6 +3,7 @@
 #include "addons/gltf/tests/GltfFixtures.h"
 
 #include <unistd.h>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -218,6 +219,27 @@ TEST(GltfMalformedBuffers, ABufferLongerThanItsChunkFailsAtTheBuffer)
   readertest::ExpectOneLineFailure(r, "input.glb: offset ",
                                    "buffers[0]: expected 4000000000 bytes in the GLB's binary "
                                    "chunk, found ");
+}
+
+// The images the file holds count against the load limit, however few
+// vertices they dress.
+TEST(GltfMalformedBuffers, HeldImagesPastTheLoadLimitFail)
+{
+  if (std::getenv("VELURN_LOAD_LIMIT_MB") != nullptr)
+    GTEST_SKIP() << "VELURN_LOAD_LIMIT_MB overrides the limit this test sets";
+  Model m = Square();
+  int image = m.View(std::string((3 << 20) / 2, '\x55'));
+  m.Add("images", {{"bufferView", image}});
+  m.Add("textures", {{"source", 0}});
+  m.json["meshes"][0]["primitives"][0]["material"] =
+      m.Add("materials", {{"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 0}}}}}});
+  readertest::Reader reader("gltf");
+  SorvaneParser::SetDefaultLoadLimit(1 << 20);
+  readertest::Result r = reader.RunBytes(m.Glb(), "input.glb");
+  SorvaneParser::SetDefaultLoadLimit(0);
+  readertest::ExpectOneLineFailure(r, "input.glb: offset ",
+                                   "images[0]: the images take more than the load limit of 1 MB");
+  EXPECT_EQ(r.parse, QEV_ERR_NO_MEMORY);
 }
 
 TEST(GltfMalformedBuffers, FilesBesideTheModelOnlyAndNoNetwork)
