@@ -501,6 +501,33 @@ TEST(GltfSkins, AJointMovesItsVertices)
   ExpectPointNear((*o.vertices)[2], 1, 2, 0, 1e-4f);
 }
 
+// A joint turned a quarter about Z turns its vertices' normals with them;
+// a vertex halfway between two joints gets the mean of their turns.
+TEST(GltfSkins, TheJointsTurnTheNormals)
+{
+  const double h = std::sqrt(0.5);
+  Model m;
+  Json p = Square(m);
+  p["attributes"]["NORMAL"] = m.Vec3({1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0});
+  p["attributes"]["JOINTS_0"] = m.Values(
+      std::vector<uint8_t>{0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0}, kUByte, "VEC4", 4);
+  p["attributes"]["WEIGHTS_0"] = m.Values(
+      std::vector<float>{1, 0, 0, 0, 1, 0, 0, 0, 0.5, 0.5, 0, 0, 1, 0, 0, 0}, kFloat, "VEC4", 4);
+  int mesh = m.Add("meshes", {{"primitives", Json::array({p})}});
+  m.Add("nodes", {{"mesh", mesh}, {"skin", 0}});
+  m.Add("nodes", {{"name", "still"}});
+  m.Add("nodes", {{"name", "turned"}, {"rotation", {0, 0, h, h}}});
+  m.Add("skins", {{"joints", {1, 2}}});
+  m.json["scenes"] = Json::array({{{"nodes", {0, 1, 2}}}});
+  readertest::Result r = RunGlb(m);
+  ASSERT_TRUE(r.Ok()) << r.errors;
+  const pObject& o = *r.scene->objects[0];
+  ASSERT_TRUE(o.givenNormals);
+  ExpectNormalNear((*o.normals)[0], 1, 0, 0, "vertex 0, joint 0");
+  ExpectNormalNear((*o.normals)[1], 0, 1, 0, "vertex 1, joint 1");
+  ExpectNormalNear((*o.normals)[2], h, h, 0, "vertex 2, both");
+}
+
 TEST(GltfMorphTargets, TheWeightsOfTheNodeOrTheMeshMoveTheVertices)
 {
   for (bool byNode : {false, true}) {
