@@ -93,6 +93,8 @@ private:
                                 const gltf::PrimitiveData& d, uint32 v);
   void ReadAttribute(Model& model, gltf::Ref accessor, const std::string& path, uint32 count,
                      uint32 n, std::vector<float>& out);
+  void Morph(Model& model, const gltf::Primitive& p, const std::vector<gltf::Ref>& targets,
+             const char* attribute, const std::vector<double>& weights, std::vector<float>& values);
 
   // ParserGltfMaterials.cpp.
   pMaterial* MaterialFor(Model& model, gltf::Ref index);

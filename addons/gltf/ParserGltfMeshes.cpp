@@ -191,6 +191,24 @@ void ParserGltf::ReadAttribute(Model& model, gltf::Ref accessor, const std::stri
   gltf::Data::Floats(e, n, out.data());
 }
 
+// Morph targets move an attribute's vectors by their weights.
+void ParserGltf::Morph(Model& model, const gltf::Primitive& p,
+                       const std::vector<gltf::Ref>& targets, const char* attribute,
+                       const std::vector<double>& weights, std::vector<float>& values)
+{
+  std::vector<float> moves;
+  for (size_t t = 0; t < targets.size(); t++) {
+    double w = t < weights.size() ? weights[t] : 0;
+    if (w == 0 || targets[t] < 0)
+      continue;
+    std::string path = p.path + ".targets[" + std::to_string(t) + "]." + attribute;
+    Check(kTarget, model.doc.accessors[size_t(targets[t])], path);
+    ReadAttribute(model, targets[t], path, uint32(values.size() / 3), 3, moves);
+    for (size_t i = 0; i < moves.size(); i++)
+      values[i] += float(w * moves[i]);
+  }
+}
+
 gltf::PrimitiveData ParserGltf::ReadPrimitive(Model& model, const gltf::Primitive& p,
                                               const std::vector<double>& weights, bool skinned)
 {
@@ -210,32 +228,12 @@ gltf::PrimitiveData ParserGltf::ReadPrimitive(Model& model, const gltf::Primitiv
                                        + std::to_string(position.count));
   d.vertices = uint32(position.count);
   ReadAttribute(model, p.attributes.position, at + "POSITION", d.vertices, 3, d.positions);
-  // Morph targets move the vertices by their weights.
-  std::vector<float> moves;
-  for (size_t t = 0; t < p.targetPositions.size(); t++) {
-    double w = t < weights.size() ? weights[t] : 0;
-    if (w == 0 || p.targetPositions[t] < 0)
-      continue;
-    std::string path = p.path + ".targets[" + std::to_string(t) + "].POSITION";
-    Check(kTarget, doc.accessors[size_t(p.targetPositions[t])], path);
-    ReadAttribute(model, p.targetPositions[t], path, d.vertices, 3, moves);
-    for (size_t i = 0; i < moves.size(); i++)
-      d.positions[i] += float(w * moves[i]);
-  }
+  Morph(model, p, p.targetPositions, "POSITION", weights, d.positions);
   if (p.attributes.normal >= 0) {
     Check(kNormal, doc.accessors[size_t(p.attributes.normal)], at + "NORMAL");
     ReadAttribute(model, p.attributes.normal, at + "NORMAL", d.vertices, 3, d.normals3);
     d.normals = true;
-    for (size_t t = 0; t < p.targetNormals.size(); t++) {
-      double w = t < weights.size() ? weights[t] : 0;
-      if (w == 0 || p.targetNormals[t] < 0)
-        continue;
-      std::string path = p.path + ".targets[" + std::to_string(t) + "].NORMAL";
-      Check(kTarget, doc.accessors[size_t(p.targetNormals[t])], path);
-      ReadAttribute(model, p.targetNormals[t], path, d.vertices, 3, moves);
-      for (size_t i = 0; i < moves.size(); i++)
-        d.normals3[i] += float(w * moves[i]);
-    }
+    Morph(model, p, p.targetNormals, "NORMAL", weights, d.normals3);
   }
   if (p.attributes.texcoord >= 0) {
     Check(kTexcoord, doc.accessors[size_t(p.attributes.texcoord)], at + "TEXCOORD_0");
