@@ -37,10 +37,6 @@ void ReadDraco(const draco::PointCloud& cloud, int64 id, int n, const char* what
   }
 }
 
-}  // namespace
-
-namespace {
-
 PrimitiveData Decode(Bytes data, const DracoPrimitive& draco, bool points, const Place& at)
 {
   if (draco.position < 0)
