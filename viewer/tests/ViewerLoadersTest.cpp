@@ -350,7 +350,10 @@ TEST_F(LoadersTest, AFileThatCannotBeReadKeepsItsRowShowingWhyUntilDismissed)
 // counted against it (the paused load is held for twice the limit).
 TEST_F(LoadersTest, ALoadOverTheTimeLimitStopsAndItsRowSaysWhy)
 {
-  Launch([](VelurnAppli* viewer) { viewer->SetLoadTimeLimit(2000000); });
+  // Long enough that the paused load's own running time, before its pause
+  // and after it, stays under it on a loaded machine (its row can take a
+  // while to show, and the load runs meanwhile).
+  Launch([](VelurnAppli* viewer) { viewer->SetLoadTimeLimit(4000000); });
   std::string slow = SlowFile("late.slow");
   std::string paused = SlowFile("paused.slow");
   Drop({slow, paused});
@@ -368,10 +371,10 @@ TEST_F(LoadersTest, ALoadOverTheTimeLimitStopsAndItsRowSaysWhy)
     return text;
   };
   ASSERT_TRUE(WaitFor([&] {
-    return shown(slow).find("stopped after 2 s (--time-limit)") != std::string::npos;
+    return shown(slow).find("stopped after 4 s (--time-limit)") != std::string::npos;
   })) << shown(slow);
   // Paused for as long again as the limit: counted, it would have run out.
-  snooze(2000000);
+  snooze(4000000);
   platform::headless::Click(loadWindow, Button(paused, "bPlay"));
   Release(paused);
   ASSERT_TRUE(WaitForWorlds(1)) << "the pause did not count: " << shown(paused);
