@@ -6,6 +6,7 @@
 #include "viewer/CommandLine.h"
 #include "viewer/QuitSignals.h"
 #include "viewer/SnapshotGuard.h"
+#include "viewer/SnapshotMemory.h"
 #include "viewer/SnapshotTaker.h"
 #include "viewer/VelurnAppli.h"
 
@@ -101,6 +102,8 @@ int main(int argc, char** argv)
     std::printf("Velurn %s\n", VELURN_VERSION);
     return kExitOk;
   }
+  if (!line.snapshot.empty())
+    run_again_in_huge_pages(argv);
   // The time counts from here; SIGINT and SIGTERM are the guard's from here.
   std::unique_ptr<SnapshotGuard> guard;
   if (!line.snapshot.empty()) {
