@@ -6,7 +6,6 @@
 #include "viewer/CommandLine.h"
 #include "viewer/QuitSignals.h"
 #include "viewer/SnapshotGuard.h"
-#include "viewer/SnapshotMemory.h"
 #include "viewer/SnapshotTaker.h"
 #include "viewer/VelurnAppli.h"
 
@@ -105,8 +104,6 @@ int main(int argc, char** argv)
     std::printf("Velurn %s\n", VELURN_VERSION);
     return kExitOk;
   }
-  if (!line.snapshot.empty())
-    run_again_in_huge_pages(argv);
   // The time counts from here; SIGINT and SIGTERM are the guard's from here.
   std::unique_ptr<SnapshotGuard> guard;
   if (!line.snapshot.empty()) {

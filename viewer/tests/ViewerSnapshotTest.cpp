@@ -2,7 +2,6 @@
 
 #include "platform/interface/Window.h"
 #include "viewer/FrameCountingView.h"
-#include "viewer/SnapshotMemory.h"
 #include "viewer/VelurnAppli.h"
 #include "viewer/VelurnWindow.h"
 
@@ -88,32 +87,5 @@ TEST_F(ViewerTest, ASnapshotIsOfTheSizeAskedHoweverLateTheResizeArrives)
     EXPECT_EQ(image.width, c.viewOnly ? 400 : 410 + 80);
     EXPECT_EQ(image.height, c.viewOnly ? 300 : 348 + 60);
     EXPECT_TRUE(background_at_corners(image, view));
-  }
-}
-
-// Only a system that gives huge pages on request is asked; what the user
-// set is kept; a variable that already names them is left alone, so the
-// program runs again once at most.
-TEST(SnapshotMemoryTest, AsksForHugePagesOnceAndKeepsTheUsersTunables)
-{
-  struct Case {
-    const char* mode;
-    const char* tunables;
-    const char* wanted;
-  };
-  const Case kCases[] = {
-      {"always [madvise] never\n", nullptr, "glibc.malloc.hugetlb=1"},
-      {"always [madvise] never\n", "", "glibc.malloc.hugetlb=1"},
-      {"always [madvise] never\n", "glibc.malloc.arena_max=2",
-       "glibc.malloc.arena_max=2:glibc.malloc.hugetlb=1"},
-      {"always [madvise] never\n", "glibc.malloc.hugetlb=1", ""},
-      {"always [madvise] never\n", "glibc.malloc.hugetlb=0", ""},
-      {"[always] madvise never\n", nullptr, ""},
-      {"always madvise [never]\n", nullptr, ""},
-      {"", nullptr, ""},
-  };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(std::string(c.mode) + " / " + (c.tunables != nullptr ? c.tunables : "unset"));
-    EXPECT_EQ(huge_page_tunables(c.mode, c.tunables), c.wanted);
   }
 }
