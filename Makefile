@@ -6,7 +6,7 @@ CTEST_FLAGS ?= --output-on-failure -j2 --timeout $(CTEST_TIMEOUT)
 # Extra configure options, e.g. CMAKE_ARGS="-DVELURN_FOLDERS=platform;qev".
 CMAKE_ARGS ?=
 
-.PHONY: all deps configure build test asan tsan bench bench-compare bench-floor bench-growth bench-parallel bench-snapshot fuzz fuzz-replay corpus run golden readme format-check install deb clean
+.PHONY: all deps configure build test asan tsan bench bench-compare bench-floor bench-growth bench-parallel bench-snapshot bench-thumbnails montage fuzz fuzz-replay corpus run golden readme format-check install deb clean
 
 all: build
 
@@ -55,6 +55,15 @@ bench-parallel: build
 # A snapshot of a million-triangle 3DS against f3d's --output, under Xvfb.
 bench-snapshot: build
 	bench/snapshot/run-snapshot $(BUILD_DIR)
+
+# The thumbnailer's command on files of about 10 MB of several formats.
+bench-thumbnails: build
+	bench/snapshot/run-thumbnails $(BUILD_DIR)
+
+# Thumbnails of every sample and of chosen real files, unlit and lit, side by
+# side in doc/montage.png.
+montage: build
+	scripts/make-montage $(BUILD_DIR)
 
 # Every reader's libFuzzer target for FUZZ_SECONDS under ASan and UBSan (clang).
 FUZZ_SECONDS ?= 60

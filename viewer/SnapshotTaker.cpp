@@ -29,6 +29,9 @@ const bigtime_t kFrameWait = 120000000;
 // Each wait is this long at most, so that a snapshot given up is let go.
 const bigtime_t kWaitSlice = 100000;
 const bigtime_t kSettleSlice = 1000000;
+// zlib's fastest: a thumbnail a few kilobytes larger, written in a third of
+// the time.
+const int kPngLevel = 1;
 
 }  // namespace
 
@@ -163,7 +166,7 @@ int SnapshotTaker::Write(const Picture& picture)
   status_t status;
   if ((error = file.Open(fPath.c_str())) != 0)
     reason = errno_text(error);
-  else if ((status = picture.image.WritePNG(file.Stream())) != B_OK) {
+  else if ((status = picture.image.WritePNG(file.Stream(), kPngLevel)) != B_OK) {
     // The stream's own error says why (a full disk, ...), when there is one.
     int cause = errno;
     reason =

@@ -9,11 +9,14 @@
 #include "viewer/SnapshotTaker.h"
 #include "viewer/VelurnAppli.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -126,7 +129,12 @@ int main(int argc, char** argv)
   if (int status = open_display(!line.snapshot.empty()); status != kExitOk)
     return status;
   if (!line.snapshot.empty()) {
-    if (int status = check_opengl(); status != kExitOk)
+    // The fonts' configuration is read meanwhile: the windows measure their
+    // text as they are built, and the driver takes longer to start.
+    std::thread fonts([] { FcInit(); });
+    int status = check_opengl();
+    fonts.join();
+    if (status != kExitOk)
       return status;
   }
 

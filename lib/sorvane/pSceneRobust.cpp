@@ -29,6 +29,13 @@ void for_each_list(pObject& o, Visit visit)
   visit(o.linePoints);
 }
 
+template <class Test>
+bool all_of_list(const pPointsArray& list, Test test)
+{
+  const pPoint3* p = list.Items();
+  return p == nullptr || std::all_of(p, p + list.CountItems(), test);
+}
+
 // Keeps the order of the rest; the dots and lines of an object are short.
 template <class T, class Drop>
 int32 remove_if(SorvaneArray<T>& list, Drop drop)
@@ -68,10 +75,9 @@ int32 pScene::DropNonFiniteVertices(float reach, const pPoint3* onto)
     pObject* o = objects[i];
     if (o == nullptr)
       continue;
-    // Lists seldom hold an unusable point: their faces are walked only then.
-    if (o->vertices != nullptr
-        && !std::all_of(o->vertices->Items(), o->vertices->Items() + o->vertices->CountItems(),
-                        usable)) {
+    // A face can only go for a point that is not usable: most lists have
+    // none, and their faces are not walked.
+    if (o->vertices != nullptr && !all_of_list(*o->vertices, usable)) {
       const pPoint3* p = o->vertices->Items();
       uint32 count = uint32(o->vertices->CountItems());
       dropped += o->faces.RemoveIf([&](const pFace& face, int32) {
@@ -81,10 +87,10 @@ int32 pScene::DropNonFiniteVertices(float reach, const pPoint3* onto)
         return false;
       });
     }
+    if (all_of_list(o->linePoints, usable))
+      continue;
     const pPoint3* lp = o->linePoints.Items();
     uint32 points = uint32(o->linePoints.CountItems());
-    if (std::all_of(lp, lp + points, usable))
-      continue;
     auto bad = [&](int32 k) { return uint32(k) < points && !usable(lp[k]); };
     dropped += remove_if(o->dots, [&](int32 d) { return bad(d); });
     dropped +=
@@ -96,6 +102,8 @@ int32 pScene::DropNonFiniteVertices(float reach, const pPoint3* onto)
     if (objects[i] == nullptr)
       continue;
     for_each_list(*objects[i], [&](pPointsArray& list) {
+      if (all_of_list(list, usable))
+        return;
       pPoint3* p = list.Items();
       int32 count = list.CountItems();
       const pPoint3* good = std::find_if(p, p + count, usable);
@@ -132,13 +140,15 @@ bool pScene::FitBoundsToBulk()
   for (int32 i = 0; i < objects.CountItems(); i++) {
     if (objects[i] == nullptr)
       continue;
+    // Every step-th point of all the lists in turn, as if they were one.
     for_each_list(*objects[i], [&](pPointsArray& list) {
-      for (int32 k = 0; k < list.CountItems(); k++, seen++)
-        if (seen % step == 0) {
-          axis[0].push_back(list[k].x);
-          axis[1].push_back(list[k].y);
-          axis[2].push_back(list[k].z);
-        }
+      size_t count = size_t(list.CountItems());
+      for (size_t k = (step - seen % step) % step; k < count; k += step) {
+        axis[0].push_back(list[int32(k)].x);
+        axis[1].push_back(list[int32(k)].y);
+        axis[2].push_back(list[int32(k)].z);
+      }
+      seen += count;
     });
   }
   double middle[3], spread = 0;

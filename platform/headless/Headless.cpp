@@ -69,7 +69,7 @@ status_t Image::SavePNG(const char* path) const
 }
 
 // Failures are the caller's to report, in one line, with the stream's errno.
-status_t Image::WritePNG(FILE* file) const
+status_t Image::WritePNG(FILE* file, int level) const
 {
   if (file == nullptr || width <= 0 || height <= 0)
     return B_BAD_VALUE;
@@ -85,6 +85,8 @@ status_t Image::WritePNG(FILE* file) const
     return B_IO_ERROR;
   }
   png_init_io(png, file);
+  if (level >= 0)
+    png_set_compression_level(png, level);
   png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);

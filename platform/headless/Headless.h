@@ -25,8 +25,9 @@ struct Image {
   // The part inside `area` (pixel rectangle, inclusive), clipped to the image.
   Image Crop(BRect area) const;
   status_t SavePNG(const char* path) const;
-  // Into an open stream, which stays open (not flushed).
-  status_t WritePNG(FILE* file) const;
+  // Into an open stream, which stays open (not flushed); `level` is zlib's
+  // (1 fastest, 9 smallest), -1 its default.
+  status_t WritePNG(FILE* file, int level = -1) const;
 };
 
 // Waits until the window has handled what was posted to it and has redrawn

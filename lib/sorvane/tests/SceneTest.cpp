@@ -414,6 +414,30 @@ TEST(Scene, BoundsAreThoseOfTheBulkWhenAFewPointsLieFarOut)
   EXPECT_NEAR(t->box.max.x, 60, 1e-4f);
 }
 
+// A large model is measured on every so many of its points, taken across
+// all its objects as if they were one list: a stray point in the last
+// object still goes out of the bounds, and a part of its own stays in.
+TEST(Scene, BoundsOfALargeModelAreThoseOfItsBulkAcrossObjects)
+{
+  std::unique_ptr<pScene> s(NewScene());
+  pMaterial* m = AddMaterial(s.get(), "m");
+  const int32 kPerObject = 50001;  // odd, so that each list starts at another offset
+  for (int32 o = 0; o < 4; o++) {
+    pObject* grid = new pObject("grid", kPerObject + 1, 0, 1, 1);
+    for (int32 k = 0; k < kPerObject; k++)
+      grid->vertices->AddItem(pPoint3(float(k % 100) / 50 - 1, float(k / 100 % 100) / 50 - 1, 0));
+    grid->faces.AddItem(new pFace(m, 0, 1, 100));
+    s->objects.AddItem(grid);
+  }
+  pObject* last = s->objects[3];
+  last->vertices->AddItem(pPoint3(0, 0, 5e6f));
+  last->faces.AddItem(new pFace(m, 0, 1, kPerObject));
+  s->SetBounds(nullptr, 0, 1);
+  EXPECT_NEAR(s->box.max.z, 0, 1e-4f);
+  EXPECT_NEAR(s->box.min.x, -1, 1e-4f);
+  EXPECT_NEAR(s->box.max.x, 0.98f, 1e-4f);
+}
+
 // A NaN or infinite vertex loses only the faces, dots and lines that use it.
 TEST(Scene, NonFiniteVerticesLoseOnlyWhatUsesThem)
 {

@@ -270,6 +270,45 @@ TEST(Window, SavesItsPixelsAsPng)
   EXPECT_EQ(platform::headless::SavePNG(nullptr, path.c_str()), B_BAD_VALUE);
 }
 
+// The snapshot writes at zlib's fastest level: the pixels read back are
+// the same at every level.
+TEST(Window, WritesThePixelsAsTheyAreAtEveryCompressionLevel)
+{
+  platform::headless::Image image;
+  image.width = 37;
+  image.height = 11;
+  for (int32 i = 0; i < image.width * image.height; i++)
+    image.pixels.push_back(0xFF000000u | uint32(i * 2654435761u >> 8));
+  for (int level : {-1, 0, 1, 9}) {
+    SCOPED_TRACE(level);
+    std::string path = testing::TempDir() + "/levels.png";
+    FILE* out = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    ASSERT_EQ(image.WritePNG(out, level), B_OK);
+    std::fclose(out);
+    FILE* file = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, file);
+    png_read_info(png, info);
+    ASSERT_EQ(png_get_image_width(png, info), 37u);
+    ASSERT_EQ(png_get_image_height(png, info), 11u);
+    std::vector<png_byte> row(png_get_rowbytes(png, info));
+    for (int32 y = 0; y < image.height; y++) {
+      png_read_row(png, row.data(), nullptr);
+      for (int32 x = 0; x < image.width; x++) {
+        rgb_color c = image.At(x, y);
+        ASSERT_EQ(row[3 * x], c.red) << x << "," << y;
+        ASSERT_EQ(row[3 * x + 1], c.green) << x << "," << y;
+        ASSERT_EQ(row[3 * x + 2], c.blue) << x << "," << y;
+      }
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(file);
+  }
+}
+
 TEST(Window, IdleWindowsUseNoCpu)
 {
   TestWindow first(BRect(0, 0, 99, 99), "first");
