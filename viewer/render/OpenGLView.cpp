@@ -88,7 +88,8 @@ OpenGLView::OpenGLView(BRect frame, const char* name, uint32 resizingMode, uint3
       renderSem(create_sem(0, "render sem")),
       quitSem(create_sem(1, "quit sem")),
       quitting(false),
-      fPassWindow(nullptr)
+      fPassWindow(nullptr),
+      fSettle(std::make_unique<SettleTimer>(kSettleDelay, [this] { RequestRedraw(); }))
 {
   keep_freed_heap();
   ContextLock context(this);
@@ -103,9 +104,11 @@ OpenGLView::OpenGLView(BRect frame, const char* name, uint32 resizingMode, uint3
 
 OpenGLView::~OpenGLView()
 {
+  fSettle->Stop();
   StopRenderThread();
   {
     ContextLock context(this);
+    fSimplified.Release();
     fGeometry.Clear();
     fProgram.Release();
   }
@@ -122,6 +125,7 @@ void OpenGLView::SetScene(pScene* newScene, RenderModes* newModes)
 {
   if (newScene != scene) {
     ContextLock context(this);
+    fSimplified.Show(newScene);
     fGeometry.Clear();
   }
   scene = newScene;
@@ -211,6 +215,9 @@ void OpenGLView::OptionChanged(BMessage* message)
     case RenderModes::kBackgroundGroup:
       SetPlainBackground(configView->GetPlainBackground());
       return;
+    case RenderModes::kSimplifyGroup:
+      modes->simplify = int16(configView->GetSimplify());
+      break;
     default:
       return;
   }
@@ -345,6 +352,7 @@ bool OpenGLView::TurnCamera(const std::function<void(pViewSys&)>& turn)
       return false;
     turn(*viewSys);
   }
+  fSettle->Moved();
   RequestRedraw();
   return true;
 }
@@ -636,7 +644,10 @@ void OpenGLView::RenderPass()
   {
     ContextLock context(this);
     ApplyRenderModes();
+    fSimplifiedPass = ChooseSimplified();
     Draw(Bounds());
+    fLastPassSimplified = fSimplifiedPass;
+    fSimplifiedPass = false;
   }
   fRedrawsDrawn += 1 + pending;
   // Taken by LockWindowForPass, in tries that look for the view's leaving.

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/support/SupportDefs.h"
+
+#include <atomic>
+#include <cstddef>
+#include <mutex>
+#include <vector>
+
+class pMaterial;
+class pScene;
+
+// A lighter copy of a world's faces, drawn while the view moves: per object,
+// triangles over the object's own vertices (so they draw from the point
+// buffer of the full object), in runs of one material each. Each material's
+// faces are simplified apart from the others with their borders kept, so
+// that material boundaries and open edges stay where they are.
+struct SimplifiedMesh {
+  struct Run {
+    const pMaterial* material;
+    // Indices, three a triangle.
+    int32 count;
+  };
+  struct Object {
+    // What the object was when it was read: a copy that no longer matches
+    // is not drawn.
+    int32 vertexCount = 0;
+    int32 faceCount = 0;
+    std::vector<uint32> indices;
+    std::vector<Run> runs;
+  };
+
+  // By object position; objects without faces have no runs.
+  std::vector<Object> objects;
+  int64 sourceTriangles = 0;
+  int64 triangles = 0;
+
+  // The memory the copy holds.
+  size_t Bytes() const;
+  // Whether it was made from the scene as it is now (same objects, sizes).
+  // With the scene locked.
+  bool Matches(const pScene& scene) const;
+};
+
+struct SimplifySettings {
+  // What the copy aims at; material borders and open edges may keep more.
+  int64 targetTriangles = 300000;
+  // The copy is given up when it would hold more than this.
+  size_t byteCap = size_t(64) << 20;
+  // The copy is given up unless it has at most this share of the faces.
+  double mostShare = 0.5;
+  // The largest deviation allowed, as a share of the world's size.
+  float error = 0.005f;
+  // Triangles simplified at once: pieces of one material's faces, cut in
+  // space, simplified in parallel with the edges between them kept.
+  int32 pieceTriangles = 262144;
+  int32 threads = 3;
+};
+
+enum class SimplifyResult { kDone, kCancelled, kChanged, kTooLarge };
+
+// Reads the scene under its lock in slices (never for long at once) and
+// simplifies what it read without it. Stops at the next slice or piece once
+// `cancel` is set; kChanged when the scene changed between two slices. Each
+// slice holds `reading`, when given, and looks at `cancel` under it: once
+// one has set `cancel` holding `reading`, the scene is read no more.
+SimplifyResult SimplifyScene(pScene* scene, const SimplifySettings& settings,
+                             const std::atomic<bool>& cancel, SimplifiedMesh* out,
+                             std::mutex* reading = nullptr);
