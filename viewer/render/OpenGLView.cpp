@@ -89,7 +89,10 @@ OpenGLView::OpenGLView(BRect frame, const char* name, uint32 resizingMode, uint3
       quitSem(create_sem(1, "quit sem")),
       quitting(false),
       fPassWindow(nullptr),
-      fSettle(std::make_unique<SettleTimer>(kSettleDelay, [this] { RequestRedraw(); }))
+      fSettle(std::make_unique<SettleTimer>(kSettleDelay, [this] {
+        if (fShowingSimplified)
+          RequestRedraw();
+      }))
 {
   keep_freed_heap();
   ContextLock context(this);
@@ -649,6 +652,10 @@ void OpenGLView::RenderPass()
     fLastPassSimplified = fSimplifiedPass;
     fSimplifiedPass = false;
   }
+  // The view may have settled while the copy was drawn.
+  fShowingSimplified = fLastPassSimplified;
+  if (fLastPassSimplified && !fSettle->Moving())
+    RequestRedraw();
   fRedrawsDrawn += 1 + pending;
   // Taken by LockWindowForPass, in tries that look for the view's leaving.
   fPassWindow->Unlock();

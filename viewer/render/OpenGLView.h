@@ -195,6 +195,9 @@ private:
   // The pass under way draws the simplified copy; and the last one did.
   bool fSimplifiedPass = false;
   bool fLastPassSimplified = false;
+  // What the window shows is the copy: the whole world is due once the view
+  // settles.
+  std::atomic<bool> fShowingSimplified{false};
   bool fDragRolls = false;
   BPoint fDragFrom;
 };

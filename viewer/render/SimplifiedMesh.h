@@ -44,7 +44,7 @@ struct SimplifiedMesh {
 
 struct SimplifySettings {
   // What the copy aims at; material borders and open edges may keep more.
-  int64 targetTriangles = 300000;
+  int64 targetTriangles = 200000;
   // The copy is given up when it would hold more than this.
   size_t byteCap = size_t(64) << 20;
   // The copy is given up unless it has at most this share of the faces.

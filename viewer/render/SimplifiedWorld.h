@@ -14,7 +14,9 @@ class pScene;
 // The lighter copy of the world on display that the view draws while it
 // moves: made in the background once the world is first drawn, when it has
 // more than kBudget triangles, and uploaded by the first pass after it is
-// ready. A world changed since (a merge) gets a new copy. Every call but
+// ready, with the points it uses in a small buffer of its own (fetched from
+// the whole object's, they would miss the cache at nearly every corner). A
+// world changed since (a merge) gets a new copy. Every call but
 // Show needs the GL context and the scene locked; Show and Release need the
 // GL context.
 class SimplifiedWorld {
@@ -59,9 +61,19 @@ private:
     bool opaque = false;
     bool transparent = false;
     ObjectGeometry::Pass passes[3];
+    uint32 pointBuffer = 0;
+    int32 pointFloats = 6;
+    // The indices into the object's own vertices, for the cones of normals
+    // that culling asks for later.
+    std::vector<uint32> objectIndices;
   };
 
-  void Upload(pScene& scene, const SimplifiedMesh& mesh);
+  void Upload(pScene& scene, SimplifiedMesh& mesh);
+  // The bytes the points take.
+  static size_t UploadPoints(const pObject& object, const std::vector<uint32>& indices, Object* o,
+                             std::vector<uint32>* local);
+  static void BuildCones(ObjectGeometry& geometry, const pObject& object, Object& o,
+                         ObjectGeometry::Pass* pass);
   bool Matches(const pScene& scene) const;
   void DropBuffers();
   void Cancel();

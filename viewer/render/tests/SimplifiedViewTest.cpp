@@ -85,8 +85,9 @@ TEST_F(SimplifiedViewTest, MovesDrawTheCopyAndTheWholeWorldComesBackAfterTheDela
   ASSERT_EQ(WaitForCopy(), State::kReady);
   Locked([&] {
     EXPECT_LE(view->Simplified().Triangles(), 8000);
-    EXPECT_GT(view->Simplified().Bytes(), size_t(view->Simplified().Triangles()) * 12);
-    EXPECT_LT(view->Simplified().Bytes(), size_t(view->Simplified().Triangles()) * 16);
+    // Indices twice, points, chunks.
+    EXPECT_GT(view->Simplified().Bytes(), size_t(view->Simplified().Triangles()) * 24);
+    EXPECT_LT(view->Simplified().Bytes(), size_t(view->Simplified().Triangles()) * 64);
   });
   platform::headless::Image whole = Shot();
 
