@@ -139,6 +139,7 @@ struct World {
     v.window->Unlock();
     v.Frame([&] { v.view->SetScene(scene.get(), &modes); });
     loaded = (system_time() - start) / 1e6;
+    shownPeakPerTriangle = double(memory_kb("VmHWM:") - before) * 1024 / triangles;
     start = system_time();
     for (;;) {
       v.window->Lock();
@@ -156,9 +157,12 @@ struct World {
     residentPerTriangle = double(memory_kb("VmRSS:") - before) * 1024 / triangles;
     peakPerTriangle = double(memory_kb("VmHWM:") - before) * 1024 / triangles;
   }
+  // Showing nothing clears the view without a pass.
   ~World()
   {
-    viewer.Frame([&] { viewer.view->SetScene(nullptr, nullptr); });
+    viewer.window->Lock();
+    viewer.view->SetScene(nullptr, nullptr);
+    viewer.window->Unlock();
   }
 
   void Count(benchmark::State& state) const
@@ -170,13 +174,16 @@ struct World {
     state.counters["show_s"] = loaded;
     state.counters["rss_B_per_tri"] = residentPerTriangle;
     state.counters["peak_B_per_tri"] = peakPerTriangle;
+    state.counters["shown_peak_B_per_tri"] = shownPeakPerTriangle;
   }
 
   Viewer& viewer;
   std::unique_ptr<pScene> scene;
   RenderModes modes;
   double triangles = 0, loaded = 0, copySeconds = 0, copyBytes = 0, copyTriangles = 0;
-  double residentPerTriangle = 0, peakPerTriangle = 0;
+  // Peaks from the start until the world was first drawn whole, and until
+  // its copy was made.
+  double residentPerTriangle = 0, peakPerTriangle = 0, shownPeakPerTriangle = 0;
 };
 
 Viewer& viewer()

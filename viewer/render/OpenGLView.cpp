@@ -651,6 +651,7 @@ void OpenGLView::RenderPass()
     Draw(Bounds());
     fLastPassSimplified = fSimplifiedPass;
     fSimplifiedPass = false;
+    StartSimplifying();
   }
   // The view may have settled while the copy was drawn.
   fShowingSimplified = fLastPassSimplified;

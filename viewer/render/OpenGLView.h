@@ -150,6 +150,7 @@ private:
   void DrawDots(int32 index);
   void DrawObject(int32 index, FacePass pass, const Frustum& view, const FaceStyle& style);
   bool ChooseSimplified();
+  void StartSimplifying();
 
   int32 maxLights;
   const char* glVendor;

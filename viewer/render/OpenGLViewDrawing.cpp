@@ -443,8 +443,8 @@ void OpenGLView::RenderScene()
 }
 
 // On the render thread, with the GL context locked: a big world moving, its
-// copy ready and wanted. The copy is started (or uploaded) here whether the
-// view moves or not.
+// copy ready and wanted. A copy made is uploaded here whether the view moves
+// or not.
 bool OpenGLView::ChooseSimplified()
 {
   if (scene == nullptr || modes == nullptr)
@@ -454,6 +454,17 @@ bool OpenGLView::ChooseSimplified()
     return false;
   bool ready = fSimplified.Prepare(*scene, modes->simplify == RenderModes::kSimplifyOn);
   return ready && fSettle->Moving();
+}
+
+// After a pass, so that a copy's working memory comes after that of the
+// world's first compile.
+void OpenGLView::StartSimplifying()
+{
+  if (scene == nullptr || modes == nullptr)
+    return;
+  BAutolock lock(scene);
+  if (lock.IsLocked())
+    fSimplified.Start(*scene, modes->simplify == RenderModes::kSimplifyOn);
 }
 
 void OpenGLView::DrawDots(int32 index)

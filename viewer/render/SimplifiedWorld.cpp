@@ -110,10 +110,6 @@ bool SimplifiedWorld::Prepare(pScene& scene, bool wanted)
     DropBuffers();
     fState = State::kNone;
   }
-  if (fState == State::kNone && wanted && fWorldTriangles > fBudget) {
-    fBuilder = std::make_unique<SimplifiedMeshBuilder>(&scene, fSettings);
-    fState = State::kBuilding;
-  }
   if (fState == State::kBuilding && fBuilder->Finished()) {
     SimplifyResult result = fBuilder->Result();
     std::unique_ptr<SimplifiedMesh> mesh = fBuilder->Take();
@@ -127,6 +123,14 @@ bool SimplifiedWorld::Prepare(pScene& scene, bool wanted)
     }
   }
   return wanted && fState == State::kReady;
+}
+
+void SimplifiedWorld::Start(pScene& scene, bool wanted)
+{
+  if (&scene != fScene || fState != State::kNone || !wanted || fWorldTriangles <= fBudget)
+    return;
+  fBuilder = std::make_unique<SimplifiedMeshBuilder>(&scene, fSettings);
+  fState = State::kBuilding;
 }
 
 // The passes of an object share one index buffer: the opaque and the

@@ -12,7 +12,8 @@ class pObject;
 class pScene;
 
 // The lighter copy of the world on display that the view draws while it
-// moves: made in the background once the world is first drawn, when it has
+// moves: made in the background once the world has been drawn whole (so
+// that its working memory comes after the whole world's), when it has
 // more than kBudget triangles, and uploaded by the first pass after it is
 // ready, with the points it uses in a small buffer of its own (fetched from
 // the whole object's, they would miss the cache at nearly every corner). A
@@ -37,9 +38,11 @@ public:
   void Show(const pScene* scene);
   // Drops the buffers and cancels the build.
   void Release();
-  // Before a pass draws: starts the copy of a big world when `wanted`, and
-  // uploads one that is ready. Whether the pass may draw the copy.
+  // Before a pass draws: uploads a copy that is ready. Whether the pass may
+  // draw the copy.
   bool Prepare(pScene& scene, bool wanted);
+  // After a pass: starts the copy of a big world when `wanted`.
+  void Start(pScene& scene, bool wanted);
   // The faces of the scene's object `index` in the pass, from the copy.
   void DrawFaces(ObjectGeometry& geometry, const pObject& object, int32 index, FacePass pass,
                  const Frustum& view, const FaceStyle& style);
