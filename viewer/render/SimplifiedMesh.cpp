@@ -40,6 +40,12 @@ namespace {
 // Faces or vertices read under one hold of the scene's lock.
 const int32 kSlice = 65536;
 
+// Three corners, and the place of the centre along a curve through space.
+struct Triangle {
+  uint32 corners[3];
+  uint32 key;
+};
+
 // What was read of one object: its positions and its faces as triangles,
 // those of each material together.
 struct Gathered {
@@ -51,7 +57,7 @@ struct Gathered {
   int32 vertexCount = 0;
   int32 faceCount = 0;
   std::vector<float> positions;
-  std::vector<uint32> triangles;
+  std::vector<Triangle> triangles;
   std::vector<Group> groups;
 };
 
@@ -197,9 +203,10 @@ bool gather(Reader& reader, int32 index, Gathered* out)
             out->groups[at->second].count += int64(corners.size() / 3);
             continue;
           }
-          std::copy(corners.begin(), corners.end(),
-                    out->triangles.begin() + filled[at->second] * 3);
-          filled[at->second] += int64(corners.size() / 3);
+          for (size_t k = 0; k < corners.size(); k += 3) {
+            out->triangles[size_t(filled[at->second]++)] = {
+                {corners[k], corners[k + 1], corners[k + 2]}, 0};
+          }
         }
       });
       if (!read)
@@ -212,7 +219,7 @@ bool gather(Reader& reader, int32 index, Gathered* out)
         total += g.count;
         filled.push_back(g.first);
       }
-      out->triangles.resize(size_t(total) * 3);
+      out->triangles.resize(size_t(total));
     }
   }
   return true;
@@ -234,48 +241,31 @@ uint64 spread_bits(uint64 v)
 void order_in_space(Gathered& o, const Gathered::Group& g)
 {
   const float* p = o.positions.data();
+  Triangle* first = o.triangles.data() + g.first;
+  Triangle* end = first + g.count;
   float low[3] = {INFINITY, INFINITY, INFINITY}, high[3] = {-INFINITY, -INFINITY, -INFINITY};
-  const uint32* t = o.triangles.data() + g.first * 3;
-  for (int64 i = 0; i < g.count * 3; i++) {
-    for (int a = 0; a < 3; a++) {
-      low[a] = std::min(low[a], p[size_t(t[i]) * 3 + a]);
-      high[a] = std::max(high[a], p[size_t(t[i]) * 3 + a]);
+  for (const Triangle* t = first; t != end; t++) {
+    for (uint32 v : t->corners) {
+      for (int a = 0; a < 3; a++) {
+        low[a] = std::min(low[a], p[size_t(v) * 3 + a]);
+        high[a] = std::max(high[a], p[size_t(v) * 3 + a]);
+      }
     }
   }
-  std::vector<uint64> keys(size_t(g.count));
-  for (int64 i = 0; i < g.count; i++) {
+  for (Triangle* t = first; t != end; t++) {
     uint64 code = 0;
     for (int a = 0; a < 3; a++) {
-      float c = (p[size_t(t[i * 3]) * 3 + a] + p[size_t(t[i * 3 + 1]) * 3 + a]
-                 + p[size_t(t[i * 3 + 2]) * 3 + a])
+      float c = (p[size_t(t->corners[0]) * 3 + a] + p[size_t(t->corners[1]) * 3 + a]
+                 + p[size_t(t->corners[2]) * 3 + a])
                 / 3;
       float span = high[a] - low[a];
       float share = span > 0 ? (c - low[a]) / span : 0;
       uint64 cell = uint64(std::clamp(share, 0.0f, 1.0f) * 1023.0f);
       code |= spread_bits(cell) << a;
     }
-    keys[size_t(i)] = code << 32 | uint64(i);
+    t->key = uint32(code);
   }
-  std::sort(keys.begin(), keys.end());
-  // In place, cycle by cycle: position j takes the triangle keys[j] names.
-  const uint64 kDone = uint64(1) << 63;
-  uint32* tri = o.triangles.data() + g.first * 3;
-  for (size_t j = 0; j < keys.size(); j++) {
-    if (keys[j] & kDone)
-      continue;
-    uint32 held[3] = {tri[j * 3], tri[j * 3 + 1], tri[j * 3 + 2]};
-    size_t k = j;
-    for (;;) {
-      size_t next = size_t(keys[k] & 0xFFFFFFFF);
-      keys[k] |= kDone;
-      if (next == j) {
-        std::copy(held, held + 3, tri + k * 3);
-        break;
-      }
-      std::copy(tri + next * 3, tri + next * 3 + 3, tri + k * 3);
-      k = next;
-    }
-  }
+  std::sort(first, end, [](const Triangle& a, const Triangle& b) { return a.key < b.key; });
 }
 
 // Over the piece's own vertices only, so that its working memory follows
@@ -283,15 +273,18 @@ void order_in_space(Gathered& o, const Gathered::Group& g)
 void simplify_piece(const Gathered& o, const SimplifySettings& settings, double ratio,
                     float worldSize, Piece* piece)
 {
-  const uint32* tri = o.triangles.data() + piece->first * 3;
+  const Triangle* tri = o.triangles.data() + piece->first;
   size_t indexCount = size_t(piece->count) * 3;
-  std::vector<uint32> vertices(tri, tri + indexCount);
+  auto corner = [tri](size_t i) { return tri[i / 3].corners[i % 3]; };
+  std::vector<uint32> vertices(indexCount);
+  for (size_t i = 0; i < indexCount; i++)
+    vertices[i] = corner(i);
   std::sort(vertices.begin(), vertices.end());
   vertices.erase(std::unique(vertices.begin(), vertices.end()), vertices.end());
   std::vector<uint32> local(indexCount);
   for (size_t i = 0; i < indexCount; i++)
     local[i] =
-        uint32(std::lower_bound(vertices.begin(), vertices.end(), tri[i]) - vertices.begin());
+        uint32(std::lower_bound(vertices.begin(), vertices.end(), corner(i)) - vertices.begin());
   std::vector<float> positions(vertices.size() * 3);
   for (size_t i = 0; i < vertices.size(); i++)
     std::copy_n(o.positions.data() + size_t(vertices[i]) * 3, 3, positions.data() + i * 3);
@@ -349,7 +342,7 @@ SimplifyResult SimplifyScene(pScene* scene, const SimplifySettings& settings,
   }
   int64 source = 0;
   for (const Gathered& o : objects)
-    source += int64(o.triangles.size() / 3);
+    source += int64(o.triangles.size());
   if (source == 0)
     return SimplifyResult::kTooLarge;
   double ratio = std::min(1.0, double(settings.targetTriangles) / double(source));

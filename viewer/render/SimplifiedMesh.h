@@ -53,8 +53,8 @@ struct SimplifySettings {
   float error = 0.005f;
   // Triangles simplified at once: pieces of one material's faces, cut in
   // space, simplified in parallel with the edges between them kept.
-  int32 pieceTriangles = 262144;
-  int32 threads = 3;
+  int32 pieceTriangles = 131072;
+  int32 threads = 2;
 };
 
 enum class SimplifyResult { kDone, kCancelled, kChanged, kTooLarge };
