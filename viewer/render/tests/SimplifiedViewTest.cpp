@@ -32,7 +32,7 @@ int32 differing(const platform::headless::Image& a, const platform::headless::Im
 // delay is long enough that a loaded machine still draws a move in it.
 class SimplifiedViewTest : public RenderTest {
 protected:
-  static constexpr bigtime_t kDelay = 1000000;
+  static constexpr bigtime_t kDelay = 1500000;
 
   void SetUp() override
   {
