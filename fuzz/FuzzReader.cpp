@@ -1,4 +1,6 @@
-// libFuzzer target for one reader add-on, named by VELURN_FUZZ_FORMAT. Besides
+// libFuzzer target for one reader add-on, named by VELURN_FUZZ_FORMAT; with
+// VELURN_FUZZ_ONE_FILE every input is that one file instead of the declared
+// fuzz files (a GLB, whose header a split at NUL bytes never survives). Besides
 // the sanitizers' reports, a scene with an index past its lists, a parser
 // that reads the same input differently the second time, or a failed parse
 // that hands over a scene or leaves no one-line message, is a finding.
@@ -10,6 +12,10 @@
 #include <cstdlib>
 #include <memory>
 
+#ifndef VELURN_FUZZ_NAME
+#define VELURN_FUZZ_NAME VELURN_FUZZ_FORMAT
+#endif
+
 namespace {
 
 std::unique_ptr<fuzzhost::HostRun> gHost;
@@ -18,8 +24,8 @@ void require(bool condition, const char* what, const fuzzhost::Outcome& outcome)
 {
   if (condition)
     return;
-  std::fprintf(stderr, "fuzz-%s: %s (SetInput %d, Parse %d)\nerrors: %s\n", VELURN_FUZZ_FORMAT,
-               what, int(outcome.setInput), int(outcome.parse), outcome.errors.c_str());
+  std::fprintf(stderr, "fuzz-%s: %s (SetInput %d, Parse %d)\nerrors: %s\n", VELURN_FUZZ_NAME, what,
+               int(outcome.setInput), int(outcome.parse), outcome.errors.c_str());
   std::abort();
 }
 
@@ -27,10 +33,14 @@ void require(bool condition, const char* what, const fuzzhost::Outcome& outcome)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+#ifdef VELURN_FUZZ_ONE_FILE
+  std::vector<std::string_view> files{VELURN_FUZZ_ONE_FILE};
+#else
   const velurn::DeclaredReader* reader = velurn::FindDeclaredReader(VELURN_FUZZ_FORMAT);
-  gHost = std::make_unique<fuzzhost::HostRun>(
-      VELURN_ADDON_DIR, VELURN_FUZZ_FORMAT,
-      reader ? reader->fuzzFiles : std::vector<std::string_view>{});
+  std::vector<std::string_view> files =
+      reader ? reader->fuzzFiles : std::vector<std::string_view>{};
+#endif
+  gHost = std::make_unique<fuzzhost::HostRun>(VELURN_ADDON_DIR, VELURN_FUZZ_FORMAT, files);
   return 0;
 }
 

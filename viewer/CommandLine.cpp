@@ -22,6 +22,8 @@ bool CommandLine::Parse(int argc, const char* const* argv)
       version = true;
     } else if (arg == "--force") {
       force = true;
+    } else if (arg == "--verbose" || arg == "-v") {
+      verbose = true;
     } else if (arg == "--view-only") {
       viewOnly = true;
     } else if (arg == "--lighting") {
@@ -126,15 +128,17 @@ int64_t CommandLine::TimeLimit() const
 
 const char* CommandLine::Usage()
 {
-  return "Usage: Velurn [--merge] [--snapshot FILE.png] [--size WIDTHxHEIGHT] [--view-only]\n"
-         "              [--no-lighting] [--smooth] [--background R,G,B]\n"
+  return "Usage: Velurn [--merge] [--snapshot FILE.png [--verbose]] [--size WIDTHxHEIGHT]\n"
+         "              [--view-only] [--no-lighting] [--smooth] [--background R,G,B]\n"
          "              [--camera framed|file] [--time-limit SECONDS] [MODEL ...]\n"
-         "Shows 3-D model files (DXF, 3D Studio, LightWave, Imagine, trueSpace, CAD-3D,\n"
-         "OFF, NFF); each file becomes a world in the worlds list.\n"
+         "Shows 3-D model files (the formats of its readers: see velurn(1)); each\n"
+         "file becomes a world in the worlds list.\n"
          "  --merge            merge the models after the first into its world\n"
          "  --snapshot FILE    without a display: load the models, draw the first\n"
          "                     world, write the main window to FILE as PNG and exit\n"
          "  --force            let the snapshot replace a file that is no PNG image\n"
+         "  --verbose, -v      a snapshot prints the readers and worlds as they come\n"
+         "                     and go (otherwise it prints nothing on success)\n"
          "  --size WxH         make the 3-D view W x H pixels (the window grows to fit)\n"
          "  --view-only        the window shows the 3-D view alone (and so do snapshots)\n"
          "  --no-lighting      new worlds start unlit (--lighting: lit, the default)\n"

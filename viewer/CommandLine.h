@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-// Velurn [--merge] [--snapshot FILE.png [--force]] [--size WxH] [--view-only]
+// Velurn [--merge] [--snapshot FILE.png [--force] [--verbose]] [--size WxH] [--view-only]
 // [--lighting | --no-lighting] [--smooth] [--background R,G,B]
 // [--camera framed|file] [--time-limit SECONDS] [MODEL ...], --help,
 // --version.
@@ -14,6 +14,8 @@ struct CommandLine {
   bool version = false;
   // The snapshot may replace a file that is no PNG image or is a model.
   bool force = false;
+  // A snapshot prints the readers and worlds as they come and go.
+  bool verbose = false;
   std::string snapshot;
   // The 3-D view's size, 0 x 0 for the built-in one.
   int viewWidth = 0;

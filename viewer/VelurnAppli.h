@@ -57,7 +57,10 @@ public:
   // Writes the main window to a PNG once everything is loaded and drawn,
   // then quits; ExitStatus tells how it went. The guard, when there is one,
   // bounds the waits and decides whether the picture may be written.
-  void SnapshotTo(const char* path, SnapshotGuard* guard = nullptr);
+  // Announcing: the routine lines (readers and worlds that come and go) are
+  // printed as a window's run prints them; otherwise a snapshot prints nothing
+  // on success.
+  void SnapshotTo(const char* path, SnapshotGuard* guard = nullptr, bool announcing = false);
   // What the snapshot's guard does when the time is up, from its thread:
   // the drawing stops, and the application stops the loads and quits.
   std::function<void()> TimeUpAction() const;
@@ -86,6 +89,9 @@ public:
   const LoadJobs& Loads() const { return fLoads; }
 
 private:
+  // A routine line on the standard output, unless a snapshot is being taken.
+  void Announce(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
   void BuildMainWindow(BRect frame);
   void BuildLoadWindow(BRect frame);
   void OpenRef(const entry_ref& ref, pScene* mergeTarget, int64 order);
@@ -152,6 +158,9 @@ private:
   // Messages of command-line files posted but not handled yet.
   int32 fStartRefsPending = 0;
   std::unique_ptr<SnapshotTaker> fSnapshot;
+  // The lines that only say what came and went (readers, worlds); those about
+  // a file that cannot be read are printed always.
+  bool fAnnouncing = true;
   int fExitStatus = 0;
   bool fSnapshotViewOnly = false;
   // The 3-D view's size asked for, 0 x 0 for the built one.

@@ -48,10 +48,10 @@ void VelurnAppli::ScanFolder(size_t folder)
       continue;
     size_t hiding = fReaderFolders.HiddenBy(folder, full.Leaf(), ListedReaders());
     if (hiding != ReaderFolders::kNone)
-      std::printf("+ %s hidden by the one in %s\n", QEVprintable(full.Path()).c_str(),
-                  QEVprintable(fReaderFolders.Path(hiding)).c_str());
+      Announce("+ %s hidden by the one in %s\n", QEVprintable(full.Path()).c_str(),
+               QEVprintable(fReaderFolders.Path(hiding)).c_str());
     else if (AddReader(full.Path(), folder, full.Leaf()))
-      std::printf("+ %s\n", QEVprintable(full.Path()).c_str());
+      Announce("+ %s\n", QEVprintable(full.Path()).c_str());
   }
   node_ref node;
   if (directory.GetNodeRef(&node) == B_OK)
@@ -82,8 +82,8 @@ void VelurnAppli::HideLater(size_t folder, const std::string& name)
       const ReaderModule* module = fReaders.At(i);
       if (module->Folder() == hidden && module->EntryName() == name) {
         fReaders.RemoveAt(i);
-        std::printf("- %s (hidden by the one in %s)\n", QEVprintable(name.c_str()).c_str(),
-                    QEVprintable(fReaderFolders.Path(folder)).c_str());
+        Announce("- %s (hidden by the one in %s)\n", QEVprintable(name.c_str()).c_str(),
+                 QEVprintable(fReaderFolders.Path(folder)).c_str());
       }
     }
   }
@@ -96,7 +96,7 @@ void VelurnAppli::ReturnHidden(const std::string& name)
   for (size_t folder : fReaderFolders.Successors(name, ListedReaders())) {
     BPath path(fReaderFolders.Path(folder), name.c_str());
     if (BEntry(path.Path()).Exists() && AddReader(path.Path(), folder, name)) {
-      std::printf("+ %s (no longer hidden)\n", QEVprintable(path.Path()).c_str());
+      Announce("+ %s (no longer hidden)\n", QEVprintable(path.Path()).c_str());
       return;
     }
   }
@@ -150,14 +150,14 @@ void VelurnAppli::AddAnnounced(const entry_ref& ref, const char* added, const ch
   BEntry entry(&ref, true);
   BPath path(&entry);
   if (hiding != ReaderFolders::kNone) {
-    std::printf("+ %s hidden by the one in %s\n", QEVprintable(name.c_str()).c_str(),
-                QEVprintable(fReaderFolders.Path(hiding)).c_str());
+    Announce("+ %s hidden by the one in %s\n", QEVprintable(name.c_str()).c_str(),
+             QEVprintable(fReaderFolders.Path(hiding)).c_str());
   } else if (entry.InitCheck() == B_OK && path.InitCheck() == B_OK
              && AddReader(path.Path(), folder, name)) {
-    std::printf(added, QEVprintable(name.c_str()).c_str());
+    Announce(added, QEVprintable(name.c_str()).c_str());
     HideLater(folder, name);
   } else {
-    std::printf(failed, QEVprintable(name.c_str()).c_str());
+    Announce(failed, QEVprintable(name.c_str()).c_str());
   }
 }
 
@@ -175,10 +175,10 @@ void VelurnAppli::AddOnRemoved(BMessage* message)
   std::unique_ptr<ReaderModule> module =
       fReaders.RemoveByNode(node_ref(dev_t(device), ino_t(node)));
   if (module == nullptr) {
-    std::printf("- error on item removal\n");
+    Announce("- error on item removal\n");
     return;
   }
-  std::printf("- %s (removed)\n", QEVprintable(module->Name()).c_str());
+  Announce("- %s (removed)\n", QEVprintable(module->Name()).c_str());
   std::string name = module->EntryName();
   module.reset();
   ReturnHidden(name);
@@ -189,7 +189,7 @@ void VelurnAppli::AddOnMoved(BMessage* message)
   entry_ref from = AddOnsRef(message, "from directory");
   std::string name = from.name != nullptr ? from.name : "";
   if (fReaders.RemoveByRef(from) != nullptr) {
-    std::printf("- %s (moved)\n", QEVprintable(name.c_str()).c_str());
+    Announce("- %s (moved)\n", QEVprintable(name.c_str()).c_str());
     ReturnHidden(name);
     return;
   }
@@ -201,7 +201,7 @@ void VelurnAppli::ClearAddOns()
 {
   while (fReaders.Count() > 0) {
     std::unique_ptr<ReaderModule> module = fReaders.RemoveAt(fReaders.Count() - 1);
-    std::printf("- %s\n", QEVprintable(module->Name()).c_str());
+    Announce("- %s\n", QEVprintable(module->Name()).c_str());
   }
   stop_watching(be_app_messenger);
 }

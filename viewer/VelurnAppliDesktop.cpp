@@ -204,7 +204,7 @@ bool VelurnAppli::ReloadDone(const LoadJob& job, pScene* scene)
     SelectWorld(index);
   old.reset();
   SetStatus(std::string("Reloaded ") + QEVprintable(world->GetRef().name));
-  std::printf("~ %s\n", QEVprintable(world->Name()).c_str());
+  Announce("~ %s\n", QEVprintable(world->Name()).c_str());
   std::fflush(stdout);
   return true;
 }

@@ -11,6 +11,7 @@
 #include "viewer/VelurnMessages.h"
 #include "viewer/VelurnWindow.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <string>
 
@@ -38,9 +39,20 @@ bool has_something_to_draw(pScene* scene)
 
 }  // namespace
 
-void VelurnAppli::SnapshotTo(const char* path, SnapshotGuard* guard)
+void VelurnAppli::SnapshotTo(const char* path, SnapshotGuard* guard, bool announcing)
 {
   fSnapshot = std::make_unique<SnapshotTaker>(path, guard);
+  fAnnouncing = announcing;
+}
+
+void VelurnAppli::Announce(const char* format, ...)
+{
+  if (!fAnnouncing)
+    return;
+  va_list arguments;
+  va_start(arguments, format);
+  std::vprintf(format, arguments);
+  va_end(arguments);
 }
 
 // Nothing of the application itself is touched: the guard's thread may

@@ -19,7 +19,7 @@ void VelurnAppli::SelectWorld(int32 index)
   fWorlds.Select(index);
   if (World* world = fWorlds.At(index)) {
     fFramesAtShow = openGLView->Frames();
-    openGLView->SetScene(world->Scene(), world->Modes());
+    openGLView->SetScene(world->Scene(), world->Modes(), &world->Textures());
     entry_ref ref = world->GetRef();
     mainWindow->SetShownName(ref.name != nullptr ? QEVprintable(ref.name) : "");
   }
@@ -57,7 +57,7 @@ void VelurnAppli::DeleteWorld(int32 index)
     mainWindow->SetShownName("");
   } else
     SelectWorld(selected);
-  std::printf("-- %s\n", QEVprintable(world->Name()).c_str());
+  Announce("-- %s\n", QEVprintable(world->Name()).c_str());
   std::fflush(stdout);
   world.reset();
 }
@@ -148,6 +148,6 @@ void VelurnAppli::ClearWorlds()
 {
   while (fWorlds.Count() > 0) {
     std::unique_ptr<World> world = fWorlds.Remove(fWorlds.Count() - 1);
-    std::printf("- %s\n", QEVprintable(world->Name()).c_str());
+    Announce("- %s\n", QEVprintable(world->Name()).c_str());
   }
 }

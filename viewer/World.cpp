@@ -35,5 +35,8 @@ std::unique_ptr<pScene> World::ReplaceScene(pScene* scene)
       scene->view = old->view;
   }
   fName = scene->name != nullptr ? scene->name : "";
+  // The fresh read looks for its textures afresh: one missing before may be
+  // there now.
+  fTextures.Forget();
   return old;
 }

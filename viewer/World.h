@@ -40,7 +40,8 @@ public:
   void SetOrigin(const Origin& origin) { fOrigin = origin; }
   // A fresh read of the file takes the scene's place, with the camera of
   // the scene it replaces; the caller owns the old scene, which it deletes
-  // once no view shows it.
+  // once no view shows it. Its textures are looked for again: call it with
+  // the view that shows the world locked, and show the new scene.
   std::unique_ptr<pScene> ReplaceScene(pScene* scene);
   // Its materials' textures, found beside its file and decoded once.
   TextureCache& Textures() { return fTextures; }

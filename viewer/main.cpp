@@ -144,7 +144,7 @@ int main(int argc, char** argv)
   app->OpenAtStart(refs, line.merge);
   if (guard != nullptr) {
     guard->SetExpired(app->TimeUpAction());
-    app->SnapshotTo(line.snapshot.c_str(), guard.get());
+    app->SnapshotTo(line.snapshot.c_str(), guard.get(), line.verbose);
   } else {
     app->SetLoadTimeLimit(line.TimeLimit());
   }

@@ -217,6 +217,7 @@ void ReadPrimitive(const At& a, Document& doc, uint64 materials, Primitive& p)
       Attributes moved;
       ReadAttributes(targets.Element(i), doc.accessors.size(), moved);
       p.targetPositions.push_back(moved.position);
+      p.targetNormals.push_back(moved.normal);
     }
   }
   At draco = Extension(a, "KHR_draco_mesh_compression");

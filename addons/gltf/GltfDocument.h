@@ -92,6 +92,7 @@ struct Primitive {
   Ref material = -1;
   uint32 mode = kTriangles;
   std::vector<Ref> targetPositions;  // one per morph target, -1 when it moves none
+  std::vector<Ref> targetNormals;    // and what it turns the normals by
   std::optional<DracoPrimitive> draco;
 };
 
@@ -164,7 +165,9 @@ struct Texture {
 };
 
 struct Image {
+  Place at;
   std::optional<std::string> uri;
+  Ref bufferView = -1;  // the image's bytes, when the file holds them
 };
 
 struct Sampler {

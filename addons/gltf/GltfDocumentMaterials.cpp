@@ -107,9 +107,10 @@ void ReadTextures(const JsonText& json, Document& doc)
   });
   ForEachElement(json, "images", [&](const At& a) {
     Image& i = doc.images.emplace_back();
+    i.at = a.Where();
     if (a["uri"].Exists())
       i.uri = a["uri"].Text();
-    RefOr(a["bufferView"], doc.bufferViews.size(), "buffer views");
+    i.bufferView = RefOr(a["bufferView"], doc.bufferViews.size(), "buffer views");
   });
   ForEachElement(json, "samplers", [&](const At& a) {
     Sampler& s = doc.samplers.emplace_back();

@@ -1,9 +1,13 @@
 // KHR_draco_mesh_compression: a primitive's attributes and triangles
-// compressed by Draco, decoded by its library.
+// compressed by Draco, decoded by its library. Built as a module of its own
+// that the reader loads only for a file that uses it: the library is large,
+// and loading it would slow every start of a host.
+#include "addons/gltf/GltfDracoModule.h"
 #include "addons/gltf/GltfError.h"
-#include "addons/gltf/GltfPrimitive.h"
 
 #include <draco/compression/decode.h>
+
+#include <new>
 
 namespace gltf {
 
@@ -33,9 +37,7 @@ void ReadDraco(const draco::PointCloud& cloud, int64 id, int n, const char* what
   }
 }
 
-}  // namespace
-
-PrimitiveData DecodeDraco(Bytes data, const DracoPrimitive& draco, bool points, const Place& at)
+PrimitiveData Decode(Bytes data, const DracoPrimitive& draco, bool points, const Place& at)
 {
   if (draco.position < 0)
     Fail(at.offset, at.path + ".attributes: expected the id of POSITION, found none");
@@ -64,6 +66,7 @@ PrimitiveData DecodeDraco(Bytes data, const DracoPrimitive& draco, bool points, 
     Fail(at.offset, at.path + ": expected fewer than 2^31 points");
   d.vertices = cloud->num_points();
   ReadDraco(*cloud, draco.position, 3, "POSITION", at, d.positions);
+  ReadDraco(*cloud, draco.normal, 3, "NORMAL", at, d.normals3);
   ReadDraco(*cloud, draco.texcoord, 2, "TEXCOORD_0", at, d.texcoords);
   ReadDraco(*cloud, draco.color, 4, "COLOR_0", at, d.colors);
   ReadDraco(*cloud, draco.joints, 4, "JOINTS_0", at, d.joints);
@@ -86,4 +89,25 @@ PrimitiveData DecodeDraco(Bytes data, const DracoPrimitive& draco, bool points, 
   return d;
 }
 
+}  // namespace
+
 }  // namespace gltf
+
+// No exception leaves the module: its outcome is the result and *error.
+extern "C" __attribute__((visibility("default"))) bool velurn_gltf_decode_draco(
+    const gltf::Bytes* data, const gltf::DracoPrimitive* draco, bool points, const gltf::Place* at,
+    gltf::PrimitiveData* out, gltf::Error* error) noexcept
+{
+  try {
+    *out = gltf::Decode(*data, *draco, points, *at);
+    return true;
+  } catch (const gltf::Error& e) {
+    *error = e;
+  } catch (const std::bad_alloc&) {
+    *error = gltf::Error{at->offset, at->path + ": the Draco data takes more memory than there is",
+                         QEV_ERR_NO_MEMORY};
+  } catch (...) {
+    *error = gltf::Error{at->offset, at->path + ": the Draco data cannot be decoded"};
+  }
+  return false;
+}

@@ -48,6 +48,23 @@ struct Matrix {
            + a(0, 2) * (a(1, 0) * a(2, 1) - a(1, 1) * a(2, 0));
   }
 
+  // What turns normals as the transform turns surfaces: the inverse
+  // transpose of the upper 3 x 3, up to a positive factor (the cofactors,
+  // turned over with a mirroring transform). Its directions want
+  // normalising.
+  Matrix Normals() const
+  {
+    const Matrix& a = *this;
+    double sign = Determinant() < 0 ? -1 : 1;
+    Matrix r;
+    for (int row = 0; row < 3; row++)
+      for (int column = 0; column < 3; column++) {
+        int r0 = (row + 1) % 3, r1 = (row + 2) % 3, c0 = (column + 1) % 3, c1 = (column + 2) % 3;
+        r.m[size_t(column * 4 + row)] = sign * (a(r0, c0) * a(r1, c1) - a(r0, c1) * a(r1, c0));
+      }
+    return r;
+  }
+
   bool IsIdentity() const
   {
     static const Matrix identity;

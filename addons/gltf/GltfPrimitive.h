@@ -11,10 +11,12 @@ namespace gltf {
 // A primitive's data as the scene takes it, whether read from accessors or
 // decoded from Draco: per vertex its position (in the mesh's space), and
 // when the file gives them a texture coordinate (u, v as glTF has them)
-// and a colour (RGBA); the vertex list its mode reads, in order.
+// and a colour (RGBA) and a normal; the vertex list its mode reads, in
+// order.
 struct PrimitiveData {
   uint32 vertices = 0;
   std::vector<float> positions;  // 3 per vertex
+  std::vector<float> normals3;   // 3 per vertex when the file gives normals
   std::vector<float> texcoords;  // 2 per vertex, or none
   std::vector<float> colors;     // 4 per vertex, or none
   std::vector<float> joints;     // of a skinned mesh: 4 per vertex, or none

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -50,6 +51,9 @@ private:
     std::vector<pMaterial*> materials;  // by index, made when first used
     pMaterial* defaultMaterial = nullptr;
     std::map<std::pair<gltf::Ref, uint32>, pMaterial*> coloured;
+    // The images the file holds, by index, read once for every material.
+    std::map<gltf::Ref, std::shared_ptr<const std::vector<uint8>>> images;
+    uint64 imageBytes = 0;
     std::vector<int64> parents;        // of each node, -1 for none
     std::vector<gltf::Matrix> worlds;  // each node's transform in the scene
   };
@@ -74,19 +78,29 @@ private:
   void SetCamera(const gltf::Matrix& world);
 
   // ParserGltfMeshes.cpp: a mesh placed by a node.
+  struct Room {
+    uint64 vertices = 0, faces = 0;
+    std::set<const gltf::Primitive*> planned;
+  };
+  Room PlanRoom(Model& model, const gltf::Mesh& mesh);
   void AddMesh(Model& model, uint32 node, const gltf::Matrix& world);
   gltf::PrimitiveData ReadPrimitive(Model& model, const gltf::Primitive& p,
                                     const std::vector<double>& weights, bool skinned);
   std::vector<gltf::Matrix> JointMatrices(Model& model, const gltf::Skin& skin);
   static pPoint3 Skinned(const std::vector<gltf::Matrix>& joints, const gltf::PrimitiveData& d,
                          uint32 v, const gltf::Place& at);
+  static pVector3 SkinnedNormal(const std::vector<gltf::Matrix>& jointNormals,
+                                const gltf::PrimitiveData& d, uint32 v);
   void ReadAttribute(Model& model, gltf::Ref accessor, const std::string& path, uint32 count,
                      uint32 n, std::vector<float>& out);
+  void Morph(Model& model, const gltf::Primitive& p, const std::vector<gltf::Ref>& targets,
+             const char* attribute, const std::vector<double>& weights, std::vector<float>& values);
 
   // ParserGltfMaterials.cpp.
   pMaterial* MaterialFor(Model& model, gltf::Ref index);
   pMaterial* ColouredMaterial(Model& model, gltf::Ref index, const float* rgba);
   void SetTexture(Model& model, pMaterial* m, const gltf::TextureRef& ref);
+  std::shared_ptr<const std::vector<uint8>> HeldImage(Model& model, gltf::Ref index);
 
   bool fHasCamera = false;
   gltf::Matrix fCamera;

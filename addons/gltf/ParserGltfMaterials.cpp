@@ -66,6 +66,35 @@ std::string NameOf(const gltf::Material& g, gltf::Ref index)
 
 }  // namespace
 
+// The bytes of an image the file holds, or null for one it names; what all
+// images take is held to the load limit.
+std::shared_ptr<const std::vector<uint8>> ParserGltf::HeldImage(Model& model, gltf::Ref index)
+{
+  auto found = model.images.find(index);
+  if (found != model.images.end())
+    return found->second;
+  const gltf::Image& image = model.doc.images[size_t(index)];
+  std::shared_ptr<std::vector<uint8>> bytes;
+  if (image.bufferView >= 0) {
+    gltf::Bytes view = model.data->View(uint32(image.bufferView));
+    bytes = std::make_shared<std::vector<uint8>>(view.data, view.data + view.size);
+  } else if (image.uri && gltf::IsDataUri(*image.uri)) {
+    bytes = std::make_shared<std::vector<uint8>>();
+    std::string why;
+    if (!gltf::DecodeDataUri(*image.uri, *bytes, why))
+      gltf::Fail(image.at.offset, image.at.path + ".uri: " + why);
+  }
+  if (bytes) {
+    model.imageBytes += bytes->size();
+    if (model.imageBytes > LoadLimit())
+      gltf::Fail(image.at.offset,
+                 image.at.path + ": the images take more than the load limit of "
+                     + std::to_string(LoadLimit() >> 20) + " MB (VELURN_LOAD_LIMIT_MB)",
+                 QEV_ERR_NO_MEMORY);
+  }
+  return model.images[index] = bytes;
+}
+
 // glTF's default: white and fully rough.
 pMaterial* ParserGltf::MaterialFor(Model& model, gltf::Ref index)
 {
@@ -120,7 +149,8 @@ pMaterial* ParserGltf::ColouredMaterial(Model& model, gltf::Ref index, const flo
 }
 
 // The base colour texture's image, by the name the file gives it; an image
-// held in the file (a buffer view or a data URI) is named "image <index>".
+// held in the file (a buffer view or a data URI) is named "image <index>"
+// and comes with its bytes.
 // KHR_texture_transform works in glTF's terms, t running down: it goes into
 // the scene's, t running up, as the same rotation and scale about another
 // offset.
@@ -136,6 +166,7 @@ void ParserGltf::SetTexture(Model& model, pMaterial* m, const gltf::TextureRef& 
                          ? gltf::DecodePercents(*image.uri)
                          : "image " + std::to_string(texture.source);
   m->SetTextureName(name.c_str());
+  m->texture.data = HeldImage(model, texture.source);
   if (texture.sampler >= 0) {
     const gltf::Sampler& s = model.doc.samplers[size_t(texture.sampler)];
     m->texture.repeatS = s.wrapS != gltf::kClampToEdge;

@@ -1,8 +1,11 @@
 #include "addons/gltf/ParserGltf.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <set>
 
 namespace {
 
@@ -74,6 +77,25 @@ pPoint3 Place(const gltf::Matrix& m, bool identity, const float* p)
   return pPoint3(float(out[0]), float(out[1]), float(out[2]));
 }
 
+// A normal of the file, turned as its surface is.
+pVector3 Turn(const gltf::Matrix& normals, bool identity, const float* n)
+{
+  if (identity)
+    return pVector3(n[0], n[1], n[2]);
+  const double in[3] = {n[0], n[1], n[2]};
+  double out[3];
+  normals.Direction(in, out);
+  return pVector3(float(out[0]), float(out[1]), float(out[2]));
+}
+
+// A flat face's normal, by its corners in order (not normalised).
+pVector3 FaceNormal(const pPoint3& a, const pPoint3& b, const pPoint3& c)
+{
+  float ax = b.x - a.x, ay = b.y - a.y, az = b.z - a.z;
+  float bx = c.x - a.x, by = c.y - a.y, bz = c.z - a.z;
+  return pVector3(ay * bz - az * by, az * bx - ax * bz, ax * by - ay * bx);
+}
+
 // glTF's t runs down the image, the scene's up.
 pTexPoint Tex(const gltf::PrimitiveData& d, uint32 v)
 {
@@ -119,9 +141,38 @@ void AddFaces(pObject* o, pMaterial* m, const gltf::Elements& e, uint64 faces, i
   }
 }
 
+// Pages that will all be written, made in one call rather than a fault
+// each (a hint, which kernels before 5.14 ignore).
+void Prefault(const void* block, size_t bytes)
+{
+#ifdef MADV_POPULATE_WRITE
+  const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+  uintptr_t from = (uintptr_t(block) + page - 1) & ~(page - 1);
+  uintptr_t to = (uintptr_t(block) + bytes) & ~(page - 1);
+  if (block != nullptr && to > from)
+    madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#else
+  (void)block;
+  (void)bytes;
+#endif
+}
+
+// Primitives on the same attributes share their vertices.
+std::vector<gltf::Ref> SharingKey(const gltf::Primitive& p)
+{
+  if (p.draco)
+    return {};
+  std::vector<gltf::Ref> key{p.attributes.position, p.attributes.normal, p.attributes.texcoord,
+                             p.attributes.color,    p.attributes.joints, p.attributes.weights};
+  key.insert(key.end(), p.targetPositions.begin(), p.targetPositions.end());
+  key.insert(key.end(), p.targetNormals.begin(), p.targetNormals.end());
+  return key;
+}
+
 void GiveRoom(pObject* o, uint64 vertices, uint64 faces)
 {
   o->vertices->GrowForItems(long(vertices));
+  o->normals->GrowForItems(long(vertices));
   o->faces.GrowForItems(long(faces));
 }
 
@@ -138,6 +189,24 @@ void ParserGltf::ReadAttribute(Model& model, gltf::Ref accessor, const std::stri
                QEV_ERR_MISMATCH_LENGTH);
   out.resize(size_t(count) * n);
   gltf::Data::Floats(e, n, out.data());
+}
+
+// Morph targets move an attribute's vectors by their weights.
+void ParserGltf::Morph(Model& model, const gltf::Primitive& p,
+                       const std::vector<gltf::Ref>& targets, const char* attribute,
+                       const std::vector<double>& weights, std::vector<float>& values)
+{
+  std::vector<float> moves;
+  for (size_t t = 0; t < targets.size(); t++) {
+    double w = t < weights.size() ? weights[t] : 0;
+    if (w == 0 || targets[t] < 0)
+      continue;
+    std::string path = p.path + ".targets[" + std::to_string(t) + "]." + attribute;
+    Check(kTarget, model.doc.accessors[size_t(targets[t])], path);
+    ReadAttribute(model, targets[t], path, uint32(values.size() / 3), 3, moves);
+    for (size_t i = 0; i < moves.size(); i++)
+      values[i] += float(w * moves[i]);
+  }
 }
 
 gltf::PrimitiveData ParserGltf::ReadPrimitive(Model& model, const gltf::Primitive& p,
@@ -159,27 +228,12 @@ gltf::PrimitiveData ParserGltf::ReadPrimitive(Model& model, const gltf::Primitiv
                                        + std::to_string(position.count));
   d.vertices = uint32(position.count);
   ReadAttribute(model, p.attributes.position, at + "POSITION", d.vertices, 3, d.positions);
-  // Morph targets move the vertices by their weights.
-  std::vector<float> moves;
-  for (size_t t = 0; t < p.targetPositions.size(); t++) {
-    double w = t < weights.size() ? weights[t] : 0;
-    if (w == 0 || p.targetPositions[t] < 0)
-      continue;
-    std::string path = p.path + ".targets[" + std::to_string(t) + "].POSITION";
-    Check(kTarget, doc.accessors[size_t(p.targetPositions[t])], path);
-    ReadAttribute(model, p.targetPositions[t], path, d.vertices, 3, moves);
-    for (size_t i = 0; i < moves.size(); i++)
-      d.positions[i] += float(w * moves[i]);
-  }
+  Morph(model, p, p.targetPositions, "POSITION", weights, d.positions);
   if (p.attributes.normal >= 0) {
-    const Accessor& normal = doc.accessors[size_t(p.attributes.normal)];
-    Check(kNormal, normal, at + "NORMAL");
-    if (model.data->Count(uint32(p.attributes.normal)) != d.vertices)
-      gltf::Fail(normal.at.offset,
-                 at + "NORMAL: expected " + std::to_string(d.vertices)
-                     + " elements, as POSITION has, found " + std::to_string(normal.count),
-                 QEV_ERR_MISMATCH_LENGTH);
+    Check(kNormal, doc.accessors[size_t(p.attributes.normal)], at + "NORMAL");
+    ReadAttribute(model, p.attributes.normal, at + "NORMAL", d.vertices, 3, d.normals3);
     d.normals = true;
+    Morph(model, p, p.targetNormals, "NORMAL", weights, d.normals3);
   }
   if (p.attributes.texcoord >= 0) {
     Check(kTexcoord, doc.accessors[size_t(p.attributes.texcoord)], at + "TEXCOORD_0");
@@ -280,6 +334,56 @@ pPoint3 ParserGltf::Skinned(const std::vector<gltf::Matrix>& joints, const gltf:
   return pPoint3(float(sum[0] / total), float(sum[1] / total), float(sum[2] / total));
 }
 
+// The vertices and faces of the mesh's triangle primitives read from their
+// accessors, as AddMesh will add them; their ranges are checked, none read.
+ParserGltf::Room ParserGltf::PlanRoom(Model& model, const gltf::Mesh& mesh)
+{
+  Room room;
+  std::set<std::vector<gltf::Ref>> keys;
+  for (const gltf::Primitive& p : mesh.primitives) {
+    if (p.draco || p.attributes.position < 0 || p.mode < gltf::kTriangles)
+      continue;
+    uint64 vertices = model.data->Count(uint32(p.attributes.position));
+    uint64 count = p.indices >= 0 ? model.data->Count(uint32(p.indices)) : vertices;
+    uint64 faces = p.mode == gltf::kTriangles ? count / 3 : count >= 3 ? count - 2 : 0;
+    if (vertices == 0 || faces == 0)
+      continue;
+    if (p.attributes.normal < 0)
+      room.vertices += 3 * faces;
+    else if (keys.insert(SharingKey(p)).second)
+      room.vertices += vertices;
+    room.faces += faces;
+    room.planned.insert(&p);
+  }
+  // Beyond what one object holds, the primitives fail as they are added.
+  if (room.vertices > uint64(INT32_MAX) || room.faces > uint64(INT32_MAX))
+    return Room();
+  return room;
+}
+
+// A skinned vertex's normal: turned by its joints by their weights, as
+// Skinned places the vertex (whose joints it has checked).
+pVector3 ParserGltf::SkinnedNormal(const std::vector<gltf::Matrix>& jointNormals,
+                                   const gltf::PrimitiveData& d, uint32 v)
+{
+  const float* n = &d.normals3[3 * v];
+  const double in[3] = {n[0], n[1], n[2]};
+  double sum[3] = {0, 0, 0}, out[3];
+  bool any = false;
+  for (int k = 0; k < 4; k++) {
+    double w = d.weights[4 * v + k];
+    if (w == 0)
+      continue;
+    jointNormals[size_t(d.joints[4 * v + k])].Direction(in, out);
+    for (int c = 0; c < 3; c++)
+      sum[c] += w * out[c];
+    any = true;
+  }
+  if (!any)
+    jointNormals[0].Direction(in, sum);
+  return pVector3(float(sum[0]), float(sum[1]), float(sum[2]));
+}
+
 // Each primitive of the mesh goes into one object in world coordinates.
 // Primitives on the same vertex attributes share their vertices; a primitive
 // without normals is drawn flat, as glTF asks, each triangle with vertices of
@@ -299,6 +403,13 @@ void ParserGltf::AddMesh(Model& model, uint32 nodeIndex, const gltf::Matrix& wor
   }
   gltf::Matrix transform = joints.empty() ? world : joints[0];
   bool identity = transform.IsIdentity();
+  gltf::Matrix turn = transform.Normals();
+  std::vector<gltf::Matrix> jointTurns;
+  for (const gltf::Matrix& joint : joints)
+    jointTurns.push_back(joint.Normals());
+  // The file's normals are kept when it gives any; faces it leaves flat get
+  // their own.
+  bool givenNormals = false;
   bool flip = transform.Determinant() < 0;
   std::string name = !node.name.empty()   ? node.name
                      : !mesh.name.empty() ? mesh.name
@@ -306,6 +417,7 @@ void ParserGltf::AddMesh(Model& model, uint32 nodeIndex, const gltf::Matrix& wor
   // Made with the first primitive that has vertices: an empty object would
   // widen the scene's bounds to the origin.
   pObject* object = nullptr;
+  Room room = PlanRoom(model, mesh);
   auto ensure = [&] {
     if (object != nullptr)
       return;
@@ -313,6 +425,13 @@ void ParserGltf::AddMesh(Model& model, uint32 nodeIndex, const gltf::Matrix& wor
     object->linePoints.SetAlloc(0, 0);
     object->dots.SetAlloc(0, 0);
     object->lines.SetAlloc(0, 0);
+    if (room.faces == 0)
+      return;
+    ChargeGeometry(room.vertices, room.faces);
+    GiveRoom(object, room.vertices, room.faces);
+    Prefault(object->vertices->Items(), size_t(room.vertices) * sizeof(pPoint3));
+    Prefault(object->normals->Items(), size_t(room.vertices) * sizeof(pVector3));
+    Prefault(object->faces[0], size_t(room.faces) * sizeof(pFace));
   };
   std::map<std::vector<gltf::Ref>, int32> shared, sharedLines;
   std::vector<uint32> list, triangles;
@@ -329,16 +448,26 @@ void ParserGltf::AddMesh(Model& model, uint32 nodeIndex, const gltf::Matrix& wor
     if (d.vertices == 0)
       continue;
     ensure();
-    placed.resize(d.vertices);
     bool skinned = !joints.empty() && !d.joints.empty() && !d.weights.empty();
     gltf::Place jointsAt{p.path + ".attributes.JOINTS_0",
                          p.attributes.joints >= 0
                              ? doc.accessors[size_t(p.attributes.joints)].at.offset
                              : mesh.at.offset};
-    for (uint32 v = 0; v < d.vertices; v++)
-      placed[v] = skinned ? Skinned(joints, d, v, jointsAt)
-                          : Place(transform, identity, &d.positions[3 * v]);
-    std::vector<float>().swap(d.positions);
+    auto placeAt = [&](uint32 v) {
+      return skinned ? Skinned(joints, d, v, jointsAt)
+                     : Place(transform, identity, &d.positions[3 * v]);
+    };
+    auto turnAt = [&](uint32 v) {
+      return skinned ? SkinnedNormal(jointTurns, d, v) : Turn(turn, identity, &d.normals3[3 * v]);
+    };
+    // Shared vertices go straight into the object; flat faces and lines
+    // take theirs by index from the placed ones.
+    bool welded = p.mode >= gltf::kTriangles && d.normals;
+    if (!welded) {
+      placed.resize(d.vertices);
+      for (uint32 v = 0; v < d.vertices; v++)
+        placed[v] = placeAt(v);
+    }
     const uint32* order = d.indices.data();
     uint64 count = d.fileIndices.data ? d.fileIndices.count : d.indices.size();
     if (!d.indexed) {
@@ -348,10 +477,7 @@ void ParserGltf::AddMesh(Model& model, uint32 nodeIndex, const gltf::Matrix& wor
       count = list.size();
     }
     pMaterial* material = d.colors.empty() ? MaterialFor(model, p.material) : nullptr;
-    std::vector<gltf::Ref> key{p.attributes.position, p.attributes.texcoord, p.attributes.color};
-    key.insert(key.end(), p.targetPositions.begin(), p.targetPositions.end());
-    if (p.draco)
-      key.clear();
+    std::vector<gltf::Ref> key = SharingKey(p);
 
     if (p.mode >= gltf::kTriangles) {
       const uint32* tri = order;
@@ -362,15 +488,17 @@ void ParserGltf::AddMesh(Model& model, uint32 nodeIndex, const gltf::Matrix& wor
         corners = triangles.size();
       }
       uint64 faces = corners / 3;
-      bool welded = d.normals;
+      givenNormals = givenNormals || welded;
       uint64 added = welded ? d.vertices : corners;
       if (uint64(object->CountVertices()) + added > uint64(INT32_MAX))
         gltf::Fail(mesh.at.offset, p.path + ": expected fewer than 2^31 vertices in one object");
-      ChargeGeometry(added, faces);
+      bool planned = room.planned.count(&p) != 0;
+      if (!planned)
+        ChargeGeometry(added, faces);
       // The texture coordinates run beside the vertices once any has one.
       if (!d.texcoords.empty() && !textured) {
         textured = true;
-        object->texPoints.SetAlloc(object->CountVertices(), 0);
+        object->texPoints.SetAlloc(std::max<long>(object->CountVertices(), long(room.vertices)), 0);
         for (int32 v = 0; v < object->CountVertices(); v++)
           object->texPoints.AddItem(pTexPoint(0, 0, 0, 1));
       }
@@ -385,12 +513,15 @@ void ParserGltf::AddMesh(Model& model, uint32 nodeIndex, const gltf::Matrix& wor
           shared[key] = base;
         }
       }
-      GiveRoom(object, reused ? 0 : added, faces);
-      if (textured)
-        object->texPoints.GrowForItems(long(reused ? 0 : added));
+      if (!planned) {
+        GiveRoom(object, reused ? 0 : added, faces);
+        if (textured)
+          object->texPoints.GrowForItems(long(reused ? 0 : added));
+      }
       if (welded && !reused) {
         for (uint32 v = 0; v < d.vertices; v++) {
-          object->vertices->AddItem(placed[v]);
+          object->vertices->AddItem(placeAt(v));
+          object->normals->AddItem(turnAt(v));
           if (textured)
             object->texPoints.AddItem(Tex(d, v));
         }
@@ -416,8 +547,10 @@ void ParserGltf::AddMesh(Model& model, uint32 nodeIndex, const gltf::Matrix& wor
           continue;
         }
         int32 first = object->CountVertices();
+        pVector3 normal = FaceNormal(placed[a], placed[b], placed[c]);
         for (uint32 corner : {a, b, c}) {
           object->vertices->AddItem(placed[corner]);
+          object->normals->AddItem(normal);
           if (textured)
             object->texPoints.AddItem(Tex(d, corner));
         }
@@ -459,6 +592,7 @@ void ParserGltf::AddMesh(Model& model, uint32 nodeIndex, const gltf::Matrix& wor
   model.data->Release();
   if (object == nullptr)
     return;
+  object->givenNormals = givenNormals;
   Trace() << "node '" << node.name.c_str() << "' places mesh " << int32(node.mesh) << " as '"
           << name.c_str() << "': " << object->CountVertices() << " vertices, "
           << object->CountFaces() << " faces, " << object->lines.CountItems() << " lines, "

@@ -8,6 +8,7 @@
 #include "platform/interface/Window.h"
 #include "viewer/render/OpenGLView.h"
 #include "viewer/render/RenderModes.h"
+#include "viewer/render/TextureCache.h"
 #include "viewer/render/tests/SphereVertices.h"
 
 #include <benchmark/benchmark.h>
@@ -111,11 +112,11 @@ struct Viewer {
     return view->Passes() - before;
   }
 
-  void Show(pScene* scene, RenderModes* modes)
+  void Show(pScene* scene, RenderModes* modes, TextureCache* textures = nullptr)
   {
     int64 before = view->Passes();
     window->Lock();
-    view->SetScene(scene, modes);
+    view->SetScene(scene, modes, textures);
     window->Unlock();
     if (scene != nullptr)
       view->WaitForPasses(before);
@@ -132,18 +133,61 @@ Viewer& viewer()
   return *shared;
 }
 
+// An uncompressed 32-bit TGA of side x side: a checkerboard of 64 squares
+// a side in two colours, with a gradient over it.
+std::shared_ptr<const std::vector<uint8>> texture_image(int32 side)
+{
+  auto bytes = std::make_shared<std::vector<uint8>>(18 + size_t(side) * size_t(side) * 4);
+  uint8* header = bytes->data();
+  header[2] = 2;
+  header[12] = uint8(side & 0xFF);
+  header[13] = uint8(side >> 8);
+  header[14] = uint8(side & 0xFF);
+  header[15] = uint8(side >> 8);
+  header[16] = 32;
+  header[17] = 8;
+  uint8* p = bytes->data() + 18;
+  for (int32 y = 0; y < side; y++) {
+    for (int32 x = 0; x < side; x++, p += 4) {
+      bool dark = ((x * 64 / side) + (y * 64 / side)) % 2 == 0;
+      p[0] = uint8(dark ? 60 : 230);
+      p[1] = uint8(x * 255 / side);
+      p[2] = uint8(y * 255 / side);
+      p[3] = 255;
+    }
+  }
+  return bytes;
+}
+
 // A sphere of radius 1 in `stacks` x `slices` cells of two triangles each,
 // wound so that the default culling keeps the outside; the cells of every
-// `band` stacks share a material, half of them transparent when asked.
-pScene* sphere(int32 stacks, int32 slices, int32 band, bool transparent)
+// `band` stacks share a material, half of them transparent when asked;
+// textured when an image is given, once round the sphere.
+pScene* sphere(int32 stacks, int32 slices, int32 band, bool transparent,
+               std::shared_ptr<const std::vector<uint8>> image = nullptr)
 {
   pScene* scene = new pScene("sphere", 4, 4, 64, 64, 4, 4);
   pObject* o = new pObject("sphere", (stacks + 1) * (slices + 1), 0, 2 * stacks * slices, 0);
   add_sphere_vertices(o, stacks, slices);
+  if (image) {
+    for (int32 i = 0; i <= stacks; i++) {
+      for (int32 j = 0; j <= slices; j++) {
+        pTexPoint t;
+        t.Clear();
+        t.s = float(j) / float(slices);
+        t.t = 1 - float(i) / float(stacks);
+        o->texPoints.AddItem(t);
+      }
+    }
+  }
   pMaterial* m = nullptr;
   for (int32 i = 0; i < stacks; i++) {
     if (i % band == 0) {
       m = new pMaterial("band");
+      if (image) {
+        m->SetTextureName("sphere.tga");
+        m->texture.data = image;
+      }
       m->diffuse.Set(float(i) / stacks, 0.5f, 1 - float(i) / stacks);
       if (transparent && (i / band) % 2 == 1)
         m->opacity = 0.5f;
@@ -185,17 +229,20 @@ struct Usage {
 
 // The camera of the scene (1.5 radii from the centre: a close view, much of
 // the sphere outside the picture), or framed as the viewer shows a new world.
+// Textured, with an image of `textureSide` pixels a side.
 void Redraw(benchmark::State& state, RenderModes modes, int32 band, bool transparent,
-            bool framed = false)
+            bool framed = false, int32 textureSide = 0)
 {
   Viewer& v = viewer();
-  std::unique_ptr<pScene> scene(sphere(kStacks, kSlices, band, transparent));
+  std::unique_ptr<pScene> scene(sphere(kStacks, kSlices, band, transparent,
+                                       textureSide > 0 ? texture_image(textureSide) : nullptr));
   if (framed) {
     v.window->Lock();
     v.view->FrameScene(scene.get());
     v.window->Unlock();
   }
-  v.Show(scene.get(), &modes);
+  TextureCache textures{entry_ref()};
+  v.Show(scene.get(), &modes, &textures);
   Usage before;
   double drawCpu = 0;
   for (auto _ : state) {
@@ -227,7 +274,8 @@ RenderModes lit_smooth_no_culling()
 }
 
 // A redraw in a view of width x height pixels (the window grown to it).
-void RedrawSized(benchmark::State& state, RenderModes modes, bool framed = false)
+void RedrawSized(benchmark::State& state, RenderModes modes, bool framed = false,
+                 int32 textureSide = 0)
 {
   Viewer& v = viewer();
   float width = float(state.range(0) - 1);
@@ -243,7 +291,7 @@ void RedrawSized(benchmark::State& state, RenderModes modes, bool framed = false
   v.window->Lock();
   state.counters["view_width"] = v.view->Bounds().Width() + 1;
   v.window->Unlock();
-  Redraw(state, modes, kStacks, false, framed);
+  Redraw(state, modes, kStacks, false, framed, textureSide);
   resize(319, 239);
 }
 
@@ -285,6 +333,20 @@ BENCHMARK(Redraw1MTrianglesFramedLitSmoothSized)
     ->Args({640, 480})
     ->Args({1280, 960})
     ->Args({2560, 1920})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The same with a 2048 x 2048 texture over the sphere: beside the one
+// above, what texturing costs a redraw.
+void Redraw1MTrianglesFramedLitSmoothTexturedSized(benchmark::State& state)
+{
+  RenderModes modes;
+  modes.shading = RenderModes::kSmooth;
+  RedrawSized(state, modes, true, 2048);
+}
+BENCHMARK(Redraw1MTrianglesFramedLitSmoothTexturedSized)
+    ->Args({320, 240})
+    ->Args({1280, 960})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -344,17 +406,19 @@ void Redraw1MTrianglesLines(benchmark::State& state)
 BENCHMARK(Redraw1MTrianglesLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Showing a new world: its geometry is compiled by the first pass, lit or
-// not.
+// not; textured, its 2048 x 2048 image is decoded and made a GL texture too.
 void ShowNew1MTriangleWorld(benchmark::State& state)
 {
   Viewer& v = viewer();
   RenderModes modes;
   modes.lighting = state.range(0) == 1 ? 0 : RenderModes::kLightingOff;
+  auto image = state.range(1) == 1 ? texture_image(2048) : nullptr;
   for (auto _ : state) {
     state.PauseTiming();
-    std::unique_ptr<pScene> scene(sphere(kStacks, kSlices, kStacks, false));
+    std::unique_ptr<pScene> scene(sphere(kStacks, kSlices, kStacks, false, image));
+    TextureCache textures{entry_ref()};
     state.ResumeTiming();
-    v.Show(scene.get(), &modes);
+    v.Show(scene.get(), &modes, &textures);
     state.PauseTiming();
     v.Show(nullptr, nullptr);
     scene.reset();
@@ -362,9 +426,10 @@ void ShowNew1MTriangleWorld(benchmark::State& state)
   }
 }
 BENCHMARK(ShowNew1MTriangleWorld)
-    ->ArgName("lit_flat")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"lit_flat", "textured"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({1, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(5);

@@ -68,7 +68,10 @@ int32 pScene::DropNonFiniteVertices(float reach, const pPoint3* onto)
     pObject* o = objects[i];
     if (o == nullptr)
       continue;
-    if (o->vertices != nullptr) {
+    // Lists seldom hold an unusable point: their faces are walked only then.
+    if (o->vertices != nullptr
+        && !std::all_of(o->vertices->Items(), o->vertices->Items() + o->vertices->CountItems(),
+                        usable)) {
       const pPoint3* p = o->vertices->Items();
       uint32 count = uint32(o->vertices->CountItems());
       dropped += o->faces.RemoveIf([&](const pFace& face, int32) {
@@ -80,6 +83,8 @@ int32 pScene::DropNonFiniteVertices(float reach, const pPoint3* onto)
     }
     const pPoint3* lp = o->linePoints.Items();
     uint32 points = uint32(o->linePoints.CountItems());
+    if (std::all_of(lp, lp + points, usable))
+      continue;
     auto bad = [&](int32 k) { return uint32(k) < points && !usable(lp[k]); };
     dropped += remove_if(o->dots, [&](int32 d) { return bad(d); });
     dropped +=
@@ -121,6 +126,8 @@ bool pScene::FitBoundsToBulk()
     return false;
   size_t step = std::max<size_t>(1, total / kSampled);
   std::vector<double> axis[3];
+  for (std::vector<double>& values : axis)
+    values.reserve(total / step + 1);
   size_t seen = 0;
   for (int32 i = 0; i < objects.CountItems(); i++) {
     if (objects[i] == nullptr)

@@ -5,8 +5,11 @@ them:
 steps.glb      three steps of one box mesh placed by three nodes, on a plate,
                in three materials, with a camera, a point light and a sun
 pyramid.gltf   a pyramid on its own buffer file (pyramid.bin): a fan for its
-               base, texture coordinates with a texture transform, its apex
-               raised by a sparse accessor, no normals (drawn flat)
+               base, texture coordinates with a texture transform and its
+               image beside it (sandstone.png), its apex raised by a sparse
+               accessor, no normals (drawn flat)
+checker.glb    a cube with a checkerboard PNG held in the file's buffer,
+               each side showing the whole image
 wire.gltf      an outline (line loop), a line strip and points, its buffer in
                a data URI
 
@@ -19,6 +22,7 @@ import base64
 import json
 import os
 import sys
+import zlib
 
 # The byte writers every maker shares.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
@@ -61,25 +65,48 @@ class Builder:
         return len(self.accessors) - 1
 
 
-def box(b, size):
+def png(width, height, pixel):
+    """An 8-bit RGB PNG; pixel(x, y) gives (r, g, b), row 0 at the top."""
+    def chunk(kind, body):
+        return len(body).to_bytes(4, "big") + kind + body + \
+            (zlib.crc32(kind + body) & 0xFFFFFFFF).to_bytes(4, "big")
+    rows = b"".join(b"\0" + bytes(c for x in range(width) for c in pixel(x, y))
+                    for y in range(height))
+    header = width.to_bytes(4, "big") + height.to_bytes(4, "big") + bytes([8, 2, 0, 0, 0])
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9))
+            + chunk(b"IEND", b""))
+
+
+def checkerboard(light, dark, squares=4, side=4):
+    """squares x squares squares of side pixels, light in the top left."""
+    return png(squares * side, squares * side,
+               lambda x, y: light if (x // side + y // side) % 2 == 0 else dark)
+
+
+def box(b, size, uvs=False):
     """A box of the given half sizes, four vertices a side so that its
-    normals stay square; faces counter-clockwise seen from outside."""
+    normals stay square; faces counter-clockwise seen from outside. With
+    uvs, each side shows a whole image, upright."""
     sx, sy, sz = size
     sides = [((1, 0, 0), (0, 1, 0), (0, 0, 1)), ((-1, 0, 0), (0, 1, 0), (0, 0, -1)),
              ((0, 1, 0), (0, 0, 1), (1, 0, 0)), ((0, -1, 0), (0, 0, -1), (1, 0, 0)),
              ((0, 0, 1), (1, 0, 0), (0, 1, 0)), ((0, 0, -1), (-1, 0, 0), (0, 1, 0))]
-    positions, normals, indices = [], [], []
+    positions, normals, texcoords, indices = [], [], [], []
     for n, u, v in sides:
         first = len(positions)
         for a, c in ((-1, -1), (1, -1), (1, 1), (-1, 1)):
             p = [n[i] + a * u[i] + c * v[i] for i in range(3)]
             positions.append([p[0] * sx, p[1] * sy, p[2] * sz])
             normals.append(list(n))
+            texcoords.append([(a + 1) / 2, (1 - c) / 2])
         indices += [first, first + 1, first + 2, first, first + 2, first + 3]
-    return {
+    attributes = {
         "POSITION": b.accessor("VEC3", FLOAT, positions, minmax=True),
         "NORMAL": b.accessor("VEC3", FLOAT, normals),
-    }, b.accessor("SCALAR", USHORT, indices, ELEMENT_ARRAY_BUFFER)
+    }
+    if uvs:
+        attributes["TEXCOORD_0"] = b.accessor("VEC2", FLOAT, texcoords)
+    return attributes, b.accessor("SCALAR", USHORT, indices, ELEMENT_ARRAY_BUFFER)
 
 
 def glb(document, binary):
@@ -187,7 +214,7 @@ def pyramid():
                 "baseColorFactor": [0.3, 0.3, 0.3, 1], "metallicFactor": 0}},
         ],
         "textures": [{"source": 0, "sampler": 0}],
-        "images": [{"uri": "sand%20stone.png"}],
+        "images": [{"uri": "sandstone.png"}],
         "samplers": [{"wrapS": 10497, "wrapT": 33071}],
         "accessors": b.accessors,
         "bufferViews": b.views,
@@ -223,6 +250,35 @@ def wire():
     return json.dumps(document, indent=1).encode() + b"\n"
 
 
+def checker():
+    b = Builder()
+    attributes, indices = box(b, (0.5, 0.5, 0.5), uvs=True)
+    image = b.view(checkerboard((235, 225, 200), (40, 60, 120)))
+    document = {
+        "asset": {"version": "2.0", "generator": "Velurn make_samples.py"},
+        "scene": 0,
+        "scenes": [{"nodes": [0]}],
+        "nodes": [{"name": "checker", "mesh": 0, "rotation": [0.2, 0.3, 0, 0.9327379]}],
+        "meshes": [{"name": "cube", "primitives": [{"attributes": attributes, "indices": indices,
+                                                    "material": 0}]}],
+        "materials": [{"name": "checkerboard", "pbrMetallicRoughness": {
+            "baseColorTexture": {"index": 0}, "metallicFactor": 0, "roughnessFactor": 0.8}}],
+        "textures": [{"source": 0, "sampler": 0}],
+        "images": [{"bufferView": image, "mimeType": "image/png", "name": "checkerboard"}],
+        "samplers": [{"magFilter": 9728, "minFilter": 9986, "wrapS": 33071, "wrapT": 33071}],
+        "accessors": b.accessors,
+        "bufferViews": b.views,
+        "buffers": [{"byteLength": len(b.data)}],
+    }
+    return glb(document, b.data)
+
+
+def sandstone():
+    """Warm stripes, darker each way, for the pyramid's sides."""
+    return png(16, 16, lambda x, y: (200 - 4 * y - (40 if x % 8 < 2 else 0), 160 - 4 * y, 100))
+
+
 def samples():
     text, binary = pyramid()
-    return {"steps.glb": steps(), "pyramid.gltf": text, "pyramid.bin": binary, "wire.gltf": wire()}
+    return {"steps.glb": steps(), "pyramid.gltf": text, "pyramid.bin": binary, "wire.gltf": wire(),
+            "checker.glb": checker(), "sandstone.png": sandstone()}

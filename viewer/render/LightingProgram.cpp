@@ -21,7 +21,7 @@ std::string vertex_source(bool position, bool textured)
     code += "  vec4 p = gl_ModelViewMatrix * gl_Vertex;\n  eyePosition = p.xyz / p.w;\n";
   code += "  eyeNormal = gl_NormalMatrix * gl_Normal;\n";
   if (textured)
-    code += "  gl_TexCoord[0] = gl_MultiTexCoord0;\n";
+    code += "  gl_TexCoord[0] = gl_TextureMatrix[0] * gl_MultiTexCoord0;\n";
   return code + "  gl_Position = ftransform();\n}\n";
 }
 

@@ -11,7 +11,8 @@
 // lit by the normal of the plane they lie in, so the triangles a polygon is
 // cut into never show; smooth faces by their interpolated vertex normals.
 // Textured faces take their diffuse colour from texture unit 0 at the
-// point's texture coordinates, times the material's.
+// point's texture coordinates (through the texture matrix, where the
+// material's map places its image), times the material's.
 //
 // Software OpenGL runs the fragment shader for every pixel of every face:
 // each set of lights and options gets a program of its own, with no loop

@@ -518,7 +518,7 @@ void ObjectGeometry::DrawRuns(Pass& pass, const Frustum* view, Culling culling,
         texture = (*style.textures)(*material);
       if (texture != 0 || textured) {
         textured = texture != 0;
-        SetTexture(texture, style.program);
+        SetTexture(texture, material->texture, style.program);
       }
     }
     if (run.primitive == GL_POLYGON) {
@@ -532,14 +532,23 @@ void ObjectGeometry::DrawRuns(Pass& pass, const Frustum* view, Culling culling,
     }
   }
   if (textured)
-    SetTexture(0, style.program);
+    SetTexture(0, NoMaterial().texture, style.program);
 }
 
 // Unit 0 samples the texture: through the program when lit, modulating the
-// material's colour by fixed function when not.
-void ObjectGeometry::SetTexture(uint32 texture, LightingProgram* program)
+// material's colour by fixed function when not. The map's placement is the
+// texture matrix, which both read.
+void ObjectGeometry::SetTexture(uint32 texture, const pTextureMap& map, LightingProgram* program)
 {
   glBindTexture(GL_TEXTURE_2D, texture);
+  glMatrixMode(GL_TEXTURE);
+  glLoadIdentity();
+  if (texture != 0) {
+    glTranslatef(map.offset[0], map.offset[1], 0);
+    glRotatef(map.rotation * 180.0f / float(M_PI), 0, 0, 1);
+    glScalef(map.scale[0], map.scale[1], 1);
+  }
+  glMatrixMode(GL_MODELVIEW);
   if (program != nullptr) {
     program->SetTextured(texture != 0);
     return;

@@ -11,6 +11,7 @@
 class LightingProgram;
 class pMaterial;
 class pObject;
+struct pTextureMap;
 
 // Which faces a drawing pass takes: those below full opacity, the others,
 // or all of them (transparent ones drawn opaque).
@@ -151,7 +152,7 @@ private:
   static Culling CurrentCulling();
   void BuildCones(const pObject& object, Pass* pass);
   void DrawRuns(Pass& pass, const Frustum* view, Culling culling, const FaceStyle& style) const;
-  static void SetTexture(uint32 texture, LightingProgram* program);
+  static void SetTexture(uint32 texture, const pTextureMap& map, LightingProgram* program);
   void DrawVisible(const Run& run, Pass& pass, const Frustum& view, Culling culling) const;
   // Draws the pieces (index counts, byte offsets) in as few calls as the
   // cancel allows; false once cancelled.

@@ -113,6 +113,7 @@ OpenGLView::~OpenGLView()
     ContextLock context(this);
     fSimplified.Release();
     fGeometry.Clear();
+    fTextures.Clear();
     fProgram.Release();
   }
   delete_sem(renderSem);
@@ -124,12 +125,16 @@ void OpenGLView::SetConfigView(OpenGLConfigView* view)
   configView = view;
 }
 
-void OpenGLView::SetScene(pScene* newScene, RenderModes* newModes)
+// The textures of the world shown before go with its geometry.
+void OpenGLView::SetScene(pScene* newScene, RenderModes* newModes, TextureCache* textures)
 {
-  if (newScene != scene) {
+  if (newScene != scene || textures != fTextures.Source()) {
     ContextLock context(this);
-    fSimplified.Show(newScene);
-    fGeometry.Clear();
+    if (newScene != scene) {
+      fSimplified.Show(newScene);
+      fGeometry.Clear();
+    }
+    fTextures.SetSource(newScene != nullptr ? textures : nullptr);
   }
   scene = newScene;
   modes = newModes;
@@ -248,13 +253,6 @@ void OpenGLView::SetPlainBackground(bool plain)
       clearColour = &defaultBackground;
     RequestRedraw();
   }
-}
-
-void OpenGLView::SetTextureLookup(TextureLookup lookup)
-{
-  fTextures = std::move(lookup);
-  if (scene != nullptr)
-    RequestRedraw();
 }
 
 void OpenGLView::EnableLightingOptions(bool enabled)

@@ -9,6 +9,7 @@
 #include "viewer/render/SceneGeometry.h"
 #include "viewer/render/SettleTimer.h"
 #include "viewer/render/SimplifiedWorld.h"
+#include "viewer/render/ViewTextures.h"
 
 #include <atomic>
 #include <functional>
@@ -18,6 +19,7 @@ class BWindow;
 class Frustum;
 class OpenGLConfigView;
 class RenderModes;
+class TextureCache;
 class pLight;
 class pScene;
 class pViewSys;
@@ -66,8 +68,10 @@ public:
   // Shows a world, or nothing for a null scene; with the window locked.
   // Showing the same scene again after it changed (a merge) requests a
   // redraw and re-reads its lights and transparency; geometry that changed
-  // is compiled again by the next pass.
-  void SetScene(pScene* scene, RenderModes* modes);
+  // is compiled again by the next pass. Faces whose material has a texture
+  // map are textured from `textures` (the world's images; none when null),
+  // which must outlive its showing.
+  void SetScene(pScene* scene, RenderModes* modes, TextureCache* textures = nullptr);
   // Points the scene's camera so that the whole model fills the view as it
   // is now but for a margin: the first picture of a world, and the one
   // Escape gives back; or, once StartWithFileCamera is set, the file's own
@@ -81,8 +85,6 @@ public:
   void SetBackgroundColour(const pSpectra& colour);
   void SetPlainBackground(bool plain);
   bool PlainBackground() const { return fPlainBackground; }
-  // Where faces find their material's texture; with the window locked.
-  void SetTextureLookup(TextureLookup lookup);
 
   // The share of the narrower side of the view the model takes in the first
   // picture.
@@ -184,7 +186,8 @@ private:
   // The GL lights that are on, as the shaders light with them.
   LightingProgram::Light fLights[LightingProgram::kLights];
   LightingProgram fProgram;
-  TextureLookup fTextures;
+  // The GL textures of the world on show.
+  ViewTextures fTextures;
   bool fStartWithFileCamera = false;
   bool fPlainBackground = false;
   bool fHasBackgroundColour = false;

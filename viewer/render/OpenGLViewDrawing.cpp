@@ -410,7 +410,9 @@ void OpenGLView::RenderScene()
   PlaceLights();
   Frustum view = Frustum::Current();
   FaceStyle style;
-  style.textures = &fTextures;
+  TextureLookup textures = [this](const pMaterial& m) { return fTextures.Find(m); };
+  if (fTextures.Source() != nullptr)
+    style.textures = &textures;
   bool lit = !(modes->lighting & RenderModes::kLightingOff);
   LightingProgram::Setup setup;
   std::copy(std::begin(fLights), std::end(fLights), setup.lights);

@@ -1,5 +1,6 @@
 #include "viewer/render/TextureCache.h"
 
+#include "lib/sorvane/pMaterial.h"
 #include "platform/storage/Path.h"
 
 #include <fcntl.h>
@@ -144,6 +145,27 @@ TextureLoad LoadTexture(const entry_ref& model, const char* name, const char* ma
   return load;
 }
 
+TextureLoad DecodeCarriedTexture(const std::vector<uint8>& bytes, const char* name,
+                                 const char* material, const TextureLimits& limits)
+{
+  TextureLoad load;
+  std::string why;
+  if (int64(bytes.size()) > limits.maxFileBytes) {
+    why = "an image of " + std::to_string(bytes.size()) + " bytes, more than the "
+          + std::to_string(limits.maxFileBytes) + " taken";
+  } else {
+    TextureDecode decoded = DecodeTexture(bytes.data(), bytes.size(), limits);
+    load.image = std::move(decoded.image);
+    why = decoded.error;
+  }
+  if (!load.image) {
+    std::string what = name != nullptr && name[0] != '\0' ? "texture '" + Printable(name) + "'"
+                                                          : std::string("embedded texture");
+    load.error = what + " of material '" + Printable(material) + "': " + why;
+  }
+  return load;
+}
+
 TextureCache::TextureCache(const entry_ref& model, TextureLimits limits,
                            std::function<void(const std::string&)> report)
     : fModel(model), fLimits(limits), fReport(std::move(report))
@@ -157,13 +179,60 @@ const TextureImage* TextureCache::Get(const char* name, const char* material)
   if (name == nullptr)
     return nullptr;
   std::lock_guard<std::mutex> lock(fMutex);
-  auto found = fImages.find(name);
+  return Load({name, nullptr}, nullptr, name, material,
+              [&] { return LoadTexture(fModel, name, material, fLimits); });
+}
+
+const TextureImage* TextureCache::Get(const pTextureMap& map, const char* material)
+{
+  if (!map.data)
+    return Get(map.name, material);
+  std::lock_guard<std::mutex> lock(fMutex);
+  return Load({map.name != nullptr ? map.name : "", map.data.get()}, map.data, map.name, material,
+              [&] { return DecodeCarriedTexture(*map.data, map.name, material, fLimits); });
+}
+
+namespace {
+
+int64 bytes_of(const TextureImage& image)
+{
+  int64 bytes = 0;
+  for (const TextureLevel& level : image.levels)
+    bytes += int64(level.pixels.size());
+  return bytes;
+}
+
+}  // namespace
+
+const TextureImage* TextureCache::Load(Key key, std::shared_ptr<const std::vector<uint8>> carried,
+                                       const char* name, const char* material,
+                                       const std::function<TextureLoad()>& load)
+{
+  auto found = fImages.find(key);
   if (found != fImages.end())
-    return found->second.get();
-  TextureLoad load = LoadTexture(fModel, name, material, fLimits);
-  if (!load.image)
-    fReport(load.error);
-  return fImages.emplace(name, std::move(load.image)).first->second.get();
+    return found->second.image.get();
+  TextureLoad loaded;
+  if (fKeptBytes < fLimits.maxTotalBytes)
+    loaded = load();
+  if (loaded.image && fKeptBytes + bytes_of(*loaded.image) > fLimits.maxTotalBytes)
+    loaded.image.reset();
+  if (loaded.image)
+    fKeptBytes += bytes_of(*loaded.image);
+  else if (loaded.error.empty())
+    loaded.error = "texture '" + Printable(name) + "' of material '" + Printable(material)
+                   + "': the model's textures would take more than the "
+                   + std::to_string(fLimits.maxTotalBytes) + " bytes taken";
+  if (!loaded.image)
+    fReport(loaded.error);
+  Entry entry{std::move(carried), std::move(loaded.image)};
+  return fImages.emplace(std::move(key), std::move(entry)).first->second.image.get();
+}
+
+void TextureCache::Forget()
+{
+  std::lock_guard<std::mutex> lock(fMutex);
+  fImages.clear();
+  fKeptBytes = 0;
 }
 
 void TextureCache::SetMaxTextureSize(int32 size)

@@ -16,6 +16,9 @@ struct TextureLimits {
   // The GL's largest texture (GL_MAX_TEXTURE_SIZE): a larger image is
   // scaled down to fit.
   int32 maxTextureSize = 4096;
+  // Of all the images one model's textures keep, mipmaps included: a model
+  // naming many large images is drawn with those that fit.
+  int64 maxTotalBytes = int64(1) << 30;
 };
 
 // One mipmap level: RGBA, four bytes a pixel, rows packed, the bottom row

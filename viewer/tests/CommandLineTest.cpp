@@ -215,7 +215,9 @@ TEST_F(CommandLine, VersionHelpAndWrongArguments)
   Outcome help = run({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(
-      help.out.rfind("Usage: Velurn [--merge] [--snapshot FILE.png] [--size WIDTHxHEIGHT]", 0), 0u);
+      help.out.rfind(
+          "Usage: Velurn [--merge] [--snapshot FILE.png [--verbose]] [--size WIDTHxHEIGHT]", 0),
+      0u);
   for (const char* option : {"--size WxH", "--view-only", "--lighting", "--no-lighting", "--smooth",
                              "--background R,G,B", "--camera file", "--time-limit"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
@@ -264,11 +266,9 @@ TEST_F(CommandLine, SnapshotDrawsTheFirstFileAfterEveryFileIsLoaded)
       args.emplace_back(reader.samples.front());
   Outcome snap = run(args);
   ASSERT_EQ(snap.status, 0) << snap.err;
-  // The worlds are listed as they go at the end: all of them were loaded.
-  for (size_t i = 2; i < args.size(); i++) {
-    std::string world = fs::path(args[i]).filename().string();
-    EXPECT_NE(snap.out.find("- " + world + "\n"), std::string::npos) << world;
-  }
+  // Nothing printed on success: no routine lines, and no file refused or
+  // failed (each would have its line).
+  EXPECT_EQ(snap.out, "");
   Png image = read_png(png);
   ASSERT_EQ(image.width, 410) << "the window's bounds are (0, 0, 409, 347)";
   ASSERT_EQ(image.height, 348);
@@ -304,8 +304,8 @@ TEST_F(CommandLine, SnapshotFailsInOneLineWhenNothingLoadsOrTheFileCannotBeWritt
 
 TEST_F(CommandLine, MergeOpensTheFirstFileAndMergesTheOthersIntoIt)
 {
-  Outcome merged = run({"--merge", "--snapshot", dir + "/m.png", sample("nff/lamp.nff"),
-                        sample("off/cube.off"), sample("dxf/house.dxf")});
+  Outcome merged = run({"--merge", "--verbose", "--snapshot", dir + "/m.png",
+                        sample("nff/lamp.nff"), sample("off/cube.off"), sample("dxf/house.dxf")});
   ASSERT_EQ(merged.status, 0) << merged.err;
   EXPECT_NE(merged.out.find("- lamp.nff\n"), std::string::npos) << merged.out;
   EXPECT_EQ(merged.out.find("- cube.off\n"), std::string::npos) << merged.out;
@@ -357,8 +357,7 @@ TEST_F(CommandLine, EveryFileThatCannotBeReadSaysWhyInOneLine)
         "Cannot open 'pipe.nff': not a regular file\n",
         "Cannot open 'loop.nff': too many symbolic links\n",
         "\\x1b]0;owned\\x07lamp.nff is already loading\n",
-        "No handler found for '\\x1b]0;owned\\x07note.txt' / '\\x1b]0;owned\\x07note.txt'\n",
-        "- \\x1b]0;owned\\x07lamp.nff\n"})
+        "No handler found for '\\x1b]0;owned\\x07note.txt' / '\\x1b]0;owned\\x07note.txt'\n"})
     EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n" << result.out;
   EXPECT_NE(result.err.find("/\\x1b]0;owned\\x07gone.nff: no such file\n"), std::string::npos)
       << result.err;
@@ -387,7 +386,7 @@ TEST_F(CommandLine, AHardLinkOfAFileBeingLoadedIsAlreadyLoading)
 {
   fs::copy_file(sample("nff/lamp.nff"), dir + "/a.nff");
   fs::create_hard_link(dir + "/a.nff", dir + "/b.nff");
-  Outcome result = run({"--snapshot", dir + "/out.png", dir + "/a.nff", dir + "/b.nff"});
+  Outcome result = run({"-v", "--snapshot", dir + "/out.png", dir + "/a.nff", dir + "/b.nff"});
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_TRUE(result.out.find("a.nff is already loading\n") != std::string::npos
               || result.out.find("b.nff is already loading\n") != std::string::npos)

@@ -430,8 +430,9 @@ TEST_F(DesktopTest, CameraPresetsLookFromEachSideAndCloseWorldEmptiesTheView)
     float d[3] = {e.x - centre.x, e.y - centre.y, e.z - centre.z};
     EXPECT_GT(d[c.axis] * c.sign, 0.5f) << c.key;
     for (int other = 0; other < 3; other++) {
-      if (other != c.axis)
+      if (other != c.axis) {
         EXPECT_NEAR(d[other], 0, 1e-4) << c.key;
+      }
     }
   }
   Choose("View", "Isometric (X)");

@@ -89,3 +89,48 @@ TEST_F(ViewerTest, ASnapshotIsOfTheSizeAskedHoweverLateTheResizeArrives)
     EXPECT_TRUE(background_at_corners(image, view));
   }
 }
+
+// The cube's front shows the image beside the file, lit: its red, green,
+// blue and yellow quarters in place. Without the image the cube is drawn
+// all the same, untextured.
+TEST_F(ViewerTest, ASnapshotShowsTheModelsTexturesAndTheModelWithoutThem)
+{
+  std::string bare = appDir + "/bare";
+  std::filesystem::create_directories(bare);
+  std::filesystem::copy_file(Sample("lwo2/tiles.lwo"), bare + "/tiles.lwo");
+  for (bool textured : {true, false}) {
+    SCOPED_TRACE(textured ? "textured" : "image missing");
+    std::string png = appDir + "/tiles.png";
+    std::filesystem::remove(png);
+    std::string model = textured ? Sample("lwo2/tiles.lwo") : bare + "/tiles.lwo";
+    int status = RunToEnd([&](VelurnAppli* viewer) {
+      viewer->ShowViewOnly();
+      viewer->SetViewSize(256, 256);
+      viewer->OpenAtStart({ref_of(model)}, false);
+      viewer->SnapshotTo(png.c_str());
+    });
+    ASSERT_EQ(status, 0);
+    platform::headless::Image image = read_png(png);
+    ASSERT_EQ(image.width, 256);
+    rgb_color quarters[4] = {image.At(75, 75), image.At(180, 75), image.At(75, 180),
+                             image.At(180, 180)};
+    if (textured) {
+      auto strong = [](int c) { return c > 150; };
+      auto weak = [](int c) { return c < 110; };
+      EXPECT_TRUE(strong(quarters[0].red) && weak(quarters[0].green) && weak(quarters[0].blue))
+          << "red";
+      EXPECT_TRUE(weak(quarters[1].red) && strong(quarters[1].green) && weak(quarters[1].blue))
+          << "green";
+      EXPECT_TRUE(weak(quarters[2].red) && weak(quarters[2].green) && strong(quarters[2].blue))
+          << "blue";
+      EXPECT_TRUE(strong(quarters[3].red) && strong(quarters[3].green) && weak(quarters[3].blue))
+          << "yellow";
+    } else {
+      for (const rgb_color& c : quarters) {
+        EXPECT_EQ(c.red, quarters[0].red);
+        EXPECT_EQ(c.green, quarters[0].green);
+        EXPECT_GT(c.red + c.green + c.blue, 150) << "the cube's face";
+      }
+    }
+  }
+}

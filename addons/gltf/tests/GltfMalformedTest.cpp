@@ -3,6 +3,7 @@
 #include "addons/gltf/tests/GltfFixtures.h"
 
 #include <unistd.h>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -85,6 +86,15 @@ std::string Meshopt(const std::string& compressed, uint64_t count, uint64_t view
   return m.Glb();
 }
 
+// The square's material shows the image of this uri.
+void Textured(Model& m, const std::string& uri)
+{
+  m.Add("images", {{"uri", uri}});
+  m.Add("textures", {{"source", 0}});
+  m.json["meshes"][0]["primitives"][0]["material"] =
+      m.Add("materials", {{"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 0}}}}}});
+}
+
 std::vector<MalformedCase> GlbCases()
 {
   std::string good = Square().Glb();
@@ -156,6 +166,10 @@ std::vector<MalformedCase> GlbCases()
          m.json["meshes"][0]["primitives"][0]["extensions"]["KHR_draco_mesh_compression"] =
              {{"bufferView", view}, {"attributes", {{"POSITION", 0}}}}; }),
        FailsIn::kParse, "the Draco data cannot be decoded"},
+      {"ImageOfBrokenBase64", Changed([](Model& m) { Textured(m, "data:image/png;base64,iVBO*w0K"); }),
+       FailsIn::kParse, "images[0].uri: expected base64 data, found the character 42"},
+      {"ImageInAnotherDataUri", Changed([](Model& m) { Textured(m, "data:image/png,%89PNG"); }),
+       FailsIn::kParse, "images[0].uri: expected a base64 data URI, found another kind"},
       {"JointPastTheSkin", Changed([](Model& m) {
          Json& p = m.json["meshes"][0]["primitives"][0];
          p["attributes"]["JOINTS_0"] = m.Values(std::vector<uint8_t>(16, 5), kUByte, "VEC4", 4);
@@ -205,6 +219,27 @@ TEST(GltfMalformedBuffers, ABufferLongerThanItsChunkFailsAtTheBuffer)
   readertest::ExpectOneLineFailure(r, "input.glb: offset ",
                                    "buffers[0]: expected 4000000000 bytes in the GLB's binary "
                                    "chunk, found ");
+}
+
+// The images the file holds count against the load limit, however few
+// vertices they dress.
+TEST(GltfMalformedBuffers, HeldImagesPastTheLoadLimitFail)
+{
+  if (std::getenv("VELURN_LOAD_LIMIT_MB") != nullptr)
+    GTEST_SKIP() << "VELURN_LOAD_LIMIT_MB overrides the limit this test sets";
+  Model m = Square();
+  int image = m.View(std::string((3 << 20) / 2, '\x55'));
+  m.Add("images", {{"bufferView", image}});
+  m.Add("textures", {{"source", 0}});
+  m.json["meshes"][0]["primitives"][0]["material"] =
+      m.Add("materials", {{"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 0}}}}}});
+  readertest::Reader reader("gltf");
+  SorvaneParser::SetDefaultLoadLimit(1 << 20);
+  readertest::Result r = reader.RunBytes(m.Glb(), "input.glb");
+  SorvaneParser::SetDefaultLoadLimit(0);
+  readertest::ExpectOneLineFailure(r, "input.glb: offset ",
+                                   "images[0]: the images take more than the load limit of 1 MB");
+  EXPECT_EQ(r.parse, QEV_ERR_NO_MEMORY);
 }
 
 TEST(GltfMalformedBuffers, FilesBesideTheModelOnlyAndNoNetwork)

@@ -102,6 +102,75 @@ TEST(GltfPrimitives, PrimitivesOnTheSameAttributesShareVertices)
   EXPECT_EQ(Corners(*o.faces[2]), (std::vector<int32>{0, 2, 1}));
 }
 
+namespace {
+
+void ExpectNormalNear(const pVector3& n, double x, double y, double z, const std::string& what)
+{
+  EXPECT_NEAR(n.x, x, 1e-5) << what;
+  EXPECT_NEAR(n.y, y, 1e-5) << what;
+  EXPECT_NEAR(n.z, z, 1e-5) << what;
+}
+
+}  // namespace
+
+// The file's normals are kept, turned as the node turns its surfaces: by
+// the inverse transpose, so a stretch tilts them the other way and a mirror
+// keeps them facing out.
+TEST(GltfNormals, TheFilesNormalsAreKeptAsTheNodeTurnsTheirSurfaces)
+{
+  const double h = std::sqrt(0.5);
+  struct Case {
+    const char* name;
+    Json node;
+    double x, y, z;
+  };
+  const Case cases[] = {
+      {"plain", Json::object(), h, 0, h},
+      {"turned about Z", {{"rotation", {0, 0, h, h}}}, 0, h, h},
+      {"stretched along X", {{"scale", {2, 1, 1}}}, 1 / std::sqrt(5.0), 0, 2 / std::sqrt(5.0)},
+      {"mirrored in X", {{"scale", {-1, 1, 1}}}, -h, 0, h},
+      {"moved and shrunk", {{"translation", {5, 5, 5}}, {"scale", {0.1, 0.1, 0.1}}}, h, 0, h},
+  };
+  for (const Case& c : cases) {
+    Model m;
+    Json p = Square(m);
+    p["attributes"]["NORMAL"] = m.Vec3({1, 0, 1, 1, 0, 1, 1, 0, 1, 1, 0, 1});
+    m.Place(Json::array({p}), c.node);
+    readertest::Result r = RunGlb(m);
+    ASSERT_TRUE(r.Ok()) << r.errors;
+    const pObject& o = *r.scene->objects[0];
+    EXPECT_TRUE(o.givenNormals) << c.name;
+    ASSERT_EQ(o.normals->CountItems(), 4) << c.name;
+    for (int32 v = 0; v < 4; v++)
+      ExpectNormalNear((*o.normals)[v], c.x, c.y, c.z,
+                       std::string(c.name) + " vertex " + std::to_string(v));
+  }
+}
+
+// Faces the file leaves flat beside smooth ones get their own normals; a
+// mesh with no normals at all leaves them to the scene.
+TEST(GltfNormals, FlatFacesBesideSmoothOnesAndMeshesWithoutNormals)
+{
+  Model m;
+  Json smooth = Square(m);
+  smooth["attributes"]["NORMAL"] = m.Vec3({1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0});
+  Json flat = Square(m, false);
+  flat["attributes"]["POSITION"] = m.Vec3({0, 0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1});
+  int mixed = m.Add("meshes", {{"name", "mixed"}, {"primitives", Json::array({smooth, flat})}});
+  int bare = m.Add("meshes", {{"name", "bare"}, {"primitives", Json::array({Square(m, false)})}});
+  m.json["scenes"] = Json::array(
+      {{{"nodes", {m.Add("nodes", {{"mesh", mixed}}), m.Add("nodes", {{"mesh", bare}})}}}});
+  readertest::Result r = RunGlb(m);
+  ASSERT_TRUE(r.Ok()) << r.errors;
+  const pObject& o = *readertest::ObjectNamed(*r.scene, "mixed");
+  EXPECT_TRUE(o.givenNormals);
+  ASSERT_EQ(o.CountVertices(), 10);
+  ASSERT_EQ(o.normals->CountItems(), 10);
+  for (int32 v = 0; v < 10; v++)
+    ExpectNormalNear((*o.normals)[v], 1, 0, 0, "vertex " + std::to_string(v));
+  EXPECT_FALSE(readertest::ObjectNamed(*r.scene, "bare")->givenNormals);
+}
+
 TEST(GltfNodes, MeshesArePlacedByEveryNodeInWorldCoordinates)
 {
   Model m;
@@ -319,6 +388,43 @@ TEST(GltfMaterials, TheBaseTextureWithItsSamplerAndTransform)
   EXPECT_STREQ(readertest::MaterialNamed(*r.scene, "held")->texture.name, "image 1");
 }
 
+// An image in a buffer view or a data URI comes with its bytes, read once
+// for every material that shows it; one the file names stays a name.
+TEST(GltfMaterials, ImagesTheFileHoldsComeWithTheirBytes)
+{
+  const std::string held = "\x89PNG\r\n\x1a\n held", inUri = "\x89PNG\r\n\x1a\n in a uri";
+  for (bool glb : {true, false}) {
+    Model m;
+    int view = m.View(held);
+    m.Add("images", {{"bufferView", view}, {"mimeType", "image/png"}});
+    m.Add("images", {{"uri", "data:image/png;base64," + Base64(inUri)}});
+    m.Add("images", {{"uri", "beside.png"}});
+    Json primitives = Json::array();
+    for (int i : {0, 1, 2, 0}) {
+      m.Add("textures", {{"source", i}});
+      Json p = Square(m);
+      p["material"] =
+          m.Add("materials",
+                {{"name", "m" + std::to_string(primitives.size())},
+                 {"pbrMetallicRoughness", {{"baseColorTexture", {{"index", primitives.size()}}}}}});
+      primitives.push_back(p);
+    }
+    m.Place(primitives);
+    readertest::Result r = glb ? RunGlb(m) : RunGltf(m);
+    ASSERT_TRUE(r.Ok()) << r.errors;
+    auto bytes = [&](const char* name) {
+      const pMaterial* material = readertest::MaterialNamed(*r.scene, name);
+      return material->texture.data;
+    };
+    ASSERT_TRUE(bytes("m0") && bytes("m1"));
+    EXPECT_EQ(std::string(bytes("m0")->begin(), bytes("m0")->end()), held);
+    EXPECT_EQ(std::string(bytes("m1")->begin(), bytes("m1")->end()), inUri);
+    EXPECT_EQ(bytes("m2"), nullptr);
+    EXPECT_STREQ(readertest::MaterialNamed(*r.scene, "m2")->texture.name, "beside.png");
+    EXPECT_EQ(bytes("m3"), bytes("m0"));
+  }
+}
+
 TEST(GltfMaterials, VertexColoursMakeAMaterialForEachColour)
 {
   Model m;
@@ -395,6 +501,33 @@ TEST(GltfSkins, AJointMovesItsVertices)
   ExpectPointNear((*o.vertices)[2], 1, 2, 0, 1e-4f);
 }
 
+// A joint turned a quarter about Z turns its vertices' normals with them;
+// a vertex halfway between two joints gets the mean of their turns.
+TEST(GltfSkins, TheJointsTurnTheNormals)
+{
+  const double h = std::sqrt(0.5);
+  Model m;
+  Json p = Square(m);
+  p["attributes"]["NORMAL"] = m.Vec3({1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0});
+  p["attributes"]["JOINTS_0"] = m.Values(
+      std::vector<uint8_t>{0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0}, kUByte, "VEC4", 4);
+  p["attributes"]["WEIGHTS_0"] = m.Values(
+      std::vector<float>{1, 0, 0, 0, 1, 0, 0, 0, 0.5, 0.5, 0, 0, 1, 0, 0, 0}, kFloat, "VEC4", 4);
+  int mesh = m.Add("meshes", {{"primitives", Json::array({p})}});
+  m.Add("nodes", {{"mesh", mesh}, {"skin", 0}});
+  m.Add("nodes", {{"name", "still"}});
+  m.Add("nodes", {{"name", "turned"}, {"rotation", {0, 0, h, h}}});
+  m.Add("skins", {{"joints", {1, 2}}});
+  m.json["scenes"] = Json::array({{{"nodes", {0, 1, 2}}}});
+  readertest::Result r = RunGlb(m);
+  ASSERT_TRUE(r.Ok()) << r.errors;
+  const pObject& o = *r.scene->objects[0];
+  ASSERT_TRUE(o.givenNormals);
+  ExpectNormalNear((*o.normals)[0], 1, 0, 0, "vertex 0, joint 0");
+  ExpectNormalNear((*o.normals)[1], 0, 1, 0, "vertex 1, joint 1");
+  ExpectNormalNear((*o.normals)[2], h, h, 0, "vertex 2, both");
+}
+
 TEST(GltfMorphTargets, TheWeightsOfTheNodeOrTheMeshMoveTheVertices)
 {
   for (bool byNode : {false, true}) {
@@ -412,6 +545,20 @@ TEST(GltfMorphTargets, TheWeightsOfTheNodeOrTheMeshMoveTheVertices)
     Unfit(*r.scene);
     EXPECT_NEAR((*r.scene->objects[0]->vertices)[0].z, byNode ? 2 : 0.5, 1e-4);
   }
+}
+
+TEST(GltfMorphTargets, TheWeightsTurnTheNormalsToo)
+{
+  Model m;
+  Json p = Square(m);
+  p["targets"] = {{{"NORMAL", m.Vec3({1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0})}}};
+  m.Place(Json::array({p}), {{"weights", {1}}});
+  readertest::Result r = RunGlb(m);
+  ASSERT_TRUE(r.Ok()) << r.errors;
+  const pObject& o = *r.scene->objects[0];
+  ASSERT_TRUE(o.givenNormals);
+  EXPECT_NEAR((*o.normals)[3].x, std::sqrt(0.5), 1e-5);
+  EXPECT_NEAR((*o.normals)[3].z, std::sqrt(0.5), 1e-5);
 }
 
 TEST(GltfFormat, TakesGltfJsonWhereverItsAssetStandsAndRefusesOtherJson)
@@ -443,13 +590,20 @@ TEST(GltfCompression, DracoAndMeshoptDecodeTheSameTorus)
     EXPECT_EQ(o.CountVertices(), 512) << name;
     Unfit(*r.scene);
     // Every vertex lies on the tube of radius 0.35 round the unit circle of
-    // the torus, tilted about X by the node.
+    // the torus, tilted about X by the node, its normal pointing away from
+    // the tube's middle.
+    ASSERT_TRUE(o.givenNormals) << name;
     for (int32 v = 0; v < o.CountVertices(); v++) {
       const pPoint3& p = (*o.vertices)[v];
       double c = std::cos(-M_PI / 4), s = std::sin(-M_PI / 4);
       double y = c * p.y - s * p.z, z = s * p.y + c * p.z;
-      double ring = std::sqrt(double(p.x) * p.x + z * z) - 1;
+      double across = std::sqrt(double(p.x) * p.x + z * z);
+      double ring = across - 1;
       ASSERT_NEAR(std::sqrt(ring * ring + y * y), 0.35, 2e-3) << name << " vertex " << v;
+      const pVector3& n = (*o.normals)[v];
+      double ny = c * n.y - s * n.z, nz = s * n.y + c * n.z;
+      double out = (n.x * (p.x - p.x / across) + ny * y + nz * (z - z / across)) / 0.35;
+      ASSERT_GT(out, 0.98) << name << " vertex " << v;
     }
   }
 }

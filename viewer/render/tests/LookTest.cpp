@@ -210,8 +210,9 @@ TEST_F(LookTest, ABlackMaterialIsBlackWithAHighlight)
         continue;
       EXPECT_LE(channel_spread(p), 2) << "at " << x << ", " << y << ": " << p;
       // The side turned from the key light is black.
-      if (x > 170 && y > 130)
+      if (x > 170 && y > 130) {
         EXPECT_LE(p.red, 8) << "at " << x << ", " << y;
+      }
       if (p.red > 150) {
         bright++;
         brightX += x;

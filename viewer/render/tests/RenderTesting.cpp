@@ -165,12 +165,12 @@ void RenderTest::Locked(const std::function<void()>& f)
 
 // Counted and asked under one hold of the window: a pass still due for an
 // earlier request, which takes the window first, is not taken for this one.
-void RenderTest::Show(pScene* shown, RenderModes* record)
+void RenderTest::Show(pScene* shown, RenderModes* record, TextureCache* textures)
 {
   int32 before = 0;
   Locked([&] {
     before = view->Passes();
-    view->SetScene(shown, record);
+    view->SetScene(shown, record, textures);
   });
   if (shown != nullptr) {
     ASSERT_TRUE(view->WaitForPasses(before));

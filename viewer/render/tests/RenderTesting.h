@@ -63,8 +63,9 @@ protected:
   pScene* NewScene(float r = 0, float g = 0, float b = 1);
   // Runs f with the window locked.
   void Locked(const std::function<void()>& f);
-  // Shows a scene with a record of its own and waits for the frame.
-  void Show(pScene* shown, RenderModes* record);
+  // Shows a scene with a record of its own (and the images its textures
+  // come from) and waits for the frame.
+  void Show(pScene* shown, RenderModes* record, TextureCache* textures = nullptr);
   // Changes the record as the panel would, and waits for the frame.
   void Change(const std::function<void(RenderModes&)>& edit);
   // Waits until no redraw asked is left to draw.

@@ -1,6 +1,7 @@
 #include "viewer/render/TextureCache.h"
 #include "viewer/render/tests/TextureFixtures.h"
 
+#include "lib/sorvane/pMaterial.h"
 #include "platform/storage/Entry.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +116,67 @@ TEST_F(TextureFiles, TheCacheDecodesOnceAndReportsAFailureOnce)
   EXPECT_EQ(cache.Get("gone.png", "b"), nullptr);
   EXPECT_EQ(cache.Get(nullptr, "a"), nullptr);
   EXPECT_EQ(lines, (std::vector<std::string>{"texture 'gone.png' of material 'a': not found"}));
+}
+
+// The image a file carries is decoded in place of any file of its name, and
+// two carried images of one name are two textures.
+TEST_F(TextureFiles, CarriedImagesAreDecodedByTheirBytesNotTheirName)
+{
+  Write("same.png", Png(Quarters()));
+  std::vector<std::string> lines;
+  TextureCache cache(fModel, {}, [&](const std::string& line) { lines.push_back(line); });
+  auto bytes = [](const std::string& s) {
+    return std::make_shared<const std::vector<uint8>>(s.begin(), s.end());
+  };
+  Picture wide{16, 2, std::vector<Rgba>(32, Rgba{1, 2, 3, 255})};
+  pTextureMap small, large, broken, named;
+  for (pTextureMap* map : {&small, &large, &broken, &named})
+    map->name = const_cast<char*>("same.png");
+  small.data = bytes(Png(Picture{2, 2, std::vector<Rgba>(4, Rgba{9, 9, 9, 255})}));
+  large.data = bytes(Tga(wide));
+  broken.data = bytes("not an image");
+  ASSERT_NE(cache.Get(small, "m"), nullptr);
+  EXPECT_EQ(cache.Get(small, "m")->Width(), 2);
+  EXPECT_EQ(cache.Get(large, "m")->Width(), 16);
+  EXPECT_EQ(cache.Get(named, "m")->Width(), 8);
+  EXPECT_EQ(cache.Get(broken, "m"), nullptr);
+  EXPECT_EQ(cache.Get(broken, "n"), nullptr);
+  EXPECT_EQ(lines, (std::vector<std::string>{"texture 'same.png' of material 'm': not a readable "
+                                             "PNG, JPEG, TGA, BMP or GIF image"}));
+}
+
+// Past what all of a model's images may take, the next is refused whole,
+// with its line, and those kept before still draw; one that fits still
+// comes.
+TEST_F(TextureFiles, TheCacheKeepsNoMoreThanItsTotal)
+{
+  Write("a.png", Png(Quarters()));
+  Write("b.png", Png(Quarters()));
+  Write("small.png", Png(Picture{1, 1, {Rgba{1, 2, 3, 255}}}));
+  TextureLimits limits;
+  // Quarters with its mipmaps: 8 x 8, 4 x 4, 2 x 2 and 1 x 1 pixels.
+  limits.maxTotalBytes = (64 + 16 + 4 + 1) * 4 + 4;
+  std::vector<std::string> lines;
+  TextureCache cache(fModel, limits, [&](const std::string& line) { lines.push_back(line); });
+  const TextureImage* a = cache.Get("a.png", "m");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(cache.Get("b.png", "n"), nullptr);
+  EXPECT_EQ(cache.Get("a.png", "m"), a);
+  EXPECT_NE(cache.Get("small.png", "m"), nullptr);
+  EXPECT_EQ(cache.Get("b.png", "n"), nullptr);
+  EXPECT_EQ(lines, (std::vector<std::string>{"texture 'b.png' of material 'n': the model's "
+                                             "textures would take more than the 344 bytes taken"}));
+}
+
+// A reload looks again for what was missing.
+TEST_F(TextureFiles, AForgettingCacheFindsTexturesAfresh)
+{
+  TextureCache cache(fModel, {}, [](const std::string&) {});
+  EXPECT_EQ(cache.Get("late.png", "a"), nullptr);
+  Write("late.png", Png(Quarters()));
+  EXPECT_EQ(cache.Get("late.png", "a"), nullptr);
+  cache.Forget();
+  EXPECT_NE(cache.Get("late.png", "a"), nullptr);
 }
 
 TEST_F(TextureFiles, TheCacheScalesToTheLargestTextureSet)

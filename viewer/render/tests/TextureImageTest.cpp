@@ -213,8 +213,9 @@ TEST(TextureFormatsEdges, AScanOfUndefinedTablesDecodesTheSameEachTime)
   TextureDecode second = Decode(jpeg);
   ASSERT_EQ(bool(first.image), bool(second.image));
   EXPECT_EQ(first.error, second.error);
-  if (first.image)
+  if (first.image) {
     EXPECT_EQ(first.image->levels[0].pixels, second.image->levels[0].pixels);
+  }
 }
 
 TEST(TextureBroken, BadBytesGiveAReasonAndNoImage)

@@ -1,5 +1,8 @@
+#include "viewer/render/TextureCache.h"
 #include "viewer/render/TextureImage.h"
 #include "viewer/render/TextureUpload.h"
+#include "viewer/render/ViewTextures.h"
+#include "viewer/render/tests/TextureFixtures.h"
 
 #include "lib/sorvane/pMaterial.h"
 #include "platform/opengl/GLView.h"
@@ -7,6 +10,8 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -46,6 +51,75 @@ TEST(TextureUpload, EveryLevelReachesGLAsGivenWithTheMapsWrapModes)
   EXPECT_EQ(top, 1);
   GLuint name = texture;
   glDeleteTextures(1, &name);
+  view.UnlockGL();
+}
+
+TEST(TextureUpload, ALargerImageStartsAtItsFirstLevelThatFits)
+{
+  BGLView view(BRect(0, 0, 15, 15), "gl", 0, 0, BGL_RGB | BGL_DEPTH);
+  ASSERT_EQ(view.InitCheck(), B_OK);
+  view.LockGL();
+  TextureImage image = Quarters();
+  GLuint texture = UploadTexture(image, pTextureMap(), 1);
+  ASSERT_NE(texture, 0u);
+  GLint width = 0, top = -1;
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, &top);
+  EXPECT_EQ(width, 1);
+  EXPECT_EQ(top, 0);
+  glDeleteTextures(1, &texture);
+  view.UnlockGL();
+}
+
+std::shared_ptr<const std::vector<uint8>> carried(const std::string& bytes)
+{
+  return std::make_shared<const std::vector<uint8>>(bytes.begin(), bytes.end());
+}
+
+// A material whose map carries its image.
+std::unique_ptr<pMaterial> carrying(const char* name,
+                                    std::shared_ptr<const std::vector<uint8>> data,
+                                    bool repeatS = true)
+{
+  auto m = std::make_unique<pMaterial>(name);
+  m->SetTextureName(name);
+  m->texture.data = std::move(data);
+  m->texture.repeatS = repeatS;
+  return m;
+}
+
+// One GL texture a map, made once; none for a material without one or with
+// an image that cannot be drawn; all gone when the view's world changes.
+TEST(ViewTextures, TexturesAreMadeOnceAMapAndDeletedWithTheirWorld)
+{
+  BGLView view(BRect(0, 0, 15, 15), "gl", 0, 0, BGL_RGB | BGL_DEPTH);
+  ASSERT_EQ(view.InitCheck(), B_OK);
+  view.LockGL();
+  std::vector<std::string> lines;
+  TextureCache cache(entry_ref(), {}, [&](const std::string& line) { lines.push_back(line); });
+  auto png = carried(texturetest::Png(texturetest::Quarters()));
+  auto wrapping = carrying("a", png);
+  auto clamped = carrying("a", png, false);
+  auto broken = carrying("", carried("GIF89a"));
+  pMaterial plain("plain");
+  ViewTextures textures;
+  EXPECT_EQ(textures.Find(*wrapping), 0u) << "no world's images yet";
+  textures.SetSource(&cache);
+  GLuint a = textures.Find(*wrapping);
+  GLuint b = textures.Find(*clamped);
+  EXPECT_TRUE(glIsTexture(a));
+  EXPECT_TRUE(glIsTexture(b));
+  EXPECT_NE(a, b);
+  EXPECT_EQ(textures.Find(*wrapping), a);
+  EXPECT_EQ(textures.Find(plain), 0u);
+  EXPECT_EQ(textures.Find(*broken), 0u);
+  EXPECT_EQ(textures.Find(*broken), 0u);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("embedded texture of material '': ", 0), 0u) << lines[0];
+  textures.SetSource(nullptr);
+  EXPECT_FALSE(glIsTexture(a));
+  EXPECT_FALSE(glIsTexture(b));
+  EXPECT_EQ(textures.Count(), 0);
   view.UnlockGL();
 }
 
