@@ -1,12 +1,20 @@
 // A big world drawn from its simplified copy while the view moves, with
 // real OpenGL.
 #include "RenderTesting.h"
+#include "TextureFixtures.h"
 
+#include "lib/sorvane/pMaterial.h"
+#include "lib/sorvane/pObject.h"
 #include "platform/interface/Control.h"
+#include "platform/storage/Entry.h"
 #include "platform/support/Autolock.h"
+#include "viewer/render/TextureCache.h"
 #include "viewer/render/tests/SphereScene.h"
 
+#include <unistd.h>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -199,4 +207,56 @@ TEST_F(SimplifiedViewTest, AMergedWorldGetsANewCopy)
   Change([](RenderModes&) {});
   ASSERT_EQ(WaitForCopy(), State::kReady);
   Locked([&] { EXPECT_EQ(view->Simplified().WorldTriangles(), first + 10000); });
+}
+
+// A textured grid of 300 x 300 quads: the copy, much smaller, draws the
+// image where the whole grid does.
+TEST_F(SimplifiedViewTest, TheCopyOfATexturedWorldShowsItsImageInPlace)
+{
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("velurn-simplified-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "model.3ds") << "";
+  std::ofstream(dir / "checks.png", std::ios::binary) << texturetest::Png(texturetest::Quarters());
+  entry_ref model;
+  BEntry entry((dir / "model.3ds").c_str());
+  ASSERT_EQ(entry.GetRef(&model), B_OK);
+  TextureCache cache(model, TextureLimits{}, [](const std::string&) {});
+
+  pScene* scene = NewScene(0, 0, 0);
+  pMaterial* m = add_material(scene, 1, 1, 1);
+  m->SetTextureName("checks.png");
+  pObject* grid = add_square(scene, m, 0, 0.5f, 300);
+  for (int32 i = 0; i < grid->CountVertices(); i++) {
+    const pPoint3& p = (*grid->vertices)[i];
+    pTexPoint t;
+    t.Clear();
+    t.s = p.x + 0.5f;
+    t.t = p.y + 0.5f;
+    grid->texPoints.AddItem(t);
+  }
+  finish(scene);
+  RenderModes record = Unlit();
+  Locked([&] { view->Simplified().SetBudget(1000); });
+  int32 before = 0;
+  Locked([&] {
+    before = view->Passes();
+    view->SetScene(scene, &record, &cache);
+  });
+  ASSERT_TRUE(view->WaitForPasses(before));
+  ASSERT_EQ(WaitForCopy(), State::kReady);
+  Locked([&] { EXPECT_LT(view->Simplified().Triangles(), 180000 / 10); });
+  platform::headless::Image whole = Shot();
+  bool simplified = false;
+  Key("6", &simplified);
+  platform::headless::Image back = Key("4", &simplified);
+  ASSERT_TRUE(simplified);
+  // The four squares of the image, red, green, blue and white.
+  for (BPoint at : {BPoint(125, 85), BPoint(195, 85), BPoint(125, 155), BPoint(195, 155)}) {
+    rgb_color a = whole.At(int32(at.x), int32(at.y)), b = back.At(int32(at.x), int32(at.y));
+    EXPECT_LE(std::abs(a.red - b.red) + std::abs(a.green - b.green) + std::abs(a.blue - b.blue), 6)
+        << "at " << at.x << ", " << at.y << ": " << a << " whole, " << b << " simplified";
+  }
+  Show(nullptr, nullptr);
+  fs::remove_all(dir);
 }
