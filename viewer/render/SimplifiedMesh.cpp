@@ -68,6 +68,8 @@ struct Piece {
   int64 first;
   int64 count;
   std::vector<uint32> result;
+  // The vertices the result uses.
+  size_t points = 0;
 };
 
 // As the full drawing takes them: three corners or more, all in range.
@@ -297,8 +299,12 @@ void simplify_piece(const Gathered& o, const SimplifySettings& settings, double 
                        3 * sizeof(float), target, error, meshopt_SimplifyLockBorder, nullptr);
   kept.resize(count);
   meshopt_optimizeVertexCache(kept.data(), kept.data(), count, vertices.size());
-  for (uint32& i : kept)
+  std::vector<bool> used(vertices.size(), false);
+  for (uint32& i : kept) {
+    piece->points += used[i] ? 0 : 1;
+    used[i] = true;
     i = vertices[i];
+  }
   kept.shrink_to_fit();
   piece->result = std::move(kept);
 }
@@ -314,7 +320,7 @@ std::vector<Piece> cut_into_pieces(std::vector<Gathered>& objects, int32 pieceTr
       for (int64 k = 0; k < parts; k++) {
         int64 first = g.count * k / parts;
         int64 end = g.count * (k + 1) / parts;
-        pieces.push_back({int32(i), g.material, g.first + first, end - first, {}});
+        pieces.push_back({int32(i), g.material, g.first + first, end - first, {}, 0});
       }
     }
   }
@@ -356,7 +362,7 @@ SimplifyResult SimplifyScene(pScene* scene, const SimplifySettings& settings,
       if (cancel.load(std::memory_order_relaxed) || tooLarge.load(std::memory_order_relaxed))
         return;
       simplify_piece(objects[size_t(pieces[i].object)], settings, ratio, worldSize, &pieces[i]);
-      if ((bytes += pieces[i].result.size() * sizeof(uint32)) > settings.byteCap)
+      if ((bytes += UploadedBytes(pieces[i].result.size(), pieces[i].points)) > settings.byteCap)
         tooLarge = true;
     }
   };

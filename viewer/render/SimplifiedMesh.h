@@ -45,8 +45,9 @@ struct SimplifiedMesh {
 struct SimplifySettings {
   // What the copy aims at; material borders and open edges may keep more.
   int64 targetTriangles = 200000;
-  // The copy is given up when it would hold more than this.
-  size_t byteCap = size_t(64) << 20;
+  // The copy is given up when, drawn, it would hold more than this (see
+  // UploadedBytes).
+  size_t byteCap = size_t(96) << 20;
   // The copy is given up unless it has at most this share of the faces.
   double mostShare = 0.5;
   // The largest deviation allowed, as a share of the world's size.
@@ -56,6 +57,15 @@ struct SimplifySettings {
   int32 pieceTriangles = 131072;
   int32 threads = 2;
 };
+
+// What a copy's indices and the points they use take once uploaded: the
+// indices twice (in their buffer and kept for the cones of normals), the
+// points with their normals and texture coordinates, and about two bytes a
+// triangle of chunk records.
+inline size_t UploadedBytes(size_t indices, size_t points)
+{
+  return indices * (2 * sizeof(uint32) + 1) + points * 8 * sizeof(float);
+}
 
 enum class SimplifyResult { kDone, kCancelled, kChanged, kTooLarge };
 
