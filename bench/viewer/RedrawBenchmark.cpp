@@ -262,6 +262,23 @@ void Dragging10MTrianglesWhole(benchmark::State& state)
 }
 BENCHMARK(Dragging10MTrianglesWhole)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// A sphere of 20,000 triangles moved: below the budget, drawn whole at four
+// samples a pixel, as every world was before; what the pixels cost at this
+// size, against the one sample of the big world's moving frames.
+void DraggingFloor(benchmark::State& state)
+{
+  delete big_slot();
+  big_slot() = nullptr;
+  Viewer& v = viewer();
+  World w(v, 100, 100);
+  v.Move();
+  for (auto _ : state)
+    v.Move();
+  state.counters["fps"] =
+      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(DraggingFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(100);
+
 // A 1,000,000-triangle sphere at rest, for the cost of a triangle in a
 // world below the budget.
 void Still1MTriangles(benchmark::State& state)
