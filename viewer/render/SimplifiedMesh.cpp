@@ -270,13 +270,14 @@ void order_in_space(Gathered& o, const Gathered::Group& g)
   std::sort(first, end, [](const Triangle& a, const Triangle& b) { return a.key < b.key; });
 }
 
-// Over the piece's own vertices only, so that its working memory follows
-// the piece, not the object.
-void simplify_piece(const Gathered& o, const SimplifySettings& settings, double ratio,
-                    float worldSize, Piece* piece)
+// To about `target` triangles, over the triangles' own vertices only, so
+// that the working memory follows them, not the object. `points` counts the
+// vertices kept.
+std::vector<uint32> simplify_triangles(const float* objectPositions, const Triangle* tri,
+                                       int64 count, int64 target, float error, float worldSize,
+                                       size_t* points)
 {
-  const Triangle* tri = o.triangles.data() + piece->first;
-  size_t indexCount = size_t(piece->count) * 3;
+  size_t indexCount = size_t(count) * 3;
   auto corner = [tri](size_t i) { return tri[i / 3].corners[i % 3]; };
   std::vector<uint32> vertices(indexCount);
   for (size_t i = 0; i < indexCount; i++)
@@ -289,24 +290,52 @@ void simplify_piece(const Gathered& o, const SimplifySettings& settings, double 
         uint32(std::lower_bound(vertices.begin(), vertices.end(), corner(i)) - vertices.begin());
   std::vector<float> positions(vertices.size() * 3);
   for (size_t i = 0; i < vertices.size(); i++)
-    std::copy_n(o.positions.data() + size_t(vertices[i]) * 3, 3, positions.data() + i * 3);
-  size_t target = std::max<size_t>(1, size_t(std::llround(double(piece->count) * ratio))) * 3;
+    std::copy_n(objectPositions + size_t(vertices[i]) * 3, 3, positions.data() + i * 3);
   float scale = meshopt_simplifyScale(positions.data(), vertices.size(), 3 * sizeof(float));
-  float error = scale > 0 ? settings.error * worldSize / scale : settings.error;
+  float relative = scale > 0 ? error * worldSize / scale : error;
   std::vector<uint32> kept(indexCount);
-  size_t count =
-      meshopt_simplify(kept.data(), local.data(), indexCount, positions.data(), vertices.size(),
-                       3 * sizeof(float), target, error, meshopt_SimplifyLockBorder, nullptr);
-  kept.resize(count);
-  meshopt_optimizeVertexCache(kept.data(), kept.data(), count, vertices.size());
+  size_t keptCount = meshopt_simplify(
+      kept.data(), local.data(), indexCount, positions.data(), vertices.size(), 3 * sizeof(float),
+      size_t(std::max<int64>(1, target)) * 3, relative, meshopt_SimplifyLockBorder, nullptr);
+  kept.resize(keptCount);
+  meshopt_optimizeVertexCache(kept.data(), kept.data(), keptCount, vertices.size());
   std::vector<bool> used(vertices.size(), false);
+  *points = 0;
   for (uint32& i : kept) {
-    piece->points += used[i] ? 0 : 1;
+    *points += used[i] ? 0 : 1;
     used[i] = true;
     i = vertices[i];
   }
   kept.shrink_to_fit();
-  piece->result = std::move(kept);
+  return kept;
+}
+
+void simplify_piece(const Gathered& o, const SimplifySettings& settings, double ratio,
+                    float worldSize, Piece* piece)
+{
+  int64 target = std::llround(double(piece->count) * ratio);
+  piece->result =
+      simplify_triangles(o.positions.data(), o.triangles.data() + piece->first, piece->count,
+                         target, settings.error, worldSize, &piece->points);
+}
+
+// The pieces of one material, simplified apart with the edges between them
+// kept, are simplified once more together: those edges go too.
+void join_pieces(const Gathered& o, const SimplifySettings& settings, double ratio, float worldSize,
+                 Piece* first, Piece* end)
+{
+  int64 source = 0;
+  std::vector<Triangle> joined;
+  for (Piece* p = first; p != end; p++) {
+    source += p->count;
+    for (size_t i = 0; i + 2 < p->result.size(); i += 3)
+      joined.push_back({{p->result[i], p->result[i + 1], p->result[i + 2]}, 0});
+    std::vector<uint32>().swap(p->result);
+    p->points = 0;
+  }
+  int64 target = std::llround(double(source) * ratio);
+  first->result = simplify_triangles(o.positions.data(), joined.data(), int64(joined.size()),
+                                     target, settings.error, worldSize, &first->points);
 }
 
 std::vector<Piece> cut_into_pieces(std::vector<Gathered>& objects, int32 pieceTriangles)
@@ -369,9 +398,38 @@ SimplifyResult SimplifyScene(pScene* scene, const SimplifySettings& settings,
   QEVrunJobs(std::max(1, std::min<int32>(settings.threads, int32(pieces.size()))), work);
   if (cancel.load())
     return SimplifyResult::kCancelled;
+  if (tooLarge)
+    return SimplifyResult::kTooLarge;
+  // Each material's pieces, as [first, end) of the list.
+  std::vector<std::pair<size_t, size_t>> groups;
+  for (size_t i = 0; i < pieces.size(); i++) {
+    if (i == 0 || pieces[i].object != pieces[i - 1].object
+        || pieces[i].material != pieces[i - 1].material)
+      groups.push_back({i, i});
+    groups.back().second = i + 1;
+  }
+  next = 0;
+  auto join = [&](int32) {
+    for (size_t i = next++; i < groups.size(); i = next++) {
+      if (cancel.load(std::memory_order_relaxed))
+        return;
+      auto [first, end] = groups[i];
+      if (end - first > 1) {
+        join_pieces(objects[size_t(pieces[first].object)], settings, ratio, worldSize,
+                    &pieces[first], pieces.data() + end);
+      }
+    }
+  };
+  QEVrunJobs(std::max(1, std::min<int32>(settings.threads, int32(groups.size()))), join);
+  if (cancel.load())
+    return SimplifyResult::kCancelled;
   int64 kept = 0;
-  for (const Piece& p : pieces)
+  size_t uploaded = 0;
+  for (const Piece& p : pieces) {
     kept += int64(p.result.size() / 3);
+    uploaded += UploadedBytes(p.result.size(), p.points);
+  }
+  tooLarge = uploaded > settings.byteCap;
   if (tooLarge || double(kept) > settings.mostShare * double(source))
     return SimplifyResult::kTooLarge;
 

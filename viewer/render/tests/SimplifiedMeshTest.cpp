@@ -79,7 +79,8 @@ TEST_F(SimplifiedSphere, ShrinksToTheTargetAndKeepsEveryMaterialItsBoundsAndAClo
   ASSERT_EQ(simplify(scene.get(), settings, &mesh), SimplifyResult::kDone);
   const pObject& sphere = *scene->objects[0];
   EXPECT_EQ(mesh.sourceTriangles, 160000);
-  EXPECT_LE(mesh.triangles, 2 * settings.targetTriangles);
+  // The edges between pieces are not kept in the end.
+  EXPECT_LE(mesh.triangles, settings.targetTriangles * 11 / 10);
   EXPECT_GE(mesh.triangles, settings.targetTriangles / 2);
   ASSERT_EQ(mesh.objects.size(), 1u);
   const SimplifiedMesh::Object& o = mesh.objects[0];
