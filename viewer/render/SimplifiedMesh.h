@@ -11,10 +11,10 @@ class pMaterial;
 class pScene;
 
 // A lighter copy of a world's faces, drawn while the view moves: per object,
-// triangles over the object's own vertices (so they draw from the point
-// buffer of the full object), in runs of one material each. Each material's
-// faces are simplified apart from the others with their borders kept, so
-// that material boundaries and open edges stay where they are.
+// triangles over the object's own vertices, in runs of one material each.
+// Each material's faces are simplified apart from the others with their
+// borders kept, so that material boundaries and open edges stay where they
+// are.
 struct SimplifiedMesh {
   struct Run {
     const pMaterial* material;
@@ -53,7 +53,9 @@ struct SimplifySettings {
   // The largest deviation allowed, as a share of the world's size.
   float error = 0.005f;
   // Triangles simplified at once: pieces of one material's faces, cut in
-  // space, simplified in parallel with the edges between them kept.
+  // space, simplified in parallel with the edges between them kept; then
+  // the pieces of each material once more together. The working memory
+  // follows the piece.
   int32 pieceTriangles = 131072;
   int32 threads = 2;
 };
