@@ -279,6 +279,9 @@ std::vector<uint32> simplify_triangles(const float* objectPositions, const Trian
 {
   size_t indexCount = size_t(count) * 3;
   auto corner = [tri](size_t i) { return tri[i / 3].corners[i % 3]; };
+  // Pieces simplified a little below their aim may join below the
+  // material's: nothing is left to take away.
+  target = std::clamp<int64>(target, 1, count);
   std::vector<uint32> vertices(indexCount);
   for (size_t i = 0; i < indexCount; i++)
     vertices[i] = corner(i);
@@ -294,9 +297,9 @@ std::vector<uint32> simplify_triangles(const float* objectPositions, const Trian
   float scale = meshopt_simplifyScale(positions.data(), vertices.size(), 3 * sizeof(float));
   float relative = scale > 0 ? error * worldSize / scale : error;
   std::vector<uint32> kept(indexCount);
-  size_t keptCount = meshopt_simplify(
-      kept.data(), local.data(), indexCount, positions.data(), vertices.size(), 3 * sizeof(float),
-      size_t(std::max<int64>(1, target)) * 3, relative, meshopt_SimplifyLockBorder, nullptr);
+  size_t keptCount = meshopt_simplify(kept.data(), local.data(), indexCount, positions.data(),
+                                      vertices.size(), 3 * sizeof(float), size_t(target) * 3,
+                                      relative, meshopt_SimplifyLockBorder, nullptr);
   kept.resize(keptCount);
   meshopt_optimizeVertexCache(kept.data(), kept.data(), keptCount, vertices.size());
   std::vector<bool> used(vertices.size(), false);

@@ -118,6 +118,25 @@ TEST_F(SimplifiedSphere, ShrinksToTheTargetAndKeepsEveryMaterialItsBoundsAndAClo
   EXPECT_EQ(open, 0) << "no crack between materials or pieces";
 }
 
+// Whatever the pieces, the copy comes near its target.
+TEST_F(SimplifiedSphere, ShrinksToTheTargetWhateverThePieces)
+{
+  struct Case {
+    int64 target;
+    int32 piece;
+  };
+  const Case cases[] = {{8000, 10000}, {50000, 10000}, {30000, 20000}, {4000, 262144}};
+  for (const Case& c : cases) {
+    SimplifySettings settings;
+    settings.targetTriangles = c.target;
+    settings.pieceTriangles = c.piece;
+    SimplifiedMesh mesh;
+    ASSERT_EQ(simplify(scene.get(), settings, &mesh), SimplifyResult::kDone) << c.target;
+    EXPECT_LE(mesh.triangles, c.target * 11 / 10) << c.target << " in pieces of " << c.piece;
+    EXPECT_GE(mesh.triangles, c.target * 9 / 10) << c.target << " in pieces of " << c.piece;
+  }
+}
+
 // The rings where two bands meet are kept whole, in both bands.
 TEST_F(SimplifiedSphere, MaterialBoundariesKeepEveryVertex)
 {
