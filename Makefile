@@ -6,7 +6,7 @@ CTEST_FLAGS ?= --output-on-failure -j2 --timeout $(CTEST_TIMEOUT)
 # Extra configure options, e.g. CMAKE_ARGS="-DVELURN_FOLDERS=platform;qev".
 CMAKE_ARGS ?=
 
-.PHONY: all deps configure build test asan tsan bench bench-compare bench-floor bench-growth bench-parallel bench-snapshot bench-thumbnails montage fuzz fuzz-replay corpus run golden readme format-check install deb clean
+.PHONY: all deps configure build test asan tsan bench bench-compare bench-floor bench-growth bench-parallel bench-redraw bench-snapshot bench-thumbnails montage fuzz fuzz-replay corpus run golden readme format-check install deb clean
 
 all: build
 
@@ -53,6 +53,9 @@ bench-parallel: build
 	bench/parallel/run-parallel $(BUILD_DIR)
 
 # A snapshot of a million-triangle 3DS against f3d's --output, under Xvfb.
+bench-redraw: build
+	bench/viewer/run-redraw $(BUILD_DIR)
+
 bench-snapshot: build
 	bench/snapshot/run-snapshot $(BUILD_DIR)
 

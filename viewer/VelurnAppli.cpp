@@ -17,6 +17,7 @@
 #include "viewer/WorldsRoster.h"
 
 #include <algorithm>
+#include <limits>
 
 VelurnAppli::VelurnAppli() : BApplication("application/x-vnd.Brix-Velurn")
 {
@@ -92,6 +93,11 @@ void VelurnAppli::ReadyToRun()
   // A snapshot or a bare view shows no menus.
   if (!fSnapshot && !fSnapshotViewOnly)
     BuildMenuBar();
+  // A snapshot is one still frame: no simplified copy to make for moves.
+  if (fSnapshot) {
+    if (BAutolock lock(mainWindow); lock.IsLocked())
+      openGLView->Simplified().SetBudget(std::numeric_limits<int64>::max());
+  }
   ScanAddOns();
   std::fflush(stdout);
   if (!fStartRefs.empty())

@@ -101,6 +101,7 @@ bool VelurnWindow::ViewerKey(BMessage* message)
     case 'i': case 'I': be_app->PostMessage(SHOW_INFO); return true;
     case 'q': case 'Q': be_app->PostMessage(B_QUIT_REQUESTED); return true;
     case 'o': case 'O': ToggleRenderOption("projection"); return true;
+    case 'm': case 'M': ToggleRenderOption("simplify"); return true;
     case 'f': case 'F': preset(OpenGLView::kFront); return true;
     case 'b': case 'B': preset(OpenGLView::kBack); return true;
     case 'l': case 'L': preset(OpenGLView::kLeft); return true;

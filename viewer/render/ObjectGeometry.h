@@ -78,6 +78,9 @@ public:
   static constexpr bigtime_t kDrawSlice = 100000;
 
 private:
+  // Draws its lighter copy of the faces from this object's points.
+  friend class SimplifiedWorld;
+
   struct Run {
     const pMaterial* material;
     uint32 primitive;

@@ -18,7 +18,7 @@ const char* const kFrontItems[] = {"dots", "lines", "filled", nullptr};
 const char* const kBackItems[] = {"lines", "filled", nullptr};
 const char* const kCullingItems[] = {"off", "clockwise faces", "counter-clockwise faces", nullptr};
 const char* const kCheckBoxes[] = {"projection", "shading",     "zbuffer",    "lighting", "local",
-                                   "2 sides",    "transparent", "background", nullptr};
+                                   "2 sides",    "transparent", "background", "simplify", nullptr};
 const char* const kMenuFields[] = {"render front", "render back", "culling", nullptr};
 
 bool is(const char* label, const char* expected)
@@ -70,6 +70,9 @@ OpenGLConfigView::OpenGLConfigView(BRect frame, const char* name, uint32 resizin
   // Beside "two sides", in the room the second column leaves.
   AddCheckBox(BRect(164, 87, 283, 102), "background", "plain backdrop",
               group(RenderModes::kBackgroundGroup));
+  // Above it, beside "local viewer".
+  AddCheckBox(BRect(164, 72, 283, 87), "simplify", "simplify moves",
+              group(RenderModes::kSimplifyGroup));
 
   SetModes(nullptr);
   ResizeToChildren();
@@ -162,6 +165,7 @@ void OpenGLConfigView::SetModes(RenderModes* newModes)
   SetCheck("local", (modes->lighting & RenderModes::kLocalViewer) != 0, lightingOn);
   SetCheck("2 sides", (modes->lighting & RenderModes::kTwoSides) != 0, lightingOn);
   SetCheck("transparent", modes->transparency != RenderModes::kTransparencyOff, true);
+  SetCheck("simplify", modes->simplify != RenderModes::kSimplifyOff, true);
   if (BControl* control = Control("background"))
     control->SetEnabled(true);
   Mark("render front", modes->frontFaces - RenderModes::kDots);
@@ -188,6 +192,11 @@ void OpenGLConfigView::SetPlainBackground(bool plain)
 bool OpenGLConfigView::GetPlainBackground()
 {
   return Checked("background") == B_CONTROL_ON;
+}
+
+int32 OpenGLConfigView::GetSimplify()
+{
+  return Checked("simplify") == B_CONTROL_ON ? RenderModes::kSimplifyOn : RenderModes::kSimplifyOff;
 }
 
 int32 OpenGLConfigView::GetProjection()

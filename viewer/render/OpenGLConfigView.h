@@ -24,6 +24,7 @@ public:
   // The backdrop is the view's, not a world's: the view sets it.
   void SetPlainBackground(bool plain);
   bool GetPlainBackground();
+  int32 GetSimplify();
 
   int32 GetProjection();
   int32 GetShading();

@@ -88,7 +88,11 @@ OpenGLView::OpenGLView(BRect frame, const char* name, uint32 resizingMode, uint3
       renderSem(create_sem(0, "render sem")),
       quitSem(create_sem(1, "quit sem")),
       quitting(false),
-      fPassWindow(nullptr)
+      fPassWindow(nullptr),
+      fSettle(std::make_unique<SettleTimer>(kSettleDelay, [this] {
+        if (fShowingSimplified)
+          RequestRedraw();
+      }))
 {
   keep_freed_heap();
   ContextLock context(this);
@@ -103,9 +107,11 @@ OpenGLView::OpenGLView(BRect frame, const char* name, uint32 resizingMode, uint3
 
 OpenGLView::~OpenGLView()
 {
+  fSettle->Stop();
   StopRenderThread();
   {
     ContextLock context(this);
+    fSimplified.Release();
     fGeometry.Clear();
     fTextures.Clear();
     fProgram.Release();
@@ -124,8 +130,10 @@ void OpenGLView::SetScene(pScene* newScene, RenderModes* newModes, TextureCache*
 {
   if (newScene != scene || textures != fTextures.Source()) {
     ContextLock context(this);
-    if (newScene != scene)
+    if (newScene != scene) {
+      fSimplified.Show(newScene);
       fGeometry.Clear();
+    }
     fTextures.SetSource(newScene != nullptr ? textures : nullptr);
   }
   scene = newScene;
@@ -215,6 +223,9 @@ void OpenGLView::OptionChanged(BMessage* message)
     case RenderModes::kBackgroundGroup:
       SetPlainBackground(configView->GetPlainBackground());
       return;
+    case RenderModes::kSimplifyGroup:
+      modes->simplify = int16(configView->GetSimplify());
+      break;
     default:
       return;
   }
@@ -342,6 +353,7 @@ bool OpenGLView::TurnCamera(const std::function<void(pViewSys&)>& turn)
       return false;
     turn(*viewSys);
   }
+  fSettle->Moved();
   RequestRedraw();
   return true;
 }
@@ -633,8 +645,16 @@ void OpenGLView::RenderPass()
   {
     ContextLock context(this);
     ApplyRenderModes();
+    fSimplifiedPass = ChooseSimplified();
     Draw(Bounds());
+    fLastPassSimplified = fSimplifiedPass;
+    fSimplifiedPass = false;
+    StartSimplifying();
   }
+  // The view may have settled while the copy was drawn.
+  fShowingSimplified = fLastPassSimplified;
+  if (fLastPassSimplified && !fSettle->Moving())
+    RequestRedraw();
   fRedrawsDrawn += 1 + pending;
   // Taken by LockWindowForPass, in tries that look for the view's leaving.
   fPassWindow->Unlock();

@@ -7,6 +7,8 @@
 #include "viewer/render/LightingProgram.h"
 #include "viewer/render/ObjectGeometry.h"
 #include "viewer/render/SceneGeometry.h"
+#include "viewer/render/SettleTimer.h"
+#include "viewer/render/SimplifiedWorld.h"
 #include "viewer/render/ViewTextures.h"
 
 #include <atomic>
@@ -106,6 +108,14 @@ public:
   // Whether the scene on show is lit by the camera's lights (it has none
   // of its own that is on).
   bool LitByCamera() const { return fHeadlight; }
+  // A world of more than SimplifiedWorld::kBudget triangles is drawn from
+  // a simplified copy while the camera moves (a drag, the wheel, a key),
+  // and whole again kSettleDelay after the last move. With the window
+  // locked.
+  SimplifiedWorld& Simplified() { return fSimplified; }
+  bool LastPassSimplified() const { return fLastPassSimplified; }
+  static constexpr bigtime_t kSettleDelay = 200000;
+  void SetSettleDelay(bigtime_t delay) { fSettle->SetDelay(delay); }
 
 protected:
   // On the render thread, each time a pass has waited a while for the
@@ -141,6 +151,8 @@ private:
   bool TurnCamera(const std::function<void(pViewSys&)>& turn);
   void DrawDots(int32 index);
   void DrawObject(int32 index, FacePass pass, const Frustum& view, const FaceStyle& style);
+  bool ChooseSimplified();
+  void StartSimplifying();
 
   int32 maxLights;
   const char* glVendor;
@@ -182,6 +194,14 @@ private:
   pSpectra fBackgroundColour{0, 0, 0};
   // The drag under way: where the pointer was, and whether it rolls.
   bool fDragging = false;
+  SimplifiedWorld fSimplified;
+  std::unique_ptr<SettleTimer> fSettle;
+  // The pass under way draws the simplified copy; and the last one did.
+  bool fSimplifiedPass = false;
+  bool fLastPassSimplified = false;
+  // What the window shows is the copy: the whole world is due once the view
+  // settles.
+  std::atomic<bool> fShowingSimplified{false};
   bool fDragRolls = false;
   BPoint fDragFrom;
 };

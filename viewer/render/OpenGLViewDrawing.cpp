@@ -110,7 +110,9 @@ void draw_plain(Draw draw)
 void OpenGLView::PrepareFrame()
 {
   bool filled = modes == nullptr || (modes->frontFaces == RenderModes::kFilled);
-  SetMultisampled(filled);
+  // A moving picture is drawn at one sample a pixel: its edges are not
+  // looked at, its speed is.
+  SetMultisampled(filled && !fSimplifiedPass);
   int32 scale = PixelScale();
   BRect bounds = Bounds();
   glViewport(0, 0, (int32(bounds.Width()) + 1) * scale, (int32(bounds.Height()) + 1) * scale);
@@ -442,6 +444,31 @@ void OpenGLView::RenderScene()
   glPopMatrix();
 }
 
+// On the render thread, with the GL context locked: a big world moving, its
+// copy ready and wanted. A copy made is uploaded here whether the view moves
+// or not.
+bool OpenGLView::ChooseSimplified()
+{
+  if (scene == nullptr || modes == nullptr)
+    return false;
+  BAutolock lock(scene);
+  if (!lock.IsLocked())
+    return false;
+  bool ready = fSimplified.Prepare(*scene, modes->simplify == RenderModes::kSimplifyOn);
+  return ready && fSettle->Moving();
+}
+
+// After a pass, so that a copy's working memory comes after that of the
+// world's first compile.
+void OpenGLView::StartSimplifying()
+{
+  if (scene == nullptr || modes == nullptr)
+    return;
+  BAutolock lock(scene);
+  if (lock.IsLocked())
+    fSimplified.Start(*scene, modes->simplify == RenderModes::kSimplifyOn);
+}
+
 void OpenGLView::DrawDots(int32 index)
 {
   if (scene->objects[index] == nullptr)
@@ -471,7 +498,10 @@ void OpenGLView::DrawObject(int32 index, FacePass pass, const Frustum& view, con
     culled = glIsEnabled(GL_CULL_FACE);
     glDisable(GL_CULL_FACE);
   }
-  object.DrawFaces(*source, pass, &view, style);
+  if (fSimplifiedPass)
+    fSimplified.DrawFaces(object, *source, index, pass, view, style);
+  else
+    object.DrawFaces(*source, pass, &view, style);
   if (blended) {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

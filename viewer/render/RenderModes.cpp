@@ -17,6 +17,7 @@ void RenderModes::SetDefaults()
   transparency = kTransparencyOff;
   reserved1 = kReserved1Initial;
   reserved2 = kReserved2Initial;
+  simplify = kSimplifyOn;
   Invalidate();
 }
 
@@ -39,6 +40,7 @@ const OptionPair kOptions[] = {
     {&RenderModes::transparency, &RenderModes::appliedTransparency},
     {&RenderModes::reserved1, &RenderModes::appliedReserved1},
     {&RenderModes::reserved2, &RenderModes::appliedReserved2},
+    {&RenderModes::simplify, &RenderModes::appliedSimplify},
 };
 
 }  // namespace

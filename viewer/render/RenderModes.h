@@ -26,6 +26,9 @@ public:
     kTwoSides = 4,
     kTransparencyOff = 0x1701,
     kTransparencyOn = 0x1702,
+    // A big world moving: drawn from its simplified copy, or whole.
+    kSimplifyOff = 0x1901,
+    kSimplifyOn = 0x1902,
     // The values of the two options nothing reads.
     kReserved1Initial = 0x2001,
     kReserved2Initial = 0x2101,
@@ -54,6 +57,7 @@ public:
     kTransparencyGroup = 0x1700,
     // The backdrop, an option of the view rather than of a world.
     kBackgroundGroup = 0x1800,
+    kSimplifyGroup = 0x1900,
   };
 
   int16 projection;
@@ -76,6 +80,8 @@ public:
   int16 appliedReserved1;
   int16 reserved2;
   int16 appliedReserved2;
+  int16 simplify;
+  int16 appliedSimplify;
 
   RenderModes();
 

@@ -451,6 +451,13 @@ TEST_F(DesktopTest, CameraPresetsLookFromEachSideAndCloseWorldEmptiesTheView)
     auto* box = dynamic_cast<BCheckBox*>(mainWindow->FindView("projection"));
     EXPECT_EQ(box->Value(), B_CONTROL_OFF);
   });
+  // And the simplified moves of big worlds.
+  Key(mainWindow, "m");
+  ASSERT_TRUE(Settle(mainWindow));
+  InMain([&] {
+    auto* box = dynamic_cast<BCheckBox*>(mainWindow->FindView("simplify"));
+    EXPECT_EQ(box->Value(), B_CONTROL_OFF);
+  });
   Key(mainWindow, "w", B_CONTROL_KEY);
   ASSERT_TRUE(WaitFor([&] { return WorldNames().empty(); }));
   InMain([&] { EXPECT_STREQ(mainWindow->Title(), "Velurn " VELURN_VERSION); });

@@ -37,10 +37,12 @@ const Child kChildren[] = {
     {"culling", "culling:", M::kCullingGroup, BRect(101, 57, 283, 72)},
     // The backdrop, an option of the view, beside "two sides".
     {"background", "plain backdrop", M::kBackgroundGroup, BRect(164, 87, 283, 102)},
+    // Big worlds drawn simplified while they move, above it.
+    {"simplify", "simplify moves", M::kSimplifyGroup, BRect(164, 72, 283, 87)},
 };
 
-const char* const kCheckBoxes[] = {"projection", "shading", "zbuffer",    "lighting",
-                                   "local",      "2 sides", "transparent"};
+const char* const kCheckBoxes[] = {"projection", "shading", "zbuffer",     "lighting",
+                                   "local",      "2 sides", "transparent", "simplify"};
 
 struct Menu {
   const char* field;
@@ -72,7 +74,7 @@ protected:
   }
 };
 
-TEST_F(PanelTest, ElevenControlsInTwoColumnsEachSendingItsGroupAndThePanelFitsThem)
+TEST_F(PanelTest, TwelveControlsInTwoColumnsEachSendingItsGroupAndThePanelFitsThem)
 {
   Locked([&] {
     EXPECT_EQ(panel->Frame(), BRect(0, 245, 283, 347));
@@ -221,12 +223,14 @@ TEST_F(PanelTest, GettersReadTheControlsAsTheyStand)
     EXPECT_EQ(panel->GetFrontFaces(), M::kDots);
     EXPECT_EQ(panel->GetBackFaces(), M::kLines);
     EXPECT_EQ(panel->GetCulling(), M::kCullOff);
+    EXPECT_EQ(panel->GetSimplify(), M::kSimplifyOff);
     for (const char* name : kCheckBoxes)
       Control(name)->SetValue(B_CONTROL_ON);
     Field("render front")->Menu()->FindItem("filled")->SetMarked(true);
     Field("render back")->Menu()->FindItem("filled")->SetMarked(true);
     Field("culling")->Menu()->FindItem("counter-clockwise faces")->SetMarked(true);
     EXPECT_EQ(panel->GetProjection(), M::kPerspective);
+    EXPECT_EQ(panel->GetSimplify(), M::kSimplifyOn);
     EXPECT_EQ(panel->GetShading(), M::kSmooth);
     EXPECT_EQ(panel->GetZBuffer(), M::kZBufferOn);
     // The dependent boxes count even while disabled.

@@ -17,10 +17,11 @@ TEST(RenderModes, DefaultsAreNeverAppliedAndMarkAppliedCopiesEveryOption)
   EXPECT_EQ(m.transparency, M::kTransparencyOff);
   EXPECT_EQ(m.reserved1, M::kReserved1Initial);
   EXPECT_EQ(m.reserved2, M::kReserved2Initial);
+  EXPECT_EQ(m.simplify, M::kSimplifyOn);  // big worlds move lightly
   const int16* applied[] = {&m.appliedProjection, &m.appliedFrontFaces,   &m.appliedBackFaces,
                             &m.appliedShading,    &m.appliedCulling,      &m.appliedZBuffer,
                             &m.appliedLighting,   &m.appliedTransparency, &m.appliedReserved1,
-                            &m.appliedReserved2};
+                            &m.appliedReserved2,  &m.appliedSimplify};
   for (const int16* a : applied)
     EXPECT_EQ(*a, M::kNeverApplied);
 
@@ -30,6 +31,7 @@ TEST(RenderModes, DefaultsAreNeverAppliedAndMarkAppliedCopiesEveryOption)
   EXPECT_EQ(m.appliedLighting, litLocally);
   EXPECT_EQ(m.appliedProjection, M::kPerspective);
   EXPECT_EQ(m.appliedReserved2, M::kReserved2Initial);
+  EXPECT_EQ(m.appliedSimplify, M::kSimplifyOn);
   m.Invalidate();
   for (const int16* a : applied)
     EXPECT_EQ(*a, M::kNeverApplied);
