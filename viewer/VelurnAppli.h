@@ -112,6 +112,7 @@ private:
   void CheckSnapshot();
   bool CanDrawSnapshot(World* world);
   void BuildMenuBar();
+  void RememberRecent(const LoadJob& job);
   void BuildOverlays();
   void DesktopMessage(BMessage* message);
   void OpenFiles();

@@ -12,6 +12,7 @@
 #include "qev/QEVtextBufferedOutput.h"
 #include "velurn/Readers.h"
 #include "viewer/FrameCountingView.h"
+#include "viewer/RecentFiles.h"
 #include "viewer/TextOverlay.h"
 #include "viewer/VelurnFilePanel.h"
 #include "viewer/VelurnMessages.h"
@@ -19,7 +20,9 @@
 #include "viewer/render/OpenGLView.h"
 
 #include <sys/stat.h>
+#include <cctype>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -45,6 +48,8 @@ BMenuBar* build_menu_bar()
       new BMenuBar(BRect(0, 0, 10, kMenuBarHeight), "menuBar", B_FOLLOW_LEFT | B_FOLLOW_TOP);
   auto* file = new BMenu("File");
   file->AddItem(new BMenuItem("Open...", new BMessage(OPEN_FILES), 'O', B_CONTROL_KEY));
+  // Filled from the desktop's list each time the menu opens.
+  file->AddItem(new BMenu(kOpenRecentMenu));
   file->AddItem(new BMenuItem("Reload", new BMessage(RELOAD_WORLD), 'R', B_CONTROL_KEY));
   file->AddItem(new BMenuItem("Save Picture", new BMessage(SAVE_PICTURE), 'S', B_CONTROL_KEY));
   file->AddSeparatorItem();
@@ -107,6 +112,35 @@ void VelurnAppli::BuildMenuBar()
   status->SetLowColor(bar->ViewColor());
   status->SetAlignment(B_ALIGN_RIGHT);
   mainWindow->AddMenuBar(bar, status);
+  mainWindow->SetRecentList(RecentFiles::DefaultPath());
+}
+
+// The desktop's recent list learns of a file shown; a snapshot leaves no
+// trace there.
+void VelurnAppli::RememberRecent(const LoadJob& job)
+{
+  if (fSnapshot != nullptr)
+    return;
+  std::string list = RecentFiles::DefaultPath();
+  entry_ref ref = job.GetRef();
+  BEntry entry(&ref, true);
+  BPath path;
+  if (list.empty() || entry.GetPath(&path) != B_OK)
+    return;
+  std::string name = path.Path();
+  std::string extension = name.substr(name.rfind('.') + 1);
+  for (char& c : extension)
+    c = char(std::tolower(static_cast<unsigned char>(c)));
+  std::string type = "application/octet-stream";
+  for (const velurn::DeclaredReader& reader : velurn::DeclaredReaders()) {
+    for (std::string_view e : reader.extensions) {
+      if (e == extension && !reader.mimeTypes.empty() && type[0] == 'a')
+        type = std::string(reader.mimeTypes[0]);
+    }
+  }
+  std::string reason;
+  if (!RecentFiles(list).Add(name, type, std::time(nullptr), &reason))
+    std::fprintf(stderr, "Recent files: %s\n", QEVprintable(reason.c_str()).c_str());
 }
 
 void VelurnAppli::BuildOverlays()

@@ -142,6 +142,7 @@ void VelurnAppli::AddWorld(const LoadJob& job, pScene* scene)
   openGLView->FrameScene(scene);
   if (fWorlds.Add(std::move(made)) != nullptr && fWorlds.Count() == 1)
     SelectWorld(0);
+  RememberRecent(job);
 }
 
 void VelurnAppli::ClearWorlds()

@@ -39,3 +39,4 @@ inline constexpr const char* kStartField = "velurn:start";
 inline constexpr const char* kRefsField = "refs";
 inline constexpr const char* kPresetField = "preset";
 inline constexpr const char* kOptionField = "option";
+inline constexpr const char* kOpenRecentMenu = "Open Recent";

@@ -7,12 +7,17 @@
 #include "platform/graphics/InterfaceDefs.h"
 #include "platform/headless/Headless.h"
 #include "platform/interface/CheckBox.h"
+#include "platform/interface/Menu.h"
+#include "platform/interface/MenuBar.h"
+#include "platform/interface/MenuItem.h"
 #include "platform/interface/StringView.h"
 #include "platform/storage/AtomicFile.h"
+#include "platform/storage/Entry.h"
 #include "platform/storage/RegularFile.h"
 #include "qev/QEVtextBufferedOutput.h"
 #include "velurn/Keys.h"
 #include "viewer/PictureFolder.h"
+#include "viewer/RecentFiles.h"
 #include "viewer/TextOverlay.h"
 #include "viewer/VelurnMessages.h"
 #include "viewer/render/OpenGLView.h"
@@ -20,6 +25,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -47,6 +53,48 @@ void VelurnWindow::AddMenuBar(BView* bar, BView* status)
     fPlaced.push_back(Placed{i, view, view->Frame()});
   }
   LayOut(Bounds().Width(), Bounds().Height());
+}
+
+// Each file's name, and its folder to tell files of one name apart; a
+// choice is a drop of that file.
+void VelurnWindow::MenusBeginning()
+{
+  auto* bar = dynamic_cast<BMenuBar*>(FindView("menuBar"));
+  BMenuItem* file = bar != nullptr ? bar->FindItem("File") : nullptr;
+  BMenuItem* holder = file != nullptr && file->Submenu() != nullptr
+                          ? file->Submenu()->FindItem(kOpenRecentMenu)
+                          : nullptr;
+  BMenu* recent = holder != nullptr ? holder->Submenu() : nullptr;
+  if (recent == nullptr)
+    return;
+  recent->RemoveItems(0, recent->CountItems(), true);
+  std::vector<std::string> paths;
+  if (!fRecentList.empty())
+    paths = RecentFiles(fRecentList).Latest(kRecentShown);
+  const char* home = std::getenv("HOME");
+  for (const std::string& path : paths) {
+    size_t slash = path.rfind('/');
+    std::string folder = path.substr(0, std::max<size_t>(slash, 1));
+    if (home != nullptr && home[0] == '/' && home[1] != '\0'
+        && folder.compare(0, std::strlen(home), home) == 0
+        && (folder.size() == std::strlen(home) || folder[std::strlen(home)] == '/'))
+      folder = "~" + folder.substr(std::strlen(home));
+    std::string label =
+        QEVprintable(path.substr(slash + 1).c_str()) + "  (" + QEVprintable(folder.c_str()) + ")";
+    auto* message = new BMessage(B_REFS_RECEIVED);
+    entry_ref ref;
+    if (get_ref_for_path(path.c_str(), &ref) != B_OK) {
+      delete message;
+      continue;
+    }
+    message->AddRef(kRefsField, &ref);
+    recent->AddItem(new BMenuItem(label.c_str(), message));
+  }
+  if (recent->CountItems() == 0) {
+    auto* none = new BMenuItem("No recent files", nullptr);
+    none->SetEnabled(false);
+    recent->AddItem(none);
+  }
 }
 
 void VelurnWindow::SetStatus(const std::string& text)

@@ -135,6 +135,8 @@ void BWindow::FrameMoved(BPoint) {}
 void BWindow::FrameResized(float, float) {}
 void BWindow::WindowActivated(bool) {}
 
+void BWindow::MenusBeginning() {}
+
 thread_id BWindow::Run()
 {
   return BLooper::Run();

@@ -35,6 +35,9 @@ public:
   virtual void FrameMoved(BPoint newPosition);
   virtual void FrameResized(float newWidth, float newHeight);
   virtual void WindowActivated(bool active);
+  // The key menu bar is about to open a menu: the last moment to bring its
+  // items up to date. On the window's thread, the window locked.
+  virtual void MenusBeginning();
   virtual void Show();
   virtual void Hide();
   thread_id Run() override;
