@@ -11,6 +11,7 @@
 #include "platform/support/Autolock.h"
 #include "qev/QEVtextBufferedOutput.h"
 #include "velurn/Readers.h"
+#include "viewer/FileFollower.h"
 #include "viewer/FrameCountingView.h"
 #include "viewer/RecentFiles.h"
 #include "viewer/TextOverlay.h"
@@ -71,6 +72,8 @@ BMenuBar* build_menu_bar()
   view->AddItem(new BMenuItem("Frame All (Esc)", preset(OpenGLView::kWhole)));
   view->AddSeparatorItem();
   view->AddItem(new BMenuItem("Facts (I)", new BMessage(SHOW_INFO)));
+  view->AddSeparatorItem();
+  view->AddItem(new BMenuItem("Follow Changes", new BMessage(FOLLOW_CHANGES)));
   bar->AddItem(view);
 
   auto* help = new BMenu("Help");
@@ -159,7 +162,10 @@ void VelurnAppli::DesktopMessage(BMessage* message)
       OpenFiles();
       break;
     case RELOAD_WORLD:
-      ReloadWorld();
+      ReloadWorld(fWorlds.SelectedWorld());
+      break;
+    case FOLLOW_CHANGES:
+      FollowChanges(!fFollowChanges);
       break;
     case CLOSE_WORLD:
       DeleteWorld(fWorlds.Selected());
@@ -190,9 +196,8 @@ void VelurnAppli::OpenFiles()
 
 // The new scene takes the world's place once read; the world keeps its
 // camera and options.
-void VelurnAppli::ReloadWorld()
+void VelurnAppli::ReloadWorld(World* world)
 {
-  World* world = fWorlds.SelectedWorld();
   if (world == nullptr)
     return;
   entry_ref ref = world->GetRef();
@@ -204,6 +209,7 @@ void VelurnAppli::ReloadWorld()
     return;
   }
   job->SetOrder(world->Order());
+  fFollower->Reading(ref);
   fReloads[job.get()] = Reload{job->Serial(), world};
   if (fLoads.Add(std::move(job)) == nullptr)
     return;
@@ -241,6 +247,36 @@ bool VelurnAppli::ReloadDone(const LoadJob& job, pScene* scene)
   std::printf("~ %s\n", QEVprintable(world->Name()).c_str());
   std::fflush(stdout);
   return true;
+}
+
+// A followed file was saved anew: its world reads it again, unless a load
+// of it is running, whose end looks at the file again.
+void VelurnAppli::FileChanged(const entry_ref& ref)
+{
+  if (!fFollowChanges)
+    return;
+  for (int32 i = 0; i < fWorlds.Count(); i++) {
+    if (fWorlds.At(i)->GetRef() == ref) {
+      ReloadWorld(fWorlds.At(i));
+      return;
+    }
+  }
+}
+
+void VelurnAppli::FollowChanges(bool on)
+{
+  fFollowChanges = on;
+  if (!on)
+    fFollower->ForgetAll();
+  for (int32 i = 0; on && i < fWorlds.Count(); i++)
+    fFollower->Follow(fWorlds.At(i)->GetRef());
+  BAutolock lock(mainWindow);
+  auto* bar = lock.IsLocked() ? dynamic_cast<BMenuBar*>(mainWindow->FindView("menuBar")) : nullptr;
+  BMenuItem* view = bar != nullptr ? bar->FindItem("View") : nullptr;
+  if (BMenuItem* item = view != nullptr ? view->Submenu()->FindItem(FOLLOW_CHANGES) : nullptr)
+    item->SetMarked(on);
+  if (on)
+    SetStatus("Following changes of the files shown");
 }
 
 void VelurnAppli::ForgetReloads(const World* world)

@@ -166,6 +166,7 @@ void VelurnWindow::DesktopMessage(BMessage* message)
   switch (message->what) {
     case OPEN_FILES:
     case RELOAD_WORLD:
+    case FOLLOW_CHANGES:
     case CLOSE_WORLD:
     case SHOW_INFO:
     case SHOW_ABOUT:

@@ -147,6 +147,7 @@ int main(int argc, char** argv)
     app->SnapshotTo(line.snapshot.c_str(), guard.get());
   } else {
     app->SetLoadTimeLimit(line.TimeLimit());
+    app->FollowChanges(line.watch);
   }
   app->Run();
   return app->ExitStatus();

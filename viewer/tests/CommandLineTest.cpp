@@ -217,7 +217,7 @@ TEST_F(CommandLine, VersionHelpAndWrongArguments)
   EXPECT_EQ(
       help.out.rfind("Usage: Velurn [--merge] [--snapshot FILE.png] [--size WIDTHxHEIGHT]", 0), 0u);
   for (const char* option : {"--size WxH", "--view-only", "--lighting", "--no-lighting", "--smooth",
-                             "--background R,G,B", "--camera file", "--time-limit"})
+                             "--background R,G,B", "--camera file", "--time-limit", "--watch"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   for (const std::vector<std::string>& wrong :
        std::vector<std::vector<std::string>>{{"--frobnicate"},
