@@ -74,6 +74,7 @@ BMenuBar* build_menu_bar()
   view->AddItem(new BMenuItem("Facts (I)", new BMessage(SHOW_INFO)));
   view->AddSeparatorItem();
   view->AddItem(new BMenuItem("Follow Changes", new BMessage(FOLLOW_CHANGES)));
+  view->AddItem(new BMenuItem("Full Screen (F11)", new BMessage(FULL_SCREEN)));
   bar->AddItem(view);
 
   auto* help = new BMenu("Help");

@@ -70,6 +70,7 @@ private:
   bool ViewerKey(BMessage* message);
   void DesktopMessage(BMessage* message);
   void ToggleRenderOption(const char* checkBox);
+  void ToggleFullScreen();
   BRect SmallestBounds() const;
 
   BRect fStartBounds;

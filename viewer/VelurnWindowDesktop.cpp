@@ -130,6 +130,9 @@ bool VelurnWindow::ViewerKey(BMessage* message)
       case B_F1_KEY:
         ToggleKeys();
         return true;
+      case B_F11_KEY:
+        ToggleFullScreen();
+        return true;
       case B_F12_KEY:
         SavePicture();
         return true;
@@ -179,6 +182,9 @@ void VelurnWindow::DesktopMessage(BMessage* message)
     case SHOW_KEYS:
       ToggleKeys();
       break;
+    case FULL_SCREEN:
+      ToggleFullScreen();
+      break;
     case CAMERA_PRESET:
       if (auto* view = dynamic_cast<OpenGLView*>(FindView("openGLview")))
         view->ShowFrom(OpenGLView::CameraPreset(message->GetInt32(kPresetField, 0)));
@@ -193,6 +199,15 @@ void VelurnWindow::DesktopMessage(BMessage* message)
       BWindow::MessageReceived(message);
       break;
   }
+}
+
+void VelurnWindow::ToggleFullScreen()
+{
+  SetFullScreen(!IsFullScreen());
+  auto* bar = dynamic_cast<BMenuBar*>(FindView("menuBar"));
+  BMenuItem* view = bar != nullptr ? bar->FindItem("View") : nullptr;
+  if (BMenuItem* item = view != nullptr ? view->Submenu()->FindItem(FULL_SCREEN) : nullptr)
+    item->SetMarked(IsFullScreen());
 }
 
 // As a click on the panel's check box would.

@@ -453,6 +453,15 @@ void SdlBackend::ResizeWindow(int32 token, int32 width, int32 height)
   });
 }
 
+void SdlBackend::SetFullScreen(int32 token, bool on)
+{
+  Post([this, token, on] {
+    Window* window = ByToken(token);
+    if (window != nullptr && window->window != nullptr)
+      SDL_SetWindowFullscreen(window->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  });
+}
+
 void SdlBackend::ActivateWindow(int32 token)
 {
   Post([this, token] {

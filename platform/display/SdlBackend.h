@@ -33,6 +33,7 @@ public:
   void MoveWindow(int32 token, BPoint leftTop) override;
   void ResizeWindow(int32 token, int32 width, int32 height) override;
   void ActivateWindow(int32 token) override;
+  void SetFullScreen(int32 token, bool on) override;
   void Present(int32 token) override;
 
   // What the OS window shows now, read on the display thread (tests).

@@ -252,6 +252,14 @@ void BWindow::ResizeTo(float width, float height)
   PostMessage(&message);
 }
 
+void BWindow::SetFullScreen(bool on)
+{
+  if (on == fFullScreen)
+    return;
+  fFullScreen = on;
+  display()->SetFullScreen(LooperToken(), on);
+}
+
 // Applies a new content size: framebuffer, views, and a full redraw.
 void BWindow::HandleResize(float width, float height)
 {

@@ -66,6 +66,10 @@ public:
   void MoveTo(float x, float y) { MoveTo(BPoint(x, y)); }
   void ResizeBy(float dw, float dh);
   void ResizeTo(float width, float height);
+  // Covers the screen without a border, or comes back to the frame it had;
+  // FrameMoved and FrameResized follow.
+  void SetFullScreen(bool on);
+  bool IsFullScreen() const { return fFullScreen; }
   void ConvertToScreen(BPoint* point) const;
   BPoint ConvertToScreen(BPoint point) const;
   void ConvertToScreen(BRect* rect) const;
@@ -135,5 +139,6 @@ private:
   bool fActive = false;
   BPoint fMousePosition;
   uint32 fMouseButtons = 0;
+  bool fFullScreen = false;
   std::vector<BWindow*> fSubset;
 };
