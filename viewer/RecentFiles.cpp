@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <utility>
 
@@ -567,11 +566,14 @@ bool RecentFiles::Add(const std::string& path, const std::string& mimeType, std:
   }
   std::string written = editor.Apply(std::move(text));
 
-  std::error_code ignored;
-  std::filesystem::path folder = std::filesystem::path(fPath).parent_path();
-  if (!folder.empty() && !std::filesystem::exists(folder, ignored)) {
-    std::filesystem::create_directories(folder, ignored);
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ignored);
+  // The data folder is made when missing, but nothing above it: a home
+  // that is not there is not ours to make.
+  std::string folder = fPath.substr(0, fPath.rfind('/'));
+  struct stat st;
+  if (!folder.empty() && stat(folder.c_str(), &st) != 0 && mkdir(folder.c_str(), 0700) != 0) {
+    if (reason != nullptr)
+      *reason = fPath + " not written: " + std::strerror(errno);
+    return false;
   }
   AtomicFile file;
   int error = file.Open(fPath.c_str());

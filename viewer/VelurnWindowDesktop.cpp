@@ -4,6 +4,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/Message.h"
+#include "platform/display/Surface.h"
 #include "platform/graphics/InterfaceDefs.h"
 #include "platform/headless/Headless.h"
 #include "platform/interface/CheckBox.h"
@@ -250,8 +251,13 @@ void VelurnWindow::SavePicture()
     return;
   }
   std::string path = folder + "/" + picture_name(fShownName, std::time(nullptr));
+  // The window's pixels are display pixels: the view's, scale times larger.
+  platform::headless::Image whole = platform::headless::Capture(this);
+  float scale = float(Surface()->Scale());
+  BRect area = view->ConvertToWindow(view->Bounds());
   platform::headless::Image image =
-      platform::headless::Capture(this).Crop(view->ConvertToWindow(view->Bounds()));
+      whole.Crop(BRect(area.left * scale, area.top * scale, (area.right + 1) * scale - 1,
+                       (area.bottom + 1) * scale - 1));
   AtomicFile file;
   std::string reason;
   int error = 0;

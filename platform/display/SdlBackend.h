@@ -85,6 +85,8 @@ private:
   Window* GrabWindow();
   Window* KeyTarget(uint32 id);
   Window* PointerTarget(uint32 id, BPoint* where);
+  // A point of the OS window in the interface pixels of ours.
+  static BPoint Unscaled(const Window* window, BPoint where);
   uint32 ReadModifiers(SDL_Window* window);
 
   std::thread fThread;

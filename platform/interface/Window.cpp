@@ -5,6 +5,7 @@
 #include "platform/app/Message.h"
 #include "platform/display/ClipRegion.h"
 #include "platform/display/DisplayBackend.h"
+#include "platform/display/DisplayScale.h"
 #include "platform/display/Surface.h"
 #include "platform/interface/MenuBar.h"
 #include "platform/interface/MenuItem.h"
@@ -84,8 +85,11 @@ void BWindow::Init(BRect frame, const char* title, window_look look, window_feel
   fWorkspaces = workspace;
   fFrame = whole_pixels(frame);
   fDirty = std::make_unique<ClipRegion>();
-  fSurface = std::make_shared<platform::Surface>(fFrame.IntegerWidth() + 1,
-                                                 fFrame.IntegerHeight() + 1, LooperToken());
+  platform::display();
+  int32 scale = platform::display_scale();
+  fSurface = std::make_shared<platform::Surface>((fFrame.IntegerWidth() + 1) * scale,
+                                                 (fFrame.IntegerHeight() + 1) * scale,
+                                                 LooperToken(), scale);
   platform::LooperRegistry::Default().MarkWindow(this);
   PublishState();
   fTopView = new BView(Bounds(), "top view", B_FOLLOW_ALL, B_WILL_DRAW);
@@ -269,7 +273,8 @@ void BWindow::HandleResize(float width, float height)
   fFrame.bottom = fFrame.top + height;
   {
     std::lock_guard<std::mutex> guard(fSurface->Mutex());
-    fSurface->Resize(int32(width) + 1, int32(height) + 1, 0xffd8d8d8);
+    int32 scale = fSurface->Scale();
+    fSurface->Resize((int32(width) + 1) * scale, (int32(height) + 1) * scale, 0xffd8d8d8);
   }
   fTopView->ResizeTo(width, height);
   InvalidateWindowRect(Bounds());
@@ -348,7 +353,8 @@ status_t BWindow::RemoveFromSubset(BWindow* window)
 
 void BWindow::InvalidateWindowRect(BRect rect)
 {
-  platform::IntRect pixels = platform::to_pixels(rect).Intersect(fSurface->Bounds());
+  platform::IntRect pixels =
+      platform::scaled(platform::to_pixels(rect), fSurface->Scale()).Intersect(fSurface->Bounds());
   if (pixels.IsEmpty())
     return;
   fDirty->Include(pixels);

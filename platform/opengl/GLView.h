@@ -60,6 +60,8 @@ public:
   int32 PixelScale() const;
 
 private:
+  // The frame is drawn in display pixels.
+  int32 fDisplayScale;
   std::unique_ptr<platform::GLContext> fContext;
   // The last frame swapped, bottom row first, to redraw without GL.
   std::vector<uint32> fFrameCopy;

@@ -96,6 +96,15 @@ TEST_F(RecentFilesTest, AFirstFileMakesAPrivateListThatNamesUsAndTheType)
   EXPECT_EQ(recent.Latest(10), std::vector<std::string>{lamp});
 }
 
+TEST_F(RecentFilesTest, NoFolderIsMadeAboveTheListsOwn)
+{
+  std::string deep = (dir / "gone" / "share" / "recently-used.xbel").string();
+  std::string reason;
+  EXPECT_FALSE(RecentFiles(deep).Add(Model("lamp.nff"), "model/x-nff", 1800000000, &reason));
+  EXPECT_NE(reason.find("not written"), std::string::npos) << reason;
+  EXPECT_FALSE(fs::exists(dir / "gone"));
+}
+
 TEST_F(RecentFilesTest, OtherProgramsEntriesComeBackByteForByte)
 {
   Write(kOthers);
