@@ -47,7 +47,9 @@ bool FrameCountingView::FrameFits() const
   int32 width = 0;
   int32 height = 0;
   GetFrameSize(&width, &height);
-  return width == Bounds().IntegerWidth() + 1 && height == Bounds().IntegerHeight() + 1;
+  int32 scale = DisplayScale();
+  return width == (Bounds().IntegerWidth() + 1) * scale
+         && height == (Bounds().IntegerHeight() + 1) * scale;
 }
 
 int64 FrameCountingView::Frames()

@@ -857,13 +857,27 @@ void BView::Execute(const PictureOp& op)
       return platform::scaled(platform::to_pixels(r.OffsetByCopy(o)), s);
     };
     float pen = fState.penSize * fs;
+    // Scaled, a line is a band: its ends reach out to cover their squares.
+    auto line = [&](BPoint a, BPoint b) {
+      BPoint from = at(a);
+      BPoint to = at(b);
+      float dx = to.x - from.x;
+      float dy = to.y - from.y;
+      float length = std::sqrt(dx * dx + dy * dy);
+      if (s > 1 && length > 0) {
+        BPoint reach(dx / length * pen / 2, dy / length * pen / 2);
+        from -= reach;
+        to += reach;
+      }
+      painter.StrokeLine(from, to, pen);
+    };
     switch (op.kind) {
       case PictureOp::kStrokeLine:
-        painter.StrokeLine(at(op.a), at(op.b), pen);
+        line(op.a, op.b);
         break;
       case PictureOp::kColoredLine:
         painter.SetColors(op.color, fState.low);
-        painter.StrokeLine(at(op.a), at(op.b), pen);
+        line(op.a, op.b);
         break;
       case PictureOp::kStrokeRect:
         stroke_rect(&painter, pixels(op.rect), fState.penSize, s);
@@ -875,9 +889,9 @@ void BView::Execute(const PictureOp& op)
         painter.InvertRect(pixels(op.rect));
         break;
       case PictureOp::kStrokeTriangle:
-        painter.StrokeLine(at(op.a), at(op.b), pen);
-        painter.StrokeLine(at(op.b), at(op.c), pen);
-        painter.StrokeLine(at(op.c), at(op.a), pen);
+        line(op.a, op.b);
+        line(op.b, op.c);
+        line(op.c, op.a);
         break;
       case PictureOp::kFillTriangle:
         painter.FillTriangle(at(op.a), at(op.b), at(op.c));

@@ -261,7 +261,15 @@ void BWindow::SetFullScreen(bool on)
   if (on == fFullScreen)
     return;
   fFullScreen = on;
+  if (on)
+    fWindowedFrame = fFrame;
   display()->SetFullScreen(LooperToken(), on);
+  // Not every display puts the window back as it was (X without a window
+  // manager does not).
+  if (!on) {
+    ResizeTo(fWindowedFrame.Width(), fWindowedFrame.Height());
+    MoveTo(fWindowedFrame.LeftTop());
+  }
 }
 
 // Applies a new content size: framebuffer, views, and a full redraw.

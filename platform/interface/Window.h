@@ -140,5 +140,6 @@ private:
   BPoint fMousePosition;
   uint32 fMouseButtons = 0;
   bool fFullScreen = false;
+  BRect fWindowedFrame;
   std::vector<BWindow*> fSubset;
 };

@@ -58,6 +58,8 @@ public:
   // that much larger).
   void SetMultisampled(bool multisampled);
   int32 PixelScale() const;
+  // Display pixels per pixel of the view: the frame is that much larger.
+  int32 DisplayScale() const { return fDisplayScale; }
 
 private:
   // The frame is drawn in display pixels.
