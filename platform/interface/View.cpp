@@ -98,15 +98,20 @@ void BView::MakeFocus(bool focus)
 {
   if (fWindow == nullptr)
     return;
+  // The focus mark comes and goes with the focus.
   if (focus) {
     if (fWindow->fFocus != this) {
       BView* previous = fWindow->fFocus;
       fWindow->fFocus = this;
       if (previous != nullptr)
         previous->MakeFocus(false);
+      if (fFlags & B_NAVIGABLE)
+        Invalidate();
     }
   } else if (fWindow->fFocus == this) {
     fWindow->fFocus = nullptr;
+    if (fFlags & B_NAVIGABLE)
+      Invalidate();
   }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/display/DisplayBackend.h"
 #include "platform/display/DisplayScale.h"
 #include "platform/display/Surface.h"
+#include "platform/interface/Control.h"
 #include "platform/interface/MenuBar.h"
 #include "platform/interface/MenuItem.h"
 #include "platform/interface/View.h"
@@ -505,6 +506,7 @@ void BWindow::HandleMouse(BMessage* message)
   BView* under = fTopView->ViewAt(where);
   BView* target = fTrackingView != nullptr ? fTrackingView : under;
   if (message->what == B_MOUSE_DOWN) {
+    SetFocusShown(false);
     if (!fActive && !(fFlags & B_AVOID_FOCUS))
       Activate(true);
     fTrackingView = under;
@@ -551,6 +553,11 @@ void BWindow::HandleKey(BMessage* message)
       return;
     }
   }
+  if (message->what == B_KEY_DOWN && bytes[0] == B_TAB && bytes[1] == '\0'
+      && (mods & (B_CONTROL_KEY | B_COMMAND_KEY)) == 0) {
+    NavigateFocus((mods & B_SHIFT_KEY) == 0);
+    return;
+  }
   if (fFocus == nullptr)
     return;
   int32 length = int32(std::strlen(bytes));
@@ -558,6 +565,46 @@ void BWindow::HandleKey(BMessage* message)
     fFocus->KeyDown(bytes, length);
   else
     fFocus->KeyUp(bytes, length);
+}
+
+namespace {
+
+// The views Tab stops at, in the order of the tree: navigable, shown,
+// enabled when they are controls; menus are reached through their bar.
+void collect_navigable(BView* view, std::vector<BView*>* views)
+{
+  if (view->IsHidden() || dynamic_cast<BMenu*>(view) != nullptr)
+    return;
+  auto* control = dynamic_cast<BControl*>(view);
+  if ((view->Flags() & B_NAVIGABLE) && (control == nullptr || control->IsEnabled()))
+    views->push_back(view);
+  for (int32 i = 0; i < view->CountChildren(); i++)
+    collect_navigable(view->ChildAt(i), views);
+}
+
+}  // namespace
+
+void BWindow::NavigateFocus(bool forward)
+{
+  std::vector<BView*> views;
+  collect_navigable(fTopView, &views);
+  if (views.empty())
+    return;
+  auto at = std::find(views.begin(), views.end(), fFocus);
+  int32 count = int32(views.size());
+  int32 index = at == views.end() ? (forward ? 0 : count - 1)
+                                  : (int32(at - views.begin()) + (forward ? 1 : count - 1)) % count;
+  views[size_t(index)]->MakeFocus(true);
+  SetFocusShown(true);
+}
+
+void BWindow::SetFocusShown(bool shown)
+{
+  if (shown == fFocusShown)
+    return;
+  fFocusShown = shown;
+  if (fFocus != nullptr)
+    fFocus->Invalidate();
 }
 
 namespace {

@@ -57,6 +57,9 @@ public:
   // The menu bar whose shortcuts the window's keys choose (see BMenuBar).
   void SetKeyMenuBar(BMenuBar* bar) { fKeyMenuBar = bar; }
   BMenuBar* KeyMenuBar() const { return fKeyMenuBar; }
+  // Whether the focused view shows its mark: once the keyboard has moved
+  // the focus, until the next click.
+  bool FocusShown() const { return fFocusShown; }
 
   // The content area in screen coordinates.
   BRect Frame() const { return fFrame; }
@@ -115,6 +118,9 @@ private:
   void ViewDetached(BView* view);
   void HandleMouse(BMessage* message);
   void HandleKey(BMessage* message);
+  // Tab and Shift+Tab: the focus goes to the next or previous view.
+  void NavigateFocus(bool forward);
+  void SetFocusShown(bool shown);
   void HandleActivation(bool active);
   void HandleResize(float width, float height);
   void PublishState();
@@ -140,6 +146,7 @@ private:
   BPoint fMousePosition;
   uint32 fMouseButtons = 0;
   bool fFullScreen = false;
+  bool fFocusShown = false;
   BRect fWindowedFrame;
   std::vector<BWindow*> fSubset;
 };
