@@ -5,7 +5,7 @@
 #include <chrono>
 
 FrameCountingView::FrameCountingView(BRect frame)
-    : OpenGLView(frame, "openGLview", B_FOLLOW_NONE, B_WILL_DRAW | B_FRAME_EVENTS,
+    : OpenGLView(frame, "openGLview", B_FOLLOW_NONE, B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE,
                  BGL_RGB | BGL_DOUBLE | BGL_DEPTH)
 {
 }

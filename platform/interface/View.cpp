@@ -103,8 +103,11 @@ void BView::MakeFocus(bool focus)
     if (fWindow->fFocus != this) {
       BView* previous = fWindow->fFocus;
       fWindow->fFocus = this;
-      if (previous != nullptr)
+      if (previous != nullptr) {
         previous->MakeFocus(false);
+        if (previous->fFlags & B_NAVIGABLE)
+          previous->Invalidate();
+      }
       if (fFlags & B_NAVIGABLE)
         Invalidate();
     }
