@@ -4,9 +4,11 @@
 
 #include "platform/graphics/InterfaceDefs.h"
 #include "platform/interface/CheckBox.h"
+#include "platform/interface/ControlLook.h"
 #include "platform/interface/ListItem.h"
 #include "platform/interface/ListView.h"
 #include "platform/interface/Window.h"
+#include "viewer/TextOverlay.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -147,4 +149,20 @@ TEST_F(KeyboardTest, TabGoesRoundTheMainWindowAndSpaceTurnsTheLightingOff)
     for (int32 x = int32(frame.left + 20); x <= int32(frame.right); x++)
       marked += same_rgb(before.At(x, y), mark);
   EXPECT_GT(marked, 10);
+}
+
+TEST_F(KeyboardTest, EveryKeyFitsInTheKeysOverlayOverTheViewAtItsStartingSize)
+{
+  Launch();
+  const char kF1[] = {char(B_FUNCTION_KEY), '\0'};
+  Key(mainWindow, kF1, 0, B_F1_KEY);
+  ASSERT_TRUE(Settle(mainWindow));
+  InMain([&] {
+    auto* overlay = dynamic_cast<TextOverlay*>(mainWindow->FindView("keysOverlay"));
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_FALSE(overlay->IsHidden());
+    float needed = platform::line_height(overlay) * float(overlay->Lines().size());
+    EXPECT_GE(overlay->Bounds().Height(), needed) << overlay->Lines().size() << " lines";
+    EXPECT_TRUE(mainWindow->FindView("openGLview")->Bounds().Contains(overlay->Frame()));
+  });
 }
