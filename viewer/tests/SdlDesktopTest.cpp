@@ -1,16 +1,13 @@
 // The desktop behaviours that only a real display shows: the window at the
 // desktop's scale, and full screen, on the SDL display under Xvfb.
 #include "ViewerTesting.h"
+#include "Xvfb.h"
 
 #include "platform/display/Display.h"
 #include "platform/display/DisplayScale.h"
 #include "platform/graphics/InterfaceDefs.h"
 #include "platform/interface/Window.h"
 
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <csignal>
 #include <cstdlib>
 #include <string>
 
@@ -18,55 +15,11 @@ namespace {
 
 const char kFunctionKey[] = {char(B_FUNCTION_KEY), '\0'};
 
-// An Xvfb server of 800 x 600 on a free display number.
-class Xvfb {
-public:
-  bool Start()
-  {
-    if (system("command -v Xvfb >/dev/null 2>&1") != 0)
-      return false;
-    for (int display = 250 + getpid() % 50; display < 350; display++) {
-      struct stat st;
-      if (stat(("/tmp/.X" + std::to_string(display) + "-lock").c_str(), &st) == 0)
-        continue;
-      name = ":" + std::to_string(display);
-      pid = fork();
-      if (pid == 0) {
-        execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
-        _exit(127);
-      }
-      std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
-      for (int i = 0; i < 100; i++) {
-        if (stat(socket.c_str(), &st) == 0)
-          return true;
-        usleep(50000);
-      }
-      Stop();
-    }
-    return false;
-  }
-  void Stop()
-  {
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-      pid = -1;
-    }
-  }
-  ~Xvfb() { Stop(); }
-
-  std::string name;
-
-private:
-  pid_t pid = -1;
-};
-
 class SdlDesktopTest : public ViewerTest {
 protected:
   void SetUp() override
   {
-    if (!server.Start())
+    if (!server.Start(250))
       GTEST_SKIP() << "Xvfb is not installed";
     setenv("DISPLAY", server.name.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
