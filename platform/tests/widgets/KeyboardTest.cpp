@@ -40,6 +40,15 @@ protected:
     list->SetInvocationMessage(new BMessage(kInvoked));
     window->Unlock();
   }
+  // The list does not own its rows.
+  void TearDown() override
+  {
+    window->Lock();
+    while (list->CountItems() > 0)
+      delete list->RemoveItem(list->CountItems() - 1);
+    window->Unlock();
+    WidgetTest::TearDown();
+  }
 
   void Press(const char* bytes, uint32 modifiers = 0)
   {
