@@ -88,6 +88,24 @@ BMenuBar* build_menu_bar()
   return bar;
 }
 
+// The type the first reader of the file's extension declares.
+std::string mime_type_of(const std::string& path)
+{
+  size_t dot = path.rfind('.');
+  if (dot == std::string::npos || path.find('/', dot) != std::string::npos)
+    return "application/octet-stream";
+  std::string extension = path.substr(dot + 1);
+  for (char& c : extension)
+    c = char(std::tolower(static_cast<unsigned char>(c)));
+  for (const velurn::DeclaredReader& reader : velurn::DeclaredReaders()) {
+    for (std::string_view e : reader.extensions) {
+      if (e == extension && !reader.mimeTypes.empty())
+        return std::string(reader.mimeTypes[0]);
+    }
+  }
+  return "application/octet-stream";
+}
+
 std::string size_text(double bytes)
 {
   const char* const units[] = {"bytes", "KiB", "MiB", "GiB"};
@@ -132,18 +150,8 @@ void VelurnAppli::RememberRecent(const LoadJob& job)
   if (list.empty() || entry.GetPath(&path) != B_OK)
     return;
   std::string name = path.Path();
-  std::string extension = name.substr(name.rfind('.') + 1);
-  for (char& c : extension)
-    c = char(std::tolower(static_cast<unsigned char>(c)));
-  std::string type = "application/octet-stream";
-  for (const velurn::DeclaredReader& reader : velurn::DeclaredReaders()) {
-    for (std::string_view e : reader.extensions) {
-      if (e == extension && !reader.mimeTypes.empty() && type[0] == 'a')
-        type = std::string(reader.mimeTypes[0]);
-    }
-  }
   std::string reason;
-  if (!RecentFiles(list).Add(name, type, std::time(nullptr), &reason))
+  if (!RecentFiles(list).Add(name, mime_type_of(name), std::time(nullptr), &reason))
     std::fprintf(stderr, "Recent files: %s\n", QEVprintable(reason.c_str()).c_str());
 }
 
