@@ -135,6 +135,9 @@ void VelurnAppli::BuildMenuBar()
   status->SetAlignment(B_ALIGN_RIGHT);
   mainWindow->AddMenuBar(bar, status);
   mainWindow->SetRecentList(RecentFiles::DefaultPath());
+  // Asked for before the menus were made (--watch).
+  if (BMenuItem* follow = bar->FindItem("View")->Submenu()->FindItem(FOLLOW_CHANGES))
+    follow->SetMarked(fFollowChanges);
 }
 
 // The desktop's recent list learns of a file shown; a snapshot leaves no

@@ -92,6 +92,16 @@ protected:
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
   }
 
+  bool Marked()
+  {
+    bool on = false;
+    InMain([&] {
+      auto* bar = dynamic_cast<BMenuBar*>(mainWindow->FindView("menuBar"));
+      on = bar->FindItem("View")->Submenu()->FindItem("Follow Changes")->IsMarked();
+    });
+    return on;
+  }
+
   // Quiet for longer than the viewer waits for a file to settle.
   static void PastSettling() { usleep(800000); }
 
@@ -139,6 +149,7 @@ TEST_F(FollowTest, AFileWrittenInTwoGoesIsReadOnceWhenWholeKeepingTheCamera)
 TEST_F(FollowTest, ANewFileMovedOverTheShownOneIsRead)
 {
   LaunchFollowing();
+  EXPECT_TRUE(Marked()) << "following from the start shows in the menu";
   pScene* before = Shown();
   int32 facesBefore = faces_of(before);
   std::string temporary = folder + "/.shape.nff.swp";
@@ -210,22 +221,14 @@ TEST_F(FollowTest, TheViewMenuTurnsFollowingOnAndOff)
     Settle(mainWindow);
     Settle(mainWindow);
   };
-  auto marked = [&] {
-    bool on = false;
-    InMain([&] {
-      auto* bar = dynamic_cast<BMenuBar*>(mainWindow->FindView("menuBar"));
-      on = bar->FindItem("View")->Submenu()->FindItem("Follow Changes")->IsMarked();
-    });
-    return on;
-  };
   choose();
-  ASSERT_TRUE(WaitFor(marked));
+  ASSERT_TRUE(WaitFor([&] { return Marked(); }));
   WriteInPlace(original + kTriangle + kTriangle);
   ASSERT_TRUE(WaitForNewScene(before));
   ASSERT_TRUE(WaitForLoaded(1));
 
   choose();
-  ASSERT_TRUE(WaitFor([&] { return !marked(); }));
+  ASSERT_TRUE(WaitFor([&] { return !Marked(); }));
   pScene* followed = Shown();
   WriteInPlace(original);
   PastSettling();
