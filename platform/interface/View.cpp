@@ -795,11 +795,13 @@ void stroke_rect(platform::Painter* painter, const IntRect& r, float penSize, in
     painter->FillRect(IntRect{r.right - t, r.top + t, r.right, r.bottom - t});
     return;
   }
-  BRect f = platform::to_rect(r);
-  painter->StrokeLine(f.LeftTop(), f.RightTop(), penSize);
-  painter->StrokeLine(f.RightTop(), f.RightBottom(), penSize);
-  painter->StrokeLine(f.RightBottom(), f.LeftBottom(), penSize);
-  painter->StrokeLine(f.LeftBottom(), f.LeftTop(), penSize);
+  // The edges run through the middle of their squares.
+  BRect f = platform::to_rect(r).InsetByCopy(float(scale - 1) / 2, float(scale - 1) / 2);
+  float pen = penSize * float(scale);
+  painter->StrokeLine(f.LeftTop(), f.RightTop(), pen);
+  painter->StrokeLine(f.RightTop(), f.RightBottom(), pen);
+  painter->StrokeLine(f.RightBottom(), f.LeftBottom(), pen);
+  painter->StrokeLine(f.LeftBottom(), f.LeftTop(), pen);
 }
 
 // Glyphs of the size times the scale, on the baseline's lowest display row.

@@ -343,6 +343,9 @@ TEST(Drawing, AWindowAtScaleTwoIsTheSameLayoutInFourTimesThePixels)
     v->SetHighColor(kBlack);
     v->StrokeLine(BPoint(20, 0), BPoint(29, 0));
     v->DrawString("Hello", BPoint(2, 30));
+    v->SetPenSize(3);
+    v->StrokeRect(BRect(40, 10, 60, 30));
+    v->SetPenSize(1);
   };
   Scaled one(1, paint);
   BRect frame;
@@ -367,7 +370,16 @@ TEST(Drawing, AWindowAtScaleTwoIsTheSameLayoutInFourTimesThePixels)
   EXPECT_PIXEL(image, 60, 20, kBlack);
   EXPECT_PIXEL(image, 60, 21, kBlack);
   EXPECT_PIXEL(image, 60, 22, kWhite);
-  // The line and the text cover four times the pixels.
+  // A wide pen is wide in the same measure: three pixels, six at two.
+  auto band = [](const platform::headless::Image& at, int32 y, int32 from, int32 to) {
+    int32 n = 0;
+    for (int32 x = from; x < to; x++)
+      n += same_color(at.At(x, y), kBlack);
+    return n;
+  };
+  EXPECT_EQ(band(one.image, 30, 45, 60), 3);
+  EXPECT_EQ(band(image, 60, 90, 120), 6);
+  // The lines and the text cover four times the pixels.
   int32 darkAtTwo = dark(image);
   EXPECT_GT(darkAtTwo, 3 * darkAtOne) << darkAtOne;
   EXPECT_LT(darkAtTwo, 5 * darkAtOne) << darkAtOne;
