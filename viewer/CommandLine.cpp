@@ -24,6 +24,8 @@ bool CommandLine::Parse(int argc, const char* const* argv)
       force = true;
     } else if (arg == "--verbose" || arg == "-v") {
       verbose = true;
+    } else if (arg == "--watch") {
+      watch = true;
     } else if (arg == "--view-only") {
       viewOnly = true;
     } else if (arg == "--lighting") {
@@ -130,7 +132,7 @@ const char* CommandLine::Usage()
 {
   return "Usage: Velurn [--merge] [--snapshot FILE.png [--verbose]] [--size WIDTHxHEIGHT]\n"
          "              [--view-only] [--no-lighting] [--smooth] [--background R,G,B]\n"
-         "              [--camera framed|file] [--time-limit SECONDS] [MODEL ...]\n"
+         "              [--camera framed|file] [--time-limit SECONDS] [--watch] [MODEL ...]\n"
          "Shows 3-D model files (the formats of its readers: see velurn(1)); each\n"
          "file becomes a world in the worlds list.\n"
          "  --merge            merge the models after the first into its world\n"
@@ -150,6 +152,8 @@ const char* CommandLine::Usage()
          "  --time-limit S     give up a snapshot that takes longer than S seconds\n"
          "                     (10 unless given; 0: no limit); without --snapshot,\n"
          "                     stop each load that takes longer\n"
+         "  --watch            follow changes: a file shown that another program saves\n"
+         "                     is read again once it is written whole\n"
          "  --help             show this text\n"
          "  --version          show the version\n";
 }

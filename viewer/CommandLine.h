@@ -6,7 +6,7 @@
 
 // Velurn [--merge] [--snapshot FILE.png [--force] [--verbose]] [--size WxH] [--view-only]
 // [--lighting | --no-lighting] [--smooth] [--background R,G,B]
-// [--camera framed|file] [--time-limit SECONDS] [MODEL ...], --help,
+// [--camera framed|file] [--time-limit SECONDS] [--watch] [MODEL ...], --help,
 // --version.
 struct CommandLine {
   bool merge = false;
@@ -20,6 +20,8 @@ struct CommandLine {
   // The 3-D view's size, 0 x 0 for the built-in one.
   int viewWidth = 0;
   int viewHeight = 0;
+  // Worlds are read again when their files are saved (Follow Changes).
+  bool watch = false;
   // Snapshots hold the 3-D view alone.
   bool viewOnly = false;
   // New worlds start lit (or not), and with smooth shading.

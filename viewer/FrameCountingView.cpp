@@ -5,7 +5,7 @@
 #include <chrono>
 
 FrameCountingView::FrameCountingView(BRect frame)
-    : OpenGLView(frame, "openGLview", B_FOLLOW_NONE, B_WILL_DRAW | B_FRAME_EVENTS,
+    : OpenGLView(frame, "openGLview", B_FOLLOW_NONE, B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE,
                  BGL_RGB | BGL_DOUBLE | BGL_DEPTH)
 {
 }
@@ -47,7 +47,9 @@ bool FrameCountingView::FrameFits() const
   int32 width = 0;
   int32 height = 0;
   GetFrameSize(&width, &height);
-  return width == Bounds().IntegerWidth() + 1 && height == Bounds().IntegerHeight() + 1;
+  int32 scale = DisplayScale();
+  return width == (Bounds().IntegerWidth() + 1) * scale
+         && height == (Bounds().IntegerHeight() + 1) * scale;
 }
 
 int64 FrameCountingView::Frames()

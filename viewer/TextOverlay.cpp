@@ -10,8 +10,8 @@ namespace {
 
 const float kMargin = 5;
 const float kGap = 12;
-// Small enough that every key fits over the view at its starting size.
 const float kFontSize = 10;
+const float kSmallestFontSize = 7;
 
 }  // namespace
 
@@ -24,26 +24,36 @@ TextOverlay::TextOverlay(const char* name)
 
 TextOverlay::~TextOverlay() = default;
 
+// The font shrinks, to a point, until the box fits over the view.
 void TextOverlay::SetLines(const std::vector<std::string>& lines)
 {
   fLines = lines;
-  BFont font(be_plain_font);
-  font.SetSize(kFontSize);
-  SetFont(&font);
-  float left = 0;
-  float right = 0;
-  for (const std::string& line : fLines) {
-    size_t tab = line.find('\t');
-    left = std::max(left, StringWidth(line.substr(0, tab).c_str()));
-    if (tab != std::string::npos)
-      right = std::max(right, StringWidth(line.substr(tab + 1).c_str()));
+  BView* parent = Parent();
+  float room = parent != nullptr ? parent->Bounds().Width() - 8 : 1e9f;
+  float roomHeight = parent != nullptr ? parent->Bounds().Height() - 8 : 1e9f;
+  float width = 0;
+  float height = 0;
+  for (float size = kFontSize; size >= kSmallestFontSize; size -= 0.5f) {
+    BFont font(be_plain_font);
+    font.SetSize(size);
+    SetFont(&font);
+    float left = 0;
+    float right = 0;
+    for (const std::string& line : fLines) {
+      size_t tab = line.find('\t');
+      left = std::max(left, StringWidth(line.substr(0, tab).c_str()));
+      if (tab != std::string::npos)
+        right = std::max(right, StringWidth(line.substr(tab + 1).c_str()));
+    }
+    fColumn = std::ceil(left) + (right > 0 ? kGap : 0);
+    width = kMargin * 2 + fColumn + std::ceil(right);
+    height = kMargin * 2 + platform::line_height(this) * float(fLines.size());
+    if (width <= room && height <= roomHeight)
+      break;
   }
-  fColumn = std::ceil(left) + (right > 0 ? kGap : 0);
-  float width = kMargin * 2 + fColumn + std::ceil(right);
-  float height = kMargin * 2 + platform::line_height(this) * float(fLines.size());
-  if (BView* parent = Parent()) {
-    width = std::min(width, parent->Bounds().Width() - 8);
-    height = std::min(height, parent->Bounds().Height() - 8);
+  if (parent != nullptr) {
+    width = std::min(width, room);
+    height = std::min(height, roomHeight);
     MoveTo(4, 4);
   }
   ResizeTo(width, height);

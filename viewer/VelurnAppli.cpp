@@ -6,6 +6,7 @@
 #include "platform/storage/Entry.h"
 #include "platform/support/Autolock.h"
 #include "viewer/AddOnsRoster.h"
+#include "viewer/FileFollower.h"
 #include "viewer/FrameCountingView.h"
 #include "viewer/LoadersRoster.h"
 #include "viewer/PendingScenes.h"
@@ -29,6 +30,8 @@ VelurnAppli::VelurnAppli() : BApplication("application/x-vnd.Brix-Velurn")
   mainWindow->AddToSubset(loadWindow);
   loadWindow->Run();
   mainWindow->Show();
+  fFollower = std::make_unique<FileFollower>([this](const entry_ref& ref) { FileChanged(ref); });
+  AddHandler(fFollower.get());
 
   app_info info;
   BEntry self;
@@ -46,6 +49,10 @@ VelurnAppli::~VelurnAppli()
   fLoads.Close();
   // SCENE_LOADED messages still queued at quit are never handled.
   PendingScenes::Default().DeleteAll();
+  if (fFollower != nullptr) {
+    fFollower->ForgetAll();
+    RemoveHandler(fFollower.get());
+  }
 }
 
 void VelurnAppli::SetAppDirectory(const char* path)
@@ -148,6 +155,7 @@ void VelurnAppli::MessageReceived(BMessage* message)
     }
     case OPEN_FILES:
     case RELOAD_WORLD:
+    case FOLLOW_CHANGES:
     case CLOSE_WORLD:
     case SHOW_INFO:
     case SHOW_ABOUT:

@@ -20,6 +20,7 @@
 class AddOnsRoster;
 class BPicture;
 class LoadersRoster;
+class FileFollower;
 class FrameCountingView;
 class SnapshotGuard;
 class SnapshotTaker;
@@ -80,6 +81,10 @@ public:
   // are still coming; before Run.
   void SetMergeShowInterval(bigtime_t interval) { fMergeShowInterval = interval; }
   int ExitStatus() const { return fExitStatus; }
+  // With it on, a world whose file another program saves is read again
+  // once the file is written whole, keeping its camera and options.
+  void FollowChanges(bool on);
+  bool FollowsChanges() const { return fFollowChanges; }
   // Tests run the viewer beside add-ons of their own; before Run.
   void SetAppDirectory(const char* path);
 
@@ -118,10 +123,12 @@ private:
   void CheckSnapshot();
   bool CanDrawSnapshot(World* world);
   void BuildMenuBar();
+  void RememberRecent(const LoadJob& job);
   void BuildOverlays();
   void DesktopMessage(BMessage* message);
   void OpenFiles();
-  void ReloadWorld();
+  void ReloadWorld(World* world);
+  void FileChanged(const entry_ref& ref);
   bool ReloadDone(const LoadJob& job, pScene* scene);
   void ForgetReloads(const World* world);
   World::Origin OriginOf(const LoadJob& job) const;
@@ -181,4 +188,7 @@ private:
     World* world;
   };
   std::map<const LoadJob*, Reload> fReloads;
+  // In this looper; null until built.
+  std::unique_ptr<FileFollower> fFollower;
+  bool fFollowChanges = false;
 };

@@ -11,7 +11,9 @@
 #include "platform/support/Autolock.h"
 #include "qev/QEVtextBufferedOutput.h"
 #include "velurn/Readers.h"
+#include "viewer/FileFollower.h"
 #include "viewer/FrameCountingView.h"
+#include "viewer/RecentFiles.h"
 #include "viewer/TextOverlay.h"
 #include "viewer/VelurnFilePanel.h"
 #include "viewer/VelurnMessages.h"
@@ -19,7 +21,9 @@
 #include "viewer/render/OpenGLView.h"
 
 #include <sys/stat.h>
+#include <cctype>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -45,6 +49,8 @@ BMenuBar* build_menu_bar()
       new BMenuBar(BRect(0, 0, 10, kMenuBarHeight), "menuBar", B_FOLLOW_LEFT | B_FOLLOW_TOP);
   auto* file = new BMenu("File");
   file->AddItem(new BMenuItem("Open...", new BMessage(OPEN_FILES), 'O', B_CONTROL_KEY));
+  // Filled from the desktop's list each time the menu opens.
+  file->AddItem(new BMenu(kOpenRecentMenu));
   file->AddItem(new BMenuItem("Reload", new BMessage(RELOAD_WORLD), 'R', B_CONTROL_KEY));
   file->AddItem(new BMenuItem("Save Picture", new BMessage(SAVE_PICTURE), 'S', B_CONTROL_KEY));
   file->AddSeparatorItem();
@@ -66,6 +72,9 @@ BMenuBar* build_menu_bar()
   view->AddItem(new BMenuItem("Frame All (Esc)", preset(OpenGLView::kWhole)));
   view->AddSeparatorItem();
   view->AddItem(new BMenuItem("Facts (I)", new BMessage(SHOW_INFO)));
+  view->AddSeparatorItem();
+  view->AddItem(new BMenuItem("Follow Changes", new BMessage(FOLLOW_CHANGES)));
+  view->AddItem(new BMenuItem("Full Screen (F11)", new BMessage(FULL_SCREEN)));
   bar->AddItem(view);
 
   auto* help = new BMenu("Help");
@@ -77,6 +86,24 @@ BMenuBar* build_menu_bar()
   bar->GetPreferredSize(&width, nullptr);
   bar->ResizeTo(width, kMenuBarHeight);
   return bar;
+}
+
+// The type the first reader of the file's extension declares.
+std::string mime_type_of(const std::string& path)
+{
+  size_t dot = path.rfind('.');
+  if (dot == std::string::npos || path.find('/', dot) != std::string::npos)
+    return "application/octet-stream";
+  std::string extension = path.substr(dot + 1);
+  for (char& c : extension)
+    c = char(std::tolower(static_cast<unsigned char>(c)));
+  for (const velurn::DeclaredReader& reader : velurn::DeclaredReaders()) {
+    for (std::string_view e : reader.extensions) {
+      if (e == extension && !reader.mimeTypes.empty())
+        return std::string(reader.mimeTypes[0]);
+    }
+  }
+  return "application/octet-stream";
 }
 
 std::string size_text(double bytes)
@@ -107,6 +134,28 @@ void VelurnAppli::BuildMenuBar()
   status->SetLowColor(bar->ViewColor());
   status->SetAlignment(B_ALIGN_RIGHT);
   mainWindow->AddMenuBar(bar, status);
+  mainWindow->SetRecentList(RecentFiles::DefaultPath());
+  // Asked for before the menus were made (--watch).
+  if (BMenuItem* follow = bar->FindItem("View")->Submenu()->FindItem(FOLLOW_CHANGES))
+    follow->SetMarked(fFollowChanges);
+}
+
+// The desktop's recent list learns of a file shown; a snapshot leaves no
+// trace there.
+void VelurnAppli::RememberRecent(const LoadJob& job)
+{
+  if (fSnapshot != nullptr)
+    return;
+  std::string list = RecentFiles::DefaultPath();
+  entry_ref ref = job.GetRef();
+  BEntry entry(&ref, true);
+  BPath path;
+  if (list.empty() || entry.GetPath(&path) != B_OK)
+    return;
+  std::string name = path.Path();
+  std::string reason;
+  if (!RecentFiles(list).Add(name, mime_type_of(name), std::time(nullptr), &reason))
+    std::fprintf(stderr, "Recent files: %s\n", QEVprintable(reason.c_str()).c_str());
 }
 
 void VelurnAppli::BuildOverlays()
@@ -125,7 +174,10 @@ void VelurnAppli::DesktopMessage(BMessage* message)
       OpenFiles();
       break;
     case RELOAD_WORLD:
-      ReloadWorld();
+      ReloadWorld(fWorlds.SelectedWorld());
+      break;
+    case FOLLOW_CHANGES:
+      FollowChanges(!fFollowChanges);
       break;
     case CLOSE_WORLD:
       DeleteWorld(fWorlds.Selected());
@@ -156,9 +208,8 @@ void VelurnAppli::OpenFiles()
 
 // The new scene takes the world's place once read; the world keeps its
 // camera and options.
-void VelurnAppli::ReloadWorld()
+void VelurnAppli::ReloadWorld(World* world)
 {
-  World* world = fWorlds.SelectedWorld();
   if (world == nullptr)
     return;
   entry_ref ref = world->GetRef();
@@ -170,6 +221,7 @@ void VelurnAppli::ReloadWorld()
     return;
   }
   job->SetOrder(world->Order());
+  fFollower->Reading(ref);
   fReloads[job.get()] = Reload{job->Serial(), world};
   if (fLoads.Add(std::move(job)) == nullptr)
     return;
@@ -207,6 +259,36 @@ bool VelurnAppli::ReloadDone(const LoadJob& job, pScene* scene)
   Announce("~ %s\n", QEVprintable(world->Name()).c_str());
   std::fflush(stdout);
   return true;
+}
+
+// A followed file was saved anew: its world reads it again, unless a load
+// of it is running, whose end looks at the file again.
+void VelurnAppli::FileChanged(const entry_ref& ref)
+{
+  if (!fFollowChanges)
+    return;
+  for (int32 i = 0; i < fWorlds.Count(); i++) {
+    if (fWorlds.At(i)->GetRef() == ref) {
+      ReloadWorld(fWorlds.At(i));
+      return;
+    }
+  }
+}
+
+void VelurnAppli::FollowChanges(bool on)
+{
+  fFollowChanges = on;
+  if (!on)
+    fFollower->ForgetAll();
+  for (int32 i = 0; on && i < fWorlds.Count(); i++)
+    fFollower->Follow(fWorlds.At(i)->GetRef());
+  BAutolock lock(mainWindow);
+  auto* bar = lock.IsLocked() ? dynamic_cast<BMenuBar*>(mainWindow->FindView("menuBar")) : nullptr;
+  BMenuItem* view = bar != nullptr ? bar->FindItem("View") : nullptr;
+  if (BMenuItem* item = view != nullptr ? view->Submenu()->FindItem(FOLLOW_CHANGES) : nullptr)
+    item->SetMarked(on);
+  if (on)
+    SetStatus("Following changes of the files shown");
 }
 
 void VelurnAppli::ForgetReloads(const World* world)

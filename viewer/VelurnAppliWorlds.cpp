@@ -5,6 +5,7 @@
 #include "platform/app/Message.h"
 #include "platform/support/Autolock.h"
 #include "qev/QEVtextBufferedOutput.h"
+#include "viewer/FileFollower.h"
 #include "viewer/FrameCountingView.h"
 #include "viewer/PendingScenes.h"
 #include "viewer/VelurnWindow.h"
@@ -47,6 +48,7 @@ void VelurnAppli::DeleteWorld(int32 index)
   // Loads that were to merge into the world make worlds of their own.
   fLoads.ForgetMergeTarget(fWorlds.At(index)->Scene());
   ForgetReloads(fWorlds.At(index));
+  fFollower->Forget(fWorlds.At(index)->GetRef());
   std::unique_ptr<World> world = fWorlds.Remove(index);
   if (index < selected)
     selected--;
@@ -73,10 +75,15 @@ void VelurnAppli::SceneLoaded(const void* source, pScene* scene, int64 serial)
       delete scene;
     return;
   }
-  // A reload's scene goes to its world; a failed one shows why as any load.
-  if (bool reload = ReloadDone(*job, scene); scene != nullptr) {
+  // A reload's scene goes to its world; a failed one shows why as any load,
+  // but for a followed file that changed meanwhile: its writer was not done,
+  // and the file is read again once it is.
+  bool reload = ReloadDone(*job, scene);
+  bool changing = reload && fFollowChanges && fFollower->ChangedSinceRead(job->GetRef());
+  if (scene != nullptr) {
     if (!reload)
       AddWorld(*job, scene);
+  } else if (changing) {
   } else if (job->MergedInto() != nullptr)
     ShowMerge(job->MergedInto());
   // A file that could not be read keeps its row, at the end of the list and
@@ -142,6 +149,9 @@ void VelurnAppli::AddWorld(const LoadJob& job, pScene* scene)
   openGLView->FrameScene(scene);
   if (fWorlds.Add(std::move(made)) != nullptr && fWorlds.Count() == 1)
     SelectWorld(0);
+  if (fFollowChanges)
+    fFollower->Follow(job.GetRef());
+  RememberRecent(job);
 }
 
 void VelurnAppli::ClearWorlds()

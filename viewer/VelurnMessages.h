@@ -21,6 +21,8 @@ enum : uint32 {
   SHOW_ABOUT = 0x27616274,        // 'abt: the program's name and version
   CAMERA_PRESET = 0x27636D70,     // 'cmp: "preset" int32, a CameraPreset
   RENDER_OPTION = 0x27726F70,     // 'rop: "option", the panel's check box to flip
+  FOLLOW_CHANGES = 0x27666F6C,    // 'fol: follow the files shown, or stop
+  FULL_SCREEN = 0x2766756C,       // 'ful: the main window fills the screen, or not
 };
 
 inline constexpr const char* kWorldField = "world";
@@ -39,3 +41,4 @@ inline constexpr const char* kStartField = "velurn:start";
 inline constexpr const char* kRefsField = "refs";
 inline constexpr const char* kPresetField = "preset";
 inline constexpr const char* kOptionField = "option";
+inline constexpr const char* kOpenRecentMenu = "Open Recent";

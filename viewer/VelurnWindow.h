@@ -54,6 +54,11 @@ public:
   void SetShownName(const std::string& name);
   // The keys over the 3-D view, shown or put away.
   void ToggleKeys();
+  // Where File > Open Recent reads the desktop's recent files from.
+  void SetRecentList(const std::string& path) { fRecentList = path; }
+  void MenusBeginning() override;
+  // Open Recent lists at most that many files.
+  static constexpr size_t kRecentShown = 10;
 
 private:
   struct Placed {
@@ -65,6 +70,7 @@ private:
   bool ViewerKey(BMessage* message);
   void DesktopMessage(BMessage* message);
   void ToggleRenderOption(const char* checkBox);
+  void ToggleFullScreen();
   BRect SmallestBounds() const;
 
   BRect fStartBounds;
@@ -75,4 +81,5 @@ private:
   BPoint fSizedWindow;
   std::vector<Placed> fPlaced;
   std::string fShownName;
+  std::string fRecentList;
 };

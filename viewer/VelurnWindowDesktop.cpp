@@ -4,15 +4,21 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/Message.h"
+#include "platform/display/Surface.h"
 #include "platform/graphics/InterfaceDefs.h"
 #include "platform/headless/Headless.h"
 #include "platform/interface/CheckBox.h"
+#include "platform/interface/Menu.h"
+#include "platform/interface/MenuBar.h"
+#include "platform/interface/MenuItem.h"
 #include "platform/interface/StringView.h"
 #include "platform/storage/AtomicFile.h"
+#include "platform/storage/Entry.h"
 #include "platform/storage/RegularFile.h"
 #include "qev/QEVtextBufferedOutput.h"
 #include "velurn/Keys.h"
 #include "viewer/PictureFolder.h"
+#include "viewer/RecentFiles.h"
 #include "viewer/TextOverlay.h"
 #include "viewer/VelurnMessages.h"
 #include "viewer/render/OpenGLView.h"
@@ -20,6 +26,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -47,6 +54,48 @@ void VelurnWindow::AddMenuBar(BView* bar, BView* status)
     fPlaced.push_back(Placed{i, view, view->Frame()});
   }
   LayOut(Bounds().Width(), Bounds().Height());
+}
+
+// Each file's name, and its folder to tell files of one name apart; a
+// choice is a drop of that file.
+void VelurnWindow::MenusBeginning()
+{
+  auto* bar = dynamic_cast<BMenuBar*>(FindView("menuBar"));
+  BMenuItem* file = bar != nullptr ? bar->FindItem("File") : nullptr;
+  BMenuItem* holder = file != nullptr && file->Submenu() != nullptr
+                          ? file->Submenu()->FindItem(kOpenRecentMenu)
+                          : nullptr;
+  BMenu* recent = holder != nullptr ? holder->Submenu() : nullptr;
+  if (recent == nullptr)
+    return;
+  recent->RemoveItems(0, recent->CountItems(), true);
+  std::vector<std::string> paths;
+  if (!fRecentList.empty())
+    paths = RecentFiles(fRecentList).Latest(kRecentShown);
+  const char* home = std::getenv("HOME");
+  for (const std::string& path : paths) {
+    size_t slash = path.rfind('/');
+    std::string folder = path.substr(0, std::max<size_t>(slash, 1));
+    if (home != nullptr && home[0] == '/' && home[1] != '\0'
+        && folder.compare(0, std::strlen(home), home) == 0
+        && (folder.size() == std::strlen(home) || folder[std::strlen(home)] == '/'))
+      folder = "~" + folder.substr(std::strlen(home));
+    std::string label =
+        QEVprintable(path.substr(slash + 1).c_str()) + "  (" + QEVprintable(folder.c_str()) + ")";
+    auto* message = new BMessage(B_REFS_RECEIVED);
+    entry_ref ref;
+    if (get_ref_for_path(path.c_str(), &ref) != B_OK) {
+      delete message;
+      continue;
+    }
+    message->AddRef(kRefsField, &ref);
+    recent->AddItem(new BMenuItem(label.c_str(), message));
+  }
+  if (recent->CountItems() == 0) {
+    auto* none = new BMenuItem("No recent files", nullptr);
+    none->SetEnabled(false);
+    recent->AddItem(none);
+  }
 }
 
 void VelurnWindow::SetStatus(const std::string& text)
@@ -81,6 +130,9 @@ bool VelurnWindow::ViewerKey(BMessage* message)
     switch (message->GetInt32("key", 0)) {
       case B_F1_KEY:
         ToggleKeys();
+        return true;
+      case B_F11_KEY:
+        ToggleFullScreen();
         return true;
       case B_F12_KEY:
         SavePicture();
@@ -119,6 +171,7 @@ void VelurnWindow::DesktopMessage(BMessage* message)
   switch (message->what) {
     case OPEN_FILES:
     case RELOAD_WORLD:
+    case FOLLOW_CHANGES:
     case CLOSE_WORLD:
     case SHOW_INFO:
     case SHOW_ABOUT:
@@ -130,6 +183,9 @@ void VelurnWindow::DesktopMessage(BMessage* message)
       break;
     case SHOW_KEYS:
       ToggleKeys();
+      break;
+    case FULL_SCREEN:
+      ToggleFullScreen();
       break;
     case CAMERA_PRESET:
       if (auto* view = dynamic_cast<OpenGLView*>(FindView("openGLview")))
@@ -145,6 +201,15 @@ void VelurnWindow::DesktopMessage(BMessage* message)
       BWindow::MessageReceived(message);
       break;
   }
+}
+
+void VelurnWindow::ToggleFullScreen()
+{
+  SetFullScreen(!IsFullScreen());
+  auto* bar = dynamic_cast<BMenuBar*>(FindView("menuBar"));
+  BMenuItem* view = bar != nullptr ? bar->FindItem("View") : nullptr;
+  if (BMenuItem* item = view != nullptr ? view->Submenu()->FindItem(FULL_SCREEN) : nullptr)
+    item->SetMarked(IsFullScreen());
 }
 
 // As a click on the panel's check box would.
@@ -187,8 +252,13 @@ void VelurnWindow::SavePicture()
     return;
   }
   std::string path = folder + "/" + picture_name(fShownName, std::time(nullptr));
+  // The window's pixels are display pixels: the view's, scale times larger.
+  platform::headless::Image whole = platform::headless::Capture(this);
+  float scale = float(Surface()->Scale());
+  BRect area = view->ConvertToWindow(view->Bounds());
   platform::headless::Image image =
-      platform::headless::Capture(this).Crop(view->ConvertToWindow(view->Bounds()));
+      whole.Crop(BRect(area.left * scale, area.top * scale, (area.right + 1) * scale - 1,
+                       (area.bottom + 1) * scale - 1));
   AtomicFile file;
   std::string reason;
   int error = 0;

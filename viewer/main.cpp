@@ -1,5 +1,6 @@
 #include "lib/sorvane/SorvaneParser.h"
 #include "platform/display/Display.h"
+#include "platform/display/DisplayScale.h"
 #include "platform/opengl/GLContext.h"
 #include "platform/storage/Entry.h"
 #include "qev/QEVtextBufferedOutput.h"
@@ -55,8 +56,11 @@ bool set(const char* variable)
 
 int open_display(bool snapshot)
 {
-  if (snapshot)
+  // A snapshot has the pixel size asked for, whatever the desktop's scale.
+  if (snapshot) {
     platform::select_display("headless");
+    platform::set_display_scale(1);
+  }
   std::string reason;
   // Saves probing every windowing system (and their complaints) for
   // nothing.
@@ -155,6 +159,7 @@ int main(int argc, char** argv)
     app->SnapshotTo(line.snapshot.c_str(), guard.get(), line.verbose);
   } else {
     app->SetLoadTimeLimit(line.TimeLimit());
+    app->FollowChanges(line.watch);
   }
   app->Run();
   return app->ExitStatus();

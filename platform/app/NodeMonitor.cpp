@@ -31,6 +31,8 @@ struct Watch {
   node_ref node;
   std::string path;
   std::vector<BMessenger> targets;
+  // Those of the targets that also watch the files' writes.
+  std::vector<BMessenger> statTargets;
   // The node of each entry, since a removed entry can no longer be asked.
   std::map<std::string, ino_t> entries;
   // Regular files created but not yet closed after writing.
@@ -123,7 +125,7 @@ public:
     return *monitor;
   }
 
-  status_t Add(const node_ref& node, const BMessenger& target);
+  status_t Add(const node_ref& node, const BMessenger& target, bool stat);
   status_t Remove(const node_ref* node, const BMessenger& target);
 
 private:
@@ -132,7 +134,7 @@ private:
   void Read();
   void Handle(const inotify_event& event);
   void Created(int wd, Watch& watch, const std::string& name);
-  void Send(const std::vector<int>& wds, BMessage* message);
+  void Send(const std::vector<int>& wds, BMessage* message, bool statOnly = false);
   void ExpireMoves(bool all);
   void Drop(int wd);
 
@@ -149,15 +151,20 @@ Monitor::Monitor()
     std::thread([this] { Run(); }).detach();
 }
 
-status_t Monitor::Add(const node_ref& node, const BMessenger& target)
+status_t Monitor::Add(const node_ref& node, const BMessenger& target, bool stat)
 {
   if (fFd < 0)
     return B_UNSUPPORTED;
   std::lock_guard<std::mutex> guard(fMutex);
+  auto add_to = [&target](std::vector<BMessenger>& list) {
+    if (std::find(list.begin(), list.end(), target) == list.end())
+      list.push_back(target);
+  };
   for (auto& [wd, watch] : fWatches) {
     if (watch.node == node) {
-      if (std::find(watch.targets.begin(), watch.targets.end(), target) == watch.targets.end())
-        watch.targets.push_back(target);
+      add_to(watch.targets);
+      if (stat)
+        add_to(watch.statTargets);
       return B_OK;
     }
   }
@@ -171,6 +178,8 @@ status_t Monitor::Add(const node_ref& node, const BMessenger& target)
   watch.node = node;
   watch.path = path;
   watch.targets.push_back(target);
+  if (stat)
+    watch.statTargets.push_back(target);
   if (DIR* dir = opendir(path.c_str())) {
     while (dirent* entry = readdir(dir)) {
       std::string name = entry->d_name;
@@ -191,6 +200,7 @@ status_t Monitor::Remove(const node_ref* node, const BMessenger& target)
     auto at = std::find(watch.targets.begin(), watch.targets.end(), target);
     if ((node == nullptr || watch.node == *node) && at != watch.targets.end()) {
       watch.targets.erase(at);
+      std::erase(watch.statTargets, target);
       found = true;
     }
     if (watch.targets.empty()) {
@@ -270,6 +280,14 @@ void Monitor::Handle(const inotify_event& event)
     if (watch.unfinished.erase(name) > 0) {
       watch.entries[name] = node_of(path, nullptr);
       Created(event.wd, watch, name);
+    } else if (!watch.statTargets.empty()) {
+      BMessage* message = new BMessage(B_NODE_MONITOR);
+      message->AddInt32("opcode", B_STAT_CHANGED);
+      message->AddInt32("device", int32(watch.node.device));
+      message->AddInt64("directory", int64(watch.node.node));
+      message->AddInt64("node", int64(node_of(path, nullptr)));
+      message->AddString("name", name.c_str());
+      Send({event.wd}, message, true);
     }
   } else if (event.mask & IN_DELETE) {
     auto entry = watch.entries.find(name);
@@ -331,7 +349,7 @@ void Monitor::Created(int wd, Watch& watch, const std::string& name)
 
 // Each target once, even when it watches both ends of a move. Targets that
 // are gone stop watching.
-void Monitor::Send(const std::vector<int>& wds, BMessage* message)
+void Monitor::Send(const std::vector<int>& wds, BMessage* message, bool statOnly)
 {
   std::vector<BMessenger> sent;
   for (int wd : wds) {
@@ -339,9 +357,14 @@ void Monitor::Send(const std::vector<int>& wds, BMessage* message)
     if (found == fWatches.end())
       continue;
     std::vector<BMessenger>& targets = found->second.targets;
+    const std::vector<BMessenger>& statTargets = found->second.statTargets;
     for (auto target = targets.begin(); target != targets.end();) {
-      bool fresh = std::find(sent.begin(), sent.end(), *target) == sent.end();
+      bool fresh =
+          std::find(sent.begin(), sent.end(), *target) == sent.end()
+          && (!statOnly
+              || std::find(statTargets.begin(), statTargets.end(), *target) != statTargets.end());
       if (fresh && target->SendMessage(message) == B_BAD_PORT_ID) {
+        std::erase(found->second.statTargets, *target);
         target = targets.erase(target);
         continue;
       }
@@ -398,7 +421,7 @@ status_t watch_node(const node_ref* node, uint32 flags, BMessenger target)
     return Monitor::Get().Remove(node, target);
   if (!(flags & B_WATCH_DIRECTORY))
     return B_UNSUPPORTED;
-  return Monitor::Get().Add(*node, target);
+  return Monitor::Get().Add(*node, target, (flags & B_WATCH_STAT) != 0);
 }
 
 status_t watch_node(const node_ref* node, uint32 flags, const BHandler* handler,

@@ -32,6 +32,9 @@ enum {
 //            new name), "from name"; a directory outside the watched ones is -1
 // A regular file written into the directory is announced once it is closed
 // after writing (or moved in), so a copy in progress is never reported.
+// With B_WATCH_STAT as well, a file of the directory that was there before
+// and is closed after writing is announced too:
+//   stat changed: "opcode", "device", "directory", "node", "name"
 status_t watch_node(const node_ref* node, uint32 flags, BMessenger target);
 status_t watch_node(const node_ref* node, uint32 flags, const BHandler* handler,
                     const BLooper* looper = nullptr);

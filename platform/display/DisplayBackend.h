@@ -35,6 +35,9 @@ public:
   virtual void MoveWindow(int32 token, BPoint leftTop) = 0;
   virtual void ResizeWindow(int32 token, int32 width, int32 height) = 0;
   virtual void ActivateWindow(int32 token) = 0;
+  // The window covers its screen without a border, or is back as it was;
+  // the new frame comes back as move and resize events.
+  virtual void SetFullScreen(int32 token, bool on) = 0;
   // The surface has pixels waiting to be presented (Surface::MarkPresent).
   virtual void Present(int32 token) = 0;
 };

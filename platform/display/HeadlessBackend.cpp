@@ -61,7 +61,37 @@ void HeadlessBackend::MoveWindow(int32 token, BPoint leftTop)
     found->second.setup.frame.OffsetTo(leftTop);
 }
 
-void HeadlessBackend::ResizeWindow(int32, int32, int32) {}
+void HeadlessBackend::ResizeWindow(int32 token, int32 width, int32 height)
+{
+  std::lock_guard<std::mutex> guard(fMutex);
+  auto found = fWindows.find(token);
+  if (found == fWindows.end())
+    return;
+  BRect& frame = found->second.setup.frame;
+  frame.right = frame.left + float(width - 1);
+  frame.bottom = frame.top + float(height - 1);
+}
+
+// As a window manager does it: the frame changes, and the window hears of it.
+void HeadlessBackend::SetFullScreen(int32 token, bool on)
+{
+  std::lock_guard<std::mutex> guard(fMutex);
+  auto found = fWindows.find(token);
+  if (found == fWindows.end() || on == found->second.windowed.IsValid())
+    return;
+  Window& window = found->second;
+  BRect frame;
+  if (on) {
+    window.windowed = window.setup.frame;
+    frame = BRect(0, 0, kScreenWidth - 1, kScreenHeight - 1);
+  } else {
+    frame = window.windowed;
+    window.windowed = BRect();
+  }
+  window.setup.frame = frame;
+  events::Moved(token, frame.LeftTop());
+  events::Resized(token, frame.Width(), frame.Height());
+}
 
 void HeadlessBackend::ActivateWindow(int32 token)
 {

@@ -22,6 +22,11 @@ public:
   void MoveWindow(int32 token, BPoint leftTop) override;
   void ResizeWindow(int32 token, int32 width, int32 height) override;
   void ActivateWindow(int32 token) override;
+  void SetFullScreen(int32 token, bool on) override;
+
+  // The screen a full-screen window covers.
+  static constexpr int32 kScreenWidth = 1920;
+  static constexpr int32 kScreenHeight = 1080;
   void Present(int32 token) override;
 
 private:
@@ -29,6 +34,8 @@ private:
     std::shared_ptr<Surface> surface;
     WindowSetup setup;
     bool shown = false;
+    // The frame to go back to; invalid while not full screen.
+    BRect windowed;
   };
 
   void ActivateLocked(int32 token);

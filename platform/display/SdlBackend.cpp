@@ -8,6 +8,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #if VELURN_HAVE_X11
@@ -297,8 +298,10 @@ void SdlBackend::CreateOsWindow(Window* window)
     width = window->surface->Width();
     height = window->surface->Height();
   }
-  window->window = SDL_CreateWindow(setup.title.c_str(), int(setup.frame.left),
-                                    int(setup.frame.top), width, height, window_flags(setup));
+  int32 scale = window->surface->Scale();
+  window->window =
+      SDL_CreateWindow(setup.title.c_str(), int(setup.frame.left) * scale,
+                       int(setup.frame.top) * scale, width, height, window_flags(setup));
   if (window->window == nullptr)
     std::fprintf(stderr, "SDL: cannot create window '%s': %s\n", setup.title.c_str(),
                  SDL_GetError());
@@ -440,7 +443,8 @@ void SdlBackend::MoveWindow(int32 token, BPoint leftTop)
   Post([this, token, leftTop] {
     Window* window = ByToken(token);
     if (window != nullptr && window->window != nullptr)
-      SDL_SetWindowPosition(window->window, int(leftTop.x), int(leftTop.y));
+      SDL_SetWindowPosition(window->window, int(leftTop.x) * window->surface->Scale(),
+                            int(leftTop.y) * window->surface->Scale());
   });
 }
 
@@ -449,7 +453,23 @@ void SdlBackend::ResizeWindow(int32 token, int32 width, int32 height)
   Post([this, token, width, height] {
     Window* window = ByToken(token);
     if (window != nullptr && window->window != nullptr)
-      SDL_SetWindowSize(window->window, width, height);
+      SDL_SetWindowSize(window->window, width * window->surface->Scale(),
+                        height * window->surface->Scale());
+  });
+}
+
+BPoint SdlBackend::Unscaled(const Window* window, BPoint where)
+{
+  float scale = float(window->surface->Scale());
+  return BPoint(std::floor(where.x / scale), std::floor(where.y / scale));
+}
+
+void SdlBackend::SetFullScreen(int32 token, bool on)
+{
+  Post([this, token, on] {
+    Window* window = ByToken(token);
+    if (window != nullptr && window->window != nullptr)
+      SDL_SetWindowFullscreen(window->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   });
 }
 
@@ -544,7 +564,7 @@ void SdlBackend::HandleEvent(const SDL_Event& event)
     case SDL_MOUSEMOTION: {
       BPoint where(event.motion.x, event.motion.y);
       if (Window* window = PointerTarget(event.motion.windowID, &where))
-        events::MouseMoved(window->surface.get(), where, fButtons);
+        events::MouseMoved(window->surface.get(), Unscaled(window, where), fButtons);
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -556,7 +576,7 @@ void SdlBackend::HandleEvent(const SDL_Event& event)
         int x;
         int y;
         SDL_GetMouseState(&x, &y);
-        events::Wheel(window->surface.get(), BPoint(x, y), float(-event.wheel.y));
+        events::Wheel(window->surface.get(), Unscaled(window, BPoint(x, y)), float(-event.wheel.y));
       }
       break;
     case SDL_KEYDOWN:
@@ -598,11 +618,15 @@ void SdlBackend::HandleWindowEvent(const SDL_Event& event)
       if (!(window->setup.flags & B_NOT_CLOSABLE))
         events::CloseRequested(token);
       break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-      events::Resized(token, float(event.window.data1 - 1), float(event.window.data2 - 1));
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+      // Whole interface pixels: a display pixel left over stays unused.
+      int32 scale = window->surface->Scale();
+      events::Resized(token, float(event.window.data1 / scale - 1),
+                      float(event.window.data2 / scale - 1));
       break;
+    }
     case SDL_WINDOWEVENT_MOVED:
-      events::Moved(token, BPoint(event.window.data1, event.window.data2));
+      events::Moved(token, Unscaled(window, BPoint(event.window.data1, event.window.data2)));
       break;
     default:
       break;
@@ -624,11 +648,11 @@ void SdlBackend::HandleButton(const SDL_Event& event)
       fOutside.buttons &= ~bit;
       Window* menu = GrabWindow();
       if (menu != nullptr && menu->surface->WindowToken() == fOutside.token)
-        events::MouseDown(menu->surface.get(), fOutside.where, bit, 1);
+        events::MouseDown(menu->surface.get(), Unscaled(menu, fOutside.where), bit, 1);
       return;
     }
     if (window != nullptr)
-      events::MouseUp(window->surface.get(), where, fButtons);
+      events::MouseUp(window->surface.get(), Unscaled(window, where), fButtons);
     return;
   }
   fButtons |= bit;
@@ -642,7 +666,7 @@ void SdlBackend::HandleButton(const SDL_Event& event)
     fOutside = Outside{window->surface->WindowToken(), where, fOutside.buttons | bit};
     return;
   }
-  events::MouseDown(window->surface.get(), where, fButtons, event.button.clicks);
+  events::MouseDown(window->surface.get(), Unscaled(window, where), fButtons, event.button.clicks);
 }
 
 // Keys that type text wait for their SDL_TEXTINPUT, which carries the bytes
@@ -730,7 +754,7 @@ void SdlBackend::HandleDrop(const SDL_Event& event)
   int height = 1;
   SDL_GetWindowSize(target->window, &width, &height);
   BPoint where(std::clamp(x - left, 0, width - 1), std::clamp(y - top, 0, height - 1));
-  events::Drop(target->surface.get(), where, refs, mods);
+  events::Drop(target->surface.get(), Unscaled(target, where), refs, mods);
   fDrop = Drop{};
 }
 

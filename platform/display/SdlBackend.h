@@ -33,6 +33,7 @@ public:
   void MoveWindow(int32 token, BPoint leftTop) override;
   void ResizeWindow(int32 token, int32 width, int32 height) override;
   void ActivateWindow(int32 token) override;
+  void SetFullScreen(int32 token, bool on) override;
   void Present(int32 token) override;
 
   // What the OS window shows now, read on the display thread (tests).
@@ -84,6 +85,8 @@ private:
   Window* GrabWindow();
   Window* KeyTarget(uint32 id);
   Window* PointerTarget(uint32 id, BPoint* where);
+  // A point of the OS window in the interface pixels of ours.
+  static BPoint Unscaled(const Window* window, BPoint where);
   uint32 ReadModifiers(SDL_Window* window);
 
   std::thread fThread;

@@ -4,11 +4,12 @@
 
 namespace platform {
 
-Surface::Surface(int32 width, int32 height, int32 windowToken)
+Surface::Surface(int32 width, int32 height, int32 windowToken, int32 scale)
     : fWidth(std::max(width, 1)),
       fHeight(std::max(height, 1)),
       fPixels(size_t(fWidth) * fHeight, 0xffffffff),
-      fWindowToken(windowToken)
+      fWindowToken(windowToken),
+      fScale(std::max(scale, 1))
 {
 }
 

@@ -12,7 +12,9 @@ namespace platform {
 // (which presents). Pixels are 0xAARRGGBB; hold Mutex() to touch them.
 class Surface {
 public:
-  Surface(int32 width, int32 height, int32 windowToken);
+  // Width and height in display pixels, scale of them to an interface
+  // pixel (see DisplayScale.h).
+  Surface(int32 width, int32 height, int32 windowToken, int32 scale = 1);
 
   std::mutex& Mutex() { return fMutex; }
   int32 Width() const { return fWidth; }
@@ -28,6 +30,7 @@ public:
   IntRect TakePresent();
 
   int32 WindowToken() const { return fWindowToken; }
+  int32 Scale() const { return fScale; }
   // The pointer as last reported to this window (window coordinates); these
   // lock the mutex themselves.
   void SetPointer(BPoint where, uint32 buttons);
@@ -42,6 +45,7 @@ private:
   std::vector<uint32> fPixels;
   IntRect fPresent;
   int32 fWindowToken;
+  int32 fScale;
   BPoint fPointer;
   uint32 fButtons = 0;
 };

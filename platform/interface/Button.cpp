@@ -27,6 +27,8 @@ void BButton::Draw(BRect)
   SetLowColor(face);
   float x = bounds.left + std::floor((bounds.Width() - StringWidth(text.c_str())) / 2);
   DrawString(text.c_str(), BPoint(x, LabelBaseline()));
+  if (platform::shows_focus(this) && IsEnabled())
+    platform::draw_focus_line(this, x, StringWidth(text.c_str()), LabelBaseline());
 }
 
 void BButton::GetPreferredSize(float* width, float* height)

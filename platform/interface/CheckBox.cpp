@@ -59,6 +59,10 @@ void BCheckBox::Draw(BRect)
     float x = box.right + kLabelGap;
     std::string text = platform::fit_text(this, Label(), Bounds().right - x);
     DrawString(text.c_str(), BPoint(x, LabelBaseline()));
+    if (platform::shows_focus(this) && enabled)
+      platform::draw_focus_line(this, x, StringWidth(text.c_str()), LabelBaseline());
+  } else if (platform::shows_focus(this) && enabled) {
+    platform::draw_focus_frame(this, box.InsetByCopy(-1, -1));
   }
 }
 

@@ -56,6 +56,16 @@ void BControl::MouseUp(BPoint where)
     Clicked();
 }
 
+void BControl::KeyDown(const char* bytes, int32 numBytes)
+{
+  if (numBytes == 1 && (bytes[0] == B_SPACE || bytes[0] == B_RETURN)) {
+    if (fEnabled)
+      Clicked();
+    return;
+  }
+  BView::KeyDown(bytes, numBytes);
+}
+
 void BControl::Clicked()
 {
   Invoke();

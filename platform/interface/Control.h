@@ -21,6 +21,8 @@ public:
   void MouseDown(BPoint where) override;
   void MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage) override;
   void MouseUp(BPoint where) override;
+  // Space and Return work the control as a click does.
+  void KeyDown(const char* bytes, int32 numBytes) override;
 
   virtual void SetLabel(const char* label);
   const char* Label() const { return fHasLabel ? fLabel.c_str() : nullptr; }

@@ -2,7 +2,9 @@
 
 #include "platform/graphics/InterfaceDefs.h"
 #include "platform/interface/View.h"
+#include "platform/interface/Window.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -79,6 +81,24 @@ void draw_down_arrow(BView* view, BRect frame, rgb_color color)
   float cy = std::floor((frame.top + frame.bottom) / 2);
   view->SetHighColor(color);
   view->FillTriangle(BPoint(cx - 3, cy - 1), BPoint(cx + 3, cy - 1), BPoint(cx, cy + 2));
+}
+
+bool shows_focus(const BView* view)
+{
+  return view->IsFocus() && view->Window() != nullptr && view->Window()->FocusShown();
+}
+
+void draw_focus_line(BView* view, float x, float width, float baseline)
+{
+  view->SetHighColor(ui_color(B_KEYBOARD_NAVIGATION_COLOR));
+  float y = std::min(baseline + 2, view->Bounds().bottom);
+  view->StrokeLine(BPoint(x, y), BPoint(x + std::max(width, 1.0f) - 1, y));
+}
+
+void draw_focus_frame(BView* view, BRect frame)
+{
+  view->SetHighColor(ui_color(B_KEYBOARD_NAVIGATION_COLOR));
+  view->StrokeRect(frame);
 }
 
 }  // namespace platform

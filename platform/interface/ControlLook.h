@@ -27,6 +27,13 @@ std::string fit_text(const BView* view, const char* text, float width);
 // Label colours over a background.
 rgb_color label_color(bool enabled, rgb_color background);
 
+// Whether the view has the focus and shows it (see BWindow::FocusShown).
+bool shows_focus(const BView* view);
+// The keyboard focus: a line in the navigation colour under a label from
+// x to x + width, or a frame just inside the rectangle.
+void draw_focus_line(BView* view, float x, float width, float baseline);
+void draw_focus_frame(BView* view, BRect frame);
+
 // A small filled triangle pointing down, centred in frame.
 void draw_down_arrow(BView* view, BRect frame, rgb_color color);
 

@@ -1,6 +1,7 @@
 #include "platform/interface/ListView.h"
 
 #include "platform/app/Message.h"
+#include "platform/interface/ControlLook.h"
 #include "platform/interface/ListItem.h"
 #include "platform/interface/ScrollBar.h"
 #include "platform/interface/Window.h"
@@ -177,6 +178,8 @@ void BListView::Draw(BRect updateRect)
     item->DrawItem(this, frame, true);
     PopState();
   }
+  if (platform::shows_focus(this))
+    platform::draw_focus_frame(this, bounds);
 }
 
 bool BListView::IsItemSelected(int32 index) const
@@ -334,13 +337,23 @@ void BListView::KeyDown(const char* bytes, int32 numBytes)
     return;
   }
   int32 current = CurrentSelection();
+  // Shift extends a selection of several rows from its last row.
+  BMessage* key = Window() != nullptr ? Window()->CurrentMessage() : nullptr;
+  uint32 keys =
+      key != nullptr ? uint32(key->GetInt32("modifiers", int32(modifiers()))) : modifiers();
+  bool extend = fType == B_MULTIPLE_SELECTION_LIST && (keys & B_SHIFT_KEY);
+  int32 last = current;
+  for (int32 i = current; extend && i >= 0 && i < CountItems(); i++) {
+    if (fItems[i]->IsSelected())
+      last = i;
+  }
   switch (bytes[0]) {
     case B_UP_ARROW:
-      Select(current > 0 ? current - 1 : 0);
+      Select(current > 0 ? current - 1 : 0, extend);
       ScrollToSelection();
       break;
     case B_DOWN_ARROW:
-      Select(current < 0 ? 0 : std::min(current + 1, CountItems() - 1));
+      Select(current < 0 ? 0 : std::min((extend ? last : current) + 1, CountItems() - 1), extend);
       ScrollToSelection();
       break;
     case B_RETURN:

@@ -415,6 +415,9 @@ BMenuItem* BMenu::Track(BPoint screenWhere)
   SetHighlight(nullptr);
   BMenuItem* item = platform::MenuWindow::Run(this, screenWhere);
   SetHighlight(nullptr);
+  // A submenu of a column opens beside its item, in place of its menu.
+  if (item != nullptr && item->Submenu() != nullptr && fLayout != B_ITEMS_IN_ROW)
+    return item->Submenu()->Track(screenWhere + BPoint(item->Frame().right + 1, item->Frame().top));
   if (item != nullptr && fRadioMode)
     item->SetMarked(true);
   return item;

@@ -67,6 +67,7 @@ BMenuItem* BMenuBar::Open(int32 index)
   BMenuItem* title = ItemAt(index);
   if (title == nullptr || title->Submenu() == nullptr || !title->IsEnabled() || Window() == nullptr)
     return nullptr;
+  Window()->MenusBeginning();
   Target(this);
   fOpen = index;
   Invalidate(title->Frame());

@@ -118,6 +118,8 @@ void BMenuField::Draw(BRect)
   DrawString(text.c_str(), BPoint(button.left + kTextInset, baseline));
   BRect arrow(button.right - kArrowWidth, button.top, button.right - 2, button.bottom);
   platform::draw_down_arrow(this, arrow, platform::label_color(enabled, face));
+  if (platform::shows_focus(this) && enabled)
+    platform::draw_focus_line(this, button.left + kTextInset, StringWidth(text.c_str()), baseline);
 }
 
 // Opens the menu under the button. The window's thread waits here until
@@ -131,6 +133,15 @@ void BMenuField::MouseDown(BPoint where)
   if (BMenuItem* item = fMenu->Track(below))
     item->Invoke();
   Invalidate();
+}
+
+void BMenuField::KeyDown(const char* bytes, int32 numBytes)
+{
+  if (numBytes == 1 && (bytes[0] == B_SPACE || bytes[0] == B_RETURN || bytes[0] == B_DOWN_ARROW)) {
+    MouseDown(MenuFrame().LeftTop() + BPoint(1, 1));
+    return;
+  }
+  BView::KeyDown(bytes, numBytes);
 }
 
 void BMenuField::GetPreferredSize(float* width, float* height)

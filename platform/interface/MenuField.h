@@ -20,6 +20,8 @@ public:
   void AttachedToWindow() override;
   void Draw(BRect updateRect) override;
   void MouseDown(BPoint where) override;
+  // Space, Return or the down arrow open the menu.
+  void KeyDown(const char* bytes, int32 numBytes) override;
   void GetPreferredSize(float* width, float* height) override;
 
   BMenu* Menu() const { return fMenu; }

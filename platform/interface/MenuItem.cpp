@@ -108,6 +108,8 @@ void BMenuItem::GetContentSize(float* width, float* height)
     *width = fMenu != nullptr ? fMenu->StringWidth(fLabel.c_str()) : 0;
     if (fShortcut != 0 && fMenu != nullptr)
       *width += 24 + fMenu->StringWidth(ShortcutText().c_str());
+    else if (fSubmenu != nullptr && fMenu != nullptr)
+      *width += 24 + fMenu->StringWidth(">");
   }
   if (height != nullptr)
     *height = fMenu != nullptr ? platform::line_height(fMenu) : 0;
@@ -121,6 +123,8 @@ void BMenuItem::DrawContent()
     std::string keys = ShortcutText();
     fMenu->DrawString(keys.c_str(),
                       BPoint(fFrame.right - 6 - fMenu->StringWidth(keys.c_str()), baseline));
+  } else if (fSubmenu != nullptr) {
+    fMenu->DrawString(">", BPoint(fFrame.right - 6 - fMenu->StringWidth(">"), baseline));
   }
 }
 

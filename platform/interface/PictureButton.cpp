@@ -1,5 +1,6 @@
 #include "platform/interface/PictureButton.h"
 
+#include "platform/interface/ControlLook.h"
 #include "platform/interface/Picture.h"
 
 namespace {
@@ -70,6 +71,8 @@ const BPicture* BPictureButton::CurrentPicture() const
 void BPictureButton::Draw(BRect)
 {
   DrawPicture(CurrentPicture(), Bounds().LeftTop());
+  if (platform::shows_focus(this) && IsEnabled())
+    platform::draw_focus_frame(this, Bounds());
 }
 
 void BPictureButton::Clicked()

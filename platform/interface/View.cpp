@@ -2,6 +2,7 @@
 
 #include "platform/app/Message.h"
 #include "platform/display/ClipRegion.h"
+#include "platform/display/DisplayScale.h"
 #include "platform/display/FontFace.h"
 #include "platform/display/Painter.h"
 #include "platform/display/Surface.h"
@@ -97,15 +98,23 @@ void BView::MakeFocus(bool focus)
 {
   if (fWindow == nullptr)
     return;
+  // The focus mark comes and goes with the focus.
   if (focus) {
     if (fWindow->fFocus != this) {
       BView* previous = fWindow->fFocus;
       fWindow->fFocus = this;
-      if (previous != nullptr)
+      if (previous != nullptr) {
         previous->MakeFocus(false);
+        if (previous->fFlags & B_NAVIGABLE)
+          previous->Invalidate();
+      }
+      if (fFlags & B_NAVIGABLE)
+        Invalidate();
     }
   } else if (fWindow->fFocus == this) {
     fWindow->fFocus = nullptr;
+    if (fFlags & B_NAVIGABLE)
+      Invalidate();
   }
 }
 
@@ -773,35 +782,42 @@ void BView::Apply(const PictureOp& op)
 
 namespace {
 
-void stroke_rect(platform::Painter* painter, const IntRect& r, float penSize)
+// In display pixels: a thin frame is scale pixels wide.
+void stroke_rect(platform::Painter* painter, const IntRect& r, float penSize, int32 scale)
 {
   if (r.IsEmpty())
     return;
   if (penSize <= 1.5f) {
-    painter->FillRect(IntRect{r.left, r.top, r.right, r.top + 1});
-    painter->FillRect(IntRect{r.left, r.bottom - 1, r.right, r.bottom});
-    painter->FillRect(IntRect{r.left, r.top + 1, r.left + 1, r.bottom - 1});
-    painter->FillRect(IntRect{r.right - 1, r.top + 1, r.right, r.bottom - 1});
+    int32 t = scale;
+    painter->FillRect(IntRect{r.left, r.top, r.right, r.top + t});
+    painter->FillRect(IntRect{r.left, r.bottom - t, r.right, r.bottom});
+    painter->FillRect(IntRect{r.left, r.top + t, r.left + t, r.bottom - t});
+    painter->FillRect(IntRect{r.right - t, r.top + t, r.right, r.bottom - t});
     return;
   }
-  BRect f = platform::to_rect(r);
-  painter->StrokeLine(f.LeftTop(), f.RightTop(), penSize);
-  painter->StrokeLine(f.RightTop(), f.RightBottom(), penSize);
-  painter->StrokeLine(f.RightBottom(), f.LeftBottom(), penSize);
-  painter->StrokeLine(f.LeftBottom(), f.LeftTop(), penSize);
+  // The edges run through the middle of their squares.
+  BRect f = platform::to_rect(r).InsetByCopy(float(scale - 1) / 2, float(scale - 1) / 2);
+  float pen = penSize * float(scale);
+  painter->StrokeLine(f.LeftTop(), f.RightTop(), pen);
+  painter->StrokeLine(f.RightTop(), f.RightBottom(), pen);
+  painter->StrokeLine(f.RightBottom(), f.LeftBottom(), pen);
+  painter->StrokeLine(f.LeftBottom(), f.LeftTop(), pen);
 }
 
-void draw_text(platform::Painter* painter, const BFont& font, const std::string& text, BPoint where)
+// Glyphs of the size times the scale, on the baseline's lowest display row.
+void draw_text(platform::Painter* painter, const BFont& font, const std::string& text, BPoint where,
+               int32 scale)
 {
   platform::FontFace* face = font.Face();
   if (face == nullptr || !face->IsUsable())
     return;
-  float x = where.x;
-  int32 baseline = int32(std::floor(where.y + 0.5f));
+  float x = where.x * float(scale);
+  int32 baseline = int32(std::floor(where.y + 0.5f)) * scale + scale - 1;
   const char* p = text.data();
   const char* end = p + text.size();
   while (p < end) {
-    const platform::Glyph* glyph = face->GlyphFor(platform::next_codepoint(&p, end), font.Size());
+    const platform::Glyph* glyph =
+        face->GlyphFor(platform::next_codepoint(&p, end), font.Size() * float(scale));
     if (glyph == nullptr)
       continue;
     if (glyph->width > 0 && glyph->height > 0) {
@@ -837,40 +853,67 @@ void BView::Execute(const PictureOp& op)
     painter.SetColors(fState.high, fState.low);
     painter.SetMode(fState.mode);
     painter.SetPattern(op.pat);
-    float pen = fState.penSize;
+    // Interface pixels to display pixels: a point is the centre of its
+    // square of scale x scale, a rectangle covers all of its squares.
+    const int32 s = surface->Scale();
+    const float fs = float(s);
+    const float half = float(s - 1) / 2;
+    auto at = [&](BPoint p) { return BPoint((p.x + o.x) * fs + half, (p.y + o.y) * fs + half); };
+    auto box = [&](BRect r) {
+      r.OffsetBy(o);
+      return BRect(r.left * fs, r.top * fs, r.right * fs + fs - 1, r.bottom * fs + fs - 1);
+    };
+    auto pixels = [&](BRect r) {
+      return platform::scaled(platform::to_pixels(r.OffsetByCopy(o)), s);
+    };
+    float pen = fState.penSize * fs;
+    // Scaled, a line is a band: its ends reach out to cover their squares.
+    auto line = [&](BPoint a, BPoint b) {
+      BPoint from = at(a);
+      BPoint to = at(b);
+      float dx = to.x - from.x;
+      float dy = to.y - from.y;
+      float length = std::sqrt(dx * dx + dy * dy);
+      if (s > 1 && length > 0) {
+        BPoint reach(dx / length * pen / 2, dy / length * pen / 2);
+        from -= reach;
+        to += reach;
+      }
+      painter.StrokeLine(from, to, pen);
+    };
     switch (op.kind) {
       case PictureOp::kStrokeLine:
-        painter.StrokeLine(op.a + o, op.b + o, pen);
+        line(op.a, op.b);
         break;
       case PictureOp::kColoredLine:
         painter.SetColors(op.color, fState.low);
-        painter.StrokeLine(op.a + o, op.b + o, pen);
+        line(op.a, op.b);
         break;
       case PictureOp::kStrokeRect:
-        stroke_rect(&painter, platform::to_pixels(op.rect.OffsetByCopy(o)), pen);
+        stroke_rect(&painter, pixels(op.rect), fState.penSize, s);
         break;
       case PictureOp::kFillRect:
-        painter.FillRect(platform::to_pixels(op.rect.OffsetByCopy(o)));
+        painter.FillRect(pixels(op.rect));
         break;
       case PictureOp::kInvertRect:
-        painter.InvertRect(platform::to_pixels(op.rect.OffsetByCopy(o)));
+        painter.InvertRect(pixels(op.rect));
         break;
       case PictureOp::kStrokeTriangle:
-        painter.StrokeLine(op.a + o, op.b + o, pen);
-        painter.StrokeLine(op.b + o, op.c + o, pen);
-        painter.StrokeLine(op.c + o, op.a + o, pen);
+        line(op.a, op.b);
+        line(op.b, op.c);
+        line(op.c, op.a);
         break;
       case PictureOp::kFillTriangle:
-        painter.FillTriangle(op.a + o, op.b + o, op.c + o);
+        painter.FillTriangle(at(op.a), at(op.b), at(op.c));
         break;
       case PictureOp::kStrokeEllipse:
-        painter.StrokeEllipse(op.rect.OffsetByCopy(o), pen);
+        painter.StrokeEllipse(box(op.rect), pen);
         break;
       case PictureOp::kFillEllipse:
-        painter.FillEllipse(op.rect.OffsetByCopy(o));
+        painter.FillEllipse(box(op.rect));
         break;
       case PictureOp::kDrawString:
-        draw_text(&painter, fState.font, op.text, op.a + o);
+        draw_text(&painter, fState.font, op.text, op.a + o, s);
         break;
       default:
         break;
@@ -884,9 +927,11 @@ void BView::Execute(const PictureOp& op)
 // The view's pixels in window coordinates, less those of its children.
 void BView::VisibleRegion(ClipRegion* region) const
 {
-  IntRect area = platform::to_pixels(ConvertToWindow(Bounds()));
+  const int32 s = fWindow != nullptr ? fWindow->fSurface->Scale() : 1;
+  auto pixels = [s](BRect r) { return platform::scaled(platform::to_pixels(r), s); };
+  IntRect area = pixels(ConvertToWindow(Bounds()));
   for (const BView* v = fParent; v != nullptr; v = v->fParent)
-    area = area.Intersect(platform::to_pixels(v->ConvertToWindow(v->Bounds())));
+    area = area.Intersect(pixels(v->ConvertToWindow(v->Bounds())));
   if (fWindow != nullptr)
     area = area.Intersect(fWindow->fSurface->Bounds());
   *region = ClipRegion(area);
@@ -897,7 +942,7 @@ void BView::VisibleRegion(ClipRegion* region) const
   for (const BView* child : fChildren) {
     if (child->fHideLevel != 0)
       continue;
-    IntRect frame = platform::to_pixels(ConvertToWindow(child->fFrame));
+    IntRect frame = pixels(ConvertToWindow(child->fFrame));
     if (!frame.Intersect(area).IsEmpty())
       region->Exclude(frame);
   }
@@ -919,14 +964,18 @@ void BView::DrawTree(const ClipRegion& dirty)
       painter.FillRect(area.Frame());
     }
     if (fFlags & B_WILL_DRAW)
-      Draw(ConvertFromWindow(platform::to_rect(area.Frame())));
+      Draw(ConvertFromWindow(
+          platform::to_rect(platform::unscaled(area.Frame(), fWindow->fSurface->Scale()))));
   }
   // A child outside what is to be drawn has nothing to draw.
   IntRect dirtyFrame = dirty.Frame();
+  const int32 s = fWindow->fSurface->Scale();
   std::vector<BView*> children = fChildren;
   for (BView* child : children) {
     if (child->fParent == this && child->fWindow == fWindow
-        && !platform::to_pixels(ConvertToWindow(child->fFrame)).Intersect(dirtyFrame).IsEmpty())
+        && !platform::scaled(platform::to_pixels(ConvertToWindow(child->fFrame)), s)
+                .Intersect(dirtyFrame)
+                .IsEmpty())
       child->DrawTree(dirty);
   }
 }
@@ -994,9 +1043,11 @@ void BView::DrawPixels(const uint32* pixels, int32 width, int32 height, bool bot
   VisibleRegion(&clip);
   if (const ClipRegion* update = fWindow->UpdateClip())
     clip.IntersectWith(*update);
+  // The pixels are display pixels, from the view's top left corner.
   BPoint origin = ConvertToWindow(Bounds().LeftTop());
-  int32 x0 = int32(std::floor(origin.x + 0.5f));
-  int32 y0 = int32(std::floor(origin.y + 0.5f));
+  const int32 s = fWindow->fSurface->Scale();
+  int32 x0 = int32(std::floor(origin.x + 0.5f)) * s;
+  int32 y0 = int32(std::floor(origin.y + 0.5f)) * s;
   clip.IntersectWith(IntRect{x0, y0, x0 + width, y0 + height});
   if (clip.IsEmpty())
     return;

@@ -5,7 +5,9 @@
 #include "platform/app/Message.h"
 #include "platform/display/ClipRegion.h"
 #include "platform/display/DisplayBackend.h"
+#include "platform/display/DisplayScale.h"
 #include "platform/display/Surface.h"
+#include "platform/interface/Control.h"
 #include "platform/interface/MenuBar.h"
 #include "platform/interface/MenuItem.h"
 #include "platform/interface/View.h"
@@ -84,8 +86,11 @@ void BWindow::Init(BRect frame, const char* title, window_look look, window_feel
   fWorkspaces = workspace;
   fFrame = whole_pixels(frame);
   fDirty = std::make_unique<ClipRegion>();
-  fSurface = std::make_shared<platform::Surface>(fFrame.IntegerWidth() + 1,
-                                                 fFrame.IntegerHeight() + 1, LooperToken());
+  platform::display();
+  int32 scale = platform::display_scale();
+  fSurface = std::make_shared<platform::Surface>((fFrame.IntegerWidth() + 1) * scale,
+                                                 (fFrame.IntegerHeight() + 1) * scale,
+                                                 LooperToken(), scale);
   platform::LooperRegistry::Default().MarkWindow(this);
   PublishState();
   fTopView = new BView(Bounds(), "top view", B_FOLLOW_ALL, B_WILL_DRAW);
@@ -134,6 +139,8 @@ void BWindow::MessageReceived(BMessage* message)
 void BWindow::FrameMoved(BPoint) {}
 void BWindow::FrameResized(float, float) {}
 void BWindow::WindowActivated(bool) {}
+
+void BWindow::MenusBeginning() {}
 
 thread_id BWindow::Run()
 {
@@ -250,6 +257,22 @@ void BWindow::ResizeTo(float width, float height)
   PostMessage(&message);
 }
 
+void BWindow::SetFullScreen(bool on)
+{
+  if (on == fFullScreen)
+    return;
+  fFullScreen = on;
+  if (on)
+    fWindowedFrame = fFrame;
+  display()->SetFullScreen(LooperToken(), on);
+  // Not every display puts the window back as it was (X without a window
+  // manager does not).
+  if (!on) {
+    ResizeTo(fWindowedFrame.Width(), fWindowedFrame.Height());
+    MoveTo(fWindowedFrame.LeftTop());
+  }
+}
+
 // Applies a new content size: framebuffer, views, and a full redraw.
 void BWindow::HandleResize(float width, float height)
 {
@@ -259,7 +282,8 @@ void BWindow::HandleResize(float width, float height)
   fFrame.bottom = fFrame.top + height;
   {
     std::lock_guard<std::mutex> guard(fSurface->Mutex());
-    fSurface->Resize(int32(width) + 1, int32(height) + 1, 0xffd8d8d8);
+    int32 scale = fSurface->Scale();
+    fSurface->Resize((int32(width) + 1) * scale, (int32(height) + 1) * scale, 0xffd8d8d8);
   }
   fTopView->ResizeTo(width, height);
   InvalidateWindowRect(Bounds());
@@ -338,7 +362,8 @@ status_t BWindow::RemoveFromSubset(BWindow* window)
 
 void BWindow::InvalidateWindowRect(BRect rect)
 {
-  platform::IntRect pixels = platform::to_pixels(rect).Intersect(fSurface->Bounds());
+  platform::IntRect pixels =
+      platform::scaled(platform::to_pixels(rect), fSurface->Scale()).Intersect(fSurface->Bounds());
   if (pixels.IsEmpty())
     return;
   fDirty->Include(pixels);
@@ -481,6 +506,7 @@ void BWindow::HandleMouse(BMessage* message)
   BView* under = fTopView->ViewAt(where);
   BView* target = fTrackingView != nullptr ? fTrackingView : under;
   if (message->what == B_MOUSE_DOWN) {
+    SetFocusShown(false);
     if (!fActive && !(fFlags & B_AVOID_FOCUS))
       Activate(true);
     fTrackingView = under;
@@ -527,6 +553,11 @@ void BWindow::HandleKey(BMessage* message)
       return;
     }
   }
+  if (message->what == B_KEY_DOWN && bytes[0] == B_TAB && bytes[1] == '\0'
+      && (mods & (B_CONTROL_KEY | B_COMMAND_KEY)) == 0) {
+    NavigateFocus((mods & B_SHIFT_KEY) == 0);
+    return;
+  }
   if (fFocus == nullptr)
     return;
   int32 length = int32(std::strlen(bytes));
@@ -534,6 +565,46 @@ void BWindow::HandleKey(BMessage* message)
     fFocus->KeyDown(bytes, length);
   else
     fFocus->KeyUp(bytes, length);
+}
+
+namespace {
+
+// The views Tab stops at, in the order of the tree: navigable, shown,
+// enabled when they are controls; menus are reached through their bar.
+void collect_navigable(BView* view, std::vector<BView*>* views)
+{
+  if (view->IsHidden() || dynamic_cast<BMenu*>(view) != nullptr)
+    return;
+  auto* control = dynamic_cast<BControl*>(view);
+  if ((view->Flags() & B_NAVIGABLE) && (control == nullptr || control->IsEnabled()))
+    views->push_back(view);
+  for (int32 i = 0; i < view->CountChildren(); i++)
+    collect_navigable(view->ChildAt(i), views);
+}
+
+}  // namespace
+
+void BWindow::NavigateFocus(bool forward)
+{
+  std::vector<BView*> views;
+  collect_navigable(fTopView, &views);
+  if (views.empty())
+    return;
+  auto at = std::find(views.begin(), views.end(), fFocus);
+  int32 count = int32(views.size());
+  int32 index = at == views.end() ? (forward ? 0 : count - 1)
+                                  : (int32(at - views.begin()) + (forward ? 1 : count - 1)) % count;
+  views[size_t(index)]->MakeFocus(true);
+  SetFocusShown(true);
+}
+
+void BWindow::SetFocusShown(bool shown)
+{
+  if (shown == fFocusShown)
+    return;
+  fFocusShown = shown;
+  if (fFocus != nullptr)
+    fFocus->Invalidate();
 }
 
 namespace {

@@ -35,6 +35,9 @@ public:
   virtual void FrameMoved(BPoint newPosition);
   virtual void FrameResized(float newWidth, float newHeight);
   virtual void WindowActivated(bool active);
+  // The key menu bar is about to open a menu: the last moment to bring its
+  // items up to date. On the window's thread, the window locked.
+  virtual void MenusBeginning();
   virtual void Show();
   virtual void Hide();
   thread_id Run() override;
@@ -54,6 +57,9 @@ public:
   // The menu bar whose shortcuts the window's keys choose (see BMenuBar).
   void SetKeyMenuBar(BMenuBar* bar) { fKeyMenuBar = bar; }
   BMenuBar* KeyMenuBar() const { return fKeyMenuBar; }
+  // Whether the focused view shows its mark: once the keyboard has moved
+  // the focus, until the next click.
+  bool FocusShown() const { return fFocusShown; }
 
   // The content area in screen coordinates.
   BRect Frame() const { return fFrame; }
@@ -63,6 +69,10 @@ public:
   void MoveTo(float x, float y) { MoveTo(BPoint(x, y)); }
   void ResizeBy(float dw, float dh);
   void ResizeTo(float width, float height);
+  // Covers the screen without a border, or comes back to the frame it had;
+  // FrameMoved and FrameResized follow.
+  void SetFullScreen(bool on);
+  bool IsFullScreen() const { return fFullScreen; }
   void ConvertToScreen(BPoint* point) const;
   BPoint ConvertToScreen(BPoint point) const;
   void ConvertToScreen(BRect* rect) const;
@@ -108,6 +118,9 @@ private:
   void ViewDetached(BView* view);
   void HandleMouse(BMessage* message);
   void HandleKey(BMessage* message);
+  // Tab and Shift+Tab: the focus goes to the next or previous view.
+  void NavigateFocus(bool forward);
+  void SetFocusShown(bool shown);
   void HandleActivation(bool active);
   void HandleResize(float width, float height);
   void PublishState();
@@ -132,5 +145,8 @@ private:
   bool fActive = false;
   BPoint fMousePosition;
   uint32 fMouseButtons = 0;
+  bool fFullScreen = false;
+  bool fFocusShown = false;
+  BRect fWindowedFrame;
   std::vector<BWindow*> fSubset;
 };

@@ -1,13 +1,16 @@
 #include "platform/opengl/GLView.h"
 
+#include "platform/display/DisplayScale.h"
 #include "platform/opengl/GLContext.h"
 
 #include <vector>
 
 BGLView::BGLView(BRect frame, const char* name, uint32 resizingMode, uint32 mode, uint32 options)
     : BView(frame, name, resizingMode, mode),
-      fContext(std::make_unique<platform::GLContext>(frame.IntegerWidth() + 1,
-                                                     frame.IntegerHeight() + 1, options))
+      fDisplayScale(platform::display_scale()),
+      fContext(std::make_unique<platform::GLContext>((frame.IntegerWidth() + 1) * fDisplayScale,
+                                                     (frame.IntegerHeight() + 1) * fDisplayScale,
+                                                     options))
 {
   // The frame is all GL: erasing it first would only flicker.
   SetViewColor(B_TRANSPARENT_COLOR);
@@ -63,7 +66,7 @@ void BGLView::DetachedFromWindow()
 void BGLView::FrameResized(float newWidth, float newHeight)
 {
   fContext->Lock();
-  fContext->Resize(int32(newWidth) + 1, int32(newHeight) + 1);
+  fContext->Resize((int32(newWidth) + 1) * fDisplayScale, (int32(newHeight) + 1) * fDisplayScale);
   fContext->Unlock();
   BView::FrameResized(newWidth, newHeight);
 }
@@ -100,5 +103,5 @@ void BGLView::SetMultisampled(bool multisampled)
 
 int32 BGLView::PixelScale() const
 {
-  return fContext->Scale();
+  return fContext->Scale() * fDisplayScale;
 }

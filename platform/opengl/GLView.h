@@ -58,8 +58,12 @@ public:
   // that much larger).
   void SetMultisampled(bool multisampled);
   int32 PixelScale() const;
+  // Display pixels per pixel of the view: the frame is that much larger.
+  int32 DisplayScale() const { return fDisplayScale; }
 
 private:
+  // The frame is drawn in display pixels.
+  int32 fDisplayScale;
   std::unique_ptr<platform::GLContext> fContext;
   // The last frame swapped, bottom row first, to redraw without GL.
   std::vector<uint32> fFrameCopy;

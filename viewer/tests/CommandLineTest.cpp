@@ -219,7 +219,7 @@ TEST_F(CommandLine, VersionHelpAndWrongArguments)
           "Usage: Velurn [--merge] [--snapshot FILE.png [--verbose]] [--size WIDTHxHEIGHT]", 0),
       0u);
   for (const char* option : {"--size WxH", "--view-only", "--lighting", "--no-lighting", "--smooth",
-                             "--background R,G,B", "--camera file", "--time-limit"})
+                             "--background R,G,B", "--camera file", "--time-limit", "--watch"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   for (const std::vector<std::string>& wrong :
        std::vector<std::vector<std::string>>{{"--frobnicate"},
@@ -532,6 +532,17 @@ TEST_F(CommandLine, SizeAndViewOnlyWriteTheViewAtThatSize)
       0);
   EXPECT_EQ(read_png(small).width, 100) << "smaller than the built view: the window is the view";
   EXPECT_EQ(read_png(small).height, 80);
+
+  // A desktop's scale does not make a snapshot larger than asked.
+  std::string scaled = dir + "/scaled.png";
+  Setting hidpi;
+  hidpi.environment = {{"VELURN_SCALE", "2"}, {"GDK_SCALE", "2"}};
+  ASSERT_EQ(run({"--size", "100x80", "--view-only", "--snapshot", scaled, sample("nff/lamp.nff")},
+                {}, hidpi)
+                .status,
+            0);
+  EXPECT_EQ(read_png(scaled).width, 100);
+  EXPECT_EQ(read_png(scaled).height, 80);
 
   std::string window = dir + "/window.png";
   ASSERT_EQ(run({"--size=640x480", "--snapshot", window, sample("lwob/crate.lwo")}).status, 0);

@@ -1,10 +1,13 @@
 #include "TestWindow.h"
 
+#include "platform/display/DisplayScale.h"
 #include "platform/interface/Picture.h"
 #include "platform/interface/StringView.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -20,7 +23,13 @@ public:
       : BView(frame, "paint", B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW), fPaint(std::move(paint))
   {
   }
-  void Draw(BRect) override { fPaint(this); }
+  void Draw(BRect update) override
+  {
+    updates.push_back(update);
+    fPaint(this);
+  }
+  // The rectangles each Draw was asked for.
+  std::vector<BRect> updates;
 
 private:
   std::function<void(BView*)> fPaint;
@@ -35,6 +44,44 @@ platform::headless::Image paint(std::function<void(BView*)> f, rgb_color backgro
     w.window->AddChild(view);
   });
   return w.Pixels();
+}
+
+// The window as a test at that scale draws it, and the view in it.
+struct Scaled {
+  explicit Scaled(int32 scale, std::function<void(BView*)> paint)
+  {
+    platform::set_display_scale(scale);
+    window = std::make_unique<TestWindow>();
+    window->Locked([&] {
+      view = new PaintView(BRect(10, 10, 89, 49), std::move(paint));
+      view->SetViewColor(kWhite);
+      window->window->AddChild(view);
+    });
+    image = window->Pixels();
+  }
+  ~Scaled() { platform::set_display_scale(1); }
+
+  std::unique_ptr<TestWindow> window;
+  PaintView* view = nullptr;
+  platform::headless::Image image;
+};
+
+int32 dark(const platform::headless::Image& image)
+{
+  int32 n = 0;
+  for (int32 y = 0; y < image.height; y++)
+    for (int32 x = 0; x < image.width; x++)
+      n += image.At(x, y).red < 128;
+  return n;
+}
+
+int32 count(const platform::headless::Image& image, rgb_color colour)
+{
+  int32 n = 0;
+  for (int32 y = 0; y < image.height; y++)
+    for (int32 x = 0; x < image.width; x++)
+      n += same_color(image.At(x, y), colour);
+  return n;
 }
 
 }  // namespace
@@ -286,4 +333,68 @@ TEST(Drawing, AStringViewDrawsItsTextAligned)
   EXPECT_GE(rightmost, 86);
   EXPECT_LE(rightmost, 89);
   EXPECT_NEAR(rightmost - leftmost, be_plain_font->StringWidth("model.nff"), 3);
+}
+
+TEST(Drawing, AWindowAtScaleTwoIsTheSameLayoutInFourTimesThePixels)
+{
+  auto paint = [](BView* v) {
+    v->SetHighColor(kRed);
+    v->FillRect(BRect(0, 0, 9, 4));
+    v->SetHighColor(kBlack);
+    v->StrokeLine(BPoint(20, 0), BPoint(29, 0));
+    v->DrawString("Hello", BPoint(2, 30));
+    v->SetPenSize(3);
+    v->StrokeRect(BRect(40, 10, 60, 30));
+    v->SetPenSize(1);
+  };
+  Scaled one(1, paint);
+  BRect frame;
+  one.window->Locked([&] { frame = one.window->window->Frame(); });
+  int32 darkAtOne = dark(one.image);
+  one.window.reset();
+
+  Scaled two(2, paint);
+  two.window->Locked([&] {
+    EXPECT_EQ(two.window->window->Frame(), frame) << "the layout is the same";
+    EXPECT_EQ(two.view->Bounds(), BRect(0, 0, 79, 39));
+  });
+  const platform::headless::Image& image = two.image;
+  EXPECT_EQ(image.width, 2 * (frame.IntegerWidth() + 1));
+  EXPECT_EQ(image.height, 2 * (frame.IntegerHeight() + 1));
+  // The rectangle covers its squares of 2 x 2, and nothing beyond.
+  EXPECT_EQ(count(image, kRed), 4 * 10 * 5);
+  EXPECT_PIXEL(image, 20, 20, kRed);
+  EXPECT_PIXEL(image, 39, 29, kRed);
+  EXPECT_PIXEL(image, 40, 29, kWhite);
+  // The line is two pixels thick.
+  EXPECT_PIXEL(image, 60, 20, kBlack);
+  EXPECT_PIXEL(image, 60, 21, kBlack);
+  EXPECT_PIXEL(image, 60, 22, kWhite);
+  // A wide pen is wide in the same measure: three pixels, six at two.
+  auto band = [](const platform::headless::Image& at, int32 y, int32 from, int32 to) {
+    int32 n = 0;
+    for (int32 x = from; x < to; x++)
+      n += same_color(at.At(x, y), kBlack);
+    return n;
+  };
+  EXPECT_EQ(band(one.image, 30, 45, 60), 3);
+  EXPECT_EQ(band(image, 60, 90, 120), 6);
+  // The lines and the text cover four times the pixels.
+  int32 darkAtTwo = dark(image);
+  EXPECT_GT(darkAtTwo, 3 * darkAtOne) << darkAtOne;
+  EXPECT_LT(darkAtTwo, 5 * darkAtOne) << darkAtOne;
+}
+
+TEST(Drawing, AtScaleTwoAnInvalidatedRectIsRedrawnAsTheViewSeesIt)
+{
+  Scaled two(2, [](BView*) {});
+  two.window->Locked([&] {
+    two.view->updates.clear();
+    two.view->Invalidate(BRect(5, 6, 14, 16));
+  });
+  two.window->Pixels();
+  two.window->Locked([&] {
+    ASSERT_EQ(two.view->updates.size(), 1u);
+    EXPECT_EQ(two.view->updates[0], BRect(5, 6, 14, 16));
+  });
 }

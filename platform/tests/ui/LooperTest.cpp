@@ -1,5 +1,6 @@
 #include "platform/app/Looper.h"
 #include "platform/app/Message.h"
+#include "platform/app/MessageRunner.h"
 #include "platform/app/Messenger.h"
 #include "platform/support/Autolock.h"
 
@@ -198,4 +199,29 @@ TEST(Looper, QuitFromItsOwnThreadDeletesIt)
     snooze(1000);
   EXPECT_TRUE(gone);
   EXPECT_EQ(messenger.SendMessage(kWork), B_BAD_PORT_ID);
+}
+
+TEST(MessageRunner, SendsItsCountAtItsIntervalAndNothingOnceDestroyed)
+{
+  RecordingLooper* looper = new RecordingLooper(3);
+  looper->Run();
+  BMessage work(kWork);
+  work.AddInt32("seq", 7);
+  bigtime_t start = system_time();
+  {
+    BMessageRunner runner(BMessenger(looper), &work, 20000, 3);
+    ASSERT_EQ(runner.InitCheck(), B_OK);
+    ASSERT_TRUE(looper->WaitDone());
+    // Three intervals at the least before the third.
+    EXPECT_GE(system_time() - start, 60000);
+  }
+  {
+    // Stopped before its first interval is up: nothing is sent.
+    BMessageRunner endless(BMessenger(looper), &work, 1000000);
+  }
+  snooze(50000);
+  ASSERT_TRUE(looper->Lock());
+  EXPECT_EQ(looper->order, (std::vector<int32>{-1000 + 7, -1000 + 7, -1000 + 7}));
+  looper->Quit();
+  EXPECT_EQ(BMessageRunner(BMessenger(), &work, 0).InitCheck(), B_BAD_VALUE);
 }

@@ -265,3 +265,41 @@ TEST(NodeMonitor, RejectsWhatItCannotWatch)
   ASSERT_TRUE(looper->Lock());
   looper->Quit();
 }
+
+// A second collector asks for the writes too; the first one, which did not,
+// hears nothing of them.
+TEST_F(NodeMonitorTest, WritesToAFileThatWasThereComeToThoseWatchingStats)
+{
+  std::string path = dir + "/model.nff";
+  write_file(path, "first");
+  ASSERT_EQ(collector->Wait(1).size(), 1u);
+  Collector* stats = new Collector;
+  stats->Run();
+  node_ref node;
+  BDirectory directory(dir.c_str());
+  ASSERT_EQ(directory.GetNodeRef(&node), B_OK);
+  ASSERT_EQ(watch_node(&node, B_WATCH_DIRECTORY | B_WATCH_STAT, BMessenger(stats)), B_OK);
+
+  int fd = open(path.c_str(), O_WRONLY | O_TRUNC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(write(fd, "half", 4), 4);
+  EXPECT_TRUE(stats->Wait(1, 150).empty()) << "told while the file is still open";
+  close(fd);
+  std::vector<BMessage> messages = stats->Wait(1);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(opcode(messages[0]), B_STAT_CHANGED);
+  EXPECT_EQ(name_of(messages[0]), "model.nff");
+  EXPECT_EQ(field64(messages[0], "directory"), int64(inode(dir)));
+  EXPECT_EQ(field64(messages[0], "node"), int64(inode(path)));
+  EXPECT_TRUE(collector->Wait(1, 150).empty());
+
+  // A new file is still announced as made, once, to both.
+  write_file(dir + "/new.nff", "x");
+  std::vector<BMessage> made = stats->Wait(1);
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(opcode(made[0]), B_ENTRY_CREATED);
+  EXPECT_EQ(collector->Wait(1).size(), 1u);
+  stop_watching(BMessenger(stats));
+  if (stats->Lock())
+    stats->Quit();
+}
