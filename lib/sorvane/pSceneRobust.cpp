@@ -68,9 +68,11 @@ int32 pScene::DropNonFiniteVertices(float reach, const pPoint3* onto)
     pObject* o = objects[i];
     if (o == nullptr)
       continue;
-    if (o->vertices != nullptr) {
-      const pPoint3* p = o->vertices->Items();
-      uint32 count = uint32(o->vertices->CountItems());
+    // One pass over the vertices spares the walk over the faces, a read of
+    // a vertex at every corner, when none is to drop (nearly always).
+    const pPoint3* p = o->vertices != nullptr ? o->vertices->Items() : nullptr;
+    uint32 count = o->vertices != nullptr ? uint32(o->vertices->CountItems()) : 0;
+    if (!std::all_of(p, p + count, usable)) {
       dropped += o->faces.RemoveIf([&](const pFace& face, int32) {
         for (int32 k = 0; k < face.CountVertices(); k++)
           if (uint32(face[k]) < count && !usable(p[face[k]]))
@@ -121,17 +123,22 @@ bool pScene::FitBoundsToBulk()
     return false;
   size_t step = std::max<size_t>(1, total / kSampled);
   std::vector<double> axis[3];
+  for (std::vector<double>& values : axis)
+    values.reserve(total / step + 1);
+  // Every step-th point of all the lists, as if they were one.
   size_t seen = 0;
   for (int32 i = 0; i < objects.CountItems(); i++) {
     if (objects[i] == nullptr)
       continue;
     for_each_list(*objects[i], [&](pPointsArray& list) {
-      for (int32 k = 0; k < list.CountItems(); k++, seen++)
-        if (seen % step == 0) {
-          axis[0].push_back(list[k].x);
-          axis[1].push_back(list[k].y);
-          axis[2].push_back(list[k].z);
-        }
+      size_t count = size_t(list.CountItems());
+      size_t k = (step - seen % step) % step;
+      for (; k < count; k += step) {
+        axis[0].push_back(list[k].x);
+        axis[1].push_back(list[k].y);
+        axis[2].push_back(list[k].z);
+      }
+      seen += count;
     });
   }
   double middle[3], spread = 0;

@@ -1,6 +1,7 @@
 #include "SorvaneTestSupport.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -48,6 +49,58 @@ TEST(Faces, ConstructionAndReverse)
   pFace empty;
   EXPECT_EQ(empty.CountVertices(), 0);
   EXPECT_EQ(empty.material, nullptr);
+}
+
+// Corner lists of every size, with the lowest indices (which a face's
+// storage reserves for its own use) in every place: each survives copying,
+// moving, a list's growth and turning over.
+TEST(Faces, AnyIndicesSurviveEveryForm)
+{
+  pMaterial m("m");
+  const int32 low = std::numeric_limits<int32>::min();
+  const std::vector<std::vector<int32>> cases = {
+      {},
+      {low},
+      {low + 2, 7},
+      {1, 2, low + 3},
+      {low + 4, 1, 2},
+      {0, 1, 2, 3},
+      {0, 1, 2, low},
+      {low, 1, 2, 3},
+      {low + 4, 5, 6, low + 3},
+      {3, low + 1, 4, 5, low + 4},
+  };
+  pFacesArray list(1, 0);
+  for (const std::vector<int32>& corners : cases) {
+    int32 n = int32(corners.size());
+    SCOPED_TRACE(::testing::PrintToString(corners));
+    auto expect = [&](const pFace& f, bool reversed) {
+      ASSERT_EQ(f.CountVertices(), n);
+      EXPECT_EQ(f.IsTriangle(), n == 3);
+      EXPECT_EQ(f.IsQuad(), n == 4);
+      for (int32 i = 0; i < n; i++)
+        EXPECT_EQ(f[i], corners[size_t(reversed ? n - 1 - i : i)]);
+    };
+    pFace face(&m, n, corners.data());
+    expect(face, false);
+    if (n == 4) {
+      pFace quad(&m, corners[0], corners[1], corners[2], corners[3]);
+      expect(quad, false);
+    }
+    pFace copy(face);
+    pFace moved(std::move(copy));
+    expect(moved, false);
+    EXPECT_EQ(copy.CountVertices(), 0);
+    moved.Reverse();
+    expect(moved, true);
+    moved.Reverse();
+    expect(moved, false);
+    list.AddItem(std::move(moved));
+  }
+  ASSERT_EQ(list.CountItems(), int32(cases.size()));
+  for (size_t c = 0; c < cases.size(); c++)
+    for (int32 i = 0; i < int32(cases[c].size()); i++)
+      EXPECT_EQ((*list[long(c)])[i], cases[c][size_t(i)]);
 }
 
 TEST(Faces, ColourComesFromMaterialDiffuse)
