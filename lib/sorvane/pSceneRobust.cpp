@@ -3,8 +3,11 @@
 // and a few vertices far out from the rest.
 #include "lib/sorvane/pScene.h"
 
+#include "lib/sorvane/SorvaneRanges.h"
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -18,6 +21,23 @@ bool within(const pPoint3& p, float reach)
 {
   return finite_point(p) && std::fabs(p.x) <= reach && std::fabs(p.y) <= reach
          && std::fabs(p.z) <= reach;
+}
+
+// Whether within holds for every point: in one branch-free walk per range.
+bool all_within(const pPoint3* p, size_t n, float reach)
+{
+  // Beyond the largest float only infinities lie; a NaN reach holds none.
+  float limit = std::min(reach, std::numeric_limits<float>::max());
+  SorvaneRanges ranges(n);
+  std::vector<char> held(size_t(ranges.Count()));
+  ranges.Run([&](int32 k, size_t from, size_t to) {
+    bool all = true;
+    for (size_t i = from; i < to; i++)
+      all &= (std::fabs(p[i].x) <= limit) & (std::fabs(p[i].y) <= limit)
+             & (std::fabs(p[i].z) <= limit);
+    held[size_t(k)] = all;
+  });
+  return std::all_of(held.begin(), held.end(), [](char all) { return all != 0; });
 }
 
 // The lists of points an object's geometry lies on.
@@ -72,7 +92,7 @@ int32 pScene::DropNonFiniteVertices(float reach, const pPoint3* onto)
     // a vertex at every corner, when none is to drop (nearly always).
     const pPoint3* p = o->vertices != nullptr ? o->vertices->Items() : nullptr;
     uint32 count = o->vertices != nullptr ? uint32(o->vertices->CountItems()) : 0;
-    if (!std::all_of(p, p + count, usable)) {
+    if (!all_within(p, count, reach)) {
       dropped += o->faces.RemoveIf([&](const pFace& face, int32) {
         for (int32 k = 0; k < face.CountVertices(); k++)
           if (uint32(face[k]) < count && !usable(p[face[k]]))
@@ -95,6 +115,8 @@ int32 pScene::DropNonFiniteVertices(float reach, const pPoint3* onto)
     for_each_list(*objects[i], [&](pPointsArray& list) {
       pPoint3* p = list.Items();
       int32 count = list.CountItems();
+      if (all_within(p, size_t(count), reach))
+        return;
       const pPoint3* good = std::find_if(p, p + count, usable);
       pPoint3 to = onto != nullptr ? *onto : good < p + count ? *good : pPoint3(0, 0, 0);
       bool moved = false;

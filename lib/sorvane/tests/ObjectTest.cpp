@@ -194,6 +194,36 @@ TEST(Objects, BoundsAreCentredOnTheBox)
   EXPECT_FALSE(empty.HasVertices());
 }
 
+// Lists long enough to be cut into ranges over threads give what one walk
+// gives: the extremes lie in the last range, a tie of -0 and +0 keeps the
+// earlier, a NaN after the first point changes nothing, and a far point in
+// a late range is still found and moved.
+TEST(Objects, LongListsGiveTheBoundsOfOneWalk)
+{
+  const int32 n = (1 << 22) + 5;
+  pObject o("long", n, 0, 0, 0);
+  for (int32 i = 0; i < n; i++)
+    o.vertices->AddItem(pPoint3(float(i % 1000), 1, float(i % 7)));
+  pPoint3* p = o.vertices->Items();
+  p[0].y = 0.0f;
+  p[n / 2].y = -0.0f;
+  p[n / 3].z = NAN;
+  p[n - 2] = pPoint3(-5, 2, 3);
+  p[n - 1] = pPoint3(2000, -3, 9);
+  o.SetBounds();
+  EXPECT_EQ(o.box, pBox(pPoint3(-5, -3, 0), pPoint3(2000, 2, 9)));
+  // The first zero seen is the +0 of the first point, wherever the cuts fall.
+  EXPECT_FALSE(std::signbit(o.box.min.y) && o.box.min.y == 0);
+  EXPECT_EQ(o.sphere.center, pPoint3(997.5f, -0.5f, 4.5f));
+  float dx = 2000 - 997.5f, dy = -3 + 0.5f, dz = 9 - 4.5f;
+  EXPECT_FLOAT_EQ(o.sphere.radius, std::sqrt(dx * dx + dy * dy + dz * dz));
+
+  o.MoveBy(pVector3(1, 0, 0));
+  o.ScaleBy(2);
+  EXPECT_EQ(p[n - 1], pPoint3(4002, -6, 18));
+  EXPECT_EQ(p[1], pPoint3(4, 2, 2));
+}
+
 TEST(Objects, MoveScaleAndTransformOwnedVertices)
 {
   std::unique_ptr<pObject> o(MakeObject({pPoint3(1, 2, 3)}));

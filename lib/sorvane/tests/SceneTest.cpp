@@ -442,4 +442,17 @@ TEST(Scene, NonFiniteVerticesLoseOnlyWhatUsesThem)
   s->Preprocess(&unit, nullptr, 0, 1);
   EXPECT_TRUE(AllFinite(*s));
   EXPECT_NEAR(s->sphere.radius, 1, 1e-4f);
+
+  // In a list cut into ranges, the one point out of reach lies in the last.
+  const int32 n = (1 << 22) + 3;
+  pObject* longObject = new pObject("long", n, 0, n - 2, 0);
+  s->objects.AddItem(longObject);
+  for (int32 i = 0; i < n; i++)
+    longObject->vertices->AddItem(pPoint3(float(i % 100), 0, 0));
+  (*longObject->vertices)[n - 1].x = 1e30f;
+  for (int32 i = 0; i + 2 < n; i++)
+    longObject->faces.AddItem(pFace(m, i, i + 1, i + 2));
+  EXPECT_EQ(s->DropNonFiniteVertices(1e20f), 1);
+  EXPECT_EQ(longObject->CountFaces(), n - 3);
+  EXPECT_EQ((*longObject->vertices)[n - 1], pPoint3(0, 0, 0));
 }
