@@ -178,16 +178,20 @@ void pObject::NormNormals()
 
 namespace {
 
+// In locals: through the references the compiler would store at each point.
 void WidenOver(pPoint3& min, pPoint3& max, const pPoint3* p, size_t from, size_t to)
 {
+  float x0 = min.x, y0 = min.y, z0 = min.z, x1 = max.x, y1 = max.y, z1 = max.z;
   for (size_t i = from; i < to; i++) {
-    min.x = std::min(min.x, p[i].x);
-    min.y = std::min(min.y, p[i].y);
-    min.z = std::min(min.z, p[i].z);
-    max.x = std::max(max.x, p[i].x);
-    max.y = std::max(max.y, p[i].y);
-    max.z = std::max(max.z, p[i].z);
+    x0 = std::min(x0, p[i].x);
+    y0 = std::min(y0, p[i].y);
+    z0 = std::min(z0, p[i].z);
+    x1 = std::max(x1, p[i].x);
+    y1 = std::max(y1, p[i].y);
+    z1 = std::max(z1, p[i].z);
   }
+  min.Set(x0, y0, z0);
+  max.Set(x1, y1, z1);
 }
 
 // Each range starts from the box so far, and the ranges' boxes widen it in

@@ -23,18 +23,20 @@ bool within(const pPoint3& p, float reach)
          && std::fabs(p.z) <= reach;
 }
 
-// Whether within holds for every point: in one branch-free walk per range.
+// Whether within holds for every point: every coordinate alike, so the
+// points are walked as one run of floats.
 bool all_within(const pPoint3* p, size_t n, float reach)
 {
+  static_assert(sizeof(pPoint3) == 3 * sizeof(float), "points are three floats");
   // Beyond the largest float only infinities lie; a NaN reach holds none.
   float limit = std::min(reach, std::numeric_limits<float>::max());
-  SorvaneRanges ranges(n);
+  const float* v = &p->x;
+  SorvaneRanges ranges(3 * n);
   std::vector<char> held(size_t(ranges.Count()));
   ranges.Run([&](int32 k, size_t from, size_t to) {
     bool all = true;
     for (size_t i = from; i < to; i++)
-      all &= (std::fabs(p[i].x) <= limit) & (std::fabs(p[i].y) <= limit)
-             & (std::fabs(p[i].z) <= limit);
+      all &= std::fabs(v[i]) <= limit;
     held[size_t(k)] = all;
   });
   return std::all_of(held.begin(), held.end(), [](char all) { return all != 0; });
@@ -84,6 +86,8 @@ int32 pScene::DropNonFiniteVertices(float reach, const pPoint3* onto)
 {
   auto usable = [reach](const pPoint3& p) { return within(p, reach); };
   int32 dropped = 0;
+  // Whether each object's vertices were all within reach.
+  std::vector<char> clean(size_t(objects.CountItems()));
   for (int32 i = 0; i < objects.CountItems(); i++) {
     pObject* o = objects[i];
     if (o == nullptr)
@@ -92,7 +96,8 @@ int32 pScene::DropNonFiniteVertices(float reach, const pPoint3* onto)
     // a vertex at every corner, when none is to drop (nearly always).
     const pPoint3* p = o->vertices != nullptr ? o->vertices->Items() : nullptr;
     uint32 count = o->vertices != nullptr ? uint32(o->vertices->CountItems()) : 0;
-    if (!all_within(p, count, reach)) {
+    clean[size_t(i)] = all_within(p, count, reach);
+    if (!clean[size_t(i)]) {
       dropped += o->faces.RemoveIf([&](const pFace& face, int32) {
         for (int32 k = 0; k < face.CountVertices(); k++)
           if (uint32(face[k]) < count && !usable(p[face[k]]))
@@ -115,7 +120,7 @@ int32 pScene::DropNonFiniteVertices(float reach, const pPoint3* onto)
     for_each_list(*objects[i], [&](pPointsArray& list) {
       pPoint3* p = list.Items();
       int32 count = list.CountItems();
-      if (all_within(p, size_t(count), reach))
+      if (&list == objects[i]->vertices ? clean[size_t(i)] : all_within(p, size_t(count), reach))
         return;
       const pPoint3* good = std::find_if(p, p + count, usable);
       pPoint3 to = onto != nullptr ? *onto : good < p + count ? *good : pPoint3(0, 0, 0);
