@@ -168,12 +168,27 @@ bool pScene::FitBoundsToBulk()
       seen += count;
     });
   }
+  // Every point lies in the box, and so does each axis's median: once the
+  // spread of the axes measured so far (never more than the whole spread)
+  // reaches as far as the box is wide, every point is in the bulk. Most
+  // models end so after their widest axis, without the other medians.
+  double extent[3] = {double(box.max.x) - box.min.x, double(box.max.y) - box.min.y,
+                      double(box.max.z) - box.min.z};
+  int widest = extent[1] > extent[0] ? 1 : 0;
+  widest = extent[2] > extent[widest] ? 2 : widest;
+  int order[3] = {widest, (widest + 1) % 3, (widest + 2) % 3};
+  // A box of no numbers (a first point that was none) never passes.
+  auto covers = [&](double reach) {
+    return extent[0] <= reach && extent[1] <= reach && extent[2] <= reach;
+  };
   double middle[3], spread = 0;
-  for (int a = 0; a < 3; a++) {
+  for (int a : order) {
     middle[a] = median(axis[a]);
     for (double& value : axis[a])
       value = std::fabs(value - middle[a]);
     spread = std::max(spread, median(axis[a]));
+    if (spread > 0 && covers(spread * kBulkSpreads))
+      return false;
   }
   if (!(spread > 0))
     return false;

@@ -412,6 +412,17 @@ TEST(Scene, BoundsAreThoseOfTheBulkWhenAFewPointsLieFarOut)
   AddTriangle(t.get(), m, pPoint3(50, 0, 0), 10);
   t->SetBounds(nullptr, 0, 1);
   EXPECT_NEAR(t->box.max.x, 60, 1e-4f);
+
+  // The widest axis alone has no spread (all but one point share its
+  // value); the far point on it is still found through the other axes.
+  std::unique_ptr<pScene> u(NewScene());
+  pObject* line = new pObject("line", 12, 0, 0, 0);
+  u->objects.AddItem(line);
+  for (int i = 0; i < 11; i++)
+    line->vertices->AddItem(pPoint3(0, float(i), 0));
+  line->vertices->AddItem(pPoint3(1e6f, 0, 0));
+  u->SetBounds(nullptr, 0, 1);
+  EXPECT_EQ(u->box, pBox(pPoint3(0, 0, 0), pPoint3(0, 10, 0)));
 }
 
 // A NaN or infinite vertex loses only the faces, dots and lines that use it.
