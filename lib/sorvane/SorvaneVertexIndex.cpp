@@ -55,6 +55,11 @@ int32 SorvaneVertexIndex::Find(const pPointsArray& points, const pPoint3& p)
 
 int32 SorvaneVertexIndex::FindOrAdd(pPointsArray& points, const pPoint3& p)
 {
+  return FindOrAdd(points, p, Tag(p));
+}
+
+int32 SorvaneVertexIndex::FindOrAdd(pPointsArray& points, const pPoint3& p, uint32 tag)
+{
   Sync(points);
   int32 index = points.CountItems();
   if (HasNaN(p)) {
@@ -62,7 +67,6 @@ int32 SorvaneVertexIndex::FindOrAdd(pPointsArray& points, const pPoint3& p)
     fIndexed = points.CountItems();
     return index;
   }
-  uint32 tag = Tag(p);
   Slot* recent = nullptr;
   if (!fRecent.empty()) {
     // A point's index never changes while the list is followed, so an entry

@@ -23,14 +23,19 @@ public:
   int32 FindOrAdd(pPointsArray& points, const pPoint3& p);
   // Starts fetching the slot a lookup of p will read, unless p was found
   // lately; a hint only, of use once the table outgrows the cache.
-  void Prefetch(const pPoint3& p) const
+  void Prefetch(const pPoint3& p) const { PrefetchTag(Tag(p)); }
+  // The same for a lookup whose hash the caller keeps (HashOf), so that a
+  // run of lookups hashes each point once.
+  static uint32 HashOf(const pPoint3& p) { return Tag(p); }
+  void PrefetchTag(uint32 tag) const
   {
     if (fRecent.empty())
       return;
-    uint32 tag = Tag(p);
     if (fRecent[RecentAt(tag)].tag != tag)
       __builtin_prefetch(&fSlots.get()[Start(tag)]);
   }
+  // FindOrAdd for a point whose HashOf is known.
+  int32 FindOrAdd(pPointsArray& points, const pPoint3& p, uint32 hash);
   // Makes room for `vertices` entries at once, when a reader knows about
   // how many the list will get: the table does not grow step by step.
   void Reserve(const pPointsArray& points, int32 vertices);
