@@ -139,7 +139,8 @@ void SorvaneVertexIndex::Reserve()
 // without reading a vertex.
 void SorvaneVertexIndex::Resize(size_t slots)
 {
-  std::unique_ptr<Slot[], Free_> old(static_cast<Slot*>(SorvaneBlock::Zeroed(slots, sizeof(Slot))));
+  std::unique_ptr<Slot[], Release> old(
+      static_cast<Slot*>(SorvaneBlock::Zeroed(slots, sizeof(Slot))));
   old.swap(fSlots);
   size_t oldSize = fSize;
   fSize = slots;

@@ -55,7 +55,7 @@ private:
     bool Empty() const { return entry == 0; }
     int32 Index() const { return int32(entry - 1); }
   };
-  struct Free_ {
+  struct Release {
     void operator()(Slot* slots) const { std::free(slots); }
   };
 
@@ -80,7 +80,7 @@ private:
   int32 fIndexed = 0;
   int32 fUsed = 0;
   // fSize is a power of two (32 - fShift bits), or zero.
-  std::unique_ptr<Slot[], Free_> fSlots;
+  std::unique_ptr<Slot[], Release> fSlots;
   size_t fSize = 0;
   int fShift = 32;
   // Once the table outgrows the cache: the vertices found last, by the low

@@ -10,12 +10,12 @@ class pMaterial;
 // order of its boundary, and a material it does not own. Up to four corners
 // are held inside the face, so triangles and quadrilaterals cost no
 // allocation of their own; a larger polygon keeps its indices on the heap.
-// A face is 24 bytes, a third of a triangle's memory: the fourth slot holds
-// a quadrilateral's last index or, for any other face, a mark of its kind
-// (the number of corners held, or indices on the heap). The few values kept
-// for marks never stand in that slot as an index: such a quadrilateral goes
-// to the heap. No pointer leads into the face itself, so a face list may
-// move faces with realloc.
+// A face is 24 bytes, the largest part of a big mesh's memory: the fourth
+// slot holds a quadrilateral's last index or, for any other face, a mark of
+// its kind (the number of corners held, or indices on the heap). The few
+// values kept for marks never stand in that slot as an index: such a
+// quadrilateral goes to the heap. No pointer leads into the face itself, so
+// a face list may move faces with realloc.
 class pFace {
 public:
   pMaterial* material;

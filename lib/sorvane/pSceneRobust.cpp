@@ -29,6 +29,8 @@ bool all_within(const pPoint3* p, size_t n, float reach)
 {
   static_assert(sizeof(pPoint3) == 3 * sizeof(float), "points are three floats");
   // Beyond the largest float only infinities lie; a NaN reach holds none.
+  if (n == 0)
+    return true;
   float limit = std::min(reach, std::numeric_limits<float>::max());
   const float* v = &p->x;
   SorvaneRanges ranges(3 * n);
