@@ -122,16 +122,18 @@ void SorvaneVertexIndex::Reserve(const pPointsArray& points, int32 vertices)
 {
   Sync(points);
   size_t slots = fSize == 0 ? 64 : fSize;
-  while (slots < size_t(std::max(vertices, 0)) * 2)
+  while (slots * 3 < size_t(std::max(vertices, 0)) * 4)
     slots *= 2;
   if (slots > fSize)
     Resize(slots);
 }
 
-// At most half full, so probe runs stay short.
+// At most three quarters full: probe runs stay short (eight slots share a
+// cache line), and a table of millions of vertices costs half the memory
+// it would at half full.
 void SorvaneVertexIndex::Reserve()
 {
-  if (size_t(fUsed + 1) * 2 > fSize)
+  if (size_t(fUsed + 1) * 4 > fSize * 3)
     Resize(fSize == 0 ? 64 : fSize * 2);
 }
 
