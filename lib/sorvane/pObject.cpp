@@ -142,15 +142,23 @@ void pObject::SetNormals(bool countMaterials)
     float bx = d.x - a.x, by = d.y - a.y, bz = d.z - a.z;
     // Not normalised: larger faces weigh more.
     float nx = ay * bz - az * by, ny = az * bx - ax * bz, nz = ax * by - ay * bx;
-    for (int32 k = 0; k < corners; k++) {
-      uint32 i = uint32(c[k]);
-      if (i < nn) {
-        pVector3& t = normal[i];
-        t.x = t.x + nx;
-        t.y = t.y + ny;
-        t.z = t.z + nz;
-      }
+    auto add = [&](uint32 i) {
+      pVector3& t = normal[i];
+      t.x = t.x + nx;
+      t.y = t.y + ny;
+      t.z = t.z + nz;
+    };
+    // A triangle's corners were checked against the vertices, which have
+    // their normals: no test left.
+    if (corners == 3 && nv <= nn) {
+      add(i0);
+      add(i1);
+      add(i2);
+      continue;
     }
+    for (int32 k = 0; k < corners; k++)
+      if (uint32(c[k]) < nn)
+        add(uint32(c[k]));
   }
 }
 
