@@ -242,6 +242,16 @@ void ParserPly::ReadIndexLists(Body& body, const ply::Element& e, pMaterial* m)
     if (!in.Ensure(bytes))
       body.Ends(bytes);
     const uint8* p = in.Cursor() + 1;
+    // The common triangle in one step; a bad index is found and told below.
+    if (n == 3) {
+      uint32 a = Body::template Load<uint32>(p), b = Body::template Load<uint32>(p + 4),
+             c = Body::template Load<uint32>(p + 8);
+      if (a < vertices && b < vertices && c < vertices) {
+        in.Advance(bytes);
+        faces.AddItem(pFace(m, a, b, c));
+        continue;
+      }
+    }
     fCorners.resize(n);
     // A negative index is a large one here, outside as well.
     for (uint32 k = 0; k < n; k++) {

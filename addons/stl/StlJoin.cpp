@@ -40,12 +40,15 @@ void StlJoin::Join(const pPoint3* corners, size_t n, int32* indices)
   pPointsArray& points = *fPoints;
   fIndex.Sync(points);
   size_t lookups = fLookups.size();
+  fHashes.resize(lookups);
+  for (size_t l = 0; l < lookups; l++)
+    fHashes[l] = SorvaneVertexIndex::HashOf(corners[fLookups[l]]);
   for (size_t l = 0; l < std::min(lookups, kAhead); l++)
-    fIndex.Prefetch(corners[fLookups[l]]);
+    fIndex.PrefetchTag(fHashes[l]);
   for (size_t l = 0; l < lookups; l++) {
     if (l + kAhead < lookups)
-      fIndex.Prefetch(corners[fLookups[l + kAhead]]);
-    indices[fLookups[l]] = fIndex.FindOrAdd(points, corners[fLookups[l]]);
+      fIndex.PrefetchTag(fHashes[l + kAhead]);
+    indices[fLookups[l]] = fIndex.FindOrAdd(points, corners[fLookups[l]], fHashes[l]);
   }
   // A corner's equal lies before it: its index is known by now.
   for (size_t c = 0; c < n; c++)

@@ -25,4 +25,5 @@ private:
   // to look up.
   std::vector<uint8_t> fBack;
   std::vector<uint32_t> fLookups;
+  std::vector<uint32_t> fHashes;
 };

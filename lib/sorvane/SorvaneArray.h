@@ -48,6 +48,15 @@ public:
     fCount = fCapacity;
   }
 
+  // The same with values of all bits zero, as memory the system gives
+  // zeroed: a large list is not walked to fill it.
+  void AssignZeros(long n)
+  {
+    DelAlloc();
+    fItems = static_cast<T*>(SorvaneBlock::Zeroed(n, sizeof(T)));
+    fCapacity = fAllocated = fCount = SorvaneBlock::Slots(n);
+  }
+
   void GrowForItems(long n)
   {
     if (n > 0)

@@ -15,6 +15,8 @@ public:
   static int32 NextCapacity(int32 capacity, int32 step);
   // An exact block for n items; never null, even for n == 0.
   static void* Allocate(long n, size_t itemSize);
+  // A block for n items, all bytes zero; never null.
+  static void* Zeroed(long n, size_t itemSize);
   // Makes `block` (holding `allocated` items) hold at least `needed` items,
   // keeping its content; returns the block, possibly moved.
   static void* Provide(void* block, int32& allocated, int32 needed, size_t itemSize);

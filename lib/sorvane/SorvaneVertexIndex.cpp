@@ -1,5 +1,7 @@
 #include "lib/sorvane/SorvaneVertexIndex.h"
 
+#include "lib/sorvane/SorvaneBlock.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -25,33 +27,38 @@ uint32 SorvaneVertexIndex::Tag(const pPoint3& p)
 SorvaneVertexIndex::Slot& SorvaneVertexIndex::Probe(const pPointsArray& points, const pPoint3& p,
                                                     uint32 tag)
 {
-  size_t mask = fSlots.size() - 1;
+  size_t mask = fSize - 1;
   for (size_t s = Start(tag);; s = (s + 1) & mask) {
     Slot& slot = fSlots[s];
-    if (slot.index < 0)
+    if (slot.Empty())
       return slot;
-    if (slot.tag == tag && Same(points[slot.index], p))
+    if (slot.tag == tag && Same(points[slot.Index()], p))
       return slot;
   }
 }
 
 SorvaneVertexIndex::Slot& SorvaneVertexIndex::Free(uint32 tag)
 {
-  size_t mask = fSlots.size() - 1;
+  size_t mask = fSize - 1;
   for (size_t s = Start(tag);; s = (s + 1) & mask)
-    if (fSlots[s].index < 0)
+    if (fSlots[s].Empty())
       return fSlots[s];
 }
 
 int32 SorvaneVertexIndex::Find(const pPointsArray& points, const pPoint3& p)
 {
   Sync(points);
-  if (fSlots.empty() || HasNaN(p))
+  if (fSize == 0 || HasNaN(p))
     return -1;
-  return Probe(points, p, Tag(p)).index;
+  return Probe(points, p, Tag(p)).Index();
 }
 
 int32 SorvaneVertexIndex::FindOrAdd(pPointsArray& points, const pPoint3& p)
+{
+  return FindOrAdd(points, p, Tag(p));
+}
+
+int32 SorvaneVertexIndex::FindOrAdd(pPointsArray& points, const pPoint3& p, uint32 tag)
 {
   Sync(points);
   int32 index = points.CountItems();
@@ -60,26 +67,25 @@ int32 SorvaneVertexIndex::FindOrAdd(pPointsArray& points, const pPoint3& p)
     fIndexed = points.CountItems();
     return index;
   }
-  uint32 tag = Tag(p);
   Slot* recent = nullptr;
   if (!fRecent.empty()) {
     // A point's index never changes while the list is followed, so an entry
     // that still names an equal point is the table's answer.
     recent = &fRecent[RecentAt(tag)];
-    if (recent->tag == tag && recent->index >= 0 && Same(points[recent->index], p))
-      return recent->index;
+    if (recent->tag == tag && !recent->Empty() && Same(points[recent->Index()], p))
+      return recent->Index();
   }
   Reserve();
   Slot& slot = Probe(points, p, tag);
-  if (slot.index < 0) {
+  if (slot.Empty()) {
     points.AddItem(p);
-    slot = Slot{index, tag};
+    slot = Slot{uint32(index) + 1, tag};
     fUsed++;
     fIndexed = points.CountItems();
   }
   if (recent)
     *recent = slot;
-  return slot.index;
+  return slot.Index();
 }
 
 void SorvaneVertexIndex::CatchUp(const pPointsArray& points)
@@ -88,7 +94,8 @@ void SorvaneVertexIndex::CatchUp(const pPointsArray& points)
     fPoints = &points;
     fSerial = points.Serial();
     fIndexed = fUsed = 0;
-    fSlots.clear();
+    fSlots.reset();
+    fSize = 0;
     fRecent.clear();
     fShift = 32;
   }
@@ -105,39 +112,44 @@ void SorvaneVertexIndex::Insert(const pPointsArray& points, int32 index)
   const pPoint3& p = points[index];
   uint32 tag = Tag(p);
   Slot& slot = Probe(points, p, tag);
-  if (slot.index >= 0)
+  if (!slot.Empty())
     return;
-  slot = Slot{index, tag};
+  slot = Slot{uint32(index) + 1, tag};
   fUsed++;
 }
 
 void SorvaneVertexIndex::Reserve(const pPointsArray& points, int32 vertices)
 {
   Sync(points);
-  size_t slots = fSlots.empty() ? 64 : fSlots.size();
-  while (slots < size_t(std::max(vertices, 0)) * 2)
+  size_t slots = fSize == 0 ? 64 : fSize;
+  while (slots * 3 < size_t(std::max(vertices, 0)) * 4)
     slots *= 2;
-  if (slots > fSlots.size())
+  if (slots > fSize)
     Resize(slots);
 }
 
-// At most half full, so probe runs stay short.
+// At most three quarters full: probe runs stay short (eight slots share a
+// cache line), and a table of millions of vertices costs half the memory
+// it would at half full.
 void SorvaneVertexIndex::Reserve()
 {
-  if (size_t(fUsed + 1) * 2 > fSlots.size())
-    Resize(fSlots.empty() ? 64 : fSlots.size() * 2);
+  if (size_t(fUsed + 1) * 4 > fSize * 3)
+    Resize(fSize == 0 ? 64 : fSize * 2);
 }
 
 // The entries are distinct points already: they move by their tags alone,
 // without reading a vertex.
 void SorvaneVertexIndex::Resize(size_t slots)
 {
-  std::vector<Slot> old(slots, Slot{-1, 0});
+  std::unique_ptr<Slot[], Release> old(
+      static_cast<Slot*>(SorvaneBlock::Zeroed(slots, sizeof(Slot))));
   old.swap(fSlots);
+  size_t oldSize = fSize;
+  fSize = slots;
   fShift = 32 - std::countr_zero(slots);
   if (slots >= kRecentFrom && fRecent.empty())
-    fRecent.assign(kRecentSlots, Slot{-1, 0});
-  for (const Slot& slot : old)
-    if (slot.index >= 0)
-      Free(slot.tag) = slot;
+    fRecent.assign(kRecentSlots, Slot{0, 0});
+  for (size_t s = 0; s < oldSize; s++)
+    if (!old[s].Empty())
+      Free(old[s].tag) = old[s];
 }

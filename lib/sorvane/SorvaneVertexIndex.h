@@ -2,6 +2,8 @@
 
 #include "lib/sorvane/pPointsArray.h"
 
+#include <cstdlib>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -21,14 +23,19 @@ public:
   int32 FindOrAdd(pPointsArray& points, const pPoint3& p);
   // Starts fetching the slot a lookup of p will read, unless p was found
   // lately; a hint only, of use once the table outgrows the cache.
-  void Prefetch(const pPoint3& p) const
+  void Prefetch(const pPoint3& p) const { PrefetchTag(Tag(p)); }
+  // The same for a lookup whose hash the caller keeps (HashOf), so that a
+  // run of lookups hashes each point once.
+  static uint32 HashOf(const pPoint3& p) { return Tag(p); }
+  void PrefetchTag(uint32 tag) const
   {
     if (fRecent.empty())
       return;
-    uint32 tag = Tag(p);
     if (fRecent[RecentAt(tag)].tag != tag)
-      __builtin_prefetch(&fSlots[Start(tag)]);
+      __builtin_prefetch(&fSlots.get()[Start(tag)]);
   }
+  // FindOrAdd for a point whose HashOf is known.
+  int32 FindOrAdd(pPointsArray& points, const pPoint3& p, uint32 hash);
   // Makes room for `vertices` entries at once, when a reader knows about
   // how many the list will get: the table does not grow step by step.
   void Reserve(const pPointsArray& points, int32 vertices);
@@ -40,9 +47,16 @@ public:
   }
 
 private:
+  // Zero is empty, so that a fresh table is memory the system gives
+  // zeroed, touched only where entries go.
   struct Slot {
-    int32 index;  // -1: empty
+    uint32 entry;  // the index + 1, 0: empty
     uint32 tag;
+    bool Empty() const { return entry == 0; }
+    int32 Index() const { return int32(entry - 1); }
+  };
+  struct Release {
+    void operator()(Slot* slots) const { std::free(slots); }
   };
 
   static uint32 Tag(const pPoint3& p);
@@ -65,8 +79,9 @@ private:
   uint64 fSerial = 0;
   int32 fIndexed = 0;
   int32 fUsed = 0;
-  // The size is a power of two (32 - fShift bits), or zero.
-  std::vector<Slot> fSlots;
+  // fSize is a power of two (32 - fShift bits), or zero.
+  std::unique_ptr<Slot[], Release> fSlots;
+  size_t fSize = 0;
   int fShift = 32;
   // Once the table outgrows the cache: the vertices found last, by the low
   // bits of their tags. Mesh files name a vertex again soon after its first

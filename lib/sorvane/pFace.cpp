@@ -23,9 +23,8 @@ pFace& pFace::operator=(pFace&& f) noexcept
   if (this != &f) {
     Free();
     material = f.material;
-    fCount = f.fCount;
     std::copy(f.fInline, f.fInline + kInline, fInline);
-    f.fCount = 0;
+    f.SetMark(0);
   }
   return *this;
 }
@@ -41,7 +40,7 @@ bool pFace::AnyOnHeap()
 
 void pFace::FreeHeap()
 {
-  std::free(fHeap);
+  std::free(fHeap.indices);
   sHeapFaces.fetch_sub(1, std::memory_order_relaxed);
 }
 
@@ -59,27 +58,29 @@ void pFace::SetTo(pMaterial* m, long n, const int32* indices)
 {
   // Copy before freeing: the indices may be this face's own.
   int32 count = SorvaneBlock::Slots(n);
-  int32 held[kInline];
-  int32* heap = nullptr;
-  if (count > kInline) {
-    heap = static_cast<int32*>(SorvaneBlock::Allocate(count, sizeof(int32)));
-    sHeapFaces.fetch_add(1, std::memory_order_relaxed);
-    std::copy(indices, indices + count, heap);
-  } else {
+  if (count < kInline || (count == kInline && !IsMark(indices[kInline - 1]))) {
+    int32 held[kInline];
     std::copy(indices, indices + count, held);
+    Free();
+    material = m;
+    std::copy(held, held + count, fInline);
+    if (count < kInline)
+      SetMark(count);
+    return;
   }
+  int32* heap = static_cast<int32*>(SorvaneBlock::Allocate(count, sizeof(int32)));
+  sHeapFaces.fetch_add(1, std::memory_order_relaxed);
+  std::copy(indices, indices + count, heap);
   Free();
   material = m;
-  fCount = count;
-  if (heap != nullptr)
-    fHeap = heap;
-  else
-    std::copy(held, held + count, fInline);
+  fHeap.indices = heap;
+  fHeap.count = count;
+  fHeap.mark = kHeapMark;
 }
 
 void pFace::SetTo(const pFace& f)
 {
-  SetTo(f.material, f.fCount, f.Indices());
+  SetTo(f.material, f.CountVertices(), f.Indices());
 }
 
 pSpectra pFace::GetSpectra() const
@@ -94,5 +95,17 @@ pColor pFace::GetColor() const
 
 void pFace::Reverse()
 {
-  std::reverse(Data(), Data() + fCount);
+  int32 n = CountVertices();
+  if (OnHeap()) {
+    std::reverse(fHeap.indices, fHeap.indices + n);
+    return;
+  }
+  // A quadrilateral's first index may be one of the marks, which its last
+  // slot cannot hold: turned over, it goes to the heap.
+  if (n == kInline && IsMark(fInline[0])) {
+    int32 corners[kInline] = {fInline[3], fInline[2], fInline[1], fInline[0]};
+    SetTo(material, kInline, corners);
+    return;
+  }
+  std::reverse(fInline, fInline + n);
 }

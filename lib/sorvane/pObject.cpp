@@ -1,11 +1,13 @@
 #include "lib/sorvane/pObject.h"
 
+#include "lib/sorvane/SorvaneRanges.h"
 #include "lib/sorvane/SorvaneString.h"
 #include "lib/sorvane/pMaterial.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 pObject::pObject(const char* n)
     : name(SorvaneString::Copy(n)),
@@ -69,7 +71,7 @@ void pObject::ClearNormals()
     return;
   // Given normals that do not fit the vertices are replaced by computed ones.
   givenNormals = false;
-  normals->Assign(CountVertices(), pVector3(0, 0, 0));
+  normals->AssignZeros(CountVertices());
 }
 
 namespace {
@@ -140,59 +142,99 @@ void pObject::SetNormals(bool countMaterials)
     float bx = d.x - a.x, by = d.y - a.y, bz = d.z - a.z;
     // Not normalised: larger faces weigh more.
     float nx = ay * bz - az * by, ny = az * bx - ax * bz, nz = ax * by - ay * bx;
-    for (int32 k = 0; k < corners; k++) {
-      uint32 i = uint32(c[k]);
-      if (i < nn) {
-        pVector3& t = normal[i];
-        t.x = t.x + nx;
-        t.y = t.y + ny;
-        t.z = t.z + nz;
-      }
+    auto add = [&](uint32 i) {
+      pVector3& t = normal[i];
+      t.x = t.x + nx;
+      t.y = t.y + ny;
+      t.z = t.z + nz;
+    };
+    // A triangle's corners were checked against the vertices, which have
+    // their normals: no test left.
+    if (corners == 3 && nv <= nn) {
+      add(i0);
+      add(i1);
+      add(i2);
+      continue;
     }
+    for (int32 k = 0; k < corners; k++)
+      if (uint32(c[k]) < nn)
+        add(uint32(c[k]));
   }
 }
+
+// The per-point passes below run on several threads for long lists: each
+// point on its own, or minima and maxima, which come out the same however
+// the list is cut (ties keep the earlier point, a NaN stays where it is).
 
 void pObject::NormNormals()
 {
   if (!fOwnVertices)
     return;
   pVector3* n = normals->Items();
-  int32 count = normals->CountItems();
-  for (int32 i = 0; i < count; i++) {
-    // A vertex no face uses keeps its zero normal.
-    float length = std::sqrt(n[i].x * n[i].x + n[i].y * n[i].y + n[i].z * n[i].z);
-    if (length != 0) {
-      n[i].x /= length;
-      n[i].y /= length;
-      n[i].z /= length;
+  SorvaneRanges(size_t(normals->CountItems())).Run([n](int32, size_t from, size_t to) {
+    for (size_t i = from; i < to; i++) {
+      // A vertex no face uses keeps its zero normal.
+      float length = std::sqrt(n[i].x * n[i].x + n[i].y * n[i].y + n[i].z * n[i].z);
+      if (length != 0) {
+        n[i].x /= length;
+        n[i].y /= length;
+        n[i].z /= length;
+      }
     }
-  }
+  });
 }
 
 namespace {
 
+// In locals: through the references the compiler would store at each point.
+void WidenOver(pPoint3& min, pPoint3& max, const pPoint3* p, size_t from, size_t to)
+{
+  float x0 = min.x, y0 = min.y, z0 = min.z, x1 = max.x, y1 = max.y, z1 = max.z;
+  for (size_t i = from; i < to; i++) {
+    x0 = std::min(x0, p[i].x);
+    y0 = std::min(y0, p[i].y);
+    z0 = std::min(z0, p[i].z);
+    x1 = std::max(x1, p[i].x);
+    y1 = std::max(y1, p[i].y);
+    z1 = std::max(z1, p[i].z);
+  }
+  min.Set(x0, y0, z0);
+  max.Set(x1, y1, z1);
+}
+
+// Each range starts from the box so far, and the ranges' boxes widen it in
+// order: the same as one walk.
 void Widen(pPoint3& min, pPoint3& max, const pPointsArray& list)
 {
   const pPoint3* p = list.Items();
-  int32 count = list.CountItems();
-  for (int32 i = 0; i < count; i++) {
-    min.x = std::min(min.x, p[i].x);
-    min.y = std::min(min.y, p[i].y);
-    min.z = std::min(min.z, p[i].z);
-    max.x = std::max(max.x, p[i].x);
-    max.y = std::max(max.y, p[i].y);
-    max.z = std::max(max.z, p[i].z);
+  SorvaneRanges ranges(size_t(list.CountItems()));
+  std::vector<pPoint3> mins(size_t(ranges.Count()), min), maxes(size_t(ranges.Count()), max);
+  ranges.Run([&](int32 k, size_t from, size_t to) { WidenOver(mins[k], maxes[k], p, from, to); });
+  for (int32 k = 0; k < ranges.Count(); k++) {
+    min.x = std::min(min.x, mins[k].x);
+    min.y = std::min(min.y, mins[k].y);
+    min.z = std::min(min.z, mins[k].z);
+    max.x = std::max(max.x, maxes[k].x);
+    max.y = std::max(max.y, maxes[k].y);
+    max.z = std::max(max.z, maxes[k].z);
   }
 }
 
 float FarthestSquared(const pPoint3& c, const pPointsArray& list, float r2)
 {
   const pPoint3* p = list.Items();
-  int32 count = list.CountItems();
-  for (int32 i = 0; i < count; i++) {
-    float x = p[i].x - c.x, y = p[i].y - c.y, z = p[i].z - c.z;
-    r2 = std::max(r2, x * x + y * y + z * z);
-  }
+  SorvaneRanges ranges(size_t(list.CountItems()));
+  std::vector<float> far(size_t(ranges.Count()), r2);
+  ranges.Run([&](int32 k, size_t from, size_t to) {
+    float r = far[k];
+    for (size_t i = from; i < to; i++) {
+      float x = p[i].x - c.x, y = p[i].y - c.y, z = p[i].z - c.z;
+      r = std::max(r, x * x + y * y + z * z);
+    }
+    far[k] = r;
+  });
+  for (float r : far)
+    r2 = std::max(r2, r);
   return r2;
 }
 
@@ -210,23 +252,25 @@ double FarthestSquaredInDouble(const pPoint3& c, const pPointsArray& list, doubl
 void MovePoints(pPointsArray& list, const pVector3& v)
 {
   pPoint3* p = list.Items();
-  int32 count = list.CountItems();
-  for (int32 i = 0; i < count; i++) {
-    p[i].x = p[i].x + v.x;
-    p[i].y = p[i].y + v.y;
-    p[i].z = p[i].z + v.z;
-  }
+  SorvaneRanges(size_t(list.CountItems())).Run([p, v](int32, size_t from, size_t to) {
+    for (size_t i = from; i < to; i++) {
+      p[i].x = p[i].x + v.x;
+      p[i].y = p[i].y + v.y;
+      p[i].z = p[i].z + v.z;
+    }
+  });
 }
 
 void ScalePoints(pPointsArray& list, float f)
 {
   pPoint3* p = list.Items();
-  int32 count = list.CountItems();
-  for (int32 i = 0; i < count; i++) {
-    p[i].x *= f;
-    p[i].y *= f;
-    p[i].z *= f;
-  }
+  SorvaneRanges(size_t(list.CountItems())).Run([p, f](int32, size_t from, size_t to) {
+    for (size_t i = from; i < to; i++) {
+      p[i].x *= f;
+      p[i].y *= f;
+      p[i].z *= f;
+    }
+  });
 }
 
 }  // namespace
@@ -299,16 +343,17 @@ static float Row(const pVector4& r, float x, float y, float z)
 static void TransformPoints(pPointsArray& points, const pMatrix4& m)
 {
   pPoint3* p = points.Items();
-  int32 count = points.CountItems();
-  for (int32 i = 0; i < count; i++) {
-    float x = p[i].x, y = p[i].y, z = p[i].z;
-    float tx = Row(m.X, x, y, z), ty = Row(m.Y, x, y, z), tz = Row(m.Z, x, y, z);
-    float w = Row(m.W, x, y, z);
-    bool divide = w != 0 && w != 1;
-    p[i].x = divide ? tx / w : tx;
-    p[i].y = divide ? ty / w : ty;
-    p[i].z = divide ? tz / w : tz;
-  }
+  SorvaneRanges(size_t(points.CountItems())).Run([p, &m](int32, size_t from, size_t to) {
+    for (size_t i = from; i < to; i++) {
+      float x = p[i].x, y = p[i].y, z = p[i].z;
+      float tx = Row(m.X, x, y, z), ty = Row(m.Y, x, y, z), tz = Row(m.Z, x, y, z);
+      float w = Row(m.W, x, y, z);
+      bool divide = w != 0 && w != 1;
+      p[i].x = divide ? tx / w : tx;
+      p[i].y = divide ? ty / w : ty;
+      p[i].z = divide ? tz / w : tz;
+    }
+  });
 }
 
 void pObject::Transform(const pMatrix4& m)

@@ -3,8 +3,11 @@
 // and a few vertices far out from the rest.
 #include "lib/sorvane/pScene.h"
 
+#include "lib/sorvane/SorvaneRanges.h"
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -20,6 +23,27 @@ bool within(const pPoint3& p, float reach)
          && std::fabs(p.z) <= reach;
 }
 
+// Whether within holds for every point: every coordinate alike, so the
+// points are walked as one run of floats.
+bool all_within(const pPoint3* p, size_t n, float reach)
+{
+  static_assert(sizeof(pPoint3) == 3 * sizeof(float), "points are three floats");
+  // Beyond the largest float only infinities lie; a NaN reach holds none.
+  if (n == 0)
+    return true;
+  float limit = std::min(reach, std::numeric_limits<float>::max());
+  const float* v = &p->x;
+  SorvaneRanges ranges(3 * n);
+  std::vector<char> held(size_t(ranges.Count()));
+  ranges.Run([&](int32 k, size_t from, size_t to) {
+    bool all = true;
+    for (size_t i = from; i < to; i++)
+      all &= std::fabs(v[i]) <= limit;
+    held[size_t(k)] = all;
+  });
+  return std::all_of(held.begin(), held.end(), [](char all) { return all != 0; });
+}
+
 // The lists of points an object's geometry lies on.
 template <class Visit>
 void for_each_list(pObject& o, Visit visit)
@@ -27,13 +51,6 @@ void for_each_list(pObject& o, Visit visit)
   if (o.vertices != nullptr && o.OwnVertices())
     visit(*o.vertices);
   visit(o.linePoints);
-}
-
-template <class Test>
-bool all_of_list(const pPointsArray& list, Test test)
-{
-  const pPoint3* p = list.Items();
-  return p == nullptr || std::all_of(p, p + list.CountItems(), test);
 }
 
 // Keeps the order of the rest; the dots and lines of an object are short.
@@ -71,15 +88,18 @@ int32 pScene::DropNonFiniteVertices(float reach, const pPoint3* onto)
 {
   auto usable = [reach](const pPoint3& p) { return within(p, reach); };
   int32 dropped = 0;
+  // Whether each object's vertices were all within reach.
+  std::vector<char> clean(size_t(objects.CountItems()));
   for (int32 i = 0; i < objects.CountItems(); i++) {
     pObject* o = objects[i];
     if (o == nullptr)
       continue;
-    // A face can only go for a point that is not usable: most lists have
-    // none, and their faces are not walked.
-    if (o->vertices != nullptr && !all_of_list(*o->vertices, usable)) {
-      const pPoint3* p = o->vertices->Items();
-      uint32 count = uint32(o->vertices->CountItems());
+    // One pass over the vertices spares the walk over the faces, a read of
+    // a vertex at every corner, when none is to drop (nearly always).
+    const pPoint3* p = o->vertices != nullptr ? o->vertices->Items() : nullptr;
+    uint32 count = o->vertices != nullptr ? uint32(o->vertices->CountItems()) : 0;
+    clean[size_t(i)] = all_within(p, count, reach);
+    if (!clean[size_t(i)]) {
       dropped += o->faces.RemoveIf([&](const pFace& face, int32) {
         for (int32 k = 0; k < face.CountVertices(); k++)
           if (uint32(face[k]) < count && !usable(p[face[k]]))
@@ -87,7 +107,7 @@ int32 pScene::DropNonFiniteVertices(float reach, const pPoint3* onto)
         return false;
       });
     }
-    if (all_of_list(o->linePoints, usable))
+    if (all_within(o->linePoints.Items(), size_t(o->linePoints.CountItems()), reach))
       continue;
     const pPoint3* lp = o->linePoints.Items();
     uint32 points = uint32(o->linePoints.CountItems());
@@ -102,10 +122,10 @@ int32 pScene::DropNonFiniteVertices(float reach, const pPoint3* onto)
     if (objects[i] == nullptr)
       continue;
     for_each_list(*objects[i], [&](pPointsArray& list) {
-      if (all_of_list(list, usable))
-        return;
       pPoint3* p = list.Items();
       int32 count = list.CountItems();
+      if (&list == objects[i]->vertices ? clean[size_t(i)] : all_within(p, size_t(count), reach))
+        return;
       const pPoint3* good = std::find_if(p, p + count, usable);
       pPoint3 to = onto != nullptr ? *onto : good < p + count ? *good : pPoint3(0, 0, 0);
       bool moved = false;
@@ -136,27 +156,43 @@ bool pScene::FitBoundsToBulk()
   std::vector<double> axis[3];
   for (std::vector<double>& values : axis)
     values.reserve(total / step + 1);
+  // Every step-th point of all the lists, as if they were one.
   size_t seen = 0;
   for (int32 i = 0; i < objects.CountItems(); i++) {
     if (objects[i] == nullptr)
       continue;
-    // Every step-th point of all the lists in turn, as if they were one.
     for_each_list(*objects[i], [&](pPointsArray& list) {
       size_t count = size_t(list.CountItems());
-      for (size_t k = (step - seen % step) % step; k < count; k += step) {
-        axis[0].push_back(list[int32(k)].x);
-        axis[1].push_back(list[int32(k)].y);
-        axis[2].push_back(list[int32(k)].z);
+      size_t k = (step - seen % step) % step;
+      for (; k < count; k += step) {
+        axis[0].push_back(list[k].x);
+        axis[1].push_back(list[k].y);
+        axis[2].push_back(list[k].z);
       }
       seen += count;
     });
   }
+  // Every point lies in the box, and so does each axis's median: once the
+  // spread of the axes measured so far (never more than the whole spread)
+  // reaches as far as the box is wide, every point is in the bulk. Most
+  // models end so after their widest axis, without the other medians.
+  double extent[3] = {double(box.max.x) - box.min.x, double(box.max.y) - box.min.y,
+                      double(box.max.z) - box.min.z};
+  int widest = extent[1] > extent[0] ? 1 : 0;
+  widest = extent[2] > extent[widest] ? 2 : widest;
+  int order[3] = {widest, (widest + 1) % 3, (widest + 2) % 3};
+  // A box of no numbers (a first point that was none) never passes.
+  auto covers = [&](double reach) {
+    return extent[0] <= reach && extent[1] <= reach && extent[2] <= reach;
+  };
   double middle[3], spread = 0;
-  for (int a = 0; a < 3; a++) {
+  for (int a : order) {
     middle[a] = median(axis[a]);
     for (double& value : axis[a])
       value = std::fabs(value - middle[a]);
     spread = std::max(spread, median(axis[a]));
+    if (spread > 0 && covers(spread * kBulkSpreads))
+      return false;
   }
   if (!(spread > 0))
     return false;

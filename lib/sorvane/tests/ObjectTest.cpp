@@ -1,6 +1,7 @@
 #include "SorvaneTestSupport.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -48,6 +49,58 @@ TEST(Faces, ConstructionAndReverse)
   pFace empty;
   EXPECT_EQ(empty.CountVertices(), 0);
   EXPECT_EQ(empty.material, nullptr);
+}
+
+// Corner lists of every size, with the lowest indices (which a face's
+// storage reserves for its own use) in every place: each survives copying,
+// moving, a list's growth and turning over.
+TEST(Faces, AnyIndicesSurviveEveryForm)
+{
+  pMaterial m("m");
+  const int32 low = std::numeric_limits<int32>::min();
+  const std::vector<std::vector<int32>> cases = {
+      {},
+      {low},
+      {low + 2, 7},
+      {1, 2, low + 3},
+      {low + 4, 1, 2},
+      {0, 1, 2, 3},
+      {0, 1, 2, low},
+      {low, 1, 2, 3},
+      {low + 4, 5, 6, low + 3},
+      {3, low + 1, 4, 5, low + 4},
+  };
+  pFacesArray list(1, 0);
+  for (const std::vector<int32>& corners : cases) {
+    int32 n = int32(corners.size());
+    SCOPED_TRACE(::testing::PrintToString(corners));
+    auto expect = [&](const pFace& f, bool reversed) {
+      ASSERT_EQ(f.CountVertices(), n);
+      EXPECT_EQ(f.IsTriangle(), n == 3);
+      EXPECT_EQ(f.IsQuad(), n == 4);
+      for (int32 i = 0; i < n; i++)
+        EXPECT_EQ(f[i], corners[size_t(reversed ? n - 1 - i : i)]);
+    };
+    pFace face(&m, n, corners.data());
+    expect(face, false);
+    if (n == 4) {
+      pFace quad(&m, corners[0], corners[1], corners[2], corners[3]);
+      expect(quad, false);
+    }
+    pFace copy(face);
+    pFace moved(std::move(copy));
+    expect(moved, false);
+    EXPECT_EQ(copy.CountVertices(), 0);
+    moved.Reverse();
+    expect(moved, true);
+    moved.Reverse();
+    expect(moved, false);
+    list.AddItem(std::move(moved));
+  }
+  ASSERT_EQ(list.CountItems(), int32(cases.size()));
+  for (size_t c = 0; c < cases.size(); c++)
+    for (int32 i = 0; i < int32(cases[c].size()); i++)
+      EXPECT_EQ((*list[long(c)])[i], cases[c][size_t(i)]);
 }
 
 TEST(Faces, ColourComesFromMaterialDiffuse)
@@ -139,6 +192,36 @@ TEST(Objects, BoundsAreCentredOnTheBox)
   EXPECT_EQ(empty.box, pBox(pPoint3(1, 1, 1), pPoint3(3, 3, 3)));
   EXPECT_EQ(empty.sphere, pSphere(pPoint3(2, 2, 2), 0));
   EXPECT_FALSE(empty.HasVertices());
+}
+
+// Lists long enough to be cut into ranges over threads give what one walk
+// gives: the extremes lie in the last range, a tie of -0 and +0 keeps the
+// earlier, a NaN after the first point changes nothing, and a far point in
+// a late range is still found and moved.
+TEST(Objects, LongListsGiveTheBoundsOfOneWalk)
+{
+  const int32 n = (1 << 22) + 5;
+  pObject o("long", n, 0, 0, 0);
+  for (int32 i = 0; i < n; i++)
+    o.vertices->AddItem(pPoint3(float(i % 1000), 1, float(i % 7)));
+  pPoint3* p = o.vertices->Items();
+  p[0].y = 0.0f;
+  p[n / 2].y = -0.0f;
+  p[n / 3].z = NAN;
+  p[n - 2] = pPoint3(-5, 2, 3);
+  p[n - 1] = pPoint3(2000, -3, 9);
+  o.SetBounds();
+  EXPECT_EQ(o.box, pBox(pPoint3(-5, -3, 0), pPoint3(2000, 2, 9)));
+  // The first zero seen is the +0 of the first point, wherever the cuts fall.
+  EXPECT_FALSE(std::signbit(o.box.min.y) && o.box.min.y == 0);
+  EXPECT_EQ(o.sphere.center, pPoint3(997.5f, -0.5f, 4.5f));
+  float dx = 2000 - 997.5f, dy = -3 + 0.5f, dz = 9 - 4.5f;
+  EXPECT_FLOAT_EQ(o.sphere.radius, std::sqrt(dx * dx + dy * dy + dz * dz));
+
+  o.MoveBy(pVector3(1, 0, 0));
+  o.ScaleBy(2);
+  EXPECT_EQ(p[n - 1], pPoint3(4002, -6, 18));
+  EXPECT_EQ(p[1], pPoint3(4, 2, 2));
 }
 
 TEST(Objects, MoveScaleAndTransformOwnedVertices)

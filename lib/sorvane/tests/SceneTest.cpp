@@ -412,6 +412,17 @@ TEST(Scene, BoundsAreThoseOfTheBulkWhenAFewPointsLieFarOut)
   AddTriangle(t.get(), m, pPoint3(50, 0, 0), 10);
   t->SetBounds(nullptr, 0, 1);
   EXPECT_NEAR(t->box.max.x, 60, 1e-4f);
+
+  // The widest axis alone has no spread (all but one point share its
+  // value); the far point on it is still found through the other axes.
+  std::unique_ptr<pScene> u(NewScene());
+  pObject* line = new pObject("line", 12, 0, 0, 0);
+  u->objects.AddItem(line);
+  for (int i = 0; i < 11; i++)
+    line->vertices->AddItem(pPoint3(0, float(i), 0));
+  line->vertices->AddItem(pPoint3(1e6f, 0, 0));
+  u->SetBounds(nullptr, 0, 1);
+  EXPECT_EQ(u->box, pBox(pPoint3(0, 0, 0), pPoint3(0, 10, 0)));
 }
 
 // A large model is measured on every so many of its points, taken across
@@ -466,4 +477,17 @@ TEST(Scene, NonFiniteVerticesLoseOnlyWhatUsesThem)
   s->Preprocess(&unit, nullptr, 0, 1);
   EXPECT_TRUE(AllFinite(*s));
   EXPECT_NEAR(s->sphere.radius, 1, 1e-4f);
+
+  // In a list cut into ranges, the one point out of reach lies in the last.
+  const int32 n = (1 << 22) + 3;
+  pObject* longObject = new pObject("long", n, 0, n - 2, 0);
+  s->objects.AddItem(longObject);
+  for (int32 i = 0; i < n; i++)
+    longObject->vertices->AddItem(pPoint3(float(i % 100), 0, 0));
+  (*longObject->vertices)[n - 1].x = 1e30f;
+  for (int32 i = 0; i + 2 < n; i++)
+    longObject->faces.AddItem(pFace(m, i, i + 1, i + 2));
+  EXPECT_EQ(s->DropNonFiniteVertices(1e20f), 1);
+  EXPECT_EQ(longObject->CountFaces(), n - 3);
+  EXPECT_EQ((*longObject->vertices)[n - 1], pPoint3(0, 0, 0));
 }
