@@ -19,7 +19,7 @@ void HeadlessBackend::Close()
 void HeadlessBackend::AddWindow(const std::shared_ptr<Surface>& surface, const WindowSetup& setup)
 {
   std::lock_guard<std::mutex> guard(fMutex);
-  fWindows[surface->WindowToken()] = Window{surface, setup, false};
+  fWindows[surface->WindowToken()] = Window{surface, setup, false, BRect()};
 }
 
 void HeadlessBackend::RemoveWindow(int32 token)
