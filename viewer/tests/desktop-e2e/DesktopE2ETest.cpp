@@ -15,6 +15,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 using e2e::Point;
@@ -51,6 +52,18 @@ void write_fan(const std::string& path, int count)
   out.close();
   // Whole or not at all, as an editor saves.
   fs::rename(path + ".part", path);
+}
+
+// `count` flat facets in ASCII STL.
+void write_strip(const std::string& path, int count)
+{
+  std::ofstream out(path);
+  out << "solid strip\n";
+  for (int i = 0; i < count; i++) {
+    out << "facet normal 0 0 1\nouter loop\nvertex " << i << " 0 0\nvertex " << i + 1
+        << " 0 0\nvertex " << i << " 1 0\nendloop\nendfacet\n";
+  }
+  out << "endsolid strip\n";
 }
 
 // One server and window manager for all the tests.
@@ -285,8 +298,9 @@ protected:
 TEST_F(DesktopTest, OpensTwoFilesFromTheMenuAndListsThemInTheOrderChosen)
 {
   // The first takes longer to read than the second, whose load ends first.
-  write_fan(home + "/models/a-big.ply", 200000);
-  write_fan(home + "/models/b-small.ply", 5);
+  // Names without descenders: the list's rows cut them.
+  write_strip(home + "/models/first.stl", 60000);
+  write_strip(home + "/models/later.stl", 2);
   std::ofstream(home + "/models/notes.txt") << "not a model\n";
   Launch();
   Choose("File", "Open...", "menu");
@@ -297,12 +311,17 @@ TEST_F(DesktopTest, OpensTwoFilesFromTheMenuAndListsThemInTheOrderChosen)
   Point folder = WaitForText(panel, "models/");
   ASSERT_TRUE(folder.Found());
   x().Click(folder, 1, 2);
-  Point big = WaitForText(panel, "a-big.ply");
-  Point small = WaitForText(panel, "b-small.ply");
+  // Clicks this near within the double-click time make a double click,
+  // which would open a file: a user's next click comes later.
+  auto apart = [] { std::this_thread::sleep_for(std::chrono::milliseconds(700)); };
+  apart();
+  Point big = WaitForText(panel, "first.stl");
+  Point small = WaitForText(panel, "later.stl");
   ASSERT_TRUE(big.Found() && small.Found());
   // Only the readers' types are listed.
   EXPECT_FALSE(e2e::FindText(x().Grab(), x().Geometry(panel), "notes.txt").Found());
   x().Click(big);
+  apart();
   x().Hold("Shift_L", true);
   x().Click(small);
   x().Hold("Shift_L", false);
@@ -314,30 +333,25 @@ TEST_F(DesktopTest, OpensTwoFilesFromTheMenuAndListsThemInTheOrderChosen)
       << "the panel stayed";
 
   // Both worlds, in the order given, whatever order their loads ended in.
-  Point first;
-  Point second;
-  ASSERT_TRUE(e2e::WaitFor([&] {
-    Image screen = x().Grab();
-    first = e2e::FindText(screen, Area(), "a-big.ply");
-    second = e2e::FindText(screen, Area(), "b-small.ply");
-    return first.Found() && second.Found();
-  })) << "the worlds list lacks a world; printed:\n"
-      << viewer->Output();
-  EXPECT_LT(first.y, second.y) << "a-big.ply is listed after b-small.ply";
+  Point first = WaitForText(mainWindow, "first.stl");
+  Point second = WaitForText(mainWindow, "later.stl");
+  ASSERT_TRUE(first.Found() && second.Found()) << "the worlds list lacks a world; printed:\n"
+                                               << viewer->Output();
+  EXPECT_LT(first.y, second.y) << "first.stl is listed after later.stl";
 }
 
 TEST_F(DesktopTest, ReloadsAFileChangedOnDiskInPlace)
 {
   write_fan(home + "/models/fan.ply", 137);
   Launch({home + "/models/fan.ply"});
-  ASSERT_TRUE(e2e::WaitFor([&] { return x().Title(mainWindow) == "fan - Velurn"; }))
+  ASSERT_TRUE(e2e::WaitFor([&] { return x().Title(mainWindow) == "fan.ply - Velurn"; }))
       << x().Title(mainWindow);
   x().Keys({"i"});
   ASSERT_TRUE(WaitForText(mainWindow, "137").Found()) << "the facts show no 137 vertices";
   write_fan(home + "/models/fan.ply", 251);
   Choose("File", "Reload");
   EXPECT_TRUE(WaitForText(mainWindow, "Reloaded fan.ply").Found());
-  EXPECT_TRUE(viewer->Printed("~ fan"));
+  EXPECT_TRUE(viewer->Printed("~ fan.ply"));
   // The facts follow the world's new scene.
   x().Keys({"i"});
   x().Keys({"i"});
@@ -347,7 +361,7 @@ TEST_F(DesktopTest, ReloadsAFileChangedOnDiskInPlace)
 TEST_F(DesktopTest, SavesAPictureIntoThePicturesFolder)
 {
   Launch({VELURN_SOURCE_DIR "/samples/nff/lamp.nff"});
-  ASSERT_TRUE(e2e::WaitFor([&] { return x().Title(mainWindow) == "lamp - Velurn"; }))
+  ASSERT_TRUE(e2e::WaitFor([&] { return x().Title(mainWindow) == "lamp.nff - Velurn"; }))
       << x().Title(mainWindow);
   Screenshot("lit-model", mainWindow);
   x().Keys({"Control_L", "s"});
@@ -361,14 +375,15 @@ TEST_F(DesktopTest, SavesAPictureIntoThePicturesFolder)
   })) << "no PNG in the pictures folder; printed:\n"
       << viewer->Output();
   EXPECT_EQ(read_file(saved.string()).substr(0, 8), "\x89PNG\r\n\x1a\n");
-  EXPECT_TRUE(WaitForText(mainWindow, "Picture saved to").Found());
+  // The status line ends with the picture's name.
+  EXPECT_TRUE(WaitForText(mainWindow, saved.filename().string()).Found());
   EXPECT_TRUE(viewer->Printed("Picture saved to " + saved.string()));
 }
 
 TEST_F(DesktopTest, ShowsTheKeysAndTheFactsOverTheView)
 {
   Launch({VELURN_SOURCE_DIR "/samples/nff/lamp.nff"});
-  ASSERT_TRUE(e2e::WaitFor([&] { return x().Title(mainWindow) == "lamp - Velurn"; }));
+  ASSERT_TRUE(e2e::WaitFor([&] { return x().Title(mainWindow) == "lamp.nff - Velurn"; }));
   x().Keys({"F1"});
   ASSERT_TRUE(WaitForText(mainWindow, "show or hide these keys").Found());
   EXPECT_TRUE(WaitForText(mainWindow, "Ctrl+O").Found());

@@ -375,8 +375,9 @@ struct Mask {
   int width = 0;
   int height = 0;
   std::vector<uint8> coverage;
-  std::vector<int> ink;    // solid pixels, as offsets y * width + x
-  std::vector<int> paper;  // untouched pixels
+  std::vector<int> places;  // each glyph's column, to tell masks apart
+  int darkest = 0;          // the offset of the most covered pixel
+  int paper = 0;            // an offset of no coverage
 };
 
 Mask text_mask(const std::string& text, float size, float fraction)
@@ -404,6 +405,7 @@ Mask text_mask(const std::string& text, float size, float fraction)
       int x = int(std::floor(pen + 0.5f)) + glyph->left;
       int y = -glyph->top + 1;
       placed.push_back(Placed{glyph, x, y});
+      mask.places.push_back(x);
       left = std::min(left, x);
       top = std::min(top, y);
       right = std::max(right, x + glyph->width);
@@ -413,6 +415,11 @@ Mask text_mask(const std::string& text, float size, float fraction)
   }
   if (placed.empty())
     return mask;
+  // A single stem needs the background beside it.
+  if (placed.size() == 1) {
+    left -= 1;
+    right += 1;
+  }
   mask.width = right - left;
   mask.height = bottom - top;
   mask.coverage.assign(size_t(mask.width) * size_t(mask.height), 0);
@@ -425,38 +432,49 @@ Mask text_mask(const std::string& text, float size, float fraction)
     }
   }
   for (int i = 0; i < mask.width * mask.height; i++) {
-    if (mask.coverage[size_t(i)] == 255)
-      mask.ink.push_back(i);
-    else if (mask.coverage[size_t(i)] == 0)
-      mask.paper.push_back(i);
+    if (mask.coverage[size_t(i)] > mask.coverage[size_t(mask.darkest)])
+      mask.darkest = i;
+    if (mask.coverage[size_t(i)] == 0 && mask.coverage[size_t(mask.paper)] != 0)
+      mask.paper = i;
   }
+  if (mask.coverage[size_t(mask.paper)] != 0)
+    return Mask();
   return mask;
+}
+
+int channel(uint32 colour, int shift)
+{
+  return int((colour >> shift) & 0xff);
 }
 
 int distance(uint32 a, uint32 b)
 {
   int d = 0;
   for (int shift = 0; shift <= 16; shift += 8)
-    d = std::max(d, std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)));
+    d = std::max(d, std::abs(channel(a, shift) - channel(b, shift)));
   return d;
 }
 
+// Where the text has no coverage the background shows, one colour; where
+// it is mostly covered, the pixels are nearer the text's colour (read at
+// its most covered pixel) than the background's. Views blend the edges with
+// their low colour, which a selected row's background need not be.
 bool matches(const platform::headless::Image& screen, const Mask& mask, int x0, int y0)
 {
   const uint32* origin = screen.pixels.data() + size_t(y0) * size_t(screen.width) + size_t(x0);
   auto at = [&](int offset) {
     return origin[size_t(offset / mask.width) * size_t(screen.width) + size_t(offset % mask.width)];
   };
-  uint32 ink = at(mask.ink[0]);
-  uint32 paper = at(mask.paper[0]);
+  uint32 paper = at(mask.paper);
+  uint32 ink = at(mask.darkest);
   if (distance(ink, paper) < 60)
     return false;
-  for (int offset : mask.ink) {
-    if (distance(at(offset), ink) > 2)
-      return false;
-  }
-  for (int offset : mask.paper) {
-    if (distance(at(offset), paper) > 2)
+  int most = mask.coverage[size_t(mask.darkest)];
+  for (int offset = 0; offset < mask.width * mask.height; offset++) {
+    int c = mask.coverage[size_t(offset)];
+    uint32 pixel = at(offset);
+    if (c == 0 ? distance(pixel, paper) > 12
+               : c * 3 >= most * 2 && distance(pixel, ink) >= distance(pixel, paper))
       return false;
   }
   return true;
@@ -471,13 +489,14 @@ std::vector<Point> FindAllText(const platform::headless::Image& screen, Rect wit
   int x1 = std::min(within.Right(), int(screen.width));
   int y1 = std::min(within.Bottom(), int(screen.height));
   std::vector<Mask> masks;
-  for (float fraction : {0.0f, 0.25f, 0.5f, 0.75f}) {
-    Mask mask = text_mask(text, size, fraction);
-    if (mask.ink.empty() || mask.paper.empty())
+  // Every way the glyphs' places can round.
+  for (int step = 0; step < 64; step++) {
+    Mask mask = text_mask(text, size, float(step) / 64);
+    if (mask.width == 0)
       continue;
     bool again = false;
     for (const Mask& other : masks)
-      again = again || other.coverage == mask.coverage;
+      again = again || other.places == mask.places;
     if (!again)
       masks.push_back(std::move(mask));
   }
