@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -52,6 +53,12 @@ void write_fan(const std::string& path, int count)
   out.close();
   // Whole or not at all, as an editor saves.
   fs::rename(path + ".part", path);
+}
+
+bool same_colour(const Image& screen, Point a, Point b)
+{
+  return screen.pixels[size_t(a.y) * size_t(screen.width) + size_t(a.x)]
+         == screen.pixels[size_t(b.y) * size_t(screen.width) + size_t(b.x)];
 }
 
 // `count` flat facets in ASCII STL.
@@ -144,6 +151,19 @@ public:
   }
 
   pid_t Pid() const { return fPid; }
+  // How it ended, if it has, and what it printed on standard error.
+  std::string Report()
+  {
+    std::string report;
+    int status = 0;
+    if (fPid > 0 && waitpid(fPid, &status, WNOHANG) == fPid) {
+      fPid = -1;
+      report = WIFEXITED(status) ? "the viewer exited with " + std::to_string(WEXITSTATUS(status))
+                                 : "the viewer died of signal " + std::to_string(WTERMSIG(status));
+      report += "\n";
+    }
+    return report + read_file(fHome + "/stderr.txt");
+  }
   std::string Output() const { return read_file(fOutput); }
   bool Printed(const std::string& line) const
   {
@@ -188,6 +208,12 @@ protected:
         << "no main window; printed:\n"
         << viewer->Output() << read_file(home + "/stderr.txt");
     ASSERT_TRUE(x().Activate(mainWindow));
+  }
+
+  void TearDown() override
+  {
+    if (HasFailure() && viewer != nullptr)
+      std::cout << viewer->Report();
   }
 
   e2e::XSession& x() { return session->x; }
@@ -307,24 +333,36 @@ TEST_F(DesktopTest, OpensTwoFilesFromTheMenuAndListsThemInTheOrderChosen)
   unsigned long panel = Window("Open");
   ASSERT_NE(panel, 0u) << "no Open panel";
   ASSERT_TRUE(x().Activate(panel));
-  // Home first; the folder opens with a double click.
+  // Clicks this near within the double-click time make a double click,
+  // which opens: a user's next click comes later.
+  auto apart = [] { std::this_thread::sleep_for(std::chrono::milliseconds(700)); };
+  // Home first; a folder opens with a double click.
   Point folder = WaitForText(panel, "models/");
   ASSERT_TRUE(folder.Found());
   x().Click(folder, 1, 2);
-  // Clicks this near within the double-click time make a double click,
-  // which would open a file: a user's next click comes later.
-  auto apart = [] { std::this_thread::sleep_for(std::chrono::milliseconds(700)); };
   apart();
-  Point big = WaitForText(panel, "first.stl");
-  Point small = WaitForText(panel, "later.stl");
-  ASSERT_TRUE(big.Found() && small.Found());
+  Point first = WaitForText(panel, "first.stl");
+  Point later = WaitForText(panel, "later.stl");
+  ASSERT_TRUE(first.Found() && later.Found());
   // Only the readers' types are listed.
   EXPECT_FALSE(e2e::FindText(x().Grab(), x().Geometry(panel), "notes.txt").Found());
-  x().Click(big);
+  x().Click(first);
   apart();
+  // A row far right of its name shows whether it is selected, as a row
+  // below the files shows the list's ground.
+  auto selected = [&](Point row) {
+    Image screen = x().Grab();
+    Point ground{row.x + 150, later.y + 3 * (later.y - first.y)};
+    return !same_colour(screen, Point{row.x + 150, row.y}, ground);
+  };
+  ASSERT_TRUE(e2e::WaitFor([&] { return selected(first); })) << "first.stl is not selected";
+  // Shift stays down until the row shows the click was taken, as a user's
+  // hand does.
   x().Hold("Shift_L", true);
-  x().Click(small);
+  x().Click(later);
+  bool both = e2e::WaitFor([&] { return selected(later); });
   x().Hold("Shift_L", false);
+  ASSERT_TRUE(both && selected(first)) << "Shift+click did not add later.stl to the selection";
   Screenshot("file-panel", panel);
   Point open = WaitForText(panel, "Open");
   ASSERT_TRUE(open.Found());
@@ -333,11 +371,11 @@ TEST_F(DesktopTest, OpensTwoFilesFromTheMenuAndListsThemInTheOrderChosen)
       << "the panel stayed";
 
   // Both worlds, in the order given, whatever order their loads ended in.
-  Point first = WaitForText(mainWindow, "first.stl");
+  Point listedFirst = WaitForText(mainWindow, "first.stl");
   Point second = WaitForText(mainWindow, "later.stl");
-  ASSERT_TRUE(first.Found() && second.Found()) << "the worlds list lacks a world; printed:\n"
+  ASSERT_TRUE(listedFirst.Found() && second.Found()) << "the worlds list lacks a world; printed:\n"
                                                << viewer->Output();
-  EXPECT_LT(first.y, second.y) << "first.stl is listed after later.stl";
+  EXPECT_LT(listedFirst.y, second.y) << "first.stl is listed after later.stl";
 }
 
 TEST_F(DesktopTest, ReloadsAFileChangedOnDiskInPlace)
@@ -393,7 +431,7 @@ TEST_F(DesktopTest, ShowsTheKeysAndTheFactsOverTheView)
 
   Choose("View", "Facts (I)");
   EXPECT_TRUE(WaitForText(mainWindow, "vertices").Found());
-  EXPECT_TRUE(WaitForText(mainWindow, "lamp.nff").Found());
+  EXPECT_TRUE(WaitForText(mainWindow, "materials").Found());
   Screenshot("facts", mainWindow);
   x().Keys({"i"});
   EXPECT_TRUE(Gone(mainWindow, "vertices"));
