@@ -398,7 +398,7 @@ TEST_F(DesktopTest, ReloadsAFileChangedOnDiskInPlace)
 
 TEST_F(DesktopTest, SavesAPictureIntoThePicturesFolder)
 {
-  Launch({VELURN_SOURCE_DIR "/samples/nff/lamp.nff"});
+  Launch({"--size", "640x440", VELURN_SOURCE_DIR "/samples/nff/lamp.nff"});
   ASSERT_TRUE(e2e::WaitFor([&] { return x().Title(mainWindow) == "lamp.nff - Velurn"; }))
       << x().Title(mainWindow);
   Screenshot("lit-model", mainWindow);
@@ -420,7 +420,7 @@ TEST_F(DesktopTest, SavesAPictureIntoThePicturesFolder)
 
 TEST_F(DesktopTest, ShowsTheKeysAndTheFactsOverTheView)
 {
-  Launch({VELURN_SOURCE_DIR "/samples/nff/lamp.nff"});
+  Launch({"--size", "640x440", VELURN_SOURCE_DIR "/samples/nff/lamp.nff"});
   ASSERT_TRUE(e2e::WaitFor([&] { return x().Title(mainWindow) == "lamp.nff - Velurn"; }));
   x().Keys({"F1"});
   ASSERT_TRUE(WaitForText(mainWindow, "show or hide these keys").Found());
