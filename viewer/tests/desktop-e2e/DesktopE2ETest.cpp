@@ -167,7 +167,8 @@ public:
   std::string Output() const { return read_file(fOutput); }
   bool Printed(const std::string& line) const
   {
-    return e2e::WaitFor([&] { return ("\n" + Output()).find("\n" + line + "\n") != std::string::npos; });
+    return e2e::WaitFor(
+        [&] { return ("\n" + Output()).find("\n" + line + "\n") != std::string::npos; });
   }
   // The exit status once it ends by itself, -1 if it does not.
   int WaitForExit()
@@ -247,8 +248,7 @@ protected:
     });
     // What the screen showed instead.
     const char* folder = std::getenv("VELURN_E2E_SCREENSHOTS");
-    if (!at.Found() && folder != nullptr && folder[0] != '\0')
-      {
+    if (!at.Found() && folder != nullptr && folder[0] != '\0') {
       std::string name = text;
       std::replace(name.begin(), name.end(), '/', '_');
       x().Grab().SavePNG((std::string(folder) + "/missing " + name + ".png").c_str());
@@ -374,7 +374,7 @@ TEST_F(DesktopTest, OpensTwoFilesFromTheMenuAndListsThemInTheOrderChosen)
   Point listedFirst = WaitForText(mainWindow, "first.stl");
   Point second = WaitForText(mainWindow, "later.stl");
   ASSERT_TRUE(listedFirst.Found() && second.Found()) << "the worlds list lacks a world; printed:\n"
-                                               << viewer->Output();
+                                                     << viewer->Output();
   EXPECT_LT(listedFirst.y, second.y) << "first.stl is listed after later.stl";
 }
 
@@ -445,7 +445,8 @@ TEST_F(DesktopTest, ShowsTheFullReasonForAFileNoReaderTakes)
 {
   std::ofstream(home + "/notes.txt") << "not a model\n";
   Launch({home + "/notes.txt"});
-  const std::string reason = "no reader takes this file (not one of the formats of the readers listed)";
+  const std::string reason =
+      "no reader takes this file (not one of the formats of the readers listed)";
   unsigned long loads = 0;
   ASSERT_TRUE(e2e::WaitFor([&] {
     for (unsigned long window : x().Clients()) {
@@ -458,8 +459,8 @@ TEST_F(DesktopTest, ShowsTheFullReasonForAFileNoReaderTakes)
   Rect frame = x().Geometry(loads);
   x().MoveResize(loads, 20, 20, 900, frame.height);
   Point at = WaitForText(loads, reason);
-  EXPECT_TRUE(at.Found()) << "the load window does not show: " << reason << "\n(" << x().Title(loads)
-                          << ", " << x().Geometry(loads).width << " wide)";
+  EXPECT_TRUE(at.Found()) << "the load window does not show: " << reason << "\n("
+                          << x().Title(loads) << ", " << x().Geometry(loads).width << " wide)";
 }
 
 }  // namespace

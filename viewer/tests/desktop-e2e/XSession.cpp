@@ -426,7 +426,8 @@ Mask text_mask(const std::string& text, float size, float fraction)
   for (const Placed& g : placed) {
     for (int y = 0; y < g.glyph->height; y++) {
       for (int x = 0; x < g.glyph->width; x++) {
-        uint8& c = mask.coverage[size_t(g.y - top + y) * size_t(mask.width) + size_t(g.x - left + x)];
+        uint8& c =
+            mask.coverage[size_t(g.y - top + y) * size_t(mask.width) + size_t(g.x - left + x)];
         c = std::max(c, g.glyph->coverage[size_t(y) * size_t(g.glyph->width) + size_t(x)]);
       }
     }
