@@ -396,6 +396,31 @@ TEST_F(DesktopTest, ReloadsAFileChangedOnDiskInPlace)
   EXPECT_TRUE(WaitForText(mainWindow, "251").Found()) << "the facts show no 251 vertices";
 }
 
+TEST_F(DesktopTest, FollowsAFileChangedOnDiskWithoutAsking)
+{
+  // Following changes is an option of its own; a build without it has
+  // nothing to follow.
+  FILE* help = popen(VELURN_BINARY_DIR "/bin/Velurn --help", "r");
+  std::string usage;
+  for (int c; help != nullptr && (c = std::fgetc(help)) != EOF;)
+    usage += char(c);
+  if (help != nullptr)
+    pclose(help);
+  if (usage.find("--watch") == std::string::npos)
+    GTEST_SKIP() << "this viewer has no --watch";
+  write_fan(home + "/models/fan.ply", 137);
+  Launch({"--watch", home + "/models/fan.ply"});
+  ASSERT_TRUE(e2e::WaitFor([&] { return x().Title(mainWindow) == "fan.ply - Velurn"; }))
+      << x().Title(mainWindow);
+  // Saved in place, as many editors do.
+  write_fan(home + "/fan-new.ply", 251);
+  std::ifstream in(home + "/fan-new.ply");
+  std::ofstream(home + "/models/fan.ply", std::ios::trunc) << in.rdbuf();
+  EXPECT_TRUE(viewer->Printed("~ fan.ply")) << viewer->Output();
+  x().Keys({"i"});
+  EXPECT_TRUE(WaitForText(mainWindow, "251").Found()) << "the facts show no 251 vertices";
+}
+
 TEST_F(DesktopTest, SavesAPictureIntoThePicturesFolder)
 {
   Launch({"--size", "640x440", VELURN_SOURCE_DIR "/samples/nff/lamp.nff"});
