@@ -73,6 +73,17 @@ void write_strip(const std::string& path, int count)
   out << "endsolid strip\n";
 }
 
+// The sanitizers' suppressions for the viewer, a child: the libraries we do
+// not build (Mesa, SDL, X) are not ours to check.
+void add_suppressions(const char* variable, const char* file)
+{
+  const char* options = std::getenv(variable);
+  std::string value = options != nullptr ? std::string(options) + ":" : std::string();
+  value += std::string("suppressions=") + VELURN_SOURCE_DIR + "/viewer/tests/" + file;
+  value += ":print_suppressions=0";
+  setenv(variable, value.c_str(), 1);
+}
+
 // One server and window manager for all the tests.
 class DesktopSession : public ::testing::Environment {
 public:
@@ -128,6 +139,8 @@ public:
       unsetenv("VELURN_DISPLAY");
       unsetenv("WAYLAND_DISPLAY");
       unsetenv("GDK_SCALE");
+      add_suppressions("LSAN_OPTIONS", "lsan.supp");
+      add_suppressions("TSAN_OPTIONS", "tsan.supp");
       if (chdir(home.c_str()) != 0)
         _exit(126);
       FILE* out = std::freopen(fOutput.c_str(), "w", stdout);
