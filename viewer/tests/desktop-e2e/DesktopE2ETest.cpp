@@ -207,7 +207,9 @@ protected:
     if (!session->why.empty())
       GTEST_SKIP() << "no X server: " << session->why;
     ASSERT_TRUE(session->up) << session->failure;
-    home = session->work + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    // Short, for the file panel's path line in the pictures.
+    static int tests = 0;
+    home = session->work + "/home" + std::to_string(++tests);
     fs::create_directories(home + "/models");
     fs::create_directories(home + "/.config");
     fs::create_directories(home + "/Images");
