@@ -498,6 +498,8 @@ TEST_F(DesktopTest, ShowsTheFullReasonForAFileNoReaderTakes)
   // Widened, the row shows all of the reason.
   Rect frame = x().Geometry(loads);
   x().MoveResize(loads, 20, 20, 900, frame.height);
+  ASSERT_TRUE(e2e::WaitFor([&] { return x().Geometry(loads).width == 900; }))
+      << "the load window cannot be widened: " << x().Geometry(loads).width << " wide";
   Point at = WaitForText(loads, reason);
   EXPECT_TRUE(at.Found()) << "the load window does not show: " << reason << "\n("
                           << x().Title(loads) << ", " << x().Geometry(loads).width << " wide)";
