@@ -115,10 +115,13 @@ bool gErrorHandlerSet = false;
 
 // SDL wakes its waiting thread with an event sent, over a connection of its
 // own, to one of its windows; when that window has been destroyed meanwhile
-// the server answers BadWindow, which must not end the program.
+// the server answers BadWindow, which must not end the program. So does it
+// when SDL asks where a window is as its events come in, and a menu's
+// window is already gone (seen under a window manager).
 int ignore_late_wakeups(Display* display, XErrorEvent* error)
 {
-  if (error->request_code == X_SendEvent && error->error_code == BadWindow)
+  if ((error->request_code == X_SendEvent || error->request_code == X_TranslateCoords)
+      && error->error_code == BadWindow)
     return 0;
   return gSdlErrorHandler != nullptr ? gSdlErrorHandler(display, error) : 0;
 }
