@@ -130,7 +130,7 @@ int64_t CommandLine::TimeLimit() const
 
 const char* CommandLine::Usage()
 {
-  return "Usage: Velurn [--merge] [--snapshot FILE.png [--verbose]] [--size WIDTHxHEIGHT]\n"
+  return "Usage: Velurn [--merge] [--snapshot FILE.png] [--verbose] [--size WIDTHxHEIGHT]\n"
          "              [--view-only] [--no-lighting] [--smooth] [--background R,G,B]\n"
          "              [--camera framed|file] [--time-limit SECONDS] [--watch] [MODEL ...]\n"
          "Shows 3-D model files (the formats of its readers: see velurn(1)); each\n"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-// Velurn [--merge] [--snapshot FILE.png [--force] [--verbose]] [--size WxH] [--view-only]
+// Velurn [--merge] [--snapshot FILE.png [--force]] [--verbose] [--size WxH] [--view-only]
 // [--lighting | --no-lighting] [--smooth] [--background R,G,B]
 // [--camera framed|file] [--time-limit SECONDS] [--watch] [MODEL ...], --help,
 // --version.

@@ -216,7 +216,7 @@ TEST_F(CommandLine, VersionHelpAndWrongArguments)
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(
       help.out.rfind(
-          "Usage: Velurn [--merge] [--snapshot FILE.png [--verbose]] [--size WIDTHxHEIGHT]", 0),
+          "Usage: Velurn [--merge] [--snapshot FILE.png] [--verbose] [--size WIDTHxHEIGHT]", 0),
       0u);
   for (const char* option : {"--size WxH", "--view-only", "--lighting", "--no-lighting", "--smooth",
                              "--background R,G,B", "--camera file", "--time-limit", "--watch"})
