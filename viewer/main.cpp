@@ -29,13 +29,19 @@ const uint64 kSnapshotLoadLimit = uint64(192) << 20;
 
 // The files of the command line as refs; names that are no entry are
 // reported and left out.
-std::vector<entry_ref> model_refs(const std::vector<std::string>& models)
+// A window shows a missing file in a row of its own, with the reason; a
+// snapshot has no window to show it in.
+std::vector<entry_ref> model_refs(const std::vector<std::string>& models, bool keepMissing)
 {
   std::vector<entry_ref> refs;
   for (const std::string& model : models) {
     BEntry entry(model.c_str());
     entry_ref ref;
     status_t status = entry.InitCheck();
+    if (status == B_OK && !entry.Exists() && keepMissing && entry.GetRef(&ref) == B_OK) {
+      refs.push_back(ref);
+      continue;
+    }
     if (status == B_OK && (!entry.Exists() || entry.GetRef(&ref) != B_OK))
       status = B_ENTRY_NOT_FOUND;
     if (status != B_OK) {
@@ -122,7 +128,7 @@ int main(int argc, char** argv)
       return kExitFailed;
     }
   }
-  std::vector<entry_ref> refs = model_refs(line.models);
+  std::vector<entry_ref> refs = model_refs(line.models, line.snapshot.empty());
   if (!line.snapshot.empty() && refs.empty()) {
     std::fprintf(stderr, "Velurn: nothing could be loaded; no snapshot written\n");
     return kExitFailed;

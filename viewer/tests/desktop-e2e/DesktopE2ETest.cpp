@@ -481,10 +481,10 @@ TEST_F(DesktopTest, ShowsTheKeysAndTheFactsOverTheView)
   EXPECT_EQ(viewer->WaitForExit(), 0);
 }
 
-TEST_F(DesktopTest, ShowsTheFullReasonForAFileNoReaderTakes)
+TEST_F(DesktopTest, ShowsTheFullReasonForAFileNoReaderTakesAndAMissingOne)
 {
   std::ofstream(home + "/notes.txt") << "not a model\n";
-  Launch({home + "/notes.txt"});
+  Launch({home + "/notes.txt", home + "/gone.nff"});
   const std::string reason =
       "no reader takes this file (not one of the formats of the readers listed)";
   unsigned long loads = 0;
@@ -503,6 +503,8 @@ TEST_F(DesktopTest, ShowsTheFullReasonForAFileNoReaderTakes)
   Point at = WaitForText(loads, reason);
   EXPECT_TRUE(at.Found()) << "the load window does not show: " << reason << "\n("
                           << x().Title(loads) << ", " << x().Geometry(loads).width << " wide)";
+  EXPECT_TRUE(WaitForText(loads, "cannot be opened: no such file").Found())
+      << "a missing file given on the command line has no row";
 }
 
 }  // namespace
