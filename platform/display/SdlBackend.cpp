@@ -610,6 +610,8 @@ void SdlBackend::HandleWindowEvent(const SDL_Event& event)
       PresentNow(window, true);
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
+      // Keys may have changed while another window had the keyboard.
+      fKeyMods = int64(map_modifiers(SDL_GetModState()));
       // Captured before the menu hears it is active.
       CaptureMouse(window);
       events::Activated(token, true);
@@ -644,7 +646,9 @@ void SdlBackend::HandleButton(const SDL_Event& event)
   uint32 bit = button_bit(event.button.button);
   BPoint where(event.button.x, event.button.y);
   Window* window = PointerTarget(event.button.windowID, &where);
-  set_modifiers(map_modifiers(SDL_GetModState()));
+  // SDL's own state is that after every event pumped so far: a Shift let
+  // go just after the click would already be gone from it.
+  set_modifiers(fKeyMods >= 0 ? uint32(fKeyMods) : map_modifiers(SDL_GetModState()));
   if (event.type == SDL_MOUSEBUTTONUP) {
     fButtons &= ~bit;
     if (fOutside.buttons & bit) {
@@ -679,6 +683,7 @@ void SdlBackend::HandleKey(const SDL_Event& event)
   Window* window = KeyTarget(event.key.windowID);
   uint32 mods = map_modifiers(event.key.keysym.mod);
   set_modifiers(mods);
+  fKeyMods = int64(mods);
   if (window == nullptr)
     return;
   bool down = event.type == SDL_KEYDOWN;

@@ -101,6 +101,9 @@ private:
   Drop fDrop;
   int32 fPendingKey = -1;
   uint32 fButtons = 0;
+  // The modifiers as of the last key event handled, in the order of the
+  // events; below 0 before any.
+  int64 fKeyMods = -1;
   Grab fGrab;
   Outside fOutside;
   bool fSwallowText = false;

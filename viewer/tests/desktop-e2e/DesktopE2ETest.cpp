@@ -371,12 +371,11 @@ TEST_F(DesktopTest, OpensTwoFilesFromTheMenuAndListsThemInTheOrderChosen)
     return !same_colour(screen, Point{row.x + 150, row.y}, ground);
   };
   ASSERT_TRUE(e2e::WaitFor([&] { return selected(first); })) << "first.stl is not selected";
-  // Shift stays down until the row shows the click was taken, as a user's
-  // hand does.
+  // Shift let go at once after the click: the click still had it.
   x().Hold("Shift_L", true);
   x().Click(later);
-  bool both = e2e::WaitFor([&] { return selected(later); });
   x().Hold("Shift_L", false);
+  bool both = e2e::WaitFor([&] { return selected(later); });
   ASSERT_TRUE(both && selected(first)) << "Shift+click did not add later.stl to the selection";
   Screenshot("file-panel", panel);
   Point open = WaitForText(panel, "Open");
