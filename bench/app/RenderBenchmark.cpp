@@ -9,7 +9,7 @@
 #include "viewer/render/OpenGLView.h"
 #include "viewer/render/RenderModes.h"
 #include "viewer/render/TextureCache.h"
-#include "viewer/render/tests/SphereVertices.h"
+#include "viewer/render/tests/SphereScene.h"
 
 #include <benchmark/benchmark.h>
 
@@ -159,56 +159,6 @@ std::shared_ptr<const std::vector<uint8>> texture_image(int32 side)
   return bytes;
 }
 
-// A sphere of radius 1 in `stacks` x `slices` cells of two triangles each,
-// wound so that the default culling keeps the outside; the cells of every
-// `band` stacks share a material, half of them transparent when asked;
-// textured when an image is given, once round the sphere.
-pScene* sphere(int32 stacks, int32 slices, int32 band, bool transparent,
-               std::shared_ptr<const std::vector<uint8>> image = nullptr)
-{
-  pScene* scene = new pScene("sphere", 4, 4, 64, 64, 4, 4);
-  pObject* o = new pObject("sphere", (stacks + 1) * (slices + 1), 0, 2 * stacks * slices, 0);
-  add_sphere_vertices(o, stacks, slices);
-  if (image) {
-    for (int32 i = 0; i <= stacks; i++) {
-      for (int32 j = 0; j <= slices; j++) {
-        pTexPoint t;
-        t.Clear();
-        t.s = float(j) / float(slices);
-        t.t = 1 - float(i) / float(stacks);
-        o->texPoints.AddItem(t);
-      }
-    }
-  }
-  pMaterial* m = nullptr;
-  for (int32 i = 0; i < stacks; i++) {
-    if (i % band == 0) {
-      m = new pMaterial("band");
-      if (image) {
-        m->SetTextureName("sphere.tga");
-        m->texture.data = image;
-      }
-      m->diffuse.Set(float(i) / stacks, 0.5f, 1 - float(i) / stacks);
-      if (transparent && (i / band) % 2 == 1)
-        m->opacity = 0.5f;
-      scene->materials.AddItem(m);
-    }
-    for (int32 j = 0; j < slices; j++) {
-      int32 a = i * (slices + 1) + j;
-      int32 b = a + slices + 1;
-      o->faces.AddItem(new pFace(m, a, b, a + 1));
-      o->faces.AddItem(new pFace(m, a + 1, b, b + 1));
-    }
-  }
-  scene->objects.AddItem(o);
-  pDirectionalLight* light = new pDirectionalLight("light", pVector3(0.3f, 0.5f, 1));
-  light->SetAmbientAndDiffuse(pSpectra(0.8f, 0.8f, 0.8f));
-  scene->lights.AddItem(light);
-  scene->Preprocess(nullptr, nullptr, 0, 1);
-  scene->SetDefaultView();
-  return scene;
-}
-
 // 500 x 1000 cells: 1,000,000 triangles.
 const int32 kStacks = 500;
 const int32 kSlices = 1000;
@@ -234,8 +184,8 @@ void Redraw(benchmark::State& state, RenderModes modes, int32 band, bool transpa
             bool framed = false, int32 textureSide = 0)
 {
   Viewer& v = viewer();
-  std::unique_ptr<pScene> scene(sphere(kStacks, kSlices, band, transparent,
-                                       textureSide > 0 ? texture_image(textureSide) : nullptr));
+  std::unique_ptr<pScene> scene(sphere_scene(
+      kStacks, kSlices, band, transparent, textureSide > 0 ? texture_image(textureSide) : nullptr));
   if (framed) {
     v.window->Lock();
     v.view->FrameScene(scene.get());
@@ -415,7 +365,7 @@ void ShowNew1MTriangleWorld(benchmark::State& state)
   auto image = state.range(1) == 1 ? texture_image(2048) : nullptr;
   for (auto _ : state) {
     state.PauseTiming();
-    std::unique_ptr<pScene> scene(sphere(kStacks, kSlices, kStacks, false, image));
+    std::unique_ptr<pScene> scene(sphere_scene(kStacks, kSlices, kStacks, false, image));
     TextureCache textures{entry_ref()};
     state.ResumeTiming();
     v.Show(scene.get(), &modes, &textures);
@@ -440,7 +390,7 @@ void BurstOf100Requests(benchmark::State& state)
 {
   Viewer& v = viewer();
   RenderModes modes;
-  std::unique_ptr<pScene> scene(sphere(kStacks, kSlices, kStacks, false));
+  std::unique_ptr<pScene> scene(sphere_scene(kStacks, kSlices, kStacks, false));
   v.Show(scene.get(), &modes);
   int64 passes = 0;
   for (auto _ : state) {
