@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lib/sorvane/pFace.h"
 #include "lib/sorvane/pPoint3.h"
 #include "lib/sorvane/pVector3.h"
 #include "platform/support/SupportDefs.h"
@@ -10,6 +11,19 @@
 // concave one is cut into triangles instead. The corners are indices into
 // `points`, all in range.
 namespace face_triangles {
+
+// Whether the face can be drawn: three corners or more, all naming one of
+// the vertexCount vertices.
+inline bool Drawable(const pFace& face, int32 vertexCount)
+{
+  if (face.CountVertices() < 3)
+    return false;
+  for (int32 i = 0; i < face.CountVertices(); i++) {
+    if (face[i] < 0 || face[i] >= vertexCount)
+      return false;
+  }
+  return true;
+}
 
 // The unit normal of the face by Newell's method, towards the side from
 // which its corners run counter-clockwise; zero for a face with no area.

@@ -44,18 +44,6 @@ bool takes(FacePass pass, const pFace& face)
   }
 }
 
-// Three corners or more, all naming a vertex.
-bool drawn(const pFace& face, int32 vertexCount)
-{
-  if (face.CountVertices() < 3)
-    return false;
-  for (int32 i = 0; i < face.CountVertices(); i++) {
-    if (face[i] < 0 || face[i] >= vertexCount)
-      return false;
-  }
-  return true;
-}
-
 uint32 primitive_of(const pFace& face)
 {
   if (face.IsTriangle())
@@ -336,7 +324,7 @@ void ObjectGeometry::BuildPass(const pObject& object, FacePass pass, Pass* out)
     if (object.faces[i] == nullptr)
       continue;
     const pFace& face = *object.faces[i];
-    if (!drawn(face, fVertexCount) || !takes(pass, face))
+    if (!face_triangles::Drawable(face, fVertexCount) || !takes(pass, face))
       continue;
     uint32 primitive = primitive_of(face);
     cut.clear();

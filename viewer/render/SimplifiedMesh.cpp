@@ -72,18 +72,6 @@ struct Piece {
   size_t points = 0;
 };
 
-// As the full drawing takes them: three corners or more, all in range.
-bool drawn(const pFace& face, int32 vertexCount)
-{
-  if (face.CountVertices() < 3)
-    return false;
-  for (int32 i = 0; i < face.CountVertices(); i++) {
-    if (face[i] < 0 || face[i] >= vertexCount)
-      return false;
-  }
-  return true;
-}
-
 void triangulate(const pPoint3* points, const pFace& face, std::vector<uint32>* out)
 {
   out->clear();
@@ -195,7 +183,7 @@ bool gather(Reader& reader, int32 index, Gathered* out)
         int32 end = std::min(out->faceCount, first + kSlice);
         for (int32 i = first; i < end; i++) {
           const pFace* face = o.faces[i];
-          if (face == nullptr || !drawn(*face, out->vertexCount))
+          if (face == nullptr || !face_triangles::Drawable(*face, out->vertexCount))
             continue;
           triangulate(points, *face, &corners);
           auto [at, added] = groupOf.try_emplace(face->material, out->groups.size());
