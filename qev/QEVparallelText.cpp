@@ -17,10 +17,10 @@ struct Window {
 
 }  // namespace
 
-QEVtextMark QEVreadWindows(QEVtextLexer& lexer, const QEVparallelSettings& settings,
-                           QEVlineCloses closes,
-                           const std::function<void(int32, int32, const QEVtextRange&)>& convert,
-                           const std::function<void(int32, int32, const QEVtextRange&, int32)>& consume)
+QEVtextMark QEVreadWindows(
+    QEVtextLexer& lexer, const QEVparallelSettings& settings, QEVlineCloses closes,
+    const std::function<void(int32, int32, const QEVtextRange&)>& convert,
+    const std::function<void(int32, int32, const QEVtextRange&, int32)>& consume)
 {
   int32 jobs = QEVwindowJobs(settings);
   uint64 want = settings.windowBytes * uint64(jobs);

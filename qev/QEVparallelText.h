@@ -34,10 +34,10 @@ inline int32 QEVwindowJobs(const QEVparallelSettings& settings)
 // while its last line closes by the reader's rule; the rest of the input,
 // or a line longer than a window, is left to the serial code. The lexer
 // keeps the mark consume leaves it at. Returns where the ranges end.
-QEVtextMark QEVreadWindows(QEVtextLexer& lexer, const QEVparallelSettings& settings,
-                           QEVlineCloses closes,
-                           const std::function<void(int32, int32, const QEVtextRange&)>& convert,
-                           const std::function<void(int32, int32, const QEVtextRange&, int32)>& consume);
+QEVtextMark QEVreadWindows(
+    QEVtextLexer& lexer, const QEVparallelSettings& settings, QEVlineCloses closes,
+    const std::function<void(int32, int32, const QEVtextRange&)>& convert,
+    const std::function<void(int32, int32, const QEVtextRange&, int32)>& consume);
 
 // The same, with a Converted result for every range (two windows' worth,
 // reused): convert(Converted&, text), consume(const Converted&, text, line).
@@ -49,7 +49,9 @@ QEVtextMark QEVreadInParallel(QEVtextLexer& lexer, const QEVparallelSettings& se
   std::vector<Converted> results[2] = {std::vector<Converted>(jobs), std::vector<Converted>(jobs)};
   return QEVreadWindows(
       lexer, settings, closes,
-      [&](int32 slot, int32 k, const QEVtextRange& text) { convert(results[slot][size_t(k)], text); },
+      [&](int32 slot, int32 k, const QEVtextRange& text) {
+        convert(results[slot][size_t(k)], text);
+      },
       [&](int32 slot, int32 k, const QEVtextRange& text, int32 line) {
         consume(static_cast<const Converted&>(results[slot][size_t(k)]), text, line);
       });

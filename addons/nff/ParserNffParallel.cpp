@@ -11,7 +11,6 @@
 #include "qev/QEVparallelText.h"
 
 #include <cstring>
-#include <iterator>
 #include <vector>
 
 namespace {
@@ -112,7 +111,7 @@ public:
     p = uint64(static_cast<const unsigned char*>(feed) - d) + 1;
     line++;
   }
-  // The command word here, or 0 for any other token.
+  // The word here when it is a command a range converts, else 0.
   int32 Keyword()
   {
     if (!IsLetter(d[p]))
@@ -120,11 +119,34 @@ public:
     uint64 q = p;
     while (q < size && (IsLetter(d[q]) || IsDigit(d[q])))
       q++;
-    uint64 length = q - p;
     int32 token = 0;
-    for (size_t k = 0; k < std::size(kNffKeywords); k++)
-      if (std::strlen(kNffKeywords[k]) == length && std::memcmp(kNffKeywords[k], d + p, length) == 0)
-        token = QEV_TOKEN_FIRST_KEYWORD + int32(k);
+    if (q - p == 1) {
+      switch (d[p]) {
+        case 'b':
+          token = NFF_BACKGROUND;
+          break;
+        case 'l':
+          token = NFF_LIGHT;
+          break;
+        case 'f':
+          token = NFF_FILL;
+          break;
+        case 'c':
+          token = NFF_CONE;
+          break;
+        case 's':
+          token = NFF_SPHERE;
+          break;
+        case 'p':
+          token = NFF_POLYGON;
+          break;
+        case 't':
+          token = NFF_TORUS;
+          break;
+      }
+    } else if (q - p == 2 && d[p] == 'p' && d[p + 1] == 'p') {
+      token = NFF_PATCH;
+    }
     p = q;
     return token;
   }
@@ -245,6 +267,7 @@ void ParserNff::ReadInParallel(const QEVparallelSettings& settings)
 {
   uint64 inputSize = GetLexer()->GetInputSize();
   fLexing = true;
+  JoinOnThreads(settings.threads);
   QEVreadInParallel<ConvertedRange>(
       *GetLexer(), settings, Closes,
       [inputSize](ConvertedRange& range, const QEVtextRange& text) {

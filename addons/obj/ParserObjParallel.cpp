@@ -161,10 +161,10 @@ void ParserObj::ReadInParallel(const QEVparallelSettings& settings)
         range.corners.clear();
         range.texts.clear();
         // A byte order mark, as the lexer passes over it.
-        uint64 at = text.position == 0 && text.size >= 3
-                            && std::memcmp(text.data, "\xEF\xBB\xBF", 3) == 0
-                        ? 3
-                        : 0;
+        uint64 at =
+            text.position == 0 && text.size >= 3 && std::memcmp(text.data, "\xEF\xBB\xBF", 3) == 0
+                ? 3
+                : 0;
         range.Convert(reinterpret_cast<const char*>(text.data), at, text.size);
       },
       [&](const ConvertedRange& range, const QEVtextRange& text, int32 line) {

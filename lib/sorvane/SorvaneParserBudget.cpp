@@ -87,6 +87,10 @@ void SorvaneParser::ChargeScene(uint64 position)
 {
   if (scene == nullptr || position < fNextMeasure)
     return;
+  // The faces a thread is joining are measured at a check after it is done.
+  if (!fJoinDone)
+    return;
+  WaitForJoin();
   fNextMeasure = position + std::max<uint64>(4096, position / 16);
   uint64 limit = LoadLimit();
   fMeasured = scene_bytes(*scene);
@@ -111,6 +115,7 @@ void SorvaneParser::ChargeGeometry(uint64 vertices, uint64 faces)
     refuse(limit);
   if (fMeasured + fCharged <= limit)
     return;
+  WaitForJoin();
   fMeasured = scene_bytes(*scene);
   fCharged = bytes;
   if (fMeasured + bytes > limit)
