@@ -217,6 +217,8 @@ void SorvaneSharedJoin::Join(pPointsArray& points, const pPoint3* corners, int32
           share.fresh.push_back(uint32(&slot - share.slots.data()));
         }
         indexes[i] = slot.ref;
+        if (slot.ref < 0)
+          share.recentFresh.push_back(uint32(&seen - share.recent.data()));
         seen = slot;
       }
   };
@@ -242,9 +244,12 @@ void SorvaneSharedJoin::Join(pPointsArray& points, const pPoint3* corners, int32
         slot.ref = indexes[-1 - slot.ref];
       }
       share.fresh.clear();
-      for (Slot& seen : share.recent)
+      for (uint32 r : share.recentFresh) {
+        Slot& seen = share.recent[r];
         if (seen.ref < 0 && seen.ref != kEmpty)
           seen.ref = indexes[-1 - seen.ref];
+      }
+      share.recentFresh.clear();
     }
   });
   fIndexed = points.CountItems();

@@ -41,6 +41,7 @@ private:
     // a vertex again soon after its first use, and the table is far off in
     // memory.
     std::vector<Slot> recent;
+    std::vector<uint32> recentFresh;  // its entries that took a corner of the batch
   };
   static constexpr size_t kRecentSlots = 4096;
   static constexpr int32 kEmpty = INT32_MIN;
