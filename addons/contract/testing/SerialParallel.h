@@ -29,8 +29,8 @@ inline std::string Slurp(const std::string& path)
 }
 
 // The probe's output and exit status for file in dir through reader, under env.
-inline std::string Probe(const std::string& reader, const std::string& dir,
-                         const std::string& file, const std::string& env)
+inline std::string Probe(const std::string& reader, const std::string& dir, const std::string& file,
+                         const std::string& env)
 {
   std::string command = "cd '" + dir + "' && env " + env + " " + VELURN_PROBE + " -s "
                         + VELURN_ADDON_DIR + "/" + reader + "-reader '" + file + "' 2>&1";
