@@ -159,7 +159,7 @@ private:
   void JoinShared(std::vector<QueuedFace>& faces, std::vector<pPoint3>& corners);
   // The batch joined on a thread of its own, once it is done.
   void WaitForJoin();
-  static constexpr size_t kSharedBatch = size_t(1) << 20;
+  static constexpr size_t kSharedBatch = size_t(1) << 19;
   int32 fJoinThreads = 1;
   std::thread fJoiner;
   std::atomic<bool> fJoinDone{true};

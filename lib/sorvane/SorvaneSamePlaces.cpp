@@ -97,7 +97,8 @@ SorvaneSharedJoin::SorvaneSharedJoin(int32 threads)
 
 void SorvaneSharedJoin::Reserve(Share& share, int32 more)
 {
-  size_t need = size_t(share.used + more) * 2;
+  // At most two thirds full: the probes stay short, the tables small.
+  size_t need = size_t(share.used + more) * 3 / 2 + 1;
   if (need <= share.slots.size())
     return;
   size_t size = std::max<size_t>(share.slots.size(), 16);

@@ -34,7 +34,7 @@ private:
     uint32 hash;
   };
   struct Share {
-    std::vector<Slot> slots;  // a power of two, at most half used
+    std::vector<Slot> slots;  // a power of two, at most two thirds used
     int32 used = 0;
     std::vector<uint32> fresh;  // slots that took a corner of the batch
     // The points found last, by the low bits of their hashes: a mesh names
