@@ -102,11 +102,19 @@ TEST(ObjParallel, JoinedVerticesAsSerially)
     std::string n = std::to_string(k);
     return " " + n + "/" + n + "/" + n;
   };
-  for (int f = 1; f + kSide < half; f += 7)
+  // Runs of smoothing groups, flat faces and materials, and faces dropped
+  // once the file is read, in one large group.
+  const char* switches[] = {"s off\n", "s 2\n", "usemtl red\n", "s 1\n", "f 1 2 99999999\n"};
+  int turn = 0;
+  for (int f = 1; f + kSide < half; f += 7) {
     text += "f" + corner(f) + corner(f + half) + corner(f + kSide) + "\n";
+    if (f % 700 == 1)
+      text += switches[turn++ % 5];
+  }
   text += "f -1 -2 1\n";
   readertest::TempDir dir;
-  dir.Write("joined.obj", text);
+  dir.Write("m.mtl", kMaterials);
+  dir.Write("joined.obj", "mtllib m.mtl\n" + text);
   ExpectSameAsSerial(dir.Path(), "joined.obj");
 }
 
