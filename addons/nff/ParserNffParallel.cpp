@@ -283,6 +283,8 @@ void ParserNff::ReadInParallel(const QEVparallelSettings& settings)
 void ParserNff::ReadConverted(const ConvertedRange& range, const QEVtextRange& text, int32 line)
 {
   QEVtextLexer* lexer = GetLexer();
+  QEVtextBufferedOutput& trace = Trace();
+  bool traced = !trace.SkipsText();
   const float* numbers = range.numbers.data();
   const pPoint3* corners = range.corners.data();
   for (const Converted& s : range.statements) {
@@ -332,12 +334,10 @@ void ParserNff::ReadConverted(const ConvertedRange& range, const QEVtextRange& t
       case NFF_TORUS:
         Torus(v);
         break;
-      default: {
-        QEVtextBufferedOutput& trace = Trace();
-        for (int32 i = 0; i < s.count; i++)
+      default:
+        for (int32 i = 0; traced && i < s.count; i++)
           Output(trace, c[i]);
         AddFace(line + s.line, c, s.count);
-      }
     }
     fAfter = {text.position + s.end, line + s.endLine};
   }
