@@ -152,6 +152,9 @@ void ParserDxf::ReadTable()
 void ParserDxf::ReadEntities()
 {
   SkipGroup();
+  const QEVparallelSettings& parallel = QEVparallelSettings::Get();
+  if (parallel.Parallel(GetLexer()->GetInputSize()))
+    ReadEntitiesInParallel(parallel);
   while (!IsGroup(DXF_CODE_ENTITY, DXF_EOF)) {
     DxfParseStep step(*this);
     ReadEntity();
