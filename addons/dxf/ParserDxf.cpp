@@ -79,6 +79,7 @@ int32 ParserDxf::_Parse()
     else
       SkipGroup();
   }
+  ChargeJoinedScene();
   return FinishScene(kFrame);
 }
 

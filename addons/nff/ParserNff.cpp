@@ -71,6 +71,7 @@ int32 ParserNff::_Parse()
     ReadInParallel(parallel);
   while (GetToken() != QEV_TOKEN_END)
     ReadCommand();
+  ChargeJoinedScene();
   return FinishScene(kFrame);
 }
 

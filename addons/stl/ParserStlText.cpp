@@ -42,6 +42,7 @@ int32 ParserStlText::_Parse()
     ReadSolid();
   while (GetToken() != QEV_TOKEN_END);
   JoinFaces();
+  ChargeJoinedScene();
   return QEV_OK;
 }
 

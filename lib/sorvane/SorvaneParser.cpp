@@ -33,6 +33,7 @@ void SorvaneParser::Reset()
   fQueued.clear();
   fQueuedCorners.clear();
   fJoinThreads = 1;
+  fJoinedCorners = fJoinedVertices = 0;
   fSharedJoins.clear();
 }
 
@@ -85,14 +86,12 @@ void SorvaneParser::AddJoinedFace(pObject* obj, pMaterial* m, const pPoint3* cor
       WaitForJoin();
       fJoining.swap(fQueued);
       fJoiningCorners.swap(fQueuedCorners);
-      fJoinDone = false;
       fJoiner = std::thread([this] {
         try {
           JoinShared(fJoining, fJoiningCorners);
         } catch (...) {
           fJoinFailure = std::current_exception();
         }
-        fJoinDone = true;
       });
     }
     return;
@@ -158,7 +157,10 @@ void SorvaneParser::JoinShared(std::vector<QueuedFace>& faces, std::vector<pPoin
     if (!join)
       join = std::make_unique<SorvaneSharedJoin>(fJoinThreads);
     fJoined.resize(count);
+    int32 before = object->vertices->CountItems();
     join->Join(*object->vertices, corners, int32(count), fJoined.data());
+    fJoinedCorners += count;
+    fJoinedVertices += uint64(object->vertices->CountItems() - before);
     const int32* joined = fJoined.data();
     for (; f < last; f++) {
       object->faces.AddItem(pFace(faces[f].material, faces[f].corners, joined));

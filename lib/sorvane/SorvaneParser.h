@@ -3,7 +3,6 @@
 #include "lib/sorvane/pScene.h"
 #include "platform/support/SupportDefs.h"
 
-#include <atomic>
 #include <exception>
 #include <memory>
 #include <thread>
@@ -112,6 +111,10 @@ protected:
   // batch beside the reading of the next; back to one at the next reset.
   // Until JoinFaces, the objects given to AddJoinedFace are the join's.
   void JoinOnThreads(int32 threads);
+  // After the last face of such a load: all faces joined, the scene is
+  // measured against the limit once more, as checks during the read saw
+  // some of them still queued.
+  void ChargeJoinedScene();
   pMaterial* NewMaterial(const char* name);
   // Defaults, with diffuse colour c.
   pMaterial* NewMaterial(const char* name, const pSpectra& c);
@@ -159,11 +162,13 @@ private:
   void JoinShared(std::vector<QueuedFace>& faces, std::vector<pPoint3>& corners);
   // The batch joined on a thread of its own, once it is done.
   void WaitForJoin();
+  // What the queued faces may take once joined.
+  uint64 QueuedBytes() const;
   static constexpr size_t kSharedBatch = size_t(1) << 19;
   int32 fJoinThreads = 1;
   std::thread fJoiner;
-  std::atomic<bool> fJoinDone{true};
   std::exception_ptr fJoinFailure;
+  uint64 fJoinedCorners = 0, fJoinedVertices = 0;
   std::vector<QueuedFace> fJoining;
   std::vector<pPoint3> fJoiningCorners;
   std::unordered_map<const pPointsArray*, std::unique_ptr<SorvaneSharedJoin>> fSharedJoins;

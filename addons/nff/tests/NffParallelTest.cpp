@@ -98,3 +98,25 @@ TEST(NffParallel, ErrorsInLaterRangesAreTheSerialOnes)
   dir.Write("cut.nff", Mixed(30) + "\np 3\n0 0 0\n1 0");
   ExpectSameAsSerial(dir.Path(), "cut.nff", true);
 }
+
+// Faces joined on threads still count against the load's memory limit:
+// the load fails as the serial one does, at a check near its line.
+TEST(NffParallel, OverTheLoadLimitFailsToo)
+{
+  std::string text = nfftest::kViewpoint;
+  for (int i = 0; i < 60000; i++) {
+    std::string x = std::to_string(i);
+    text += "p 3\n" + x + " 0 0\n" + x + " 1 0\n" + x + " 0 1\n";
+  }
+  readertest::TempDir dir;
+  dir.Write("big.nff", text);
+  for (const char* threads : {"1", "8"}) {
+    std::string out = readertest::Probe(
+        "nff", dir.Path(), "big.nff",
+        std::string("VELURN_LOAD_LIMIT_MB=1 VELURN_PARALLEL_MIN_BYTES=0 VELURN_THREADS=")
+            + threads);
+    EXPECT_NE(out.find("the scene takes more than the load limit of 1 MB"), std::string::npos)
+        << threads << " threads:\n"
+        << out.substr(0, 2000);
+  }
+}
