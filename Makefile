@@ -48,7 +48,7 @@ bench-floor: build
 bench-growth: build
 	bench/growth/run-growth $(BUILD_DIR)
 
-# Big OBJ files loaded with 1, 2, 4 and 8 threads.
+# Big NFF, DXF, ASCII PLY and OBJ files loaded with 1, 2, 4 and 8 threads.
 bench-parallel: build
 	bench/parallel/run-parallel $(BUILD_DIR)
 

@@ -153,6 +153,17 @@ inline __attribute__((always_inline)) void skip_blanks(const uint8* codes,
 
 }  // namespace
 
+uint64 QEVplainNumber(const unsigned char* d, double& value, bool& floating)
+{
+  bool minus = d[0] == '-';
+  PlainNumber n = scan_plain(d + minus);
+  if (n.length == 0)
+    return 0;
+  value = plain_value(n, minus);
+  floating = n.floating;
+  return n.length + minus;
+}
+
 QEVtextLexer::QEVtextLexer(int32 bufferSize, QEVlexemeBuffer* lexemes)
     : QEVlexer(new QEVbufferedInput(bufferSize)),
       fLexemes(lexemes ? lexemes : new QEVlexemeBuffer(128, true))

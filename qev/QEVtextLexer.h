@@ -8,6 +8,13 @@
 
 #include <limits>
 
+// A short plain decimal at d ("-", digits, an optional fraction) as the
+// lexer reads one in a single pass: its length with its value and whether
+// it has a fraction (else it is an integer literal), or 0 for any other text
+// (another kind of number is left to the lexer). The text from d is read up
+// to the first character that ends the number.
+uint64 QEVplainNumber(const unsigned char* d, double& value, bool& floating);
+
 // A place in a text input, to go back to.
 struct QEVtextMark {
   uint64 position;

@@ -67,6 +67,13 @@ public:
   char* LexWord();
   void SkipLine();
   void SkipSpaces();
+  // Drops the token read ahead and goes on from mark, for a reader that read
+  // what lies before it apart from the parser.
+  void SetMark(const QEVtextMark& mark)
+  {
+    fHasToken = false;
+    fTextLexer->SetMark(mark);
+  }
 
   [[noreturn]] void GenerateMismatchToken(const char* where, int32 expected, int32 found);
   [[noreturn]] void GenerateMismatchLiteral(const char* where, int32 expectedType,

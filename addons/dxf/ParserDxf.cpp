@@ -1,4 +1,5 @@
 #include "addons/dxf/ParserDxf.h"
+#include "qev/QEVparallel.h"
 
 #include "addons/dxf/DxfFormat.h"
 #include "addons/dxf/DxfParseStep.h"
@@ -65,6 +66,10 @@ int32 ParserDxf::_Parse()
 {
   BeginScene(kFrame);
   StartScene();
+  // A large drawing's faces are joined on other threads while it is read.
+  const QEVparallelSettings& parallel = QEVparallelSettings::Get();
+  if (parallel.Parallel(GetLexer()->GetInputSize()))
+    JoinOnThreads(parallel.threads);
   SkipComments();
   while (!IsGroup(DXF_CODE_ENTITY, DXF_EOF)) {
     // Some writers close the header early and go on with its variables:
@@ -74,6 +79,7 @@ int32 ParserDxf::_Parse()
     else
       SkipGroup();
   }
+  ChargeJoinedScene();
   return FinishScene(kFrame);
 }
 
@@ -147,6 +153,9 @@ void ParserDxf::ReadTable()
 void ParserDxf::ReadEntities()
 {
   SkipGroup();
+  const QEVparallelSettings& parallel = QEVparallelSettings::Get();
+  if (parallel.Parallel(GetLexer()->GetInputSize()))
+    ReadEntitiesInParallel(parallel);
   while (!IsGroup(DXF_CODE_ENTITY, DXF_EOF)) {
     DxfParseStep step(*this);
     ReadEntity();

@@ -17,6 +17,8 @@
 // SOLIDs, TRACEs and polyline meshes, segments from lines, polylines and
 // curves, dots from POINTs; blocks placed by INSERTs; one material per
 // colour used.
+struct QEVparallelSettings;
+
 class ParserDxf : public ReaderParser<QEVtextParser> {
 public:
   explicit ParserDxf(int32 bufferSize);
@@ -90,6 +92,11 @@ private:
   void ReadTables();
   void ReadBlocks();
   void ReadEntities();
+  // Large files: 3DFACEs converted on threads a range of lines each, built
+  // in file order; the rest read by the lexer.
+  struct ConvertedRange;
+  void ReadEntitiesInParallel(const QEVparallelSettings& settings);
+  void BuildConverted(const void* face, const unsigned char* text);
   void ReadTable();
   void ReadAppIdTable();
   void ReadLayerTable();

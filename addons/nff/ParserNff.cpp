@@ -3,6 +3,7 @@
 #include "addons/contract/RecordRoom.h"
 #include "addons/nff/LexerNff.h"
 #include "addons/nff/NffFormat.h"
+#include "qev/QEVparallel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,8 +66,12 @@ int32 ParserNff::_Parse()
   fMaterial->specular.Set(0.4f, 0.4f, 0.4f);
   fMaterial->shininess = 40.0f;
   fViewpointRead = false;
+  const QEVparallelSettings& parallel = QEVparallelSettings::Get();
+  if (parallel.Parallel(GetLexer()->GetInputSize()))
+    ReadInParallel(parallel);
   while (GetToken() != QEV_TOKEN_END)
     ReadCommand();
+  ChargeJoinedScene();
   return FinishScene(kFrame);
 }
 
@@ -117,19 +122,35 @@ void ParserNff::ReadViewpoint()
 
 void ParserNff::ReadBackground()
 {
-  scene->background = ReadColor();
+  float v[3];
+  LexFloats(v, 3);
+  Background(v);
+}
+
+void ParserNff::Background(const float* v)
+{
+  scene->background = pSpectra(v[0], v[1], v[2]);
   scene->backgroundGiven = true;
 }
 
 void ParserNff::ReadLight()
 {
-  pPoint3 position = ReadPoint();
+  float v[6];
+  LexFloats(v, 3);
+  bool colored = Peek(QEV_LITERAL_FLOAT);
+  if (colored)
+    LexFloats(v + 3, 3);
+  Light(v, colored);
+}
+
+void ParserNff::Light(const float* v, bool colored)
+{
   pSpectra color(0.25f, 0.3f, 0.3f);
-  if (Peek(QEV_LITERAL_FLOAT))
-    color = ReadColor();
+  if (colored)
+    color = pSpectra(v[3], v[4], v[5]);
   char name[32];
   std::snprintf(name, sizeof name, "light %d", int(scene->lights.CountItems() + 1));
-  pLight* light = NewPositionalLight(name, position);
+  pLight* light = NewPositionalLight(name, pPoint3(v[0], v[1], v[2]));
   light->ambient.Set(0.2f, 0.2f, 0.2f);
   light->diffuse = color;
   light->specular.Set(0.7f, 0.7f, 0.7f);
@@ -137,45 +158,63 @@ void ParserNff::ReadLight()
 
 void ParserNff::ReadFill()
 {
-  pSpectra color = ReadColor();
-  ReadFloat();  // kd: the diffuse colour already carries it
-  float ks = pSpectra::ComponentClamp(ReadFloat(), 0.0f, 1.0f);
-  float shininess = pSpectra::ComponentClamp(5.0f * ReadFloat(), 0.0f, 128.0f);
-  ReadFloat();  // transmittance and index of refraction: no use in the viewer
-  ReadFloat();
+  float v[8];
+  LexFloats(v, 8);
+  Fill(v);
+}
+
+// kd is in the diffuse colour already; transmittance and index of
+// refraction are of no use in the viewer.
+void ParserNff::Fill(const float* v)
+{
+  float ks = pSpectra::ComponentClamp(v[4], 0.0f, 1.0f);
+  float shininess = pSpectra::ComponentClamp(5.0f * v[5], 0.0f, 128.0f);
   char name[32];
   std::snprintf(name, sizeof name, "material %d", int(scene->materials.CountItems()));
   fMaterial = NewMaterial(name);
   fMaterial->ambient.Set(0.2f, 0.2f, 0.2f);
-  fMaterial->diffuse = color;
+  fMaterial->diffuse = pSpectra(v[0], v[1], v[2]);
   fMaterial->specular.Set(ks, ks, ks);
   fMaterial->shininess = shininess;
 }
 
 void ParserNff::ReadCone()
 {
-  pPoint3 base = ReadPoint();
-  float baseRadius = std::fabs(ReadFloat());
-  pPoint3 apex = ReadPoint();
-  float apexRadius = std::fabs(ReadFloat());
-  BuildCone(pCone(base, baseRadius, apex, apexRadius), fMaterial, fConeSides);
+  float v[8];
+  LexFloats(v, 8);
+  Cone(v);
+}
+
+void ParserNff::Cone(const float* v)
+{
+  pCone cone(pPoint3(v[0], v[1], v[2]), std::fabs(v[3]), pPoint3(v[4], v[5], v[6]),
+             std::fabs(v[7]));
+  BuildCone(cone, fMaterial, fConeSides);
 }
 
 void ParserNff::ReadSphere()
 {
-  pPoint3 center = ReadPoint();
-  float radius = std::fabs(ReadFloat());
-  BuildSphere(pSphere(center, radius), fMaterial, fSphereSubdivisions, fSphereSubdivisions);
+  float v[4];
+  LexFloats(v, 4);
+  Sphere(v);
+}
+
+void ParserNff::Sphere(const float* v)
+{
+  pSphere sphere(pPoint3(v[0], v[1], v[2]), std::fabs(v[3]));
+  BuildSphere(sphere, fMaterial, fSphereSubdivisions, fSphereSubdivisions);
 }
 
 void ParserNff::ReadTorus()
 {
-  pPoint3 center = ReadPoint();
-  pPoint3 axis = ReadPoint();
-  float major = ReadFloat();
-  float radial = ReadFloat();
-  float axial = ReadFloat();
-  pTorus torus(center, pVector3(axis.x, axis.y, axis.z), major, radial, axial);
+  float v[9];
+  LexFloats(v, 9);
+  Torus(v);
+}
+
+void ParserNff::Torus(const float* v)
+{
+  pTorus torus(pPoint3(v[0], v[1], v[2]), pVector3(v[3], v[4], v[5]), v[6], v[7], v[8]);
   BuildTorus(torus, fMaterial, fTorusSubdivisions, fTorusSubdivisions);
 }
 
@@ -203,11 +242,16 @@ void ParserNff::ReadFace(bool skipNormals)
       SkipLine();
     Output(trace, fCorners.back());
   }
+  AddFace(line, fCorners.data(), count);
+}
+
+void ParserNff::AddFace(int32 line, const pPoint3* corners, long count)
+{
   if (count < 3) {
     TraceLine(line) << "polygon of " << count << " vertices dropped, 3 needed" << QEVbufferEol;
     return;
   }
-  AddJoinedFace(fMesh, fMaterial, fCorners.data(), int32(count));
+  AddJoinedFace(fMesh, fMaterial, corners, int32(count));
 }
 
 void ParserNff::ReportUnknown()

@@ -173,6 +173,12 @@ private:
   void TraceSkipped();
   void BuildObjects();
   void BuildGroup(Group& group);
+  // A group's faces and the vertices of their corners, in face order; a
+  // large group's corners joined on threads, a share of the positions each.
+  void BuildFaces(Group& group, pObject* object);
+  void BuildFacesOnThreads(Group& group, pObject* object);
+  pMaterial* FaceMaterial(pMaterial* material, const int32* positions, uint32 count);
+  static constexpr size_t kThreadedCorners = size_t(1) << 13;
   void BuildPolylines(Group& group, pObject* object);
   int32 Join(int32 position, int32 texCoord, int32 normal, int32 smoothing);
   int32 AddVertex(int32 position, int32 texCoord);
@@ -220,6 +226,7 @@ private:
   std::vector<JoinSlot> fSlots;
   std::unordered_map<JoinKey, int32, JoinKeyHash> fExtraVertices;
   uint32 fStamp = 0;
+  int32 fBuildThreads = 1;
   std::vector<int32> fVertexPositions, fVertexTexCoords;
   std::vector<int32> fCorners;
 };

@@ -37,6 +37,16 @@ std::vector<int32> SamePlaces(const pPointsArray& items, int32 threads)
   return places;
 }
 
+constexpr size_t kChunkCorners = size_t(1) << 19;
+
+void AddFace(pObject* object, pMaterial* m, const int32* corners, uint32 count)
+{
+  if (count == 3)
+    object->faces.AddItem(pFace(m, corners[0], corners[1], corners[2]));
+  else
+    object->faces.AddItem(pFace(m, long(count), corners));
+}
+
 int32 SameAs(const std::vector<int32>& places, int32 i)
 {
   return places.empty() || i < 0 ? i : places[size_t(i)];
@@ -137,6 +147,7 @@ void ParserObj::BuildObjects()
   fSameNormal = SamePlaces(fNormals, threads);
   fSlots.assign(size_t(fPositions.CountItems()), JoinSlot{0, 0, 0, 0, 0});
   fStamp = 0;
+  fBuildThreads = threads;
   for (auto& group : fGroups) {
     BuildGroup(*group);
     // What is built needs the memory more.
@@ -159,39 +170,10 @@ void ParserObj::BuildGroup(Group& group)
   fVertexPositions.clear();
   fVertexTexCoords.clear();
   bool textured = !group.texCoords.empty();
-  bool normals = !group.normals.empty();
-  size_t corner = 0;
-  size_t run = 0;
-  pMaterial* material = nullptr;
-  int32 smoothing = kSmooth;
-  for (uint32 f = 0; f < group.faces.size(); f++) {
-    while (run < group.runs.size() && group.runs[run].face == f) {
-      material = group.runs[run].material;
-      smoothing = group.runs[run].smoothing;
-      run++;
-    }
-    uint32 count = group.faces[f] & ~kDropped;
-    const int32* positions = group.positions.data() + corner;
-    if (!(group.faces[f] & kDropped)) {
-      pMaterial* m = material;
-      if (!fColors.empty())
-        if (pMaterial* colored = ColorMaterial(positions, count))
-          m = colored;
-      if (m == nullptr)
-        m = DefaultMaterial();
-      fCorners.resize(count);
-      for (uint32 k = 0; k < count; k++) {
-        int32 t = textured ? group.texCoords[corner + k] : -1;
-        int32 n = normals ? group.normals[corner + k] : -1;
-        fCorners[k] = Join(positions[k], t, n, smoothing);
-      }
-      if (count == 3)
-        object->faces.AddItem(pFace(m, fCorners[0], fCorners[1], fCorners[2]));
-      else
-        object->faces.AddItem(pFace(m, long(count), fCorners.data()));
-    }
-    corner += count;
-  }
+  if (fBuildThreads > 1 && group.positions.size() >= kThreadedCorners)
+    BuildFacesOnThreads(group, object);
+  else
+    BuildFaces(group, object);
   int32 vertices = int32(fVertexPositions.size());
   object->vertices->SetAlloc(vertices, 0);
   for (int32 p : fVertexPositions)
@@ -208,6 +190,147 @@ void ParserObj::BuildGroup(Group& group)
     }
   }
   BuildPolylines(group, object);
+}
+
+void ParserObj::BuildFaces(Group& group, pObject* object)
+{
+  bool textured = !group.texCoords.empty();
+  bool normals = !group.normals.empty();
+  size_t corner = 0;
+  size_t run = 0;
+  pMaterial* material = nullptr;
+  int32 smoothing = kSmooth;
+  for (uint32 f = 0; f < group.faces.size(); f++) {
+    while (run < group.runs.size() && group.runs[run].face == f) {
+      material = group.runs[run].material;
+      smoothing = group.runs[run].smoothing;
+      run++;
+    }
+    uint32 count = group.faces[f] & ~kDropped;
+    const int32* positions = group.positions.data() + corner;
+    if (!(group.faces[f] & kDropped)) {
+      pMaterial* m = FaceMaterial(material, positions, count);
+      fCorners.resize(count);
+      for (uint32 k = 0; k < count; k++) {
+        int32 t = textured ? group.texCoords[corner + k] : -1;
+        int32 n = normals ? group.normals[corner + k] : -1;
+        fCorners[k] = Join(positions[k], t, n, smoothing);
+      }
+      AddFace(object, m, fCorners.data(), count);
+    }
+    corner += count;
+  }
+}
+
+pMaterial* ParserObj::FaceMaterial(pMaterial* material, const int32* positions, uint32 count)
+{
+  if (!fColors.empty())
+    if (pMaterial* colored = ColorMaterial(positions, count))
+      return colored;
+  return material != nullptr ? material : DefaultMaterial();
+}
+
+// The joins of BuildFaces, a chunk of faces at a time: each thread takes
+// the corners whose position is in its share, in order, through the slots
+// and a table of its own; a corner that makes a vertex names itself (-1 -
+// its place in the chunk), the others the vertex or corner that made
+// theirs. The vertices are then made in corner order, as Join makes them.
+void ParserObj::BuildFacesOnThreads(Group& group, pObject* object)
+{
+  int32 threads = fBuildThreads;
+  struct Share {
+    std::unordered_map<JoinKey, int32, JoinKeyHash> extra;
+    std::vector<int32*> fresh;  // vertices that name a corner of the chunk
+  };
+  std::vector<Share> shares(static_cast<size_t>(threads));
+  auto shareOf = [threads](int32 p) {
+    return int32((uint64(uint32(p) * 0x9E3779B9u) * uint64(threads)) >> 32);
+  };
+  bool textured = !group.texCoords.empty();
+  bool normals = !group.normals.empty();
+  const uint32 faces = uint32(group.faces.size());
+  std::vector<int32> ids;
+  size_t corner = 0;
+  size_t run = 0;
+  pMaterial* material = nullptr;
+  int32 smoothing = kSmooth;
+  for (uint32 first = 0; first < faces;) {
+    uint32 last = first;
+    size_t start = corner, end = corner;
+    while (last < faces && end - start < kChunkCorners)
+      end += group.faces[last++] & ~kDropped;
+    ids.assign(end - start, 0);
+    QEVrunJobs(threads, [&](int32 k) {
+      Share& share = shares[size_t(k)];
+      size_t c = start, r = run;
+      int32 s = smoothing;
+      for (uint32 f = first; f < last; f++) {
+        while (r < group.runs.size() && group.runs[r].face == f)
+          s = group.runs[r++].smoothing;
+        uint32 count = group.faces[f] & ~kDropped;
+        for (uint32 i = 0; i < count && !(group.faces[f] & kDropped); i++) {
+          size_t at = c + i;
+          int32 p = SameAs(fSamePosition, group.positions[at]);
+          if (shareOf(p) != k)
+            continue;
+          int32& id = ids[at - start];
+          int32 mine = -1 - int32(at - start);
+          if (s == kFlat) {
+            id = mine;
+            continue;
+          }
+          int32 t = textured ? SameAs(fSameTexCoord, group.texCoords[at]) : -1;
+          int32 n = normals ? SameAs(fSameNormal, group.normals[at]) : -1;
+          JoinSlot& slot = fSlots[size_t(p)];
+          if (slot.stamp != fStamp) {
+            slot = {fStamp, t, n, s, mine};
+            share.fresh.push_back(&slot.vertex);
+          } else if (!(slot.texCoord == t && slot.normal == n && slot.smoothing == s)) {
+            auto [found, added] = share.extra.try_emplace(JoinKey{p, t, n, s}, mine);
+            if (added)
+              share.fresh.push_back(&found->second);
+            id = found->second;
+            continue;
+          }
+          id = slot.vertex;
+        }
+        c += count;
+      }
+    });
+    for (uint32 f = first; f < last; f++) {
+      while (run < group.runs.size() && group.runs[run].face == f) {
+        material = group.runs[run].material;
+        smoothing = group.runs[run].smoothing;
+        run++;
+      }
+      uint32 count = group.faces[f] & ~kDropped;
+      const int32* positions = group.positions.data() + corner;
+      if (!(group.faces[f] & kDropped)) {
+        pMaterial* m = FaceMaterial(material, positions, count);
+        fCorners.resize(count);
+        for (uint32 k = 0; k < count; k++) {
+          size_t local = corner + k - start;
+          int32 id = ids[local];
+          if (id == -1 - int32(local)) {
+            int32 t = textured ? SameAs(fSameTexCoord, group.texCoords[corner + k]) : -1;
+            id = AddVertex(SameAs(fSamePosition, positions[k]), t);
+          } else if (id < 0) {
+            id = ids[size_t(-1 - id)];
+          }
+          fCorners[k] = ids[local] = id;
+        }
+        AddFace(object, m, fCorners.data(), count);
+      }
+      corner += count;
+    }
+    QEVrunJobs(threads, [&](int32 k) {
+      Share& share = shares[size_t(k)];
+      for (int32* vertex : share.fresh)
+        *vertex = ids[size_t(-1 - *vertex)];
+      share.fresh.clear();
+    });
+    first = last;
+  }
 }
 
 // The first vertex of a position sits in its slot; corners that differ from

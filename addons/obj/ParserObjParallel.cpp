@@ -7,13 +7,11 @@
 #include "addons/obj/ObjFormat.h"
 #include "addons/obj/ObjStatement.h"
 #include "addons/obj/ParserObj.h"
-#include "qev/QEVparallel.h"
+#include "qev/QEVparallelText.h"
 
 #include <algorithm>
 #include <cstring>
-#include <exception>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -153,85 +151,29 @@ void ParserObj::ConvertedRange::Convert(const char* text, uint64 at, uint64 end)
 void ParserObj::ReadInParallel(const QEVparallelSettings& settings)
 {
   LexerObj* lexer = Lexer();
-  // While one window is read in order, the next is converted.
-  int32 jobs = std::max(settings.threads - 1, 1);
-  uint64 want = settings.windowBytes * uint64(jobs);
-  std::vector<ConvertedRange> ranges[2] = {std::vector<ConvertedRange>(size_t(jobs)),
-                                           std::vector<ConvertedRange>(size_t(jobs))};
-  QEVtextMark start = lexer->GetMark();
-  QEVtextMark previous = start;
+  QEVtextMark previous = lexer->GetMark();
   bool any = false;
-  std::exception_ptr failure;
-  // Takes the window at start, converting it into ranges; false when what
-  // is left goes to the serial loop: the tail, or a line longer than a window.
-  auto convert = [&](std::vector<ConvertedRange>& into, uint64& cut, bool& last,
-                     std::thread& worker) {
-    lexer->SetMark(start);
-    const unsigned char* data;
-    uint64 held = lexer->Window(want, data);
-    last = lexer->WindowIsLast();
-    cut = last ? held : QEVlastClosedLine(data, held, Closes);
-    if (cut == 0 || (last && cut < settings.windowBytes))
-      return false;
-    std::vector<uint64> bounds = QEVsplitLines(data, cut, jobs, Closes);
-    // A byte order mark, as the lexer passes over it.
-    if (start.position == 0 && cut >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0)
-      bounds[0] = 3;
-    worker = std::thread([&into, &failure, bounds = std::move(bounds), data, jobs] {
-      try {
-        QEVrunJobs(jobs, [&](int32 k) {
-          ConvertedRange& range = into[size_t(k)];
-          range.statements.clear();
-          range.numbers.clear();
-          range.corners.clear();
-          range.texts.clear();
-          range.Convert(reinterpret_cast<const char*>(data), bounds[size_t(k)],
-                        bounds[size_t(k) + 1]);
-        });
-      } catch (...) {
-        failure = std::current_exception();
-      }
-    });
-    return true;
-  };
-  // A failed read waits for the conversion under way before it goes on.
-  std::thread worker;
-  struct Joiner {
-    std::thread& thread;
-    ~Joiner()
-    {
-      if (thread.joinable())
-        thread.join();
-    }
-  } joiner{worker};
-
-  uint64 cut = 0;
-  bool last = false;
-  int32 current = 0;
-  bool more = convert(ranges[0], cut, last, worker);
-  while (more) {
-    worker.join();
-    if (failure)
-      std::rethrow_exception(failure);
-    QEVtextMark windowStart = start;
-    int32 lines = start.line;
-    for (const ConvertedRange& range : ranges[current])
-      lines += range.lines;
-    start = {windowStart.position + cut, lines};
-    more = !last && convert(ranges[1 - current], cut, last, worker);
-    lines = windowStart.line;
-    for (const ConvertedRange& range : ranges[current]) {
-      ReadConverted(range, windowStart.position, lines, previous);
-      lines += range.lines;
-      any = any || !range.statements.empty();
-    }
-    current = 1 - current;
-  }
-  if (worker.joinable())
-    worker.join();
+  QEVtextMark end = QEVreadInParallel<ConvertedRange>(
+      *lexer, settings, Closes,
+      [](ConvertedRange& range, const QEVtextRange& text) {
+        range.statements.clear();
+        range.numbers.clear();
+        range.corners.clear();
+        range.texts.clear();
+        // A byte order mark, as the lexer passes over it.
+        uint64 at =
+            text.position == 0 && text.size >= 3 && std::memcmp(text.data, "\xEF\xBB\xBF", 3) == 0
+                ? 3
+                : 0;
+        range.Convert(reinterpret_cast<const char*>(text.data), at, text.size);
+      },
+      [&](const ConvertedRange& range, const QEVtextRange& text, int32 line) {
+        ReadConverted(range, text.position, line, previous);
+        any = any || !range.statements.empty();
+      });
   // On from the last statement read, or past the blank lines and comments
   // that were all there was.
-  lexer->SetMark(any ? previous : start);
+  lexer->SetMark(any ? previous : end);
 }
 
 void ParserObj::ReadConverted(const ConvertedRange& range, uint64 base, int32 lines,

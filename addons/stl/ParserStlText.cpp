@@ -3,6 +3,7 @@
 #include "addons/stl/LexerStl.h"
 #include "addons/stl/StlFormat.h"
 #include "qev/QEVnumber.h"
+#include "qev/QEVparallel.h"
 
 #include <algorithm>
 #include <cctype>
@@ -33,10 +34,15 @@ void ParserStlText::Share(pScene* shared, pMaterial* material)
 
 int32 ParserStlText::_Parse()
 {
+  // A large file's facets are joined on other threads while it is read.
+  const QEVparallelSettings& parallel = QEVparallelSettings::Get();
+  if (parallel.Parallel(GetLexer()->GetInputSize()))
+    JoinOnThreads(parallel.threads);
   do
     ReadSolid();
   while (GetToken() != QEV_TOKEN_END);
   JoinFaces();
+  ChargeJoinedScene();
   return QEV_OK;
 }
 

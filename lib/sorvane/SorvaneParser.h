@@ -3,7 +3,10 @@
 #include "lib/sorvane/pScene.h"
 #include "platform/support/SupportDefs.h"
 
+#include <exception>
 #include <memory>
+#include <thread>
+#include <unordered_map>
 #include <vector>
 
 class QEVtextBufferedOutput;
@@ -14,6 +17,7 @@ class pPositionalLight;
 class pSpectra4;
 class pSpotlight;
 class pTorus;
+class SorvaneSharedJoin;
 class SorvaneVertexIndex;
 class SorvaneVertexIndexes;
 
@@ -102,6 +106,15 @@ protected:
   // reader that reads an object's lists itself calls it first.
   void AddJoinedFace(pObject* obj, pMaterial* m, const pPoint3* corners, int32 n);
   void JoinFaces();
+  // Large loads: the queued faces are joined in large batches on this many
+  // threads (SorvaneSharedJoin), with the same vertices and faces, each
+  // batch beside the reading of the next; back to one at the next reset.
+  // Until JoinFaces, the objects given to AddJoinedFace are the join's.
+  void JoinOnThreads(int32 threads);
+  // After the last face of such a load: all faces joined, the scene is
+  // measured against the limit once more, as checks during the read saw
+  // some of them still queued.
+  void ChargeJoinedScene();
   pMaterial* NewMaterial(const char* name);
   // Defaults, with diffuse colour c.
   pMaterial* NewMaterial(const char* name, const pSpectra& c);
@@ -146,6 +159,19 @@ private:
   uint64 fMeasured = 0;
   uint64 fCharged = 0;
   uint64 fChargedTotal = 0;
+  void JoinShared(std::vector<QueuedFace>& faces, std::vector<pPoint3>& corners);
+  // The batch joined on a thread of its own, once it is done.
+  void WaitForJoin();
+  // What the queued faces may take once joined.
+  uint64 QueuedBytes() const;
+  static constexpr size_t kSharedBatch = size_t(1) << 19;
+  int32 fJoinThreads = 1;
+  std::thread fJoiner;
+  std::exception_ptr fJoinFailure;
+  uint64 fJoinedCorners = 0, fJoinedVertices = 0;
+  std::vector<QueuedFace> fJoining;
+  std::vector<pPoint3> fJoiningCorners;
+  std::unordered_map<const pPointsArray*, std::unique_ptr<SorvaneSharedJoin>> fSharedJoins;
   std::vector<QueuedFace> fQueued;
   std::vector<pPoint3> fQueuedCorners;
   std::vector<int32> fJoined;

@@ -89,7 +89,10 @@ void SorvaneParser::ChargeScene(uint64 position)
     return;
   fNextMeasure = position + std::max<uint64>(4096, position / 16);
   uint64 limit = LoadLimit();
-  fMeasured = scene_bytes(*scene);
+  // Faces joined on threads: the batch under way is waited for, and the
+  // faces still queued count as if each corner made a vertex.
+  WaitForJoin();
+  fMeasured = scene_bytes(*scene) + QueuedBytes();
   fCharged = 0;
   if (fMeasured > limit)
     refuse(limit);
@@ -111,8 +114,31 @@ void SorvaneParser::ChargeGeometry(uint64 vertices, uint64 faces)
     refuse(limit);
   if (fMeasured + fCharged <= limit)
     return;
-  fMeasured = scene_bytes(*scene);
+  WaitForJoin();
+  fMeasured = scene_bytes(*scene) + QueuedBytes();
   fCharged = bytes;
   if (fMeasured + bytes > limit)
+    refuse(limit);
+}
+
+uint64 SorvaneParser::QueuedBytes() const
+{
+  if (fJoinThreads <= 1)
+    return 0;
+  // Corners make vertices as those joined so far did.
+  uint64 corners = fQueuedCorners.size();
+  uint64 vertices = fJoinedCorners > 0 ? corners * fJoinedVertices / fJoinedCorners : corners;
+  return vertices * (sizeof(pPoint3) + sizeof(pVector3)) + uint64(fQueued.size()) * sizeof(pFace);
+}
+
+void SorvaneParser::ChargeJoinedScene()
+{
+  if (scene == nullptr || fJoinThreads <= 1)
+    return;
+  JoinFaces();
+  uint64 limit = LoadLimit();
+  fMeasured = scene_bytes(*scene);
+  fCharged = 0;
+  if (fMeasured > limit)
     refuse(limit);
 }

@@ -2,69 +2,19 @@
 // probe's whole output (trace with every vertex, messages, result) must be
 // the same bytes, whatever the thread count and however the input is cut
 // into windows and ranges.
+#include "addons/contract/testing/SerialParallel.h"
 #include "addons/obj/tests/ObjTestSupport.h"
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
-std::string Slurp(const std::string& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using readertest::Slurp;
 
-// The probe's output and exit status for file in dir, under env.
-std::string Probe(const std::string& dir, const std::string& file, const std::string& env)
-{
-  std::string command = "cd '" + dir + "' && env " + env + " " + VELURN_PROBE + " -s "
-                        + VELURN_ADDON_DIR + "/obj-reader '" + file + "' 2>&1";
-  FILE* probe = popen(command.c_str(), "r");
-  if (probe == nullptr)
-    return "cannot run the probe";
-  std::string out;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, probe)) > 0)
-    out.append(buffer, n);
-  int status = pclose(probe);
-  return out + "\nstatus " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
-}
-
-// The serial load, then every thread count with windows small enough that
-// the file spans many of them.
 void ExpectSameAsSerial(const std::string& dir, const std::string& file, bool fails = false,
                         const std::string& extra = "")
 {
-  std::string serial = Probe(dir, file, extra + " VELURN_THREADS=1");
-  ASSERT_NE(serial.find("__ processing"), std::string::npos) << serial;
-  ASSERT_EQ(serial.find("parse error") != std::string::npos, fails) << serial.substr(0, 2000);
-  for (int threads : {1, 2, 3, 8}) {
-    for (int window : {64, 4096}) {
-      std::string env =
-          extra + " VELURN_THREADS=" + std::to_string(threads)
-          + " VELURN_PARALLEL_MIN_BYTES=0 VELURN_PARALLEL_WINDOW_BYTES=" + std::to_string(window);
-      std::string parallel = Probe(dir, file, env);
-      // The first difference is enough to see what went wrong.
-      if (parallel != serial) {
-        size_t at = 0;
-        while (at < serial.size() && at < parallel.size() && serial[at] == parallel[at])
-          at++;
-        size_t from = at > 200 ? at - 200 : 0;
-        ADD_FAILURE() << file << " with " << env << " differs at byte " << at
-                      << ":\nserial: " << serial.substr(from, 400)
-                      << "\nparallel: " << parallel.substr(from, 400);
-        return;
-      }
-    }
-  }
+  readertest::ExpectSameAsSerial("obj", dir, file, fails, extra);
 }
 
 // Every statement the reader knows, with the odd forms writers leave, over
@@ -152,11 +102,19 @@ TEST(ObjParallel, JoinedVerticesAsSerially)
     std::string n = std::to_string(k);
     return " " + n + "/" + n + "/" + n;
   };
-  for (int f = 1; f + kSide < half; f += 7)
+  // Runs of smoothing groups, flat faces and materials, and faces dropped
+  // once the file is read, in one large group.
+  const char* switches[] = {"s off\n", "s 2\n", "usemtl red\n", "s 1\n", "f 1 2 99999999\n"};
+  int turn = 0;
+  for (int f = 1; f + kSide < half; f += 7) {
     text += "f" + corner(f) + corner(f + half) + corner(f + kSide) + "\n";
+    if (f % 700 == 1)
+      text += switches[turn++ % 5];
+  }
   text += "f -1 -2 1\n";
   readertest::TempDir dir;
-  dir.Write("joined.obj", text);
+  dir.Write("m.mtl", kMaterials);
+  dir.Write("joined.obj", "mtllib m.mtl\n" + text);
   ExpectSameAsSerial(dir.Path(), "joined.obj");
 }
 

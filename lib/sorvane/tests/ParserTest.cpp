@@ -146,48 +146,89 @@ TEST_F(ParserTest, NewVertexInALargeListAfterEdits)
   EXPECT_EQ(parser.NewVertex(o, at(20)), 1);
 }
 
-// Queued faces come out as faces built with NewVertex one corner at a time
-// would: same vertices in the same order, faces in order, across objects
-// and with direct NewVertex calls in between.
-TEST_F(ParserTest, JoinedFacesMatchFacesBuiltCornerByCorner)
+namespace {
+
+// The faces and vertices of `faces` random faces over two objects, joined
+// on `threads` (with a NewVertex call now and then unless `direct` is 0),
+// against the same built corner by corner.
+void ExpectJoinedAsBuilt(TestParser& parser, pObject* queued[2], int32 threads, int faces,
+                         unsigned direct, unsigned side)
 {
-  TestParser direct;
-  direct.scene = new pScene("direct", 2, 2, 16, 16, 16, 16);
+  TestParser built;
+  built.scene = new pScene("direct", 2, 2, 16, 16, 16, 16);
   pMaterial* m = parser.NewMaterial("m");
-  pObject* queued[2] = {NewMesh(), NewMesh()};
-  pObject* built[2] = {direct.NewObject("a", 4, 4, 4, 4), direct.NewObject("b", 4, 4, 4, 4)};
+  pObject* expected[2] = {built.NewObject("a", 4, 4, 4, 4), built.NewObject("b", 4, 4, 4, 4)};
+  parser.JoinOnThreads(threads);
   unsigned seed = 7;
   auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
-  for (int f = 0; f < 3000; f++) {
-    int which = int(next() % 2);
+  // Long runs of one object, as files give them, and short ones.
+  int which = 0;
+  for (int f = 0; f < faces; f++) {
+    if (next() % (f < faces / 2 ? 1000 : 3) == 0)
+      which = 1 - which;
     pPoint3 corners[5];
     int32 n = 3 + int32(next() % 3);
     for (int32 i = 0; i < n; i++)
-      corners[i] = pPoint3(float(next() % 40), float(next() % 40), 0);
-    if (next() % 50 == 0) {
+      corners[i] = pPoint3(float(next() % side), float(next() % side), next() % 2 ? 0.0f : -0.0f);
+    if (direct != 0 && next() % direct == 0) {
       EXPECT_EQ(parser.NewVertex(queued[which], corners[0]),
-                direct.NewVertex(built[which], corners[0]));
+                built.NewVertex(expected[which], corners[0]));
       continue;
     }
     parser.AddJoinedFace(queued[which], m, corners, n);
     int32 indices[5];
     for (int32 i = 0; i < n; i++)
-      indices[i] = int32(direct.NewVertex(built[which], corners[i]));
-    built[which]->faces.AddItem(pFace(m, n, indices));
+      indices[i] = int32(built.NewVertex(expected[which], corners[i]));
+    expected[which]->faces.AddItem(pFace(m, n, indices));
   }
   parser.JoinFaces();
-  for (int k = 0; k < 2; k++) {
-    ASSERT_EQ(queued[k]->CountVertices(), built[k]->CountVertices());
-    for (int32 v = 0; v < built[k]->CountVertices(); v++)
-      ASSERT_EQ((*queued[k]->vertices)[v], (*built[k]->vertices)[v]);
-    ASSERT_EQ(queued[k]->faces.CountItems(), built[k]->faces.CountItems());
-    for (int32 f = 0; f < built[k]->faces.CountItems(); f++) {
-      const pFace& a = *queued[k]->faces[f];
-      const pFace& b = *built[k]->faces[f];
-      ASSERT_EQ(a.CountVertices(), b.CountVertices());
-      for (int32 i = 0; i < a.CountVertices(); i++)
-        ASSERT_EQ(a[i], b[i]) << f;
+  // Each object's vertices, then its faces' corner counts and indexes.
+  auto lists = [](const pObject* o) {
+    std::vector<float> points;
+    for (int32 v = 0; v < o->CountVertices(); v++) {
+      const pPoint3& p = (*o->vertices)[v];
+      points.insert(points.end(), {p.x, p.y, std::signbit(p.z) ? -1.0f : 1.0f});
     }
+    std::vector<int32> faces;
+    for (int32 f = 0; f < o->faces.CountItems(); f++) {
+      const pFace& face = *o->faces[f];
+      faces.push_back(face.CountVertices());
+      for (int32 i = 0; i < face.CountVertices(); i++)
+        faces.push_back(face[i]);
+    }
+    return std::make_pair(points, faces);
+  };
+  for (int k = 0; k < 2; k++)
+    EXPECT_TRUE(lists(queued[k]) == lists(expected[k])) << "object " << k;
+}
+
+}  // namespace
+
+// Faces queued and joined a few at a time give the faces NewVertex would:
+// same vertices in the same order, faces in order, across objects and with
+// direct NewVertex calls in between; so do large batches joined on threads
+// beside the queueing, a share of the vertex table per thread.
+TEST_F(ParserTest, JoinedFacesMatchFacesBuiltCornerByCorner)
+{
+  struct Case {
+    int32 threads;
+    int faces;
+    unsigned direct, side;
+  };
+  // clang-format off
+  const Case cases[] = {
+    {1, 3000, 50, 40},
+    {3, 3000, 50, 40},     // every batch made whole by NewVertex
+    {8, 30000, 0, 300},    // one batch, its lookups on threads
+    {8, 280000, 0, 300},  // batches joined beside the queueing
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.faces);
+    TestParser parser;
+    parser.scene = new pScene("joined", 2, 2, 16, 16, 16, 16);
+    pObject* queued[2] = {parser.NewObject("a", 4, 4, 4, 4), parser.NewObject("b", 4, 4, 4, 4)};
+    ExpectJoinedAsBuilt(parser, queued, c.threads, c.faces, c.direct, c.side);
   }
 }
 

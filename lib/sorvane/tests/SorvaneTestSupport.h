@@ -17,6 +17,7 @@ public:
   using SorvaneParser::BuildTorus;
   using SorvaneParser::ChargeGeometry;
   using SorvaneParser::JoinFaces;
+  using SorvaneParser::JoinOnThreads;
   using SorvaneParser::NewDirectionalLight;
   using SorvaneParser::NewMaterial;
   using SorvaneParser::NewObject;
