@@ -41,9 +41,11 @@ const QEVparallelSettings& QEVparallelSettings::Get()
     threads = std::min<uint64>(threads, 64);
     QEVparallelSettings s;
     s.threads = int32(threads);
-    // Below about this the threads cost more than they save (measured on
-    // generated OBJ files: even at 15 MB, ahead from 30 MB).
-    s.minimumBytes = FromEnvironment("VELURN_PARALLEL_MIN_BYTES", uint64(24) << 20);
+    // The threads' join tables and windows cost 120 to 190 MB whatever the
+    // size; below about this they save little time for it (generated files
+    // of 1 and 3 million triangles: OBJ 1.1x faster at twice the memory,
+    // NFF 1.2x to 1.7x at two to four times).
+    s.minimumBytes = FromEnvironment("VELURN_PARALLEL_MIN_BYTES", uint64(128) << 20);
     s.windowBytes = std::max<uint64>(FromEnvironment("VELURN_PARALLEL_WINDOW_BYTES", 1 << 20), 1);
     return s;
   }();
