@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lib/sorvane/pSpectra.h"
+#include "lib/sorvane/FloatColor.h"
 #include "platform/support/SupportDefs.h"
 
 // The 256 AutoCAD colour numbers as RGB: eight named colours and two greys,

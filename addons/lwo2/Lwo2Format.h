@@ -1,7 +1,7 @@
 #pragma once
 
 #include "addons/iff/IffChunk.h"
-#include "lib/sorvane/pSpectra.h"
+#include "lib/sorvane/FloatColor.h"
 
 #include <optional>
 #include <string>

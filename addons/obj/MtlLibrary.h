@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lib/sorvane/pSpectra.h"
+#include "lib/sorvane/FloatColor.h"
 
 #include <string>
 #include <unordered_map>

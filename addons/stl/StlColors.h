@@ -1,7 +1,7 @@
 #pragma once
 
 #include "addons/stl/StlFormat.h"
-#include "lib/sorvane/pSpectra.h"
+#include "lib/sorvane/FloatColor.h"
 
 // The two conventions for colour in a binary file's attribute words.
 // VisCAM and SolidView: bit 15 set marks a colour, red in bits 10 to 14,

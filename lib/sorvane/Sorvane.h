@@ -2,6 +2,8 @@
 
 // The scene-model library: everything a reader or the viewer uses.
 
+#include "lib/sorvane/FloatColor.h"
+#include "lib/sorvane/FloatColor4.h"
 #include "lib/sorvane/SorvaneArray.h"
 #include "lib/sorvane/SorvaneParser.h"
 #include "lib/sorvane/SorvaneProgress.h"
@@ -30,8 +32,6 @@
 #include "lib/sorvane/pPositionalLight.h"
 #include "lib/sorvane/pScene.h"
 #include "lib/sorvane/pSegment.h"
-#include "lib/sorvane/pSpectra.h"
-#include "lib/sorvane/pSpectra4.h"
 #include "lib/sorvane/pSphere.h"
 #include "lib/sorvane/pSpinVolume.h"
 #include "lib/sorvane/pSpotlight.h"

@@ -1,9 +1,9 @@
 #include "lib/sorvane/SorvaneParser.h"
 
+#include "lib/sorvane/FloatColor4.h"
 #include "lib/sorvane/pColor.h"
 #include "lib/sorvane/pColor4.h"
 #include "lib/sorvane/pDirectionalLight.h"
-#include "lib/sorvane/pSpectra4.h"
 #include "lib/sorvane/pSpotlight.h"
 #include "lib/sorvane/pTexPoint.h"
 #include "qev/QEVtextBufferedOutput.h"

@@ -1,6 +1,6 @@
 #include "lib/sorvane/pColor.h"
 
-#include "lib/sorvane/pSpectra.h"
+#include "lib/sorvane/FloatColor.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "lib/sorvane/pColor4.h"
 
+#include "lib/sorvane/FloatColor4.h"
 #include "lib/sorvane/pColor.h"
-#include "lib/sorvane/pSpectra4.h"
 
 pColor4::pColor4(uint8 r, uint8 g, uint8 b, uint8 a) : r(r), g(g), b(b), a(a) {}
 

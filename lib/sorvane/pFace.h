@@ -1,7 +1,7 @@
 #pragma once
 
+#include "lib/sorvane/FloatColor.h"
 #include "lib/sorvane/pColor.h"
-#include "lib/sorvane/pSpectra.h"
 #include "platform/support/SupportDefs.h"
 
 class pMaterial;

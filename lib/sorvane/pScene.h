@@ -1,10 +1,10 @@
 #pragma once
 
+#include "lib/sorvane/FloatColor.h"
 #include "lib/sorvane/pBox.h"
 #include "lib/sorvane/pLightsArray.h"
 #include "lib/sorvane/pMaterialsArray.h"
 #include "lib/sorvane/pObjectsArray.h"
-#include "lib/sorvane/pSpectra.h"
 #include "lib/sorvane/pSphere.h"
 #include "lib/sorvane/pViewSys.h"
 #include "platform/support/Locker.h"

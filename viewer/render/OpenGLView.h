@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lib/sorvane/pSpectra.h"
+#include "lib/sorvane/FloatColor.h"
 #include "lib/sorvane/pVector3.h"
 #include "platform/kernel/OS.h"
 #include "platform/opengl/GLView.h"

@@ -1,7 +1,7 @@
-#include "lib/sorvane/pSpectra4.h"
+#include "lib/sorvane/FloatColor4.h"
 
+#include "lib/sorvane/FloatColor.h"
 #include "lib/sorvane/pColor4.h"
-#include "lib/sorvane/pSpectra.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "lib/sorvane/pSpectra.h"
+#include "lib/sorvane/FloatColor.h"
 
 #include "lib/sorvane/pColor.h"
 
